@@ -1,0 +1,534 @@
+// Utilities.cpp: texts, numbers, colours, files, messages and network queries
+// shared by the whole program.
+#include "drawing/Utilities.h"
+
+#include "platform/EventLoop.h"
+#include "platform/IniFile.h"
+#include "platform/Messages.h"
+#include "platform/Network.h"
+#include "platform/ProgramDir.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSaveFile>
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <clocale>
+#include <cstdlib>
+#include <locale.h>
+
+QString SettingsFolder;
+QString LastSelectionFolder;
+
+// ---- Messages and cursor ----
+
+void ShowError(const QString& text)
+{
+    platform::ShowError(text);
+}
+
+void ShowInfo(const QString& text, const QString& /*caption*/)
+{
+    platform::ShowInfo(text);
+}
+
+int AskYesNo(const QString& text)
+{
+    return ModalResultToCode(platform::AskYesNo(text));
+}
+
+int ModalResultToCode(int modalResult)
+{
+    switch (modalResult) {
+    case platform::mrNone: return -1;
+    case platform::mrOk:
+    case platform::mrYes: return 1;
+    case platform::mrNo: return 2;
+    case platform::mrRetry: return 3;
+    case platform::mrIgnore: return 4;
+    case platform::mrYesToAll: return 10;
+    case platform::mrNoToAll: return 20;
+    default: return 0;
+    }
+}
+
+void SetWaitCursor(int flag)
+{
+    platform::SetWaitCursor(flag != 0);
+}
+
+// ---- Fields and texts ----
+
+namespace {
+bool IsBlankOrControl(QChar c)
+{
+    return c.unicode() <= 0x20;
+}
+
+QString TrimLeftBlanks(const QString& text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && IsBlankOrControl(text[i]))
+        ++i;
+    return text.mid(i);
+}
+
+QString TrimRightBlanks(const QString& text)
+{
+    qsizetype n = text.size();
+    while (n > 0 && IsBlankOrControl(text[n - 1]))
+        --n;
+    return text.left(n);
+}
+
+QString ReplaceAll(QString text, QChar from, QChar to)
+{
+    return text.replace(from, to);
+}
+} // namespace
+
+QString TrimBlanks(const QString& text)
+{
+    return TrimRightBlanks(TrimLeftBlanks(text));
+}
+
+QString GetField(const QString& text, int n, const QString& separator)
+{
+    if (separator.isEmpty())
+        return QString();
+    const QChar c = separator[0];
+    const bool blank = c == QLatin1Char(' ');
+    int field = 1;
+    qsizetype start = 0;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        if (text[i] != c) {
+            ++i;
+            continue;
+        }
+        if (field == n)
+            return text.mid(start, i - start);
+        ++i;
+        if (blank) {
+            while (i < text.size() && text[i] == c)
+                ++i;
+        }
+        ++field;
+        start = i;
+    }
+    return field == n ? text.mid(start) : QString();
+}
+
+QString FieldsFrom(const QString& text, int n, const QString& separator)
+{
+    if (text.isEmpty() || separator.isEmpty() || n < 1)
+        return QString();
+    const QChar c = separator[0];
+    const bool blank = c == QLatin1Char(' ');
+    const QString t = blank ? TrimBlanks(text) : text;
+    if (n == 1)
+        return t;
+    int counter = 1;
+    qsizetype i = 0;
+    while (i < t.size()) {
+        if (t[i] != c) {
+            ++i;
+            continue;
+        }
+        ++counter;
+        ++i;
+        if (blank) {
+            while (i < t.size() && t[i] == c)
+                ++i;
+        }
+        if (counter == n)
+            return t.mid(i);
+    }
+    return QString();
+}
+
+int SplitText(const QString& text, const QString& separator, QStringList& list)
+{
+    if (text.isEmpty())
+        return 0;
+    const bool blank = separator == QLatin1String(" ");
+    QString t = blank ? TrimBlanks(text) : text;
+    list.clear();
+    if (!separator.isEmpty()) {
+        qsizetype p;
+        while ((p = t.indexOf(separator)) >= 0) {
+            list << t.left(p);
+            // One character is passed: the callers' separators are one character.
+            t = TrimLeftBlanks(t.mid(p + 1));
+            if (blank)
+                t = TrimRightBlanks(t);
+        }
+    }
+    list << t;
+    return static_cast<int>(list.size());
+}
+
+QString WrapText(const QString& text, int width)
+{
+    QString result;
+    int sum = 0;
+    for (int n = 1;; ++n) {
+        const QString word = GetField(text, n, QStringLiteral(" "));
+        if (word.isEmpty())
+            break;
+        if (sum > width) {
+            result += QLatin1Char('\n') + word;
+            sum = 0;
+        } else {
+            result += QLatin1Char(' ') + word;
+            sum += static_cast<int>(word.size());
+        }
+    }
+    return result;
+}
+
+QString BlankToSpace(const QString& text)
+{
+    return text.isEmpty() ? QStringLiteral(" ") : text;
+}
+
+QString ReplaceChar(const QString& text, char a, char b)
+{
+    const auto from = static_cast<unsigned char>(a);
+    if (from >= 0x80)
+        return text;
+    return ReplaceAll(text, QChar(from), QChar(static_cast<unsigned char>(b)));
+}
+
+QString SpacesToUnderscores(const QString& text)
+{
+    return ReplaceAll(text, QLatin1Char(' '), QLatin1Char('_'));
+}
+
+QString SpacesToUnderscores2(const QString& text)
+{
+    return SpacesToUnderscores(text);
+}
+
+QString NameToIdentifier(const QString& text)
+{
+    return SpacesToUnderscores(TrimBlanks(text));
+}
+
+QString QuotesToSpaces(const QString& text)
+{
+    return ReplaceAll(text, QLatin1Char('"'), QLatin1Char(' '));
+}
+
+// ---- Numbers ----
+
+namespace {
+// The "C" locale of the conversions, made once for the process.
+locale_t CLocale()
+{
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return c;
+}
+} // namespace
+
+double TextToFloat(const QString& text, double defaultValue)
+{
+    if (text.isEmpty())
+        return 0.0;
+    const QByteArray bytes = text.toUtf8();
+    const char* begin = bytes.constData();
+    char* end = nullptr;
+    const double value = strtod_l(begin, &end, CLocale());
+    // A NUL inside the text also stops the conversion short of the end.
+    if (end == begin || end != begin + bytes.size())
+        return defaultValue;
+    return value;
+}
+
+QString FormatNumber(int decimals, int plus, double value)
+{
+    QString text;
+    if (decimals >= 0 && decimals <= 6) {
+        text = QString::number(value, 'f', decimals);
+        // A value that rounds to zero is shown without a minus sign.
+        if (text.startsWith(QLatin1Char('-'))
+            && std::all_of(text.cbegin() + 1, text.cend(), [](QChar c) { return c == QLatin1Char('0') || c == QLatin1Char('.'); }))
+            text.remove(0, 1);
+    } else {
+        text = QString::number(value, 'g', 15);
+    }
+    text.replace(QLatin1Char('.'), QLocale().decimalPoint());
+    if (plus != 0 && value >= 0)
+        text.prepend(QLatin1Char('+'));
+    return text;
+}
+
+bool IsBetween(double a, double b, double x)
+{
+    return (a <= b) ? (a <= x && x <= b) : (b <= x && x <= a);
+}
+
+int32_t SwapBytes32(int32_t value)
+{
+    const auto u = static_cast<uint32_t>(value);
+    return static_cast<int32_t>(((u & 0xFFu) << 24) | ((u & 0xFF00u) << 8) | ((u >> 8) & 0xFF00u) | (u >> 24));
+}
+
+// ---- Colours ----
+
+QString RgbIntToText(int32_t colour)
+{
+    const auto u = static_cast<uint32_t>(colour);
+    return QStringLiteral("%1,%2,%3").arg(u & 0xFF).arg((u >> 8) & 0xFF).arg((u >> 16) & 0xFF);
+}
+
+QString ColorIntToText(int32_t colour)
+{
+    const int64_t c = colour;
+    const int64_t r = c % 256;
+    const int64_t t = (c - r) / 256;
+    const int64_t g = t % 256;
+    const int64_t b = ((t - g) / 256) % 256;
+    return QStringLiteral("%1,%2,%3").arg(r).arg(g).arg(b);
+}
+
+QString KmlColor(int32_t colour, int percent)
+{
+    const auto alpha = static_cast<uint32_t>(percent * 255 / 100);
+    return QString::number(alpha, 16).toUpper().rightJustified(2, QLatin1Char('0'))
+           + QString::number(static_cast<uint32_t>(colour), 16).toUpper().rightJustified(6, QLatin1Char('0'));
+}
+
+// ---- Files, folders and settings ----
+
+QString ProgramFolder()
+{
+    QString folder = platform::ProgramDir();
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder;
+}
+
+namespace {
+QString FileNamePart(const QString& path)
+{
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+} // namespace
+
+QString FileNameNoExt(const QString& path)
+{
+    const QString name = FileNamePart(path);
+    const qsizetype dot = name.indexOf(QLatin1Char('.'));
+    return dot < 0 ? name : name.left(dot);
+}
+
+QString ShortPathText(const QString& path)
+{
+    if (path.size() < 20)
+        return path;
+    const QString name = FileNamePart(path);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString extension = dot < 0 ? QString() : name.mid(dot);
+    return path.left(6) + QStringLiteral(".../") + FileNameNoExt(path) + extension;
+}
+
+QString LastPathPart(const QString& path)
+{
+    const QString sep = QStringLiteral("/");
+    // The root of an absolute path plays the part of a drive name.
+    const QString rest = path.startsWith(QLatin1Char('/')) ? path.mid(1) : path;
+    QString last;
+    for (int n = 1;; ++n) {
+        const QString part = GetField(rest, n, sep);
+        if (part.isEmpty())
+            return last;
+        last = part;
+    }
+}
+
+QString UrlLastPart(const QString& text)
+{
+    QString last;
+    for (int n = 1;; ++n) {
+        const QString part = FieldsFrom(text, n, QStringLiteral("/"));
+        if (part.isEmpty())
+            return last;
+        last = part;
+    }
+}
+
+QString ListSubFolders(const QString& folder)
+{
+    QString names;
+    const QDir dir(folder);
+    const QFileInfoList entries =
+        dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QFileInfo& entry : entries) {
+        if (entry.isSymLink() || entry.fileName().startsWith(QLatin1Char('.')))
+            continue;
+        names += entry.fileName() + QLatin1Char('|');
+    }
+    return names;
+}
+
+void WriteSettings(const QString& section, const QString& key, const QString& value)
+{
+    platform::IniFile ini(SettingsFolder + QStringLiteral("/Talvoren.ini"));
+    ini.WriteString(section, key, value);
+}
+
+// ---- Network ----
+
+int InternetConnected()
+{
+    return platform::MachineIsOnline() ? 1 : 0;
+}
+
+QString LocalAddress(int flag)
+{
+    return flag == 1 ? platform::HostName() : platform::LocalIPv4Address();
+}
+
+// ---- ZIP archive of one file ----
+
+namespace {
+void PutLe16(QByteArray& out, uint32_t v)
+{
+    out.append(static_cast<char>(v & 0xFF));
+    out.append(static_cast<char>((v >> 8) & 0xFF));
+}
+
+void PutLe32(QByteArray& out, uint32_t v)
+{
+    PutLe16(out, v & 0xFFFF);
+    PutLe16(out, v >> 16);
+}
+
+// Date and time of a file in the MS-DOS form of ZIP headers (from 1980 on).
+void DosDateTime(const QDateTime& when, uint32_t& dosDate, uint32_t& dosTime)
+{
+    const QDate d = when.date();
+    const QTime t = when.time();
+    if (!d.isValid() || d.year() < 1980) {
+        dosDate = (0u << 9) | (1u << 5) | 1u;
+        dosTime = 0;
+        return;
+    }
+    dosDate = (static_cast<uint32_t>(std::min(d.year(), 2107) - 1980) << 9) | (static_cast<uint32_t>(d.month()) << 5)
+              | static_cast<uint32_t>(d.day());
+    dosTime = (static_cast<uint32_t>(t.hour()) << 11) | (static_cast<uint32_t>(t.minute()) << 5)
+              | static_cast<uint32_t>(t.second() / 2);
+}
+
+QByteArray FileHeader(bool central, const QByteArray& name, bool utf8Name, uint32_t dosDate, uint32_t dosTime,
+                      uint32_t crc, uint32_t compressed, uint32_t size)
+{
+    QByteArray h;
+    PutLe32(h, central ? 0x02014b50u : 0x04034b50u);
+    if (central)
+        PutLe16(h, 20); // made by: MS-DOS attributes, version 2.0
+    PutLe16(h, 20);     // needed to extract: 2.0 (deflate)
+    PutLe16(h, utf8Name ? 0x0800u : 0u);
+    PutLe16(h, 8); // deflate
+    PutLe16(h, dosTime);
+    PutLe16(h, dosDate);
+    PutLe32(h, crc);
+    PutLe32(h, compressed);
+    PutLe32(h, size);
+    PutLe16(h, static_cast<uint32_t>(name.size()));
+    PutLe16(h, 0); // extra field
+    if (central) {
+        PutLe16(h, 0); // comment
+        PutLe16(h, 0); // disk
+        PutLe16(h, 0); // internal attributes
+        PutLe32(h, 0); // external attributes
+        PutLe32(h, 0); // offset of the local header: the member is the first
+    }
+    h.append(name);
+    return h;
+}
+} // namespace
+
+bool ZipOneFile(const QString& file, const QString& archive)
+{
+    const QFileInfo info(file);
+    if (!info.exists() || !info.isFile()) {
+        ShowInfo(QStringLiteral("Fichier '") + file + QStringLiteral("' inconnu"));
+        return false;
+    }
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    // The member lies in one ZIP file of at most 4 GiB (no ZIP64 records).
+    if (in.size() >= 0xFFFFFFFFLL)
+        return false;
+
+    const QString memberName = info.fileName();
+    const bool ascii = std::all_of(memberName.cbegin(), memberName.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    const QByteArray name = memberName.toUtf8();
+    uint32_t dosDate = 0, dosTime = 0;
+    DosDateTime(info.lastModified(), dosDate, dosTime);
+
+    z_stream stream{};
+    // Negative window bits: a raw deflate stream, as ZIP members hold it.
+    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return false;
+    QByteArray compressed;
+    uLong crc = crc32(0L, Z_NULL, 0);
+    bool ok = true;
+    char outBuffer[65536];
+    int flush = Z_NO_FLUSH;
+    QByteArray chunk;
+    do {
+        chunk = in.read(1 << 20);
+        if (chunk.isEmpty() && in.error() != QFileDevice::NoError) {
+            ok = false;
+            break;
+        }
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(chunk.constData()), static_cast<uInt>(chunk.size()));
+        flush = in.atEnd() ? Z_FINISH : Z_NO_FLUSH;
+        stream.next_in = reinterpret_cast<Bytef*>(chunk.data());
+        stream.avail_in = static_cast<uInt>(chunk.size());
+        do {
+            stream.next_out = reinterpret_cast<Bytef*>(outBuffer);
+            stream.avail_out = sizeof outBuffer;
+            const int rc = deflate(&stream, flush);
+            if (rc == Z_STREAM_ERROR) {
+                ok = false;
+                break;
+            }
+            compressed.append(outBuffer, static_cast<qsizetype>(sizeof outBuffer - stream.avail_out));
+        } while (stream.avail_out == 0);
+    } while (ok && flush != Z_FINISH);
+    deflateEnd(&stream);
+    if (!ok || compressed.size() >= 0xFFFFFFFFLL)
+        return false;
+
+    const auto size = static_cast<uint32_t>(in.size());
+    const auto packed = static_cast<uint32_t>(compressed.size());
+    const QByteArray local = FileHeader(false, name, !ascii, dosDate, dosTime, static_cast<uint32_t>(crc), packed, size);
+    const QByteArray central = FileHeader(true, name, !ascii, dosDate, dosTime, static_cast<uint32_t>(crc), packed, size);
+    QByteArray end;
+    PutLe32(end, 0x06054b50u);
+    PutLe16(end, 0); // this disk
+    PutLe16(end, 0); // disk of the central directory
+    PutLe16(end, 1); // entries on this disk
+    PutLe16(end, 1); // entries in all
+    PutLe32(end, static_cast<uint32_t>(central.size()));
+    PutLe32(end, static_cast<uint32_t>(local.size() + compressed.size()));
+    PutLe16(end, 0); // comment
+
+    QSaveFile out(archive);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    out.write(local);
+    out.write(compressed);
+    out.write(central);
+    out.write(end);
+    return out.commit();
+}

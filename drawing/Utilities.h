@@ -1,0 +1,127 @@
+#pragma once
+// Utilities.h: the small free functions every part of the program uses:
+// message boxes, separated fields, number and colour texts, file-name and
+// folder functions, the shared settings writer, the one-file ZIP writer and
+// the network queries. Texts are QString; field numbers count from 1.
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+// The per-user settings folder ("general"), without a trailing separator; set
+// at start-up.
+extern QString SettingsFolder;
+// The folder, with its trailing separator, of the first file picked with the
+// exchange-selection dialog's file button; the export windows offer it.
+extern QString LastSelectionFolder;
+
+// ---- Messages and cursor (through the platform message seam) ----
+
+// A beep, then a modal error box with the text and OK.
+void ShowError(const QString& text);
+// Processes pending events, then a modal information box with the text and
+// OK; the caption is not shown (the box carries the standard caption).
+void ShowInfo(const QString& text, const QString& caption = QString());
+// A modal Yes/No box; answers ModalResultToCode of the button pressed
+// (1 Yes, 2 No, -1 closed without an answer). Callers go on only on 1.
+int AskYesNo(const QString& text);
+// Maps a modal result (platform::ModalResult) to the program's answer codes:
+// 0 → -1, OK or Yes → 1, No → 2, Retry → 3, Ignore → 4, Yes to all → 10,
+// No to all → 20, anything else → 0.
+int ModalResultToCode(int modalResult);
+// The hourglass cursor when flag is not 0, the normal one when 0; then
+// processes pending events.
+void SetWaitCursor(int flag);
+
+// ---- Fields and texts ----
+
+// Field n of the text split on the first character of the separator; a run
+// of blanks counts as one blank separator. Empty for a missing field.
+// GetField("a||b", 3, "|") is "b"; GetField("  x  y ", 2, " ") is "x".
+QString GetField(const QString& text, int n, const QString& separator);
+// The rest of the text from field n on, separators kept; with a blank
+// separator the text is trimmed first. FieldsFrom("a|b|c", 2, "|") is "b|c".
+QString FieldsFrom(const QString& text, int n, const QString& separator);
+// Fills the list with the fields of the text and answers their number; every
+// field after the first loses its leading blanks (and its trailing ones with a
+// blank separator). An empty text answers 0 and leaves the list as it was.
+int SplitText(const QString& text, const QString& separator, QStringList& list);
+// Word wrap: a line break before the next word once a line's words exceed the
+// width. The result begins with a blank; a text beginning with a blank gives "".
+QString WrapText(const QString& text, int width);
+// An empty text becomes " "; any other text comes back unchanged.
+QString BlankToSpace(const QString& text);
+// Every character a replaced by b; a is an 8-bit character, so a character
+// of code 128 or above never matches.
+QString ReplaceChar(const QString& text, char a, char b);
+// Every blank replaced by "_".
+QString SpacesToUnderscores(const QString& text);
+QString SpacesToUnderscores2(const QString& text);
+// Trimmed of blanks and control characters, then every blank replaced by "_".
+QString NameToIdentifier(const QString& text);
+// Every double quote replaced by a blank.
+QString QuotesToSpaces(const QString& text);
+// The text without its leading and trailing blanks and control characters
+// (every character up to U+0020).
+QString TrimBlanks(const QString& text);
+
+// ---- Numbers ----
+
+// The number written in the text with "." as decimal point, whatever the
+// user's locale: leading blanks and a sign allowed, exponent allowed. The
+// default when anything follows the number (blanks, a "," ...) or when the
+// text is no number; 0 for an empty text.
+double TextToFloat(const QString& text, double defaultValue);
+// The value with k decimals (0 to 6; rounded, no thousands separator, the
+// user's decimal separator), or the general text for any other k; preceded by
+// "+" when plus is not 0 and the value is not negative. For display only.
+QString FormatNumber(int decimals, int plus, double value);
+// True when x lies between a and b inclusive, a and b in either order.
+bool IsBetween(double a, double b, double x);
+// The four bytes in reverse order.
+int32_t SwapBytes32(int32_t value);
+
+// ---- Colours (packed 0x00BBGGRR; colour texts "R,G,B") ----
+
+// Red, green and blue bytes of the packed colour joined by ",": 255 → "255,0,0".
+QString RgbIntToText(int32_t colour);
+// The same text through truncating remainders (negative values give
+// components that are negative or 0).
+QString ColorIntToText(int32_t colour);
+// Opacity percent · 255 / 100 as two upper-case hexadecimal digits, then the
+// packed colour on at least six: KmlColor(255, 50) is "7F0000FF".
+QString KmlColor(int32_t colour, int percent);
+
+// ---- Files, folders and settings ----
+
+// The program folder with a trailing "/".
+QString ProgramFolder();
+// The file name without its folder, cut at its first ".": "/d/a.b.c" → "a".
+QString FileNameNoExt(const QString& path);
+// A path of fewer than 20 characters unchanged; a longer one as its first 6
+// characters, ".../", the file name without extension and the extension.
+QString ShortPathText(const QString& path);
+// The last non-empty "/"-separated part before the first empty one, the root
+// "/" of an absolute path skipped: "/data/lots/" → "lots".
+QString LastPathPart(const QString& path);
+// The part after the last "/" (a text ending in "/" gives its last part with
+// that "/"; a text without "/" comes back whole).
+QString UrlLastPart(const QString& text);
+// The names of the folder's sub-folders, each followed by "|", sorted by
+// name; symbolic links and names beginning with "." are left out.
+QString ListSubFolders(const QString& folder);
+// Writes key = value into the section of SettingsFolder + "/Talvoren.ini"
+// (created when missing).
+void WriteSettings(const QString& section, const QString& key, const QString& value);
+// Creates (or replaces) the ZIP archive holding the file as its only member,
+// named by the file's name without folder and compressed with deflate. When
+// the file does not exist: the information box "Fichier '<file>' inconnu" and
+// nothing is written. Answers whether the archive was written.
+bool ZipOneFile(const QString& file, const QString& archive);
+
+// ---- Network ----
+
+// 1 when the machine has an up, non-loopback network interface, else 0.
+int InternetConnected();
+// Flag 1: the host name; any other flag: the local IPv4 address. Empty when
+// unknown.
+QString LocalAddress(int flag);

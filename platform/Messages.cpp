@@ -1,0 +1,141 @@
+// Messages.cpp: the default message sink (Qt message boxes) and the seam around it.
+#include "platform/Messages.h"
+#include "platform/EventLoop.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <cstdio>
+
+namespace platform {
+namespace {
+
+// Without a widget application, or on a platform without a screen (the
+// offscreen platform of the tests and of unattended runs), a modal box could
+// never be answered: the text goes to the standard error stream instead, a
+// question counts as closed without an answer and any other box as OK.
+bool CanShowBoxes()
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return false;
+    const QString name = QGuiApplication::platformName();
+    return name != QLatin1String("offscreen") && name != QLatin1String("minimal");
+}
+
+class BoxSink : public MessageSink {
+public:
+    void Beep() override
+    {
+        if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+            QApplication::beep();
+    }
+
+    int Show(const Message& message) override
+    {
+        if (!CanShowBoxes()) {
+            std::fprintf(stderr, "[%s] %s\n", qUtf8Printable(message.caption),
+                         qUtf8Printable(message.text));
+            return message.kind == MessageKind::Question ? mrNone : mrOk;
+        }
+        QMessageBox box;
+        box.setWindowTitle(message.caption);
+        box.setText(message.text);
+        switch (message.kind) {
+        case MessageKind::Error:
+            box.setIcon(QMessageBox::Critical);
+            box.setStandardButtons(QMessageBox::Ok);
+            break;
+        case MessageKind::Information:
+            box.setIcon(QMessageBox::Information);
+            box.setStandardButtons(QMessageBox::Ok);
+            break;
+        case MessageKind::Question:
+            box.setIcon(QMessageBox::Question);
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            box.button(QMessageBox::Yes)->setText(QStringLiteral("&Oui"));
+            box.button(QMessageBox::No)->setText(QStringLiteral("&Non"));
+            break;
+        }
+        switch (box.exec()) {
+        case QMessageBox::Ok: return mrOk;
+        case QMessageBox::Yes: return mrYes;
+        case QMessageBox::No: return mrNo;
+        default: return mrNone;
+        }
+    }
+};
+
+BoxSink& DefaultSink()
+{
+    static BoxSink sink;
+    return sink;
+}
+
+MessageSink*& CurrentSink()
+{
+    static MessageSink* sink = nullptr;
+    return sink;
+}
+
+MessageSink& Sink()
+{
+    MessageSink* sink = CurrentSink();
+    return sink ? *sink : DefaultSink();
+}
+
+int ShowBox(MessageKind kind, const QString& text, const QString& caption)
+{
+    Message message;
+    message.kind = kind;
+    message.text = text;
+    message.caption = caption;
+    return Sink().Show(message);
+}
+
+} // namespace
+
+MessageSink* SetMessageSink(MessageSink* sink)
+{
+    MessageSink* previous = CurrentSink();
+    CurrentSink() = sink;
+    return previous;
+}
+
+QString StandardCaption(MessageKind kind)
+{
+    switch (kind) {
+    case MessageKind::Error: return QStringLiteral("Erreur");
+    case MessageKind::Information: return QStringLiteral("Information");
+    case MessageKind::Question: return QStringLiteral("Confirmation");
+    }
+    return QString();
+}
+
+void Beep()
+{
+    Sink().Beep();
+}
+
+void ShowError(const QString& text)
+{
+    ShowError(text, StandardCaption(MessageKind::Error));
+}
+
+void ShowError(const QString& text, const QString& caption)
+{
+    Beep();
+    ShowBox(MessageKind::Error, text, caption);
+}
+
+void ShowInfo(const QString& text)
+{
+    ProcessPendingEvents();
+    ShowBox(MessageKind::Information, text, StandardCaption(MessageKind::Information));
+}
+
+int AskYesNo(const QString& text)
+{
+    return ShowBox(MessageKind::Question, text, StandardCaption(MessageKind::Question));
+}
+
+} // namespace platform

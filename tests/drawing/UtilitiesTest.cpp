@@ -1,0 +1,504 @@
+// UtilitiesTest.cpp: fields, texts, numbers, colours, files and messages of
+// the shared utilities.
+#include "drawing/Utilities.h"
+#include "platform/Messages.h"
+#include "platform/ProgramDir.h"
+#include "platform/ScriptedMessages.h"
+#include "tests/QtPrinters.h"
+
+#include <QCursor>
+#include <QDir>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <string>
+
+namespace {
+
+struct FieldCase {
+    const char* name;
+    QString text;
+    int n;
+    QString separator;
+    QString expected;
+};
+
+class GetFieldTest : public ::testing::TestWithParam<FieldCase> {};
+
+TEST_P(GetFieldTest, AnswersField)
+{
+    const FieldCase& c = GetParam();
+    EXPECT_EQ(GetField(c.text, c.n, c.separator), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GetFieldTest,
+    ::testing::Values(
+        FieldCase{"EmptyMiddleField", "a||b", 2, "|", ""},
+        FieldCase{"FieldAfterEmpty", "a||b", 3, "|", "b"},
+        FieldCase{"PastLastField", "a||b", 4, "|", ""},
+        FieldCase{"FirstField", "a||b", 1, "|", "a"},
+        FieldCase{"LeadingBlanksMakeEmptyFirst", "  x  y ", 1, " ", ""},
+        FieldCase{"BlankRunIsOneSeparator", "  x  y ", 2, " ", "x"},
+        FieldCase{"SecondWordAfterRun", "  x  y ", 3, " ", "y"},
+        FieldCase{"TrailingBlankAddsEmptyField", "  x  y ", 4, " ", ""},
+        FieldCase{"BeyondTrailingField", "  x  y ", 5, " ", ""},
+        FieldCase{"ZeroFieldNumber", "a|b", 0, "|", ""},
+        FieldCase{"NegativeFieldNumber", "a|b", -1, "|", ""},
+        FieldCase{"OnlyFirstSeparatorCharCounts", "a|b;c", 2, "|;", "b;c"},
+        FieldCase{"TrailingSeparatorEmptyLast", "a|b|", 3, "|", ""},
+        FieldCase{"EmptySeparatorGivesEmpty", "a|b", 1, "", ""},
+        FieldCase{"RunsOfOtherSeparatorsAreNotMerged", "a,,b", 2, ",", ""},
+        FieldCase{"NonAsciiText", QString::fromUtf8("é|ü"), 2, "|", QString::fromUtf8("ü")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class FieldsFromTest : public ::testing::TestWithParam<FieldCase> {};
+
+TEST_P(FieldsFromTest, AnswersRest)
+{
+    const FieldCase& c = GetParam();
+    EXPECT_EQ(FieldsFrom(c.text, c.n, c.separator), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FieldsFromTest,
+    ::testing::Values(
+        FieldCase{"FromSecond", "a|b|c", 2, "|", "b|c"},
+        FieldCase{"FromThird", "a|b|c", 3, "|", "c"},
+        FieldCase{"PastEnd", "a|b|c", 4, "|", ""},
+        FieldCase{"FirstIsWhole", "a|b|c", 1, "|", "a|b|c"},
+        FieldCase{"BelowOne", "a|b|c", 0, "|", ""},
+        FieldCase{"EmptyText", "", 1, "|", ""},
+        FieldCase{"BlankTrimsFirst", "  x  y z ", 1, " ", "x  y z"},
+        FieldCase{"BlankRunPassed", "  x  y z ", 2, " ", "y z"},
+        FieldCase{"BlankLast", "  x  y z ", 3, " ", "z"},
+        FieldCase{"BlankPastEnd", "  x  y z ", 4, " ", ""},
+        FieldCase{"OtherSeparatorKeepsBlanks", " a| b", 2, "|", " b"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct SplitCase {
+    const char* name;
+    QString text;
+    QString separator;
+    QStringList expected;
+};
+
+class SplitTextTest : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(SplitTextTest, FillsList)
+{
+    const SplitCase& c = GetParam();
+    QStringList list{"old"};
+    EXPECT_EQ(SplitText(c.text, c.separator, list), c.expected.size());
+    EXPECT_EQ(list, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SplitTextTest,
+    ::testing::Values(
+        SplitCase{"LaterFieldsLoseLeadingBlanks", "a| b |c", "|", {"a", "b ", "c"}},
+        SplitCase{"TrailingSeparatorGivesEmptyLast", "a|b|", "|", {"a", "b", ""}},
+        SplitCase{"LeadingSeparatorGivesEmptyFirst", "|a", "|", {"", "a"}},
+        SplitCase{"FirstFieldKeepsLeadingBlanks", "  a|b", "|", {"  a", "b"}},
+        SplitCase{"BlankSeparatorTrimsAndMerges", "  a   b  c ", " ", {"a", "b", "c"}},
+        SplitCase{"NoSeparator", "abc", "|", {"abc"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SplitText, EmptyTextLeavesListAlone)
+{
+    QStringList list{"kept"};
+    EXPECT_EQ(SplitText(QString(), QStringLiteral("|"), list), 0);
+    EXPECT_EQ(list, QStringList{"kept"});
+}
+
+TEST(WrapText, BreaksAfterWidthIsExceeded)
+{
+    EXPECT_EQ(WrapText(QStringLiteral("aa bb cc dd"), 3), QStringLiteral(" aa bb\ncc dd"));
+    EXPECT_EQ(WrapText(QStringLiteral("one two"), 100), QStringLiteral(" one two"));
+    EXPECT_EQ(WrapText(QStringLiteral(" leading"), 10), QString());
+}
+
+TEST(TextFunctions, ReplaceAndTrim)
+{
+    EXPECT_EQ(BlankToSpace(QString()), QStringLiteral(" "));
+    EXPECT_EQ(BlankToSpace(QStringLiteral("x")), QStringLiteral("x"));
+    EXPECT_EQ(ReplaceChar(QStringLiteral("a b c"), ' ', '_'), QStringLiteral("a_b_c"));
+    // An 8-bit character of code 128 or above never matches.
+    EXPECT_EQ(ReplaceChar(QString::fromUtf8("é"), static_cast<char>(0xE9), '_'), QString::fromUtf8("é"));
+    EXPECT_EQ(SpacesToUnderscores(QStringLiteral(" a b ")), QStringLiteral("_a_b_"));
+    EXPECT_EQ(SpacesToUnderscores2(QStringLiteral(" a b ")), QStringLiteral("_a_b_"));
+    EXPECT_EQ(NameToIdentifier(QStringLiteral("\t Lieu dit \r\n")), QStringLiteral("Lieu_dit"));
+    EXPECT_EQ(QuotesToSpaces(QStringLiteral("\"a\"b")), QStringLiteral(" a b"));
+}
+
+// ---- TextToFloat, in the C locale and in a French one ----
+
+struct FloatCase {
+    const char* name;
+    QString text;
+    double expected; // kDefault stands for the default
+};
+constexpr double kDefault = -777.0;
+
+const FloatCase kFloatCases[] = {
+    {"Plain", "12.5", 12.5},
+    {"LeadingBlank", " 12.5", 12.5},
+    {"PlusAndExponent", "+1e2", 100.0},
+    {"Negative", "-0.25", -0.25},
+    {"UpperExponent", "2.5E-1", 0.25},
+    {"TrailingBlank", "12.5 ", kDefault},
+    {"CommaDecimal", "12,5", kDefault},
+    {"ThousandsSeparator", "1,234.5", kDefault},
+    {"NotANumber", "abc", kDefault},
+    {"OnlyBlanks", "   ", kDefault},
+    {"TrailingLetters", "12.5m", kDefault},
+    {"Empty", "", 0.0},
+};
+
+void ExpectFloatCases()
+{
+    for (const FloatCase& c : kFloatCases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_DOUBLE_EQ(TextToFloat(c.text, kDefault), c.expected);
+    }
+}
+
+TEST(TextToFloat, ReadsPointInCLocale)
+{
+    ExpectFloatCases();
+}
+
+TEST(TextToFloat, ReadsPointUnderFrenchLocale)
+{
+    const std::string saved = std::setlocale(LC_ALL, nullptr);
+    ASSERT_NE(std::setlocale(LC_ALL, "fr_FR.UTF-8"), nullptr) << "the fr_FR.UTF-8 locale is not installed";
+    ExpectFloatCases();
+    std::setlocale(LC_ALL, saved.c_str());
+}
+
+TEST(TextToFloat, EmbeddedNulGivesDefault)
+{
+    QString text = QStringLiteral("1.5");
+    text.append(QChar(0));
+    text.append(QStringLiteral("2"));
+    EXPECT_DOUBLE_EQ(TextToFloat(text, kDefault), kDefault);
+}
+
+// ---- FormatNumber ----
+
+class FormatNumberTest : public ::testing::Test {
+protected:
+    void SetUp() override { saved_ = QLocale(); }
+    void TearDown() override { QLocale::setDefault(saved_); }
+    QLocale saved_;
+};
+
+TEST_F(FormatNumberTest, UsesUserDecimalSeparator)
+{
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    EXPECT_EQ(FormatNumber(2, 1, 0.0), QStringLiteral("+0,00"));
+    EXPECT_EQ(FormatNumber(3, 0, 1234.5678), QStringLiteral("1234,568"));
+    QLocale::setDefault(QLocale::c());
+    EXPECT_EQ(FormatNumber(2, 1, 0.0), QStringLiteral("+0.00"));
+}
+
+TEST_F(FormatNumberTest, DecimalsAndSign)
+{
+    QLocale::setDefault(QLocale::c());
+    EXPECT_EQ(FormatNumber(0, 0, 2.5), QStringLiteral("3")); // halves round away from zero
+    EXPECT_EQ(FormatNumber(0, 0, 2.6), QStringLiteral("3"));
+    EXPECT_EQ(FormatNumber(6, 0, 1.0), QStringLiteral("1.000000"));
+    EXPECT_EQ(FormatNumber(1, 1, -3.0), QStringLiteral("-3.0"));
+    EXPECT_EQ(FormatNumber(2, 0, -0.001), QStringLiteral("0.00"));
+    // Outside 0 to 6: the general text.
+    EXPECT_EQ(FormatNumber(9, 0, 1.25), QStringLiteral("1.25"));
+    EXPECT_EQ(FormatNumber(-1, 1, 1.25), QStringLiteral("+1.25"));
+    EXPECT_EQ(FormatNumber(7, 0, 0.1), QStringLiteral("0.1"));
+}
+
+TEST(Numbers, IsBetweenBothOrders)
+{
+    EXPECT_TRUE(IsBetween(1, 3, 1));
+    EXPECT_TRUE(IsBetween(3, 1, 3));
+    EXPECT_TRUE(IsBetween(3, 1, 2));
+    EXPECT_FALSE(IsBetween(3, 1, 3.0001));
+    EXPECT_FALSE(IsBetween(1, 3, 0.9999));
+}
+
+TEST(Numbers, SwapBytes32)
+{
+    EXPECT_EQ(SwapBytes32(0x11223344), 0x44332211);
+    EXPECT_EQ(SwapBytes32(9994), static_cast<int32_t>(0x0A270000));
+    EXPECT_EQ(SwapBytes32(static_cast<int32_t>(0xFF000000u)), 0xFF);
+    EXPECT_EQ(SwapBytes32(SwapBytes32(-123456)), -123456);
+}
+
+// ---- Colours ----
+
+struct ColourCase {
+    const char* name;
+    int32_t colour;
+    QString text;
+};
+
+class ColourTextTest : public ::testing::TestWithParam<ColourCase> {};
+
+TEST_P(ColourTextTest, BothWritersAgree)
+{
+    const ColourCase& c = GetParam();
+    EXPECT_EQ(RgbIntToText(c.colour), c.text);
+    EXPECT_EQ(ColorIntToText(c.colour), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ColourTextTest,
+                         ::testing::Values(ColourCase{"Red", 255, "255,0,0"}, ColourCase{"Blue", 16711680, "0,0,255"},
+                                           ColourCase{"Green", 0x00FF00, "0,255,0"},
+                                           ColourCase{"White", 16777215, "255,255,255"},
+                                           ColourCase{"Black", 0, "0,0,0"}, ColourCase{"Mixed", 0x00102030, "48,32,16"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Colours, NegativeColourGivesNonPositiveComponents)
+{
+    EXPECT_EQ(ColorIntToText(-1), QStringLiteral("-1,0,0"));
+    EXPECT_EQ(ColorIntToText(-257), QStringLiteral("-1,-1,0"));
+}
+
+TEST(Colours, KmlColor)
+{
+    EXPECT_EQ(KmlColor(255, 50), QStringLiteral("7F0000FF"));
+    EXPECT_EQ(KmlColor(0, 0), QStringLiteral("00000000"));
+    EXPECT_EQ(KmlColor(16777215, 100), QStringLiteral("FFFFFFFF"));
+    EXPECT_EQ(KmlColor(0x00ABCDEF, 10), QStringLiteral("19ABCDEF"));
+}
+
+// ---- Files and folders ----
+
+TEST(Files, ProgramFolderHasTrailingSeparatorAndFullLength)
+{
+    const QString longDir = QStringLiteral("/tmp/") + QString(600, QLatin1Char('d'));
+    platform::SetProgramDirOverride(longDir);
+    EXPECT_EQ(ProgramFolder(), longDir + QLatin1Char('/'));
+    platform::SetProgramDirOverride(QString());
+    EXPECT_TRUE(ProgramFolder().endsWith(QLatin1Char('/')));
+}
+
+TEST(Files, FileNameNoExt)
+{
+    EXPECT_EQ(FileNameNoExt(QStringLiteral("/d/e/a.b.c")), QStringLiteral("a"));
+    EXPECT_EQ(FileNameNoExt(QStringLiteral("plain")), QStringLiteral("plain"));
+    EXPECT_EQ(FileNameNoExt(QStringLiteral("/d.x/name")), QStringLiteral("name"));
+    EXPECT_EQ(FileNameNoExt(QStringLiteral("/d/.hidden")), QString());
+}
+
+TEST(Files, ShortPathText)
+{
+    const QString p19 = QStringLiteral("/abcd/defgh/ijk.txt");
+    ASSERT_EQ(p19.size(), 19);
+    EXPECT_EQ(ShortPathText(p19), p19);
+    const QString p20 = QStringLiteral("/abcde/defgh/ijk.txt");
+    ASSERT_EQ(p20.size(), 20);
+    EXPECT_EQ(ShortPathText(p20), QStringLiteral("/abcde.../ijk.txt"));
+    EXPECT_EQ(ShortPathText(QStringLiteral("/home/user/lots/a.b.THF")), QStringLiteral("/home/.../a.THF"));
+}
+
+TEST(Files, LastPathPart)
+{
+    EXPECT_EQ(LastPathPart(QStringLiteral("/data/lots/")), QStringLiteral("lots"));
+    EXPECT_EQ(LastPathPart(QStringLiteral("/data/lots/file.thf")), QStringLiteral("file.thf"));
+    EXPECT_EQ(LastPathPart(QStringLiteral("rel/dir/")), QStringLiteral("dir"));
+    EXPECT_EQ(LastPathPart(QStringLiteral("/a//b")), QStringLiteral("a"));
+    EXPECT_EQ(LastPathPart(QString()), QString());
+}
+
+TEST(Files, UrlLastPart)
+{
+    EXPECT_EQ(UrlLastPart(QStringLiteral("http://host/icons/pin.png")), QStringLiteral("pin.png"));
+    EXPECT_EQ(UrlLastPart(QStringLiteral("http://host/icons/")), QStringLiteral("icons/"));
+    EXPECT_EQ(UrlLastPart(QStringLiteral("pin.png")), QStringLiteral("pin.png"));
+    EXPECT_EQ(UrlLastPart(QString()), QString());
+}
+
+TEST(Files, ListSubFoldersSkipsFilesHiddenAndLinks)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QDir d(dir.path());
+    ASSERT_TRUE(d.mkdir(QStringLiteral("b")));
+    ASSERT_TRUE(d.mkdir(QStringLiteral("a")));
+    ASSERT_TRUE(d.mkdir(QStringLiteral(".hidden")));
+    QFile file(d.filePath(QStringLiteral("file.txt")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    ASSERT_TRUE(QFile::link(d.filePath(QStringLiteral("a")), d.filePath(QStringLiteral("link"))));
+    EXPECT_EQ(ListSubFolders(dir.path()), QStringLiteral("a|b|"));
+    EXPECT_EQ(ListSubFolders(d.filePath(QStringLiteral("a"))), QString());
+}
+
+TEST(Files, WriteSettingsCreatesSharedFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString saved = SettingsFolder;
+    SettingsFolder = dir.path();
+    WriteSettings(QStringLiteral("Dossiers"), QStringLiteral("Sortie"), QStringLiteral("/tmp/é"));
+    WriteSettings(QStringLiteral("Dossiers"), QStringLiteral("Entree"), QStringLiteral("/x"));
+    SettingsFolder = saved;
+    QFile file(dir.filePath(QStringLiteral("Talvoren.ini")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(file.readAll()), QString::fromUtf8("[Dossiers]\nSortie=/tmp/é\nEntree=/x\n"));
+}
+
+// ---- ZIP archive of one file ----
+
+// Runs a checker program; answers its exit code and keeps its output.
+int RunChecker(const QString& program, const QStringList& arguments, QString* output)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000))
+        return -1;
+    *output = QString::fromUtf8(process.readAll());
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+class ZipOneFileTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
+    QString Write(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = dir_.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+    QTemporaryDir dir_;
+};
+
+TEST_F(ZipOneFileTest, ArchiveReadByUnzipAndPython)
+{
+    QByteArray content;
+    for (int i = 0; i < 20000; ++i)
+        content += "<Placemark><name>" + QByteArray::number(i) + "</name></Placemark>\n";
+    const QString kml = Write(QStringLiteral("lot é.kml"), content);
+    const QString kmz = dir_.filePath(QStringLiteral("lot é.KMZ"));
+    Write(QStringLiteral("lot é.KMZ"), "old content that must be replaced");
+    platform::ScriptedMessages boxes;
+    ASSERT_TRUE(ZipOneFile(kml, kmz));
+    EXPECT_TRUE(boxes.Messages().empty());
+    EXPECT_TRUE(QFile::exists(kml));
+    EXPECT_LT(QFileInfo(kmz).size(), content.size() / 4);
+
+    QString output;
+    EXPECT_EQ(RunChecker(QStringLiteral("unzip"), {QStringLiteral("-t"), kmz}, &output), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("No errors detected"))) << output.toStdString();
+
+    const QString script = QStringLiteral(
+        "import sys, zipfile\n"
+        "z = zipfile.ZipFile(sys.argv[1])\n"
+        "assert z.testzip() is None\n"
+        "infos = z.infolist()\n"
+        "assert len(infos) == 1, infos\n"
+        "assert infos[0].compress_type == zipfile.ZIP_DEFLATED\n"
+        "assert infos[0].filename == sys.argv[3], infos[0].filename\n"
+        "assert z.read(infos[0]) == open(sys.argv[2], 'rb').read()\n"
+        "print('ok')\n");
+    EXPECT_EQ(RunChecker(QStringLiteral("/usr/bin/python3"),
+                         {QStringLiteral("-c"), script, kmz, kml, QStringLiteral("lot é.kml")}, &output),
+              0)
+        << output.toStdString();
+}
+
+TEST_F(ZipOneFileTest, EmptyFileGivesValidArchive)
+{
+    const QString empty = Write(QStringLiteral("empty.kml"), QByteArray());
+    const QString kmz = dir_.filePath(QStringLiteral("empty.kmz"));
+    ASSERT_TRUE(ZipOneFile(empty, kmz));
+    QString output;
+    EXPECT_EQ(RunChecker(QStringLiteral("unzip"), {QStringLiteral("-t"), kmz}, &output), 0) << output.toStdString();
+}
+
+TEST_F(ZipOneFileTest, MissingFileShowsInfoAndWritesNothing)
+{
+    platform::ScriptedMessages boxes;
+    const QString missing = dir_.filePath(QStringLiteral("absent.kml"));
+    const QString kmz = dir_.filePath(QStringLiteral("absent.kmz"));
+    EXPECT_FALSE(ZipOneFile(missing, kmz));
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Fichier '") + missing + QStringLiteral("' inconnu")});
+    EXPECT_EQ(boxes.Messages()[0].kind, platform::MessageKind::Information);
+    EXPECT_FALSE(QFile::exists(kmz));
+}
+
+// ---- Messages ----
+
+TEST(Messages, ErrorBeepsThenShowsText)
+{
+    platform::ScriptedMessages boxes;
+    ShowError(QStringLiteral("Erreur identifiant"));
+    ASSERT_EQ(boxes.Messages().size(), 1u);
+    EXPECT_EQ(boxes.Beeps(), 1);
+    EXPECT_EQ(boxes.Messages()[0].kind, platform::MessageKind::Error);
+    EXPECT_EQ(boxes.Messages()[0].text, QStringLiteral("Erreur identifiant"));
+}
+
+TEST(Messages, InfoIgnoresCaption)
+{
+    platform::ScriptedMessages boxes;
+    ShowInfo(QStringLiteral("Transfert MIF-MID terminé"), QStringLiteral("Ignorée"));
+    ASSERT_EQ(boxes.Messages().size(), 1u);
+    EXPECT_EQ(boxes.Beeps(), 0);
+    EXPECT_EQ(boxes.Messages()[0].kind, platform::MessageKind::Information);
+    EXPECT_EQ(boxes.Messages()[0].caption, platform::StandardCaption(platform::MessageKind::Information));
+}
+
+TEST(Messages, AskYesNoMapsAnswers)
+{
+    platform::ScriptedMessages boxes{platform::mrYes, platform::mrNo, platform::mrNone};
+    EXPECT_EQ(AskYesNo(QStringLiteral("Continuer ?")), 1);
+    EXPECT_EQ(AskYesNo(QStringLiteral("Continuer ?")), 2);
+    EXPECT_EQ(AskYesNo(QStringLiteral("Continuer ?")), -1);
+    EXPECT_EQ(AskYesNo(QStringLiteral("Plus de réponse")), 2); // the fallback answer No
+    EXPECT_EQ(boxes.Texts().size(), 4);
+    EXPECT_EQ(boxes.Messages()[0].kind, platform::MessageKind::Question);
+}
+
+TEST(Messages, ModalResultToCode)
+{
+    const struct {
+        int result;
+        int code;
+    } cases[] = {{0, -1}, {1, 1}, {6, 1}, {7, 2}, {4, 3}, {5, 4}, {14, 10}, {13, 20}, {2, 0}, {3, 0}, {8, 0}, {99, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ModalResultToCode(c.result), c.code) << "modal result " << c.result;
+}
+
+TEST(Messages, WaitCursorOnAndOff)
+{
+    SetWaitCursor(1);
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    SetWaitCursor(1);
+    SetWaitCursor(0);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST(Network, LocalAddressAnswersHostNameOrDottedAddress)
+{
+    EXPECT_FALSE(LocalAddress(1).isEmpty());
+    const QString address = LocalAddress(0);
+    if (!address.isEmpty()) {
+        EXPECT_EQ(address.count(QLatin1Char('.')), 3) << address.toStdString();
+    }
+    const int online = InternetConnected();
+    EXPECT_TRUE(online == 0 || online == 1);
+}
+
+} // namespace

@@ -1,0 +1,99 @@
+// MessagesTest.cpp: the message seam, its test sink and the other services.
+#include "platform/Folders.h"
+#include "platform/Messages.h"
+#include "platform/Network.h"
+#include "platform/ScriptedMessages.h"
+#include "platform/Shell.h"
+#include "tests/QtPrinters.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Messages, ScriptedSinkRecordsAndAnswers)
+{
+    platform::ScriptedMessages boxes{platform::mrYes};
+    platform::ShowError(QStringLiteral("Impossible de charger le fichier"), QStringLiteral("Talvoren"));
+    platform::ShowInfo(QStringLiteral("Fini"));
+    EXPECT_EQ(platform::AskYesNo(QStringLiteral("Sûr ?")), platform::mrYes);
+    EXPECT_EQ(platform::AskYesNo(QStringLiteral("Encore ?")), platform::mrNo);
+    boxes.fallbackAnswer = platform::mrNone;
+    EXPECT_EQ(platform::AskYesNo(QStringLiteral("Et puis ?")), platform::mrNone);
+    ASSERT_EQ(boxes.Messages().size(), 5u);
+    EXPECT_EQ(boxes.Beeps(), 1);
+    EXPECT_EQ(boxes.Messages()[0].caption, QStringLiteral("Talvoren"));
+    EXPECT_EQ(boxes.Messages()[1].kind, platform::MessageKind::Information);
+    EXPECT_EQ(boxes.Texts().last(), QStringLiteral("Et puis ?"));
+}
+
+TEST(Messages, ErrorWithEmptyCaptionKeepsItEmpty)
+{
+    platform::ScriptedMessages boxes;
+    platform::ShowError(QStringLiteral("Impossible de charger LITECAD.DLL"), QString());
+    ASSERT_EQ(boxes.Messages().size(), 1u);
+    EXPECT_TRUE(boxes.Messages()[0].caption.isEmpty());
+    EXPECT_EQ(boxes.Messages()[0].kind, platform::MessageKind::Error);
+}
+
+TEST(Messages, NestedSinksRestoreInOrder)
+{
+    platform::ScriptedMessages outer;
+    {
+        platform::ScriptedMessages inner;
+        platform::ShowInfo(QStringLiteral("inner"));
+        EXPECT_EQ(inner.Texts(), QStringList{QStringLiteral("inner")});
+    }
+    platform::ShowInfo(QStringLiteral("outer"));
+    EXPECT_EQ(outer.Texts(), QStringList{QStringLiteral("outer")});
+}
+
+TEST(Messages, DefaultSinkDoesNotBlockOffscreen)
+{
+    // No sink installed: on the offscreen platform the box is written to the
+    // error stream and the question counts as closed without an answer.
+    EXPECT_EQ(platform::AskYesNo(QStringLiteral("Personne ne répond")), platform::mrNone);
+    platform::ShowError(QStringLiteral("Personne ne lit"));
+}
+
+TEST(Folders, DocumentsFolderExistsAndCanBeReplaced)
+{
+    EXPECT_TRUE(QDir(platform::DocumentsFolder()).exists());
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    platform::SetDocumentsFolderOverride(dir.path());
+    EXPECT_EQ(platform::DocumentsFolder(), QDir::cleanPath(dir.path()));
+    platform::SetDocumentsFolderOverride(QString());
+    EXPECT_NE(platform::DocumentsFolder(), QDir::cleanPath(dir.path()));
+}
+
+TEST(Shell, OpenPassesPathsAndAddressesAsUrls)
+{
+    QList<QUrl> opened;
+    platform::SetShellOpenHandler([&opened](const QUrl& url) {
+        opened << url;
+        return true;
+    });
+    EXPECT_TRUE(platform::ShellOpen(QStringLiteral("/tmp/aide.html")));
+    EXPECT_TRUE(platform::ShellOpen(QStringLiteral("https://example.org/icones")));
+    EXPECT_FALSE(platform::ShellOpen(QString()));
+    platform::SetShellOpenHandler({});
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened[0], QUrl::fromLocalFile(QStringLiteral("/tmp/aide.html")));
+    EXPECT_EQ(opened[1], QUrl(QStringLiteral("https://example.org/icones")));
+}
+
+TEST(Network, HostNameAndAddressShapes)
+{
+    EXPECT_FALSE(platform::HostName().isEmpty());
+    const QString address = platform::LocalIPv4Address();
+    if (!address.isEmpty()) {
+        EXPECT_EQ(address.split(QLatin1Char('.')).size(), 4) << address.toStdString();
+    }
+    // The answer depends on the machine; it must only be stable.
+    EXPECT_EQ(platform::MachineIsOnline(), platform::MachineIsOnline());
+}
+
+} // namespace
