@@ -1,0 +1,372 @@
+// tarlib.cpp: the archive library's entry points over libarchive (bzip2 + tar only).
+#include "archive/tarlib.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+
+#include <algorithm>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct TarArchive {
+    struct Member {
+        std::string name;
+        uint64_t size = 0;
+    };
+    std::vector<Member> members;
+    size_t next = 0; // index of the member TarFindNext gives
+};
+
+namespace {
+
+thread_local int lastError = TAR_OK;
+thread_local std::string lastErrorText;
+
+int fail(int code, std::string text)
+{
+    lastError = code;
+    lastErrorText = std::move(text);
+    return code;
+}
+
+void succeed()
+{
+    lastError = TAR_OK;
+    lastErrorText.clear();
+}
+
+// A stored name holding a control character (C0 or DEL) is never a real
+// EDIGEO member; refusing it keeps such bytes away from every command line.
+bool hasControlCharacter(std::string_view name)
+{
+    return std::any_of(name.begin(), name.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u < 0x20 || u == 0x7F;
+    });
+}
+
+// Regular files with a name that fits the member record are listed; folders,
+// links and other entries are not. Listing and extraction use the same rule,
+// so the count always equals what the enumeration gives.
+bool isListed(archive_entry* entry)
+{
+    if (archive_entry_filetype(entry) != AE_IFREG || archive_entry_hardlink(entry) != nullptr)
+        return false;
+    const char* name = archive_entry_pathname(entry);
+    if (name == nullptr)
+        return false;
+    const size_t length = std::strlen(name);
+    return length > 0 && length < TAR_MEMBER_NAME_SIZE;
+}
+
+struct ReaderDeleter {
+    void operator()(archive* a) const { archive_read_free(a); }
+};
+using Reader = std::unique_ptr<archive, ReaderDeleter>;
+
+std::string errorText(archive* a, const char* what)
+{
+    const char* detail = archive_error_string(a);
+    return std::string(what) + (detail ? std::string(": ") + detail : std::string());
+}
+
+// Opens `path` for reading as a bzip2-compressed tar. Null on failure, with
+// the error recorded. Only the built-in bzip2 decoder is accepted: libarchive
+// would otherwise fall back to running an external program.
+Reader openReader(const char* path)
+{
+    if (path == nullptr || *path == '\0') {
+        fail(TAR_ERROR_ARGUMENT, "no archive path");
+        return nullptr;
+    }
+    Reader reader(archive_read_new());
+    if (!reader) {
+        fail(TAR_ERROR_INTERNAL, "out of memory");
+        return nullptr;
+    }
+    if (archive_read_support_filter_bzip2(reader.get()) != ARCHIVE_OK
+        || archive_read_support_format_tar(reader.get()) != ARCHIVE_OK) {
+        fail(TAR_ERROR_INTERNAL, "bzip2 or tar support missing in libarchive");
+        return nullptr;
+    }
+    if (archive_read_open_filename(reader.get(), path, 64 * 1024) != ARCHIVE_OK) {
+        fail(TAR_ERROR_OPEN, errorText(reader.get(), "cannot open archive"));
+        return nullptr;
+    }
+    return reader;
+}
+
+// True when the reader decodes bzip2 and parses tar (checked after a header).
+bool isBzip2Tar(archive* a)
+{
+    return archive_filter_code(a, 0) == ARCHIVE_FILTER_BZIP2
+        && (archive_format(a) & ARCHIVE_FORMAT_BASE_MASK) == ARCHIVE_FORMAT_TAR;
+}
+
+// Steps to the next header. 1 with a header, 0 at the regular end, -1 on a
+// damaged archive or a format other than bzip2 + tar (error recorded).
+int nextHeader(archive* a, archive_entry** entry)
+{
+    const int r = archive_read_next_header(a, entry);
+    if (r == ARCHIVE_EOF)
+        return 0;
+    if (r != ARCHIVE_OK && r != ARCHIVE_WARN) {
+        fail(TAR_ERROR_READ, errorText(a, "damaged archive"));
+        return -1;
+    }
+    if (!isBzip2Tar(a)) {
+        fail(TAR_ERROR_FORMAT, "not a bzip2-compressed tar archive");
+        return -1;
+    }
+    return 1;
+}
+
+// Reads every header of the archive into `members` (data are skipped).
+bool readDirectory(const char* path, std::vector<TarArchive::Member>& members)
+{
+    Reader reader = openReader(path);
+    if (!reader)
+        return false;
+    archive_entry* entry = nullptr;
+    for (;;) {
+        const int r = nextHeader(reader.get(), &entry);
+        if (r < 0)
+            return false;
+        if (r == 0)
+            break;
+        if (!isListed(entry))
+            continue;
+        const la_int64_t size = archive_entry_size(entry);
+        members.push_back({archive_entry_pathname(entry), size > 0 ? static_cast<uint64_t>(size) : 0u});
+    }
+    succeed();
+    return true;
+}
+
+void fillRecord(const TarArchive::Member& member, TarMemberRecord* record)
+{
+    std::memset(record, 0, sizeof(*record));
+    record->size = static_cast<uint32_t>(std::min<uint64_t>(member.size, UINT32_MAX));
+    std::memcpy(record->name, member.name.data(), member.name.size());
+}
+
+int extractByName(const char* path, const char* member, uint8_t* buffer, uint32_t size, uint32_t* written)
+{
+    if (written == nullptr)
+        return fail(TAR_ERROR_ARGUMENT, "no count of written bytes");
+    *written = 0;
+    if (member == nullptr || *member == '\0' || (buffer == nullptr && size > 0))
+        return fail(TAR_ERROR_ARGUMENT, "no member name or no buffer");
+    if (hasControlCharacter(member))
+        return fail(TAR_ERROR_NAME, "member name holds a control character");
+    Reader reader = openReader(path);
+    if (!reader)
+        return lastError;
+    archive_entry* entry = nullptr;
+    for (;;) {
+        const int r = nextHeader(reader.get(), &entry);
+        if (r < 0)
+            return lastError;
+        if (r == 0)
+            return fail(TAR_ERROR_NOT_FOUND, std::string("no member named ") + member);
+        if (isListed(entry) && std::strcmp(archive_entry_pathname(entry), member) == 0)
+            break;
+    }
+    if (archive_entry_size(entry) > static_cast<la_int64_t>(TAR_MAX_MEMBER_SIZE))
+        return fail(TAR_ERROR_TOO_LARGE, std::string("member too large: ") + member);
+    uint32_t total = 0;
+    while (total < size) {
+        const la_ssize_t n = archive_read_data(reader.get(), buffer + total, size - total);
+        if (n < 0)
+            return fail(TAR_ERROR_READ, errorText(reader.get(), "damaged member data"));
+        if (n == 0)
+            break;
+        total += static_cast<uint32_t>(n);
+    }
+    *written = total;
+    succeed();
+    return TAR_OK;
+}
+
+// Parses the one command line the program builds:
+//   --display-dialog=0 --use-directory=0 "<archive>" "<member>"
+// Quoted strings end at the next double quote; there is no escape, so a name
+// holding a quote cannot be written and anything left over is refused.
+bool parseCommandLine(std::string_view line, std::string& archivePath, std::string& member)
+{
+    constexpr std::string_view options = "--display-dialog=0 --use-directory=0 ";
+    if (line.substr(0, options.size()) != options)
+        return false;
+    line.remove_prefix(options.size());
+    auto quoted = [&line](std::string& out) {
+        if (line.empty() || line.front() != '"')
+            return false;
+        const size_t end = line.find('"', 1);
+        if (end == std::string_view::npos || end == 1)
+            return false;
+        out.assign(line.substr(1, end - 1));
+        line.remove_prefix(end + 1);
+        return true;
+    };
+    if (!quoted(archivePath) || line.empty() || line.front() != ' ')
+        return false;
+    line.remove_prefix(1);
+    return quoted(member) && line.empty();
+}
+
+template <typename F>
+auto guarded(F&& body, decltype(body()) failure) noexcept -> decltype(body())
+{
+    try {
+        return body();
+    } catch (const std::exception& e) {
+        fail(TAR_ERROR_INTERNAL, e.what());
+    } catch (...) {
+        fail(TAR_ERROR_INTERNAL, "unexpected failure");
+    }
+    return failure;
+}
+
+} // namespace
+
+extern "C" {
+
+TARLIB_API int TarGetArchiveType(const char* archivePath)
+{
+    return guarded(
+        [&]() {
+            Reader reader = openReader(archivePath);
+            if (!reader)
+                return 0;
+            archive_entry* entry = nullptr;
+            const int r = archive_read_next_header(reader.get(), &entry);
+            if ((r == ARCHIVE_OK || r == ARCHIVE_WARN || r == ARCHIVE_EOF) && isBzip2Tar(reader.get())) {
+                succeed();
+                return 1;
+            }
+            fail(TAR_ERROR_FORMAT, "not a bzip2-compressed tar archive");
+            return 0;
+        },
+        0);
+}
+
+TARLIB_API int TarGetFileCount(const char* archivePath)
+{
+    return guarded(
+        [&]() {
+            std::vector<TarArchive::Member> members;
+            if (!readDirectory(archivePath, members))
+                return -1;
+            if (members.size() > static_cast<size_t>(INT32_MAX))
+                return -1;
+            return static_cast<int>(members.size());
+        },
+        -1);
+}
+
+TARLIB_API TarArchive* TarOpenArchive(void*, const char* archivePath, uint32_t)
+{
+    return guarded(
+        [&]() -> TarArchive* {
+            auto handle = std::make_unique<TarArchive>();
+            if (!readDirectory(archivePath, handle->members))
+                return nullptr;
+            return handle.release();
+        },
+        nullptr);
+}
+
+TARLIB_API int TarFindFirst(TarArchive* handle, const char* wildcard, TarMemberRecord* record)
+{
+    return guarded(
+        [&]() {
+            if (handle == nullptr || record == nullptr) {
+                fail(TAR_ERROR_ARGUMENT, "null handle or record");
+                return -1;
+            }
+            if (wildcard != nullptr && *wildcard != '\0' && std::strcmp(wildcard, "*") != 0
+                && std::strcmp(wildcard, "*.*") != 0) {
+                fail(TAR_ERROR_ARGUMENT, "wildcards other than every member are not supported");
+                return -1;
+            }
+            handle->next = 0;
+            if (handle->members.empty()) {
+                fail(TAR_ERROR_NOT_FOUND, "the archive has no member");
+                return -1;
+            }
+            fillRecord(handle->members[0], record);
+            handle->next = 1;
+            succeed();
+            return 0;
+        },
+        -1);
+}
+
+TARLIB_API int TarFindNext(TarArchive* handle, TarMemberRecord* record)
+{
+    return guarded(
+        [&]() {
+            if (handle == nullptr || record == nullptr) {
+                fail(TAR_ERROR_ARGUMENT, "null handle or record");
+                return -1;
+            }
+            if (handle->next >= handle->members.size()) {
+                fail(TAR_ERROR_NOT_FOUND, "no further member");
+                return -1;
+            }
+            fillRecord(handle->members[handle->next++], record);
+            succeed();
+            return 0;
+        },
+        -1);
+}
+
+TARLIB_API int TarCloseArchive(TarArchive* handle)
+{
+    delete handle;
+    succeed();
+    return 0;
+}
+
+TARLIB_API int TarExtractMem(void*, const char* commandLine, uint8_t* buffer, uint32_t size, time_t*,
+                             uint16_t*, uint32_t* written)
+{
+    return guarded(
+        [&]() {
+            if (written != nullptr)
+                *written = 0;
+            if (commandLine == nullptr)
+                return fail(TAR_ERROR_ARGUMENT, "no command line");
+            std::string archivePath;
+            std::string member;
+            if (!parseCommandLine(commandLine, archivePath, member))
+                return fail(TAR_ERROR_COMMAND_LINE, "command line refused");
+            if (hasControlCharacter(archivePath))
+                return fail(TAR_ERROR_COMMAND_LINE, "archive path holds a control character");
+            return extractByName(archivePath.c_str(), member.c_str(), buffer, size, written);
+        },
+        TAR_ERROR_INTERNAL);
+}
+
+TARLIB_API int TarExtractMemByName(const char* archivePath, const char* member, uint8_t* buffer, uint32_t size,
+                                   uint32_t* written)
+{
+    return guarded([&]() { return extractByName(archivePath, member, buffer, size, written); },
+                   TAR_ERROR_INTERNAL);
+}
+
+TARLIB_API int TarGetLastError(void)
+{
+    return lastError;
+}
+
+TARLIB_API const char* TarGetLastErrorText(void)
+{
+    return lastErrorText.c_str();
+}
+
+} // extern "C"
