@@ -1,0 +1,478 @@
+// Drawing.cpp: tables, content life cycle and properties of a drawing.
+#include "engine/model/Drawing.h"
+
+#include "engine/model/Engine.h"
+#include "engine/model/Entities.h"
+#include "engine/model/Polyline.h"
+#include "engine/model/Window.h"
+
+namespace engine {
+
+Drawing::~Drawing()
+{
+    clearContent();
+}
+
+int Drawing::KindIndex(int kind)
+{
+    switch (kind) {
+    case kLayers: return 0;
+    case kLinetypes: return 1;
+    case kTextStyles: return 2;
+    case kBlocks: return 3;
+    case kImages: return 4;
+    case kViews: return 5;
+    default: return -1;
+    }
+}
+
+const QVector<TableObject*>& Drawing::table(int kind) const
+{
+    static const QVector<TableObject*> kNone;
+    const int k = KindIndex(kind);
+    return k < 0 ? kNone : m_tables[k];
+}
+
+QVector<TableObject*>& Drawing::tableRef(int kind)
+{
+    return m_tables[KindIndex(kind)];
+}
+
+void Drawing::addToTable(TableObject* object)
+{
+    const int k = KindIndex(object->tableKind());
+    object->id = m_nextId[k]++;
+    m_tables[k].push_back(object);
+}
+
+void Drawing::dropFromTable(TableObject* object)
+{
+    tableRef(object->tableKind()).removeOne(object);
+}
+
+void Drawing::setObjectId(TableObject* object, int id)
+{
+    const int k = KindIndex(object->tableKind());
+    if (k < 0)
+        return;
+    object->id = id;
+    if (id >= m_nextId[k])
+        m_nextId[k] = id + 1;
+}
+
+TableObject* Drawing::findByName(int kind, const QString& name) const
+{
+    for (TableObject* o : table(kind))
+        if (o->name == name)
+            return o;
+    return nullptr;
+}
+
+TableObject* Drawing::findById(int kind, int id) const
+{
+    for (TableObject* o : table(kind))
+        if (o->id == id)
+            return o;
+    return nullptr;
+}
+
+TableObject* Drawing::nextInTable(const TableObject* object) const
+{
+    const QVector<TableObject*>& t = table(object->tableKind());
+    // Usually asked in walking order; the tables are short.
+    const int i = t.indexOf(const_cast<TableObject*>(object));
+    return i >= 0 && i + 1 < t.size() ? t[i + 1] : nullptr;
+}
+
+TableObject* Drawing::findTableObject(Handle h) const
+{
+    Object* o = Handles().find(h);
+    if (!o || o->drawing() != this)
+        return nullptr;
+    switch (o->kind()) {
+    case ObjectKind::Layer:
+    case ObjectKind::Linetype:
+    case ObjectKind::TextStyle:
+    case ObjectKind::Block:
+    case ObjectKind::Image:
+    case ObjectKind::View: return static_cast<TableObject*>(o);
+    default: return nullptr;
+    }
+}
+
+namespace {
+template <class T>
+T* OwnedAs(const Drawing* d, Handle h, ObjectKind kind)
+{
+    T* o = Handles().findAs<T>(h, kind);
+    return o && o->drawing() == d ? o : nullptr;
+}
+} // namespace
+
+Layer* Drawing::layer(Handle h) const { return OwnedAs<Layer>(this, h, ObjectKind::Layer); }
+Linetype* Drawing::linetype(Handle h) const { return OwnedAs<Linetype>(this, h, ObjectKind::Linetype); }
+TextStyle* Drawing::textStyle(Handle h) const { return OwnedAs<TextStyle>(this, h, ObjectKind::TextStyle); }
+Block* Drawing::block(Handle h) const { return OwnedAs<Block>(this, h, ObjectKind::Block); }
+View* Drawing::view(Handle h) const { return OwnedAs<View>(this, h, ObjectKind::View); }
+
+Block* Drawing::modelSpace() const
+{
+    const auto& t = m_tables[3];
+    return t.isEmpty() ? nullptr : static_cast<Block*>(t.first());
+}
+
+Layer* Drawing::layerZero() const
+{
+    return static_cast<Layer*>(findByName(kLayers, QStringLiteral("0")));
+}
+
+Linetype* Drawing::continuous() const
+{
+    return static_cast<Linetype*>(findByName(kLinetypes, QStringLiteral("Continuous")));
+}
+
+TextStyle* Drawing::standardStyle() const
+{
+    return static_cast<TextStyle*>(findByName(kTextStyles, QStringLiteral("Standard")));
+}
+
+Layer* Drawing::addLayer(const QString& name)
+{
+    auto* l = Handles().adopt(std::make_unique<Layer>(this));
+    l->name = name;
+    addToTable(l);
+    if (Linetype* c = continuous())
+        l->linetype = c->handle();
+    touch();
+    return l;
+}
+
+Linetype* Drawing::addLinetype(const QString& name)
+{
+    auto* l = Handles().adopt(std::make_unique<Linetype>(this));
+    l->name = name;
+    addToTable(l);
+    return l;
+}
+
+TextStyle* Drawing::addTextStyle(const QString& name, const QString& font)
+{
+    auto* s = Handles().adopt(std::make_unique<TextStyle>(this));
+    s->name = name;
+    s->font = font;
+    addToTable(s);
+    return s;
+}
+
+Block* Drawing::addBlock(const QString& name, double baseX, double baseY)
+{
+    auto* b = Handles().adopt(std::make_unique<Block>(this));
+    b->name = name;
+    b->baseX = baseX;
+    b->baseY = baseY;
+    addToTable(b);
+    return b;
+}
+
+ImageDef* Drawing::addImage(const QString& name)
+{
+    auto* i = Handles().adopt(std::make_unique<ImageDef>(this));
+    i->name = name;
+    addToTable(i);
+    return i;
+}
+
+View* Drawing::addView(Handle blockShown)
+{
+    auto* v = Handles().adopt(std::make_unique<View>(this));
+    v->block = blockShown;
+    addToTable(v);
+    return v;
+}
+
+void Drawing::clearContent()
+{
+    // Entities first (they may name table objects), then the tables.
+    for (TableObject* o : m_tables[3]) {
+        auto* b = static_cast<Block*>(o);
+        QVector<Handle> doomed;
+        for (Entity* e = b->first(); e; e = e->next)
+            doomed.push_back(e->handle());
+        for (Entity* e : b->erased())
+            doomed.push_back(e->handle());
+        for (Handle h : doomed)
+            Handles().destroy(h);
+    }
+    for (auto& t : m_tables) {
+        const QVector<TableObject*> doomed = t;
+        t.clear();
+        for (TableObject* o : doomed)
+            Handles().destroy(o->handle());
+    }
+    currentLayer = currentLinetype = currentTextStyle = currentView = 0;
+    touch();
+}
+
+void Drawing::resetAsNew()
+{
+    clearContent();
+    Linetype* byLayer = addLinetype(QStringLiteral("ByLayer"));
+    Linetype* byBlock = addLinetype(QStringLiteral("ByBlock"));
+    Linetype* cont = addLinetype(QStringLiteral("Continuous"));
+    byLayer->description = QStringLiteral("ByLayer");
+    byBlock->description = QStringLiteral("ByBlock");
+    cont->description = QStringLiteral("Solid line");
+    Layer* zero = addLayer(QStringLiteral("0"));
+    zero->setColorText(QStringLiteral("7"));
+    TextStyle* standard = addTextStyle(QStringLiteral("Standard"), QString());
+    Block* model = addBlock(QStringLiteral("*Model_Space"), 0, 0);
+    View* v = addView(model->handle());
+    v->name = QStringLiteral("*Active");
+    currentLayer = zero->handle();
+    currentLinetype = cont->handle();
+    currentTextStyle = standard->handle();
+    currentView = v->handle();
+    currentColor = QStringLiteral("ByLayer");
+    fileName.clear();
+    m_nextEntityId = 1;
+    touch();
+}
+
+void Drawing::takeContentFrom(Drawing& other)
+{
+    clearContent();
+    for (int k = 0; k < 6; ++k) {
+        m_tables[k] = other.m_tables[k];
+        other.m_tables[k].clear();
+        m_nextId[k] = other.m_nextId[k];
+        for (TableObject* o : m_tables[k])
+            o->setDrawing(this);
+    }
+    m_nextEntityId = other.m_nextEntityId;
+    currentLayer = other.currentLayer;
+    currentLinetype = other.currentLinetype;
+    currentTextStyle = other.currentTextStyle;
+    currentView = other.currentView;
+    currentColor = other.currentColor;
+    other.currentLayer = other.currentLinetype = other.currentTextStyle = other.currentView = 0;
+    touch();
+}
+
+bool Drawing::IsProtected(const TableObject* object)
+{
+    const Drawing* d = object->drawing();
+    switch (object->kind()) {
+    case ObjectKind::Layer: return d && d->layerZero() == object;
+    case ObjectKind::Block: return d && d->modelSpace() == object;
+    case ObjectKind::Linetype:
+        return object->name.compare(QLatin1String("ByLayer"), Qt::CaseInsensitive) == 0
+               || object->name.compare(QLatin1String("ByBlock"), Qt::CaseInsensitive) == 0
+               || object->name.compare(QLatin1String("Continuous"), Qt::CaseInsensitive) == 0;
+    case ObjectKind::TextStyle: return object->name == QLatin1String("Standard");
+    default: return false;
+    }
+}
+
+bool Drawing::deleteObject(TableObject* object)
+{
+    if (!object || object->drawing() != this || IsProtected(object))
+        return false;
+    const Handle h = object->handle();
+    Layer* zero = layerZero();
+    Linetype* cont = continuous();
+    TextStyle* standard = standardStyle();
+    auto forEachEntity = [this](auto&& fn) {
+        for (TableObject* o : m_tables[3]) {
+            auto* b = static_cast<Block*>(o);
+            for (Entity* e = b->first(); e; e = e->next)
+                fn(e);
+            for (Entity* e : b->erased())
+                fn(e);
+        }
+    };
+    switch (object->kind()) {
+    case ObjectKind::Layer:
+        forEachEntity([&](Entity* e) {
+            if (e->layer == h)
+                e->layer = zero ? zero->handle() : 0;
+            if (e->type() == kBlockRef)
+                for (AttributeEntity* a : static_cast<BlockRefEntity*>(e)->attributes)
+                    if (a->layer == h)
+                        a->layer = e->layer;
+        });
+        if (currentLayer == h)
+            currentLayer = zero ? zero->handle() : 0;
+        break;
+    case ObjectKind::Linetype:
+        forEachEntity([&](Entity* e) {
+            if (e->linetype == h)
+                e->linetype = 0;
+        });
+        for (TableObject* o : m_tables[0])
+            if (static_cast<Layer*>(o)->linetype == h)
+                static_cast<Layer*>(o)->linetype = cont ? cont->handle() : 0;
+        if (currentLinetype == h)
+            currentLinetype = cont ? cont->handle() : 0;
+        break;
+    case ObjectKind::TextStyle:
+        forEachEntity([&](Entity* e) {
+            if (e->textStyle() == h)
+                e->setTextStyle(standard ? standard->handle() : 0);
+        });
+        if (currentTextStyle == h)
+            currentTextStyle = standard ? standard->handle() : 0;
+        break;
+    case ObjectKind::Block: {
+        auto* b = static_cast<Block*>(object);
+        QVector<Handle> doomed;
+        for (Entity* e = b->first(); e; e = e->next)
+            doomed.push_back(e->handle());
+        for (Entity* e : b->erased())
+            doomed.push_back(e->handle());
+        for (Handle x : doomed)
+            Handles().destroy(x);
+        forEachEntity([&](Entity* e) {
+            if (e->type() == kBlockRef && static_cast<BlockRefEntity*>(e)->blockShown == h)
+                static_cast<BlockRefEntity*>(e)->blockShown = 0;
+        });
+        for (TableObject* o : m_tables[5])
+            if (static_cast<View*>(o)->block == h)
+                static_cast<View*>(o)->block = modelSpace() ? modelSpace()->handle() : 0;
+        break;
+    }
+    case ObjectKind::View:
+        dropFromTable(object);
+        Handles().destroy(h);
+        if (currentView == h)
+            currentView = m_tables[5].isEmpty() ? 0 : m_tables[5].first()->handle();
+        touch();
+        return true;
+    default: break;
+    }
+    dropFromTable(object);
+    Handles().destroy(h);
+    touch();
+    return true;
+}
+
+Entity* Drawing::addEntity(Block* block, std::unique_ptr<Entity> entity, bool withDefaults, Entity* after)
+{
+    if (!block || block->drawing() != this || !entity)
+        return nullptr;
+    Entity* e = Handles().adopt(std::move(entity));
+    if (e->id == 0)
+        e->id = m_nextEntityId++;
+    else
+        noteEntityId(e->id);
+    if (withDefaults) {
+        e->layer = currentLayer;
+        e->linetype = 0;   // ByLayer
+        if (e->type() == kText || e->type() == kMText || e->type() == kAttribute)
+            e->setTextStyle(currentTextStyle);
+    }
+    if (after)
+        block->insertAfter(after, e);
+    else
+        block->append(e);
+    if (e->type() == kBlockRef)
+        for (AttributeEntity* a : static_cast<BlockRefEntity*>(e)->attributes)
+            a->owner = block;
+    touch();
+    return e;
+}
+
+bool Drawing::eraseEntity(Entity* e)
+{
+    if (!e || e->erased || !e->owner || e->owner->drawing() != this || e->type() == kAttribute)
+        return false;
+    Block* b = e->owner;
+    b->select(e, false);
+    b->unlink(e);
+    e->erased = true;
+    b->keepErased(e);
+    touch();
+    return true;
+}
+
+bool Drawing::reviveEntity(Entity* e)
+{
+    if (!e || !e->erased || !e->owner || e->owner->drawing() != this)
+        return false;
+    Block* b = e->owner;
+    b->forgetErased(e);
+    e->erased = false;
+    b->append(e);
+    touch();
+    return true;
+}
+
+Entity* Drawing::entityById(int id) const
+{
+    for (TableObject* o : m_tables[3])
+        for (Entity* e = static_cast<Block*>(o)->first(); e; e = e->next)
+            if (e->id == id)
+                return e;
+    return nullptr;
+}
+
+bool Drawing::readProperty(int number, Value& out) const
+{
+    switch (number) {
+    case 401: out = Value::ofText(title); return true;
+    case 402: out = Value::ofText(fileName.isEmpty() ? QStringLiteral(" ") : fileName); return true;
+    case 414: out = Value::ofInt(background); return true;
+    case 416: out = Value::ofInt(colorOf7); return true;
+    case 418: out = Value::ofInt(highlight); return true;
+    case 429: out = Value::ofInt(pointMode); return true;
+    case 430: out = Value::ofFloat(pointSize); return true;
+    case 501: out = Value::ofText(currentColor); return true;
+    case 511: out = Value::ofHandle(layer(currentLayer) ? currentLayer : 0); return true;
+    case 512: out = Value::ofHandle(linetype(currentLinetype) ? currentLinetype : 0); return true;
+    case 514: out = Value::ofHandle(textStyle(currentTextStyle) ? currentTextStyle : 0); return true;
+    case 517: out = Value::ofHandle(view(currentView) ? currentView : 0); return true;
+    case 518:
+    case 539: out = Value::ofHandle(modelSpace() ? modelSpace()->handle() : 0); return true;
+    case 531: out = Value::ofHandle(layerZero() ? layerZero()->handle() : 0); return true;
+    default: return false;
+    }
+}
+
+bool Drawing::writeProperty(int number, const Value& value)
+{
+    switch (number) {
+    case 401: title = value.toText(); return true;
+    case 402: {
+        const QString t = value.toText();
+        fileName = t.trimmed().isEmpty() ? QString() : t;
+        return true;
+    }
+    case 414: background = value.toInt(); return true;
+    case 416: colorOf7 = value.toInt(); return true;
+    case 418: highlight = value.toInt(); return true;
+    case 429: pointMode = value.toInt(); return true;
+    case 430: pointSize = value.toFloat(); return true;
+    case 501: currentColor = value.toText(); return true;
+    case 511:
+        if (layer(value.toHandle()))
+            currentLayer = value.toHandle();
+        return true;
+    case 512:
+        if (linetype(value.toHandle()))
+            currentLinetype = value.toHandle();
+        return true;
+    case 514:
+        if (textStyle(value.toHandle()))
+            currentTextStyle = value.toHandle();
+        return true;
+    case 517:
+        if (view(value.toHandle()))
+            currentView = value.toHandle();
+        return true;
+    case 518:
+    case 531:
+    case 539: return true;   // read only
+    default: return false;
+    }
+}
+
+} // namespace engine

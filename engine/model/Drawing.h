@@ -1,0 +1,128 @@
+#pragma once
+// Drawing.h: one engine drawing: its tables, blocks and entities, its
+// current objects and settings.
+//
+// Numbers: s401 title (the name given to lcDrwNew), s402 file name (" " when
+// none), i414 background colour, i416 the colour drawn for index 7, i418
+// highlight colour, i429/f430 point display mode and size (DXF PDMODE/PDSIZE
+// sense), s501 current colour text ("ByLayer", "ByBlock", index or "r,g,b";
+// new entities still take "ByLayer"), h511/512/514 current layer, linetype,
+// text style, h517 current view, h518 and h539 model space, h531 layer "0".
+// Anything else (560, ...) is stored.
+//
+// All objects of a drawing are owned by the handle table and destroyed with
+// the drawing; the drawing lists them by kind in table order.
+#include "engine/model/Entity.h"
+#include "engine/model/TableObjects.h"
+
+#include <QString>
+#include <QVector>
+#include <memory>
+
+namespace engine {
+
+class Drawing : public Object {
+public:
+    Drawing() : Object(ObjectKind::Drawing) {}
+    ~Drawing() override;
+
+    // --- settings (kept across lcDrwNew) ---
+    QString title;
+    QString fileName;
+    QString currentColor = QStringLiteral("ByLayer");
+    int background = 0xFFFFFF;
+    int colorOf7 = 0;
+    int highlight = 255;
+    int pointMode = 0;
+    double pointSize = 0;
+    Handle currentLayer = 0, currentLinetype = 0, currentTextStyle = 0, currentView = 0;
+
+    // Bumped by every change (O(1)); caches (extents) compare against it.
+    uint64_t generation = 0;
+    void touch() { ++generation; }
+
+    // --- content ---
+    // Empties the drawing and gives it the fresh start of a new drawing:
+    // layer "0" (colour "7"), linetypes ByLayer / ByBlock / Continuous, text
+    // style "Standard", the model space and one view (grid off); current
+    // layer "0", file name cleared. Settings are kept.
+    void resetAsNew();
+    // Destroys every table object and entity (settings kept).
+    void clearContent();
+    // Moves the whole content of `other` into this drawing (load): objects
+    // keep their handles, `other` is left empty. Current objects follow.
+    void takeContentFrom(Drawing& other);
+
+    const QVector<TableObject*>& table(int kind) const;
+    TableObject* findByName(int kind, const QString& name) const;   // first match in table order
+    TableObject* findById(int kind, int id) const;
+    TableObject* nextInTable(const TableObject* object) const;
+    TableObject* findTableObject(Handle h) const;                   // of this drawing, any kind
+
+    Layer* layer(Handle h) const;
+    Linetype* linetype(Handle h) const;
+    TextStyle* textStyle(Handle h) const;
+    Block* block(Handle h) const;
+    View* view(Handle h) const;
+
+    Block* modelSpace() const;
+    Layer* layerZero() const;
+    Linetype* continuous() const;
+    TextStyle* standardStyle() const;
+
+    // Additions answer the new object (no name check here: the entry points
+    // refuse duplicates where they must). Ids are given in order from 3 on.
+    Layer* addLayer(const QString& name);
+    Linetype* addLinetype(const QString& name);
+    TextStyle* addTextStyle(const QString& name, const QString& font);
+    Block* addBlock(const QString& name, double baseX, double baseY);
+    ImageDef* addImage(const QString& name);
+    View* addView(Handle blockShown);
+    // Gives `object` an explicit id (file readers); later ids go above it.
+    void setObjectId(TableObject* object, int id);
+
+    // Removes a table object. Layer "0" and the model space are refused
+    // (answer false), as are the ByLayer / ByBlock / Continuous linetypes and
+    // the "Standard" style. Entities on a deleted layer move to "0"; objects
+    // using a deleted linetype or style fall back to Continuous / "Standard";
+    // references to a deleted block show nothing; current objects fall back.
+    bool deleteObject(TableObject* object);
+    static bool IsProtected(const TableObject* object);
+
+    // Puts a new entity at the end of `block` (or `after` it): gives it a
+    // handle, an id and, when `withDefaults`, the current layer and linetype
+    // (and current text style for texts).
+    Entity* addEntity(Block* block, std::unique_ptr<Entity> entity, bool withDefaults = true,
+                      Entity* after = nullptr);
+    template <class T>
+    T* add(Block* block, std::unique_ptr<T> entity, bool withDefaults = true)
+    {
+        return static_cast<T*>(addEntity(block, std::move(entity), withDefaults));
+    }
+    // Gives an entity an explicit id (file readers, id writes).
+    void noteEntityId(int id) { if (id >= m_nextEntityId) m_nextEntityId = id + 1; }
+    int newEntityId() { return m_nextEntityId++; }
+
+    // Erase: out of the draw order and selection, still readable. Answers
+    // false when it was not live.
+    bool eraseEntity(Entity* e);
+    // Undo of an erase: back at the end of its block's draw order.
+    bool reviveEntity(Entity* e);
+
+    // First live entity with that id in table order of blocks, draw order.
+    Entity* entityById(int id) const;
+
+    bool readProperty(int number, Value& out) const override;
+    bool writeProperty(int number, const Value& value) override;
+
+private:
+    QVector<TableObject*>& tableRef(int kind);
+    static int KindIndex(int kind);
+    void addToTable(TableObject* object);
+    void dropFromTable(TableObject* object);
+    QVector<TableObject*> m_tables[6];
+    int m_nextId[6] = {3, 3, 3, 3, 3, 3};
+    int m_nextEntityId = 1;
+};
+
+} // namespace engine

@@ -1,0 +1,21 @@
+#pragma once
+// TextMetrics.h: width of a line of text in drawing units. The renderer uses
+// the same measure, so boxes and drawn texts agree.
+//
+// A text of height h (the height of capitals) in font f measures
+// advance(f, text) / capHeight(f) * h * widthFactor. The font is a QFont of
+// the style's family (a sans font when the family is unknown or empty).
+// Without a running QGuiApplication (no font database), an estimate of 0.6 h
+// per character is answered.
+#include <QFont>
+#include <QString>
+
+namespace engine {
+
+double TextWidth(const QString& fontFamily, const QString& text, double height, double widthFactor);
+// The font to draw a style's texts with (pixel size 100; scale by
+// height / CapHeight(font)).
+QFont StyleFont(const QString& fontFamily);
+double CapHeight(const QFont& font);
+
+} // namespace engine
