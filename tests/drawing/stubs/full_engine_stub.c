@@ -1,0 +1,741 @@
+/* full_engine_stub.c: a stand-in engine for the binding's tests that exports
+ * every entry point of lcapi.h. Each one answers a code of its own, its slot
+ * number + 1 (+ 0.25 for a real, its own name for a text), and each function
+ * without a result records that code, so a test can tell that every binding
+ * function reaches its own entry point and no other. Written in C: it also
+ * shows that lcapi.h compiles as plain C. */
+#include "engine/lcapi.h"
+
+static int32_t lastCall = 0;
+
+/* The code of the last entry point without a result that was called, then 0. */
+LCAPI int32_t stubTakeLastCall(void)
+{
+    const int32_t code = lastCall;
+    lastCall = 0;
+    return code;
+}
+
+LCAPI LcBool lcInitialize(void)
+{
+    return 1;
+}
+
+LCAPI LcBool lcUninitialize(int32_t mode)
+{
+    return 2;
+}
+
+LCAPI LcBool lcStrFileLoad(LcText fileName)
+{
+    return 9;
+}
+
+LCAPI int32_t lcGetErrorCode(void)
+{
+    return 295;
+}
+
+LCAPI LcBool lcPropGetBool(LcHandle hObject, int32_t prop)
+{
+    return 11;
+}
+
+LCAPI int32_t lcPropGetInt(LcHandle hObject, int32_t prop)
+{
+    return 12;
+}
+
+LCAPI double lcPropGetFloat(LcHandle hObject, int32_t prop)
+{
+    return 13.25;
+}
+
+LCAPI LcText lcPropGetStr(LcHandle hObject, int32_t prop)
+{
+    return u"lcPropGetStr";
+}
+
+LCAPI LcHandle lcPropGetHandle(LcHandle hObject, int32_t prop)
+{
+    return 16;
+}
+
+LCAPI LcBool lcPropPutBool(LcHandle hObject, int32_t prop, LcBool value)
+{
+    return 17;
+}
+
+LCAPI LcBool lcPropPutInt(LcHandle hObject, int32_t prop, int32_t value)
+{
+    return 18;
+}
+
+LCAPI LcBool lcPropPutFloat(LcHandle hObject, int32_t prop, double value)
+{
+    return 19;
+}
+
+LCAPI LcBool lcPropPutStr(LcHandle hObject, int32_t prop, LcText value)
+{
+    return 20;
+}
+
+LCAPI LcBool lcPropPutHandle(LcHandle hObject, int32_t prop, LcHandle value)
+{
+    return 21;
+}
+
+LCAPI LcHandle lcCreateDrawing(void)
+{
+    return 22;
+}
+
+LCAPI LcBool lcDeleteDrawing(LcHandle hDrw)
+{
+    return 23;
+}
+
+LCAPI int32_t lcDrwNew(LcHandle hDrw, LcText name, LcHandle hWnd)
+{
+    return 24;
+}
+
+LCAPI int32_t lcDrwLoad(LcHandle hDrw, LcText fileName, LcSysWindow owner, LcHandle hWnd)
+{
+    return 26;
+}
+
+LCAPI int32_t lcDrwInsert(LcHandle hDrw, LcText fileName, int32_t mode, LcSysWindow owner)
+{
+    return 28;
+}
+
+LCAPI LcBool lcDrwSave(LcHandle hDrw, LcText fileName, int32_t flag, int32_t word)
+{
+    return 29;
+}
+
+LCAPI int32_t lcDrwPurge(LcHandle hDrw)
+{
+    return 32;
+}
+
+LCAPI int32_t lcDrwRegenViews(LcHandle hDrw, LcHandle hObject)
+{
+    return 33;
+}
+
+LCAPI LcHandle lcDrwAddLayer(LcHandle hDrw, LcText name, LcText color, LcHandle hLinetype,
+    int32_t lineWidth)
+{
+    return 37;
+}
+
+LCAPI LcHandle lcDrwAddTextStyle(LcHandle hDrw, LcText name, LcText fontName)
+{
+    return 40;
+}
+
+LCAPI LcHandle lcDrwAddBlock(LcHandle hDrw, LcText name, double x, double y)
+{
+    return 45;
+}
+
+LCAPI LcHandle lcDrwAddBlockFromDrw(LcHandle hDrw, LcText name, LcHandle hSrcDrw, int32_t mode,
+    int32_t word)
+{
+    return 47;
+}
+
+LCAPI LcHandle lcDrwAddBlockFile(LcHandle hDrw, LcText name, LcText fileName, int32_t mode,
+    int32_t word)
+{
+    return 48;
+}
+
+LCAPI LcBool lcDrwDeleteObject(LcHandle hDrw, LcHandle hObject)
+{
+    return 50;
+}
+
+LCAPI LcHandle lcDrwGetFirstObject(LcHandle hDrw, int32_t kind)
+{
+    return 52;
+}
+
+LCAPI LcHandle lcDrwGetNextObject(LcHandle hDrw, LcHandle hObject)
+{
+    return 53;
+}
+
+LCAPI LcHandle lcDrwGetObjectByID(LcHandle hDrw, int32_t kind, int32_t id)
+{
+    return 54;
+}
+
+LCAPI LcHandle lcDrwGetObjectByName(LcHandle hDrw, int32_t kind, LcText name)
+{
+    return 56;
+}
+
+LCAPI int32_t lcDrwCountObjects(LcHandle hDrw, int32_t kind)
+{
+    return 57;
+}
+
+LCAPI LcHandle lcDrwGetEntByID(LcHandle hDrw, int32_t id)
+{
+    return 59;
+}
+
+LCAPI LcBool lcDrwClearXData(LcHandle hDrw)
+{
+    return 35;
+}
+
+LCAPI LcBool lcDrwSortObjects(LcHandle hDrw, int32_t kind)
+{
+    return 34;
+}
+
+LCAPI LcBool lcLayerClear(LcHandle hLayer, LcHandle hBlock)
+{
+    return 89;
+}
+
+LCAPI LcBool lcBlockClear(LcHandle hBlock, LcHandle hOther)
+{
+    return 90;
+}
+
+LCAPI LcBool lcViewRegen(LcHandle hView, LcHandle hEnt)
+{
+    return 66;
+}
+
+LCAPI int32_t lcViewGetEntsByRect(LcHandle hView, double x0, double y0, double x1, double y1,
+    int32_t mode, int32_t word)
+{
+    return 69;
+}
+
+LCAPI LcHandle lcViewGetEntity(int32_t index)
+{
+    return 70;
+}
+
+LCAPI LcHandle lcBlockAddPoint(LcHandle hBlock, double x, double y)
+{
+    return 93;
+}
+
+LCAPI LcHandle lcBlockAddPolyline(LcHandle hBlock, int32_t mode, LcBool closed, LcBool filled)
+{
+    return 100;
+}
+
+LCAPI LcHandle lcBlockAddRect(LcHandle hBlock, double x, double y, double width, double height,
+    double angle, int32_t flag)
+{
+    return 103;
+}
+
+LCAPI LcHandle lcBlockAddText2(LcHandle hBlock, LcText text, double x, double y, int32_t align,
+    double height, double widthFactor, double angle, double last)
+{
+    return 110;
+}
+
+LCAPI LcHandle lcBlockAddBlockRef(LcHandle hBlock, LcHandle hBlockShown, double x, double y,
+    double scale, double angle)
+{
+    return 115;
+}
+
+LCAPI LcHandle lcBlockAddHatch(LcHandle hBlock, LcText patternName, LcText patternFile,
+    double scale, double angle)
+{
+    return 121;
+}
+
+LCAPI LcHandle lcBlockAddClone(LcHandle hBlock, LcHandle hEnt)
+{
+    return 141;
+}
+
+LCAPI LcHandle lcBlockGetFirstEnt(LcHandle hBlock)
+{
+    return 142;
+}
+
+LCAPI LcHandle lcBlockGetNextEnt(LcHandle hBlock, LcHandle hEnt)
+{
+    return 143;
+}
+
+LCAPI LcBool lcBlockUnselect(LcHandle hBlock)
+{
+    return 150;
+}
+
+LCAPI LcBool lcBlockSelectEnt(LcHandle hBlock, LcHandle hEnt, LcBool on)
+{
+    return 151;
+}
+
+LCAPI LcBool lcBlockSelMove(LcHandle hBlock, double dx, double dy, int32_t word1, int32_t word2)
+{
+    return 153;
+}
+
+LCAPI LcHandle lcBlockGetFirstSel(LcHandle hBlock)
+{
+    return 159;
+}
+
+LCAPI LcHandle lcBlockGetNextSel(LcHandle hBlock)
+{
+    return 160;
+}
+
+LCAPI int32_t lcEntErase(LcHandle hEnt, LcBool erase)
+{
+    return 161;
+}
+
+LCAPI LcBool lcEntRotate(LcHandle hEnt, double x, double y, double angle)
+{
+    return 164;
+}
+
+LCAPI LcBool lcEntExplode(LcHandle hEnt, int32_t word)
+{
+    return 166;
+}
+
+LCAPI LcBool lcEntToBottom(LcHandle hEnt)
+{
+    return 169;
+}
+
+LCAPI LcBool lcEntUpdate(LcHandle hEnt)
+{
+    return 174;
+}
+
+LCAPI LcBool lcEntCopyBase(LcHandle hEntTarget, LcHandle hEntSource)
+{
+    return 175;
+}
+
+LCAPI LcHandle lcPlineAddVer(LcHandle hPline, LcHandle hVerAfter, double x, double y)
+{
+    return 178;
+}
+
+LCAPI LcHandle lcPlineAddVer2(LcHandle hPline, LcHandle hVerAfter, double a, double b, double c,
+    double d, double e)
+{
+    return 179;
+}
+
+LCAPI LcHandle lcPlineGetVer(LcHandle hPline, int32_t index)
+{
+    return 186;
+}
+
+LCAPI LcHandle lcPlineGetNextVer(LcHandle hPline, LcHandle hVer)
+{
+    return 183;
+}
+
+LCAPI LcHandle lcPlineGetSeg(LcHandle hPline, double x, double y, double tolerance)
+{
+    return 188;
+}
+
+LCAPI LcBool lcPlineReverse(LcHandle hPline)
+{
+    return 189;
+}
+
+LCAPI LcBool lcPlineSimple(LcHandle hPline, LcBool on, int32_t value)
+{
+    return 190;
+}
+
+LCAPI LcHandle lcMlineGetVer(LcHandle hMline, int32_t index)
+{
+    return 200;
+}
+
+LCAPI LcHandle lcBlkRefGetFirstAtt(LcHandle hBlkRef)
+{
+    return 221;
+}
+
+LCAPI LcHandle lcBlkRefGetNextAtt(LcHandle hBlkRef, LcHandle hAtt)
+{
+    return 222;
+}
+
+LCAPI LcBool lcHatchBoundStart(LcHandle hHatch)
+{
+    return 225;
+}
+
+LCAPI LcBool lcHatchBoundPoint(LcHandle hHatch, double x, double y)
+{
+    return 226;
+}
+
+LCAPI LcBool lcHatchBoundEndLoop(LcHandle hHatch)
+{
+    return 227;
+}
+
+LCAPI LcBool lcHatchBoundEnd(LcHandle hHatch)
+{
+    return 228;
+}
+
+LCAPI int32_t lcHatchGetLoopSize(LcHandle hHatch, int32_t loop)
+{
+    return 232;
+}
+
+LCAPI LcBool lcHatchGetPoint(LcHandle hHatch, int32_t index, double* x, double* y)
+{
+    return 233;
+}
+
+LCAPI LcHandle lcTinAddPoint(LcHandle hTin, LcHandle hPtype, double x, double y, double z)
+{
+    return 240;
+}
+
+LCAPI LcHandle lcTinPointGetFirst(LcHandle hTin)
+{
+    return 253;
+}
+
+LCAPI LcHandle lcTinPointGetNext(LcHandle hTin, LcHandle hPoint)
+{
+    return 254;
+}
+
+LCAPI LcHandle lcCreateWindow(LcSysWindow parent, int32_t style, int32_t left, int32_t top,
+    int32_t width, int32_t height)
+{
+    return 259;
+}
+
+LCAPI LcBool lcWndResize(LcHandle hWnd, int32_t left, int32_t top, int32_t width, int32_t height)
+{
+    return 261;
+}
+
+LCAPI LcBool lcWndRedraw(LcHandle hWnd)
+{
+    return 266;
+}
+
+LCAPI LcBool lcWndSetFocus(LcHandle hWnd)
+{
+    return 267;
+}
+
+LCAPI LcBool lcWndExeCommand(LcHandle hWnd, int32_t command, int32_t param)
+{
+    return 268;
+}
+
+LCAPI LcBool lcWndStopCommand(LcHandle hWnd)
+{
+    return 275;
+}
+
+LCAPI LcBool lcWndCoordFromDrw(LcHandle hWnd, double x, double y, int32_t* xPixel, int32_t* yPixel)
+{
+    return 269;
+}
+
+LCAPI LcBool lcWndSetCmdwin(LcHandle hWnd, LcHandle hCmdwin)
+{
+    return 273;
+}
+
+LCAPI LcBool lcWndSetPropwin(LcHandle hWnd, LcHandle hPropwin)
+{
+    return 274;
+}
+
+LCAPI LcHandle lcCreatePropwin(LcSysWindow parent, int32_t left, int32_t top, int32_t width,
+    int32_t height)
+{
+    return 292;
+}
+
+LCAPI LcBool lcPropwinResize(LcHandle hPropwin, int32_t left, int32_t top, int32_t width,
+    int32_t height)
+{
+    return 293;
+}
+
+LCAPI LcBool lcPropwinUpdate(LcHandle hPropwin, int32_t mode)
+{
+    return 294;
+}
+
+LCAPI LcBool lcCmdwinResize(LcHandle hCmdwin, int32_t left, int32_t top, int32_t width,
+    int32_t height)
+{
+    return 290;
+}
+
+LCAPI LcBool lcCmdSetFocus(LcHandle hCmdwin)
+{
+    return 316;
+}
+
+LCAPI LcHandle lcCreateCommand(LcHandle hWnd, int32_t id, LcText name, int32_t flag)
+{
+    return 310;
+}
+
+LCAPI LcBool lcCmdExit(void)
+{
+    return 311;
+}
+
+LCAPI LcBool lcCmdPrompt(LcHandle hCmd, LcText text)
+{
+    return 312;
+}
+
+LCAPI LcBool lcCmdRedraw(LcHandle hCmd)
+{
+    return 315;
+}
+
+LCAPI LcBool lcCmdRegen(LcHandle hCmd, LcHandle hEnt)
+{
+    return 317;
+}
+
+LCAPI LcBool lcCmdClearPoints(LcHandle hCmd)
+{
+    return 318;
+}
+
+LCAPI LcBool lcCmdAddPoint(LcHandle hCmd, int32_t word, double x, double y)
+{
+    return 319;
+}
+
+LCAPI LcBool lcCmdGetPoint(LcHandle hCmd, int32_t index, double* x, double* y)
+{
+    return 320;
+}
+
+LCAPI LcBool lcCmdDrawPickbox(LcHandle hCmd, int32_t xPixel, int32_t yPixel)
+{
+    return 323;
+}
+
+LCAPI void lcEventsEnable(LcBool on)
+{
+    lastCall = 357;
+}
+
+LCAPI void lcEventReturnCode(int32_t code)
+{
+    lastCall = 356;
+}
+
+LCAPI void lcOnEventMouseMove(LcEventMouseMoveProc proc)
+{
+    lastCall = 358;
+}
+
+LCAPI void lcOnEventMouseDown(LcEventMouseDownProc proc)
+{
+    lastCall = 359;
+}
+
+LCAPI void lcOnEventMouseUp(LcEventMouseUpProc proc)
+{
+    lastCall = 360;
+}
+
+LCAPI void lcOnEventMouseDblClk(LcEventMouseDblClkProc proc)
+{
+    lastCall = 361;
+}
+
+LCAPI void lcOnEventMouseSnap(LcEventMouseSnapProc proc)
+{
+    lastCall = 362;
+}
+
+LCAPI void lcOnEventMouseLeave(LcEventMouseLeaveProc proc)
+{
+    lastCall = 363;
+}
+
+LCAPI void lcOnEventMouseWheel(LcEventMouseWheelProc proc)
+{
+    lastCall = 364;
+}
+
+LCAPI void lcOnEventKeyDown(LcEventKeyDownProc proc)
+{
+    lastCall = 365;
+}
+
+LCAPI void lcOnEventPaint(LcEventPaintProc proc)
+{
+    lastCall = 366;
+}
+
+LCAPI void lcOnEventZoom(LcEventZoomProc proc)
+{
+    lastCall = 367;
+}
+
+LCAPI void lcOnEventSelectView(LcEventSelectViewProc proc)
+{
+    lastCall = 368;
+}
+
+LCAPI void lcOnEventGetPoint(LcEventGetPointProc proc)
+{
+    lastCall = 369;
+}
+
+LCAPI void lcOnEventAddCommand(LcEventAddCommandProc proc)
+{
+    lastCall = 370;
+}
+
+LCAPI void lcOnEventCmdStart(LcEventCmdStartProc proc)
+{
+    lastCall = 371;
+}
+
+LCAPI void lcOnEventCmdFinish(LcEventCmdFinishProc proc)
+{
+    lastCall = 372;
+}
+
+LCAPI void lcOnEventCmdMouseDown(LcEventCmdMouseDownProc proc)
+{
+    lastCall = 373;
+}
+
+LCAPI void lcOnEventCmdMouseUp(LcEventCmdMouseUpProc proc)
+{
+    lastCall = 374;
+}
+
+LCAPI void lcOnEventCmdMouseMove(LcEventCmdMouseMoveProc proc)
+{
+    lastCall = 375;
+}
+
+LCAPI void lcOnEventCmdString(LcEventCmdStringProc proc)
+{
+    lastCall = 376;
+}
+
+LCAPI void lcOnEventAddEntity(LcEventAddEntityProc proc)
+{
+    lastCall = 377;
+}
+
+LCAPI void lcOnEventRegen(LcEventRegenProc proc)
+{
+    lastCall = 378;
+}
+
+LCAPI void lcOnEventFioProgress(LcEventFioProgressProc proc)
+{
+    lastCall = 379;
+}
+
+LCAPI void lcOnEventSelection(LcEventSelectionProc proc)
+{
+    lastCall = 380;
+}
+
+LCAPI void lcOnEventPropChanged(LcEventPropChangedProc proc)
+{
+    lastCall = 381;
+}
+
+LCAPI void lcOnEventGripSelect(LcEventGripSelectProc proc)
+{
+    lastCall = 382;
+}
+
+LCAPI void lcOnEventGripMove(LcEventGripMoveProc proc)
+{
+    lastCall = 383;
+}
+
+LCAPI void lcOnEventEntErase(LcEventEntEraseProc proc)
+{
+    lastCall = 384;
+}
+
+LCAPI void lcOnEventEntMove(LcEventEntMoveProc proc)
+{
+    lastCall = 385;
+}
+
+LCAPI void lcOnEventEntRotate(LcEventEntRotateProc proc)
+{
+    lastCall = 386;
+}
+
+LCAPI void lcOnEventEntScale(LcEventEntScaleProc proc)
+{
+    lastCall = 387;
+}
+
+LCAPI void lcOnEventEntMirror(LcEventEntMirrorProc proc)
+{
+    lastCall = 388;
+}
+
+LCAPI void lcOnEventEntProp(LcEventEntPropProc proc)
+{
+    lastCall = 389;
+}
+
+LCAPI void lcOnEventHelp(LcEventHelpProc proc)
+{
+    lastCall = 390;
+}
+
+LCAPI void lcOnEventAddStr(LcEventAddStrProc proc)
+{
+    lastCall = 391;
+}
+
+LCAPI void lcOnEventFontReplace(LcEventFontReplaceProc proc)
+{
+    lastCall = 392;
+}
+
+LCAPI int32_t lcColorToVal(LcText color, int32_t* o1, int32_t* o2, int32_t* o3, int32_t* o4,
+    int32_t* o5)
+{
+    return 286;
+}
+
+LCAPI LcBool lcColorGetPalette(int32_t index, int32_t* red, int32_t* green, int32_t* blue)
+{
+    return 288;
+}
