@@ -55,6 +55,12 @@ const DataCase kCases[] = {
     {"DeleteMissingKeyStillDropsTheTail", Op::Delete, "A=1ÿÿB=2ÿ", "Z", "", "A=1ÿ", "A=1ÿ"},
 };
 
+// A failing case is shown by its name.
+void PrintTo(const DataCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class DataStringCase : public ::testing::TestWithParam<DataCase> {};
 
 TEST_P(DataStringCase, AnswerAndHeldText)
