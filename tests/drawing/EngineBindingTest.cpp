@@ -396,6 +396,25 @@ TEST_F(EngineBindingTest, DefaultPathIsTheProgramFolder)
     EXPECT_EQ(lcPropGetFloat(0, 1), 1.5) << "the stub copied into the program folder answers";
 }
 
+#ifdef VELQUEN_TEST_HAVE_ENGINE
+// The program's own engine, from the build's program folder, through the
+// start-up and shut-down order of the CAD view window.
+TEST_F(EngineBindingTest, LoadsTheEngineFromTheProgramFolder)
+{
+    platform::SetProgramDirOverride(QStringLiteral(VELQUEN_TEST_PROGRAM_DIR));
+    ASSERT_EQ(LoadCadEngine(), 1);
+    EXPECT_TRUE(messages.Messages().empty());
+    const QString folder = QStringLiteral(VELQUEN_TEST_PROGRAM_DIR "/");
+    lcPropPutStr(0, 11, folder);
+    EXPECT_EQ(lcPropGetQString(0, 11), folder);
+    lcInitialize();
+    lcEventsEnable(0);
+    lcUninitialize(0);
+    UnloadCadEngine();
+    EXPECT_EQ(lcPropGetStr(0, 11), nullptr);
+}
+#endif
+
 // The child half of the search-path test below: it runs only in the child
 // process that the parent starts with a planted engine on LD_LIBRARY_PATH and
 // in its working folder.

@@ -22,6 +22,11 @@ function(velquen_binding_stubs_attach)
     add_dependencies(drawing_tests velquen_partial_engine_stub velquen_full_engine_stub)
     target_compile_definitions(drawing_tests PRIVATE
       VELQUEN_TEST_ENGINE_STUB_DIR="${VQ_ENGINE_STUB_DIR}")
+    # With the real engine in the build, the tests also load it from the program folder.
+    if(TARGET velquen_engine)
+      add_dependencies(drawing_tests velquen_engine)
+      target_compile_definitions(drawing_tests PRIVATE VELQUEN_TEST_HAVE_ENGINE=1)
+    endif()
   endif()
 endfunction()
 cmake_language(DEFER CALL velquen_binding_stubs_attach)
