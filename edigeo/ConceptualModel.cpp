@@ -1,0 +1,382 @@
+// ConceptualModel.cpp: reading .SCD members, synthetic attribute pointers,
+// attribute linking and the merge of entries sharing a dictionary entry.
+#include "edigeo/ConceptualModel.h"
+
+#include "edigeo/Dictionary.h"
+#include "edigeo/Fields.h"
+#include "edigeo/RecordLine.h"
+#include "edigeo/Reader.h"
+
+#include <QFileInfo>
+#include <algorithm>
+
+using edigeo::FieldOf;
+using edigeo::FieldToInt;
+
+namespace {
+
+// A label or identifier as one item of a "|"- and "\"-separated list.
+QString AsItem(const QString& text)
+{
+    if (!text.contains(u'|') && !text.contains(u'\\'))
+        return text;
+    QString item = text;
+    item.replace(u'|', u'_').replace(u'\\', u'_');
+    return item;
+}
+
+int KindOf(QStringView knd)
+{
+    static const struct {
+        const char16_t* code;
+        int kind;
+    } kinds[] = {{u"CPX", 1},  {u"PCT", 2},  {u"LIN", 3},  {u"ARE", 4},  {u"NOD", 10},
+                 {u"ARC", 11}, {u"FAC", 12}, {u"ICO", 13}, {u"IDB", 14}, {u"IDR", 15},
+                 {u"IND", 16}, {u"FND", 17}, {u"LPO", 18}, {u"RPO", 19}, {u"ILI", 20},
+                 {u"BET", 21}};
+    for (const auto& k : kinds)
+        if (knd == QStringView(k.code))
+            return k.kind;
+    return 0;
+}
+
+int TypeOf(QStringView rty)
+{
+    if (rty == u"OBJ")
+        return 1;
+    if (rty == u"PGE")
+        return 2;
+    if (rty == u"ATT")
+        return 3;
+    if (rty == u"ASS")
+        return 4;
+    if (rty == u"REL")
+        return 5;
+    return 0;
+}
+
+} // namespace
+
+QString KindName(int kind)
+{
+    switch (kind) {
+    case 1: return QStringLiteral("Complexe");
+    case 2: return QStringLiteral("Ponctuel");
+    case 3: return QStringLiteral("Linéaire");
+    case 4: return QStringLiteral("Surfacique");
+    case 5: return QStringLiteral("Texte");
+    case 10: return QStringLiteral("Primitive Noeud");
+    case 11: return QStringLiteral("Primitive ARC");
+    case 12: return QStringLiteral("Primitive Face");
+    case 13: return QStringLiteral("est composé de");
+    case 14: return QStringLiteral("est représenté par");
+    case 15: return QStringLiteral("est représenté +/- par");
+    case 16: return QStringLiteral("a pour noeud initial");
+    case 17: return QStringLiteral("a pour noeud final");
+    case 18: return QStringLiteral("a pour face gauche");
+    case 19: return QStringLiteral("a pour face droite");
+    case 20: return QStringLiteral("est inclus dans");
+    case 21: return QStringLiteral("appartient a");
+    default: return QString();
+    }
+}
+
+QString TypeName(int type)
+{
+    switch (type) {
+    case 1: return QStringLiteral("Objet");
+    case 2: return QStringLiteral("Primitive");
+    case 3: return QStringLiteral("Attribut");
+    case 4: return QStringLiteral("Relation semantique");
+    case 5: return QStringLiteral("Relation");
+    default: return QString();
+    }
+}
+
+cDIC* cSCD::AttributeAt(int slot) const
+{
+    if (slot < 0 || slot >= AttributeCount || slot >= int(Attributes.size()))
+        return nullptr;
+    const cSCD* attribute = Attributes[slot];
+    return attribute ? attribute->Dic : nullptr;
+}
+
+int cSCD::AttributeLength(int slot) const
+{
+    if (slot < 0 || slot >= AttributeCount || slot >= int(Attributes.size()) || !Attributes[slot])
+        return 0;
+    return Attributes[slot]->CAN;
+}
+
+int cSCD::AttributeDecimals(int slot) const
+{
+    if (slot < 0 || slot >= AttributeCount || slot >= int(Attributes.size()) || !Attributes[slot])
+        return 0;
+    return Attributes[slot]->CAD;
+}
+
+cDIC* cSCD::FirstEnumeratedAttribute() const
+{
+    if (AttributeCount == 0)
+        return nullptr;
+    for (const cSCD* attribute : Attributes)
+        if (attribute && attribute->Dic && attribute->Dic->AVC != 0)
+            return attribute->Dic;
+    return nullptr;
+}
+
+int cSCD::HasAttribute(const QString& label) const
+{
+    for (const cSCD* attribute : Attributes)
+        if (attribute && attribute->Dic && attribute->Dic->LAB == label)
+            return 1;
+    return 0;
+}
+
+int cSCD::HasSameAttribute(const cSCD* other) const
+{
+    if (!other || !other->Dic)
+        return 0;
+    return HasAttribute(other->Dic->LAB);
+}
+
+QString cSCD::AttributeLabels() const
+{
+    QString text;
+    for (const cSCD* attribute : Attributes)
+        text += (attribute && attribute->Dic ? AsItem(attribute->Dic->LAB) : QStringLiteral("-"))
+                + u'|';
+    return text;
+}
+
+QString cSCD::AttributeSpec() const
+{
+    QString text;
+    for (const cSCD* attribute : Attributes) {
+        if (attribute && attribute->Dic)
+            text += AsItem(attribute->Dic->LAB) + u'\\' + QString::number(attribute->CAN) + u'\\'
+                    + QString::number(attribute->CAD) + u'|';
+        else
+            text += QStringLiteral("-|");
+    }
+    return text;
+}
+
+QString cSCD::ColumnList() const
+{
+    // An empty slot keeps its place with an empty identifier and type 0.
+    QString text;
+    for (size_t i = 0; i < Attributes.size(); ++i) {
+        const cSCD* attribute = Attributes[i];
+        text += QStringLiteral("%1").arg(int(i), 3, 10, QLatin1Char('0'));
+        text += attribute ? AsItem(attribute->RID) : QString();
+        text += u'\\';
+        text += QString::number(attribute && attribute->Dic ? attribute->Dic->TYP : 0);
+        text += u'\\';
+        text += QString::number(attribute ? attribute->CAN : 0);
+        text += u'.';
+        text += QString::number(attribute ? attribute->CAD : 0);
+        text += u'|';
+    }
+    return text;
+}
+
+cLSCD::cLSCD(cEDIGEO& reader) : Reader(reader), Cursor(Entries.end()) {}
+cLSCD::~cLSCD() = default;
+
+cSCD* cLSCD::FindById(QStringView id)
+{
+    const auto it = Entries.find(id);
+    if (it == Entries.end())
+        return nullptr;
+    Cursor = it;
+    return it->second.get();
+}
+
+cSCD* cLSCD::FindById(const QString& id)
+{
+    return FindById(QStringView(id));
+}
+
+cSCD* cLSCD::Find(QStringView pointer)
+{
+    return FindById(FieldOf(pointer, 4, u';'));
+}
+
+cSCD* cLSCD::Insert(std::unique_ptr<cSCD> entry)
+{
+    const auto it = Entries.find(entry->RID);
+    if (it != Entries.end())
+        return it->second.get();
+    const QString id = entry->RID;
+    return Entries.emplace(id, std::move(entry)).first->second.get();
+}
+
+cSCD* cLSCD::First()
+{
+    Cursor = Entries.begin();
+    return Cursor == Entries.end() ? nullptr : Cursor->second.get();
+}
+
+cSCD* cLSCD::Next()
+{
+    if (Cursor == Entries.end())
+        return nullptr;
+    ++Cursor;
+    return Cursor == Entries.end() ? nullptr : Cursor->second.get();
+}
+
+void cLSCD::ListTo(QStringList& lines) const
+{
+    for (const auto& [id, entry] : Entries)
+        lines.append(TypeName(entry->Type) + QLatin1String(" - ") + entry->RID + u' '
+                     + QString::number(entry->AttributeCount));
+}
+
+void cLSCD::Clear()
+{
+    Entries.clear();
+    Cursor = Entries.end();
+}
+
+void cLSCD::Store(std::unique_ptr<cSCD> entry)
+{
+    const cDIC* dic = entry->Dic;
+    if (dic && dic->AVC != 0) {
+        int longest = 0;
+        for (int k = 0; k < dic->AVC && k < dic->AVD.size(); ++k)
+            longest = std::max(longest, int(dic->AVD.at(k).size()));
+        entry->CAN = std::max(entry->CAN, longest + 1);
+    }
+    const auto addPointer = [&](const char* pointer) {
+        entry->AttributePointers.append(QString::fromLatin1(pointer));
+        ++entry->AttributeCount;
+    };
+    const QString label = dic ? dic->NormalLAB : QString();
+    if (Reader.OptPlanNumber && label == QLatin1String("H_11_4_0"))
+        addPointer("; ; ;NUMERO_PLAN");
+    if (Reader.OptInsee) {
+        addPointer(" ; ; ;DEPART");
+        addPointer(" ; ; ;CINSEE");
+        addPointer(";;;CODE_INSEE");
+    }
+    if (Reader.OptConcat) {
+        const QString pointers = entry->AttributePointers.join(u'|');
+        if (pointers.contains(QLatin1String("TEX")) && pointers.contains(QLatin1String("TEX2"))
+            && pointers.contains(QLatin1String("TEX3"))) {
+            Reader.Dictionary.AddConcatAttribute();
+            addPointer(" ; ; ;CONCAT");
+        }
+    }
+    if (Reader.OptSplitIdu && dic) {
+        if (label == QLatin1String("H_11_1_0") || label == QLatin1String("H_11_4_0")) {
+            if (!Reader.OptInsee)
+                addPointer(";;;CINSEE");
+            addPointer(";;;CSECTION");
+        } else if (label == QLatin1String("H_1_6_0") && !Reader.OptInsee) {
+            addPointer(";;;CINSEE");
+        }
+    }
+    Insert(std::move(entry)); // the first definition of an identifier wins
+}
+
+void cLSCD::LinkAttributes()
+{
+    for (auto& [id, entry] : Entries) {
+        if (entry->AttributePointers.isEmpty() || entry->AttributeCount == 0)
+            continue;
+        const QStringList pointers = std::move(entry->AttributePointers);
+        entry->AttributePointers.clear();
+        for (int k = 0; k < entry->AttributeCount; ++k)
+            entry->Attributes.push_back(k < pointers.size() ? Find(pointers.at(k)) : nullptr);
+    }
+}
+
+void cLSCD::MergeTwins()
+{
+    // Entries sharing a dictionary entry (two without one count as sharing)
+    // take over each other's attributes, each keeping its own first.
+    std::map<const cDIC*, std::vector<cSCD*>> byDic;
+    for (auto& [id, entry] : Entries)
+        byDic[entry->Dic].push_back(entry.get());
+    const auto takeOver = [](const cSCD* from, cSCD* to) {
+        const std::vector<cSCD*> taken = from->Attributes;
+        for (cSCD* attribute : taken)
+            if (attribute && attribute->Dic && !to->HasSameAttribute(attribute)) {
+                to->Attributes.push_back(attribute);
+                ++to->AttributeCount;
+            }
+    };
+    for (auto& [dic, twins] : byDic) {
+        if (twins.size() < 2)
+            continue;
+        for (cSCD* e1 : twins)
+            for (cSCD* e2 : twins)
+                if (e1 != e2) {
+                    takeOver(e1, e2);
+                    takeOver(e2, e1);
+                }
+    }
+}
+
+int cLSCD::Read(const QString& name)
+{
+    if (Reader.CurrentArchive.isEmpty() && !QFileInfo::exists(name))
+        return -1;
+    Ligne.Open(name, Reader.CurrentArchive);
+    Reader.Dictionary.AddSectionAttribute();
+    bool data = false;
+    std::unique_ptr<cSCD> entry;
+    while (Ligne.EndFlag == 0) {
+        Ligne.NextRecord();
+        const QString& code = Ligne.Code;
+        const QString& value = Ligne.Value;
+        if (!data) {
+            data = code == QLatin1String("BOM");
+            continue;
+        }
+        if (code == QLatin1String("RTY")) {
+            if (entry)
+                Store(std::move(entry));
+            entry = std::make_unique<cSCD>();
+            entry->Type = TypeOf(value);
+            continue;
+        }
+        if (!entry)
+            continue;
+        if (code == QLatin1String("KND"))
+            entry->Kind = KindOf(QStringView(value).trimmed());
+        else if (code == QLatin1String("RID"))
+            entry->RID = value;
+        else if (code == QLatin1String("UNI"))
+            entry->UNI = value;
+        else if (code == QLatin1String("AV1"))
+            entry->AV1 = value;
+        else if (code == QLatin1String("AV2"))
+            entry->AV2 = value;
+        else if (code == QLatin1String("DIP"))
+            entry->Dic = Reader.Dictionary.FindById(FieldOf(value, 4, u';').toString());
+        else if (code == QLatin1String("AAC"))
+            entry->AttributeCount = FieldToInt(value);
+        else if (code == QLatin1String("QAC"))
+            entry->QAC = FieldToInt(value);
+        else if (code == QLatin1String("CAN"))
+            entry->CAN = FieldToInt(value);
+        else if (code == QLatin1String("CAD"))
+            entry->CAD = FieldToInt(value);
+        else if (code == QLatin1String("CA1"))
+            entry->CA1 = FieldToInt(value);
+        else if (code == QLatin1String("CA2"))
+            entry->CA2 = FieldToInt(value);
+        else if (code == QLatin1String("AAP"))
+            entry->AttributePointers.append(value);
+        else if (code == QLatin1String("QAP"))
+            entry->QAP.append(value);
+    }
+    if (entry)
+        Store(std::move(entry));
+    LinkAttributes();
+    First();
+    MergeTwins();
+    return Count();
+}

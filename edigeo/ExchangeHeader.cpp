@@ -1,0 +1,243 @@
+// ExchangeHeader.cpp: the header pass over a .THF file, the member file
+// names it gives and the reading of the whole exchange.
+#include "edigeo/ExchangeHeader.h"
+
+#include "edigeo/ReadFeedback.h"
+#include "edigeo/Reader.h"
+#include "edigeo/RecordLine.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+// A part of a member name that cannot leave the exchange's folder or
+// archive: no separator, no "..", no control character.
+bool SafeNamePart(const QString& part)
+{
+    if (part.contains(u'/') || part.contains(u'\\') || part.contains(QLatin1String("..")))
+        return false;
+    for (QChar c : part)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return false;
+    return true;
+}
+
+} // namespace
+
+cTHF::cTHF(cEDIGEO& reader) : Reader(reader) {}
+
+void cTHF::Clear()
+{
+    RID.clear();
+    LON.clear();
+    for (QString* field : {&GNN, &GNI, &GON, &GOI, &QAN, &QAI, &DIN, &DII, &SCN, &SCI})
+        field->clear();
+    GDN.clear();
+    GDI.clear();
+}
+
+void cTHF::HeaderRecord(const QString& code, const QString& value, bool setSuffix)
+{
+    struct Field {
+        const char* code;
+        QString cTHF::*field;
+    };
+    static const Field fields[] = {
+        {"RID", &cTHF::RID}, {"GNN", &cTHF::GNN}, {"GNI", &cTHF::GNI}, {"GON", &cTHF::GON},
+        {"GOI", &cTHF::GOI}, {"QAN", &cTHF::QAN}, {"QAI", &cTHF::QAI}, {"DIN", &cTHF::DIN},
+        {"DII", &cTHF::DII}, {"SCN", &cTHF::SCN}, {"SCI", &cTHF::SCI}};
+    for (const Field& f : fields)
+        if (code == QLatin1String(f.code)) {
+            this->*f.field = value;
+            return;
+        }
+    if (code == QLatin1String("GDN")) {
+        GDN.append(value);
+    } else if (code == QLatin1String("GDI")) {
+        GDI.append(value);
+    } else if (code == QLatin1String("LON")) {
+        LON = value;
+        if (setSuffix)
+            Reader.LonSuffix = value.mid(4, 2);
+    }
+}
+
+bool cTHF::MemberFile(const QString& part, const QString& extension, QString& file)
+{
+    const QString name = LON + part + extension;
+    if (!SafeNamePart(LON) || !SafeNamePart(part)) {
+        Problems.append(QStringLiteral("Nom de fichier refusé : ") + name);
+        return false;
+    }
+    if (!ArchiveName.isEmpty()) {
+        file = name;
+        return true;
+    }
+    const QFileInfo header(Path);
+    const QString folder = QDir::cleanPath(header.absolutePath());
+    file = QDir::cleanPath(folder + u'/' + name);
+    // A member present as a link elsewhere is refused as well: the exchange
+    // is read from its folder only.
+    const QFileInfo member(file);
+    if (QFileInfo(file).absolutePath() != folder
+        || (member.exists() && member.canonicalFilePath().isEmpty())
+        || (member.exists()
+            && QFileInfo(member.canonicalFilePath()).absolutePath() != header.canonicalPath())) {
+        Problems.append(QStringLiteral("Nom de fichier refusé : ") + name);
+        return false;
+    }
+    return true;
+}
+
+bool cTHF::MemberFound(const QString& file)
+{
+    const QString name = QFileInfo(file).fileName();
+    if (!ArchiveName.isEmpty()) {
+        if (Ligne.Found)
+            return true;
+        Problems.append(QStringLiteral("Fichier absent : ") + name);
+        return false;
+    }
+    const QFileInfo info(file);
+    if (!info.exists()) {
+        Problems.append(QStringLiteral("Fichier absent : ") + name);
+        return false;
+    }
+    if (!info.isFile() || !info.isReadable()) {
+        Problems.append(QStringLiteral("Fichier illisible : ") + name);
+        return false;
+    }
+    return true;
+}
+
+int cTHF::Read(const QString& path, int showProgress)
+{
+    if (Reader.ValidateOnly)
+        showProgress = 0;
+    Reader.ShowProgress = showProgress;
+    cReadFeedback* feedback = showProgress ? Reader.Feedback : nullptr;
+    if (feedback)
+        feedback->ShowProgress(true);
+    Reader.PlanText.clear();
+    Reader.LonSuffix.clear();
+    Problems.clear();
+    if (Reader.CurrentArchive.isEmpty() && !QFileInfo::exists(path))
+        return -1;
+    ArchiveName = Reader.CurrentArchive;
+    if (Reader.ValidateOnly)
+        return 1;
+
+    Reader.CurrentHeader = this;
+    Ligne.Open(path, Reader.CurrentArchive);
+    Path = path;
+    Clear();
+    if (feedback)
+        feedback->SetRange(0, 5);
+    while (Ligne.EndFlag == 0) {
+        Ligne.NextRecord();
+        HeaderRecord(Ligne.Code, Ligne.Value, true);
+    }
+
+    // Each member is read even when it is missing (its reader then reads
+    // nothing, as an empty member); what was missing is told afterwards.
+    const auto member = [&](const QString& part, const char* extension, auto&& read) {
+        QString file;
+        if (!MemberFile(part, QString::fromLatin1(extension), file))
+            return;
+        read(file);
+        MemberFound(file);
+    };
+    member(DIN, ".DIC", [&](const QString& file) { Reader.Dictionary.Read(file); });
+    member(SCN, ".SCD", [&](const QString& file) {
+        Reader.Model.Read(file);
+        Reader.Model.First();
+    });
+    member(GON, ".GEO", [&](const QString& file) { Reader.ReadGeo(file); });
+    Reader.Vectors.Clear();
+
+    const auto countsLabel = [&] {
+        return QString::number(Reader.RecordsRead) + QStringLiteral(" Objets lus ")
+               + QString::number(Reader.GraphicsCreated) + QStringLiteral(" Graphiques ");
+    };
+    for (int k = 0; k < GDN.size() && !GDN.at(k).isEmpty(); ++k) {
+        const QString identifier = k < GDI.size() ? GDI.at(k) : QString();
+        member(GDN.at(k), ".VEC", [&](const QString& file) {
+            if (feedback)
+                feedback->SetLabel(1, QStringLiteral("Lecture : ") + QFileInfo(file).fileName());
+            const int before = int(Reader.Vectors.Features.size());
+            const int after = Reader.Vectors.ReadVec(file, identifier);
+            if (after > before)
+                Reader.RecordsRead += after - before;
+        });
+        if (feedback) {
+            feedback->SetLabel(2, countsLabel());
+            if (feedback->Cancelled())
+                return 0;
+        }
+    }
+    if (!Problems.isEmpty() && Reader.Feedback)
+        Reader.Feedback->Warning(QStringLiteral("Fichiers non lus de l'échange ") + path
+                                 + QStringLiteral(" :\n") + Problems.join(u'\n'));
+
+    if (feedback)
+        feedback->SetLabel(1, QStringLiteral("Liens ..."));
+    Reader.Vectors.ResolveLinks();
+    if (feedback && feedback->Cancelled())
+        return 0;
+    if (feedback) {
+        feedback->SetLabel(1, QStringLiteral("Création graphique"));
+        if (feedback->Cancelled())
+            return 0;
+    }
+    Reader.Classes.CreateLayers();
+    if (Reader.Mode == 1)
+        Reader.GraphicsCreated += Reader.Vectors.CreateEntities();
+    else
+        Reader.Vectors.WriteTmpFiles();
+    if (feedback)
+        feedback->SetLabel(2, countsLabel());
+    if (Reader.Feedback)
+        Reader.Feedback->StoreReady(*this, Reader.Vectors);
+    Reader.RemoveDuplicates();
+    Reader.ZoomExtents();
+    Reader.Vectors.Clear();
+    Reader.CurrentArchive.clear();
+    return 0;
+}
+
+int cTHF::Describe(const QString& path, QStringList& lines)
+{
+    Reader.ShowProgress = 0;
+    lines.append(path);
+    if (!QFileInfo::exists(path) && ArchiveName.isEmpty()) {
+        lines.append(QStringLiteral("Fichier inconnu"));
+        return -1;
+    }
+    Reader.CurrentArchive = ArchiveName;
+    Ligne.Open(path, Reader.CurrentArchive);
+    if (Reader.Feedback)
+        Reader.Feedback->SetRange(0, 5);
+    while (Ligne.EndFlag == 0) {
+        Ligne.NextRecord();
+        const QString& code = Ligne.Code;
+        const QString& value = Ligne.Value;
+        if (code == QLatin1String("AUT"))
+            lines.append(QStringLiteral("Auteur  : ") + value);
+        else if (code == QLatin1String("VER"))
+            lines.append(QStringLiteral("Version : ") + value);
+        else if (code == QLatin1String("TRL"))
+            lines.append(QStringLiteral("Nom     : ") + value);
+        else if (code == QLatin1String("TDA"))
+            lines.append(QStringLiteral("Date    : ") + value.mid(6, 2) + u'/' + value.mid(4, 2)
+                         + u'/' + value.left(4));
+        else if (code == QLatin1String("INF"))
+            lines.append(QStringLiteral("Info    : ") + value);
+        else
+            HeaderRecord(code, value, false);
+    }
+    lines.append(QStringLiteral("Département : ") + Reader.DepartementCode
+                 + QStringLiteral("  Commune :") + Reader.CommuneText
+                 + QStringLiteral(" Section     : ") + Reader.SectionText);
+    return 1;
+}

@@ -1,0 +1,55 @@
+#pragma once
+// ExchangeHeader.h: cTHF, the header (.THF) of one EDIGEO exchange, which
+// names its members and drives the reading of the whole exchange.
+#include <QString>
+#include <QStringList>
+
+class cEDIGEO;
+
+// Real header E000AB01.THF: LON "EDAB01", DIN "SE" (dictionary
+// EDAB01SE.DIC), SCN "SE", GON "SE", GDN {"T1", "T2", "T3", "S1"} with GDI
+// {"SeTOP_1", "SeTOP_2", "SeTOP_3", "SeSPA_1"}.
+class cTHF {
+public:
+    explicit cTHF(cEDIGEO& reader);
+
+    QString RID;
+    QString LON;
+    QString GNN, GNI, GON, GOI, QAN, QAI, DIN, DII, SCN, SCI;
+    QStringList GDN; // names of the vector members, in file order
+    QStringList GDI; // their identifiers, item k for GDN item k
+    QString Path;        // header file, or its member name in an archive
+    QString ArchiveName; // archive holding the exchange, "" for a folder
+
+    // What the last Read could not read, one French line per member file
+    // (missing, unreadable or refused name); empty when all was there.
+    QStringList Problems;
+
+    // Empties the header fields (Path and ArchiveName stay).
+    void Clear();
+
+    // Reads the whole exchange: header, dictionary, model, georeferencing,
+    // every vector member, links. Returns -1 when the header file does not
+    // exist (files in a folder only), 1 without reading while the reader's
+    // ValidateOnly is set, 0 otherwise (also after a cancel). Missing members
+    // are read as empty and listed in Problems, and told to the reader's
+    // feedback in one warning.
+    int Read(const QString& path, int showProgress);
+
+    // Appends the information lines of the exchange ("Auteur  : ...").
+    // Returns -1 when the file is missing, 1 otherwise.
+    int Describe(const QString& path, QStringList& lines);
+
+    // Member file name: LON + part + extension, in the header's folder or,
+    // in an archive, alone. False, with a line in Problems, when LON or part
+    // could lead out of the exchange (a separator, "..", a control
+    // character) or the resolved path leaves the header's folder.
+    bool MemberFile(const QString& part, const QString& extension, QString& file);
+
+private:
+    void HeaderRecord(const QString& code, const QString& value, bool setSuffix);
+    // True when a member exists; false, with a line in Problems, when not.
+    bool MemberFound(const QString& file);
+
+    cEDIGEO& Reader;
+};

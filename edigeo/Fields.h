@@ -1,0 +1,72 @@
+#pragma once
+// Fields.h: field access on text views for the EDIGEO readers, which split
+// pointers ("EDAB01;SeSD;OBJ;PARCELLE_id") and coordinates
+// ("+877327.10;+71944.57;") once per record and must not allocate for it.
+#include <QString>
+#include <QStringView>
+#include <charconv>
+
+namespace edigeo {
+
+// Field n (from 1) of text split on sep; an empty view when the text has
+// fewer fields. Fields may be empty ("a||b" has an empty field 2).
+inline QStringView FieldOf(QStringView text, int n, QChar sep)
+{
+    if (n < 1)
+        return {};
+    qsizetype start = 0;
+    for (int field = 1; field < n; ++field) {
+        const qsizetype at = text.indexOf(sep, start);
+        if (at < 0)
+            return {};
+        start = at + 1;
+    }
+    const qsizetype end = text.indexOf(sep, start);
+    return end < 0 ? text.mid(start) : text.mid(start, end - start);
+}
+
+// A decimal number read whatever the user's locale: "." is the decimal
+// point, leading blanks and a sign are accepted, an exponent too; an empty
+// text gives 0 and anything left after the number gives fallback (the rule
+// of TextToFloat).
+inline double FieldToFloat(QStringView text, double fallback)
+{
+    if (text.isEmpty())
+        return 0.0;
+    char buffer[64];
+    if (text.size() >= qsizetype(sizeof buffer))
+        return fallback;
+    qsizetype i = 0;
+    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t'))
+        ++i;
+    qsizetype length = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
+        negative = text[i] == u'-';
+        ++i;
+    }
+    for (; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c > 127)
+            return fallback;
+        buffer[length++] = char(c);
+    }
+    if (length == 0 || buffer[0] == '+' || buffer[0] == '-')
+        return fallback;
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(buffer, buffer + length, value);
+    if (error != std::errc() || end != buffer + length)
+        return fallback;
+    return negative ? -value : value;
+}
+
+// Decimal integer of a record value ("7", "+3430", " 12"), 0 when it is not
+// a number.
+inline int FieldToInt(QStringView text)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    return ok ? value : 0;
+}
+
+} // namespace edigeo

@@ -1,0 +1,328 @@
+// VectorData.cpp: reading .VEC members into the record store, with the
+// synthetic values of the reading options and the class of each feature.
+#include "edigeo/VectorData.h"
+
+#include "edigeo/ConceptualModel.h"
+#include "edigeo/Dictionary.h"
+#include "edigeo/Fields.h"
+#include "edigeo/ObjectClasses.h"
+#include "edigeo/ReadFeedback.h"
+#include "edigeo/Reader.h"
+#include "edigeo/RecordLine.h"
+
+#include <QFileInfo>
+
+using edigeo::FieldOf;
+using edigeo::FieldToFloat;
+using edigeo::FieldToInt;
+
+namespace {
+
+const QString& LabelOfModel(const cSCD* model)
+{
+    static const QString none;
+    return model && model->Dic ? model->Dic->LAB : none;
+}
+
+int RecordKindOf(QStringView rty)
+{
+    if (rty == u"PAR")
+        return 1;
+    if (rty == u"PNO")
+        return 2;
+    if (rty == u"PFE")
+        return 3;
+    if (rty == u"FEA")
+        return 4;
+    if (rty == u"LNK")
+        return 5;
+    if (rty == u"MAT")
+        return 6;
+    return 0;
+}
+
+} // namespace
+
+int cVEC::AttributeCount() const
+{
+    return Model ? Model->AttributeCount : 0;
+}
+
+QString cVEC::AttributeCode(int slot) const
+{
+    const cDIC* dic = Model ? Model->AttributeAt(slot) : nullptr;
+    return dic ? dic->LAB : QString();
+}
+
+QString cVEC::AttributeValue(int slot, bool translate) const
+{
+    const cDIC* dic = Model ? Model->AttributeAt(slot) : nullptr;
+    if (!dic)
+        return QString();
+    for (size_t k = 0; k < AttributeEntries.size(); ++k) {
+        const cSCD* entry = AttributeEntries[k];
+        if (entry && entry->Dic == dic) {
+            const QString value = qsizetype(k) < Values.size() ? Values.at(k) : QString();
+            return translate && dic->AVC != 0 ? dic->LabelOf(value) : value;
+        }
+    }
+    return QString();
+}
+
+QString cVEC::ValueOf(const QString& label) const
+{
+    if (int(AttributeEntries.size()) < ATC)
+        return QString();
+    for (int k = 0; k < ATC; ++k) {
+        const cSCD* entry = AttributeEntries[k];
+        if (entry && entry->Dic && entry->Dic->LAB == label)
+            return k < Values.size() ? Values.at(k) : QString();
+    }
+    return QString();
+}
+
+int cVEC::LinkedOfKind(std::vector<cVEC*>& list, int kind) const
+{
+    for (cVEC* record : Linked)
+        if (record->Kind == kind)
+            list.push_back(record);
+    return int(list.size());
+}
+
+namespace {
+
+// Place of attribute in the entries of record, -1 when absent; an empty
+// entry matches nothing.
+int PlaceOf(const cVEC& record, const cSCD* attribute)
+{
+    if (!attribute)
+        return -1;
+    for (size_t k = 0; k < record.AttributeEntries.size(); ++k)
+        if (record.AttributeEntries[k] == attribute)
+            return int(k);
+    return -1;
+}
+
+// The first linked feature holding attribute, with its place there.
+cVEC* HolderOf(const cVEC& text, const cSCD* attribute, int& place)
+{
+    if (!attribute)
+        return nullptr;
+    for (cVEC* record : text.Linked)
+        if (record->Kind == 4 && (place = PlaceOf(*record, attribute)) >= 0)
+            return record;
+    return nullptr;
+}
+
+} // namespace
+
+QString cVEC::TextOf(QStringView pointer, cLSCD& model)
+{
+    int place = -1;
+    cVEC* holder = HolderOf(*this, model.Find(pointer), place);
+    if (!holder)
+        return QString();
+    TextSource = holder;
+    return place < holder->Values.size() ? holder->Values.at(place) : QString();
+}
+
+QString cVEC::SourceText(cLSCD& model) const
+{
+    if (!TextSource)
+        return QString();
+    for (int slot = 0; slot < AttributeCount(); ++slot) {
+        if (AttributeCode(slot) != QLatin1String("ATR"))
+            continue;
+        const int place = PlaceOf(*TextSource, model.Find(AttributeValue(slot, false)));
+        if (place >= 0)
+            return place < TextSource->Values.size() ? TextSource->Values.at(place) : QString();
+    }
+    return QString();
+}
+
+clVEC::clVEC(cEDIGEO& reader) : Reader(reader) {}
+clVEC::~clVEC() = default;
+
+void clVEC::Clear()
+{
+    Features.clear();
+    Arcs.clear();
+    Faces.clear();
+    Nodes.clear();
+    PendingLinks.clear();
+}
+
+void clVEC::Add(std::unique_ptr<cVEC> record)
+{
+    RecordMap* map = nullptr;
+    switch (record->Kind) {
+    case 1: map = &Arcs; break;
+    case 2: map = &Nodes; break;
+    case 3: map = &Faces; break;
+    case 4:
+    case 7: map = &Features; break;
+    default: return;
+    }
+    const auto it = map->find(record->Key);
+    if (it != map->end())
+        it->second = std::move(record);
+    else {
+        const QString key = record->Key;
+        map->emplace(key, std::move(record));
+    }
+}
+
+void clVEC::AddSyntheticValue(cVEC& record, const char* name, const QString& value)
+{
+    ++record.ATC;
+    record.Values.append(value);
+    record.AttributeEntries.push_back(Reader.Model.FindById(QString::fromLatin1(name)));
+}
+
+void clVEC::AddSyntheticValues(cVEC& record)
+{
+    // Features need a model entry with a dictionary entry for these steps;
+    // one without keeps only the values read.
+    if ((record.Kind != 4 && record.Kind != 7) || !record.Model || !record.Model->Dic)
+        return;
+    const QString& label = record.Model->Dic->NormalLAB;
+    const bool parcel = label == QLatin1String("H_11_4_0");
+    const QString idu = record.ValueOf(QStringLiteral("IDU"));
+    // The sheet name comes from the first parcel that has an identifier.
+    if (Reader.PlanText.isEmpty() && parcel && !idu.isEmpty())
+        Reader.PlanText = idu.left(8) + Reader.LonSuffix;
+    if (Reader.OptPlanNumber && parcel)
+        AddSyntheticValue(record, "NUMERO_PLAN", idu.mid(8, 4));
+    if (Reader.OptInsee) {
+        const QString& d = Reader.DepartementCode;
+        const QString& c = Reader.CommuneText;
+        AddSyntheticValue(record, "DEPART", d.left(3));
+        AddSyntheticValue(record, "CINSEE", c);
+        AddSyntheticValue(record, "CODE_INSEE", (d.size() >= 3 ? d.mid(1, 2) : d.left(2)) + c);
+    }
+    if (Reader.OptConcat && record.Model->HasAttribute(QStringLiteral("CONCAT"))) {
+        QString joined;
+        for (int n = 1; n <= 10; ++n) {
+            const QString value =
+                record.ValueOf(n == 1 ? QStringLiteral("TEX") : QStringLiteral("TEX%1").arg(n));
+            if (!value.isEmpty())
+                joined += u' ' + value;
+        }
+        AddSyntheticValue(record, "CONCAT", joined);
+    }
+    if (Reader.OptSplitIdu) {
+        if (label == QLatin1String("H_11_1_0") || parcel || label == QLatin1String("H_11_2_0")) {
+            if (!Reader.OptInsee)
+                AddSyntheticValue(record, "CINSEE", idu.left(3));
+            AddSyntheticValue(record, "CSECTION", idu.mid(3, 5));
+        } else if (label == QLatin1String("H_1_6_0") && !Reader.OptInsee) {
+            AddSyntheticValue(record, "CINSEE", idu.left(3));
+        }
+    }
+}
+
+void clVEC::Finish(std::unique_ptr<cVEC> record, QStringList& linkLine)
+{
+    if (record->Kind == 5) {
+        PendingLinks.push_back(std::move(linkLine));
+        linkLine.clear();
+        return;
+    }
+    AddSyntheticValues(*record);
+    const int keep = Reader.Classes.AssignClass(*record);
+    if (keep != 0 || LabelOfModel(record->Model) == QLatin1String("Z_1_2_2"))
+        Add(std::move(record));
+}
+
+int clVEC::ReadVec(const QString& name, const QString& memberId)
+{
+    if (Reader.CurrentArchive.isEmpty() && !QFileInfo::exists(name))
+        return -1;
+    cReadFeedback* feedback = Reader.Feedback;
+    const QString prefix = Reader.CurrentLon() + memberId;
+    if (feedback && !Reader.CurrentArchive.isEmpty())
+        feedback->SetLabel(2, QStringLiteral("Decompression ..."));
+    Ligne.Open(name, Reader.CurrentArchive);
+    if (feedback)
+        feedback->SetRange(Ligne.LineCount(), 5);
+
+    enum class Next { Plain, Orientation, Identifier };
+    std::unique_ptr<cVEC> record;
+    QStringList linkLine;
+    Next next = Next::Plain;
+    bool data = false;
+    while (Ligne.EndFlag == 0) {
+        Ligne.NextRecord();
+        const QString& code = Ligne.Code;
+        const QString& value = Ligne.Value;
+        if (!data) {
+            data = code == QLatin1String("BOM");
+        } else if (code == QLatin1String("RTY")) {
+            if (record)
+                Finish(std::move(record), linkLine);
+            linkLine.clear();
+            next = Next::Plain;
+            const int kind = RecordKindOf(value);
+            if (kind != 6) {
+                record = std::make_unique<cVEC>();
+                record->Kind = kind;
+                record->LON = Reader.CurrentLon();
+            }
+        } else if (record) {
+            if (code == QLatin1String("RID")) {
+                record->Key = prefix + value;
+            } else if (code == QLatin1String("SCP")) {
+                record->Model = Reader.Model.Find(value);
+                const QString& label = LabelOfModel(record->Model);
+                if (label == QLatin1String("Z_1_2_2") || label == QLatin1String("Z_1_2_1"))
+                    record->Kind = 7;
+            } else if (code == QLatin1String("COR")) {
+                const QStringView v(value);
+                record->Points.push_back({FieldToFloat(FieldOf(v, 1, u';'), 0.0),
+                                          FieldToFloat(FieldOf(v, 2, u';'), 0.0),
+                                          FieldToFloat(FieldOf(v, 3, u';'), 0.0)});
+            } else if (code == QLatin1String("ATP")) {
+                cSCD* entry = Reader.Model.Find(value);
+                record->AttributeEntries.push_back(entry);
+                const QString& label = LabelOfModel(entry);
+                next = label == QLatin1String("ORI")   ? Next::Orientation
+                       : label == QLatin1String("IDU") ? Next::Identifier
+                                                       : Next::Plain;
+            } else if (code == QLatin1String("ATV")) {
+                record->Values.append(value);
+                if (next == Next::Orientation)
+                    record->Orientation = FieldToFloat(value, 0.0);
+                else if (next == Next::Identifier)
+                    Reader.CommuneText = value.left(3);
+                next = Next::Plain;
+            } else if (code == QLatin1String("FTP")) {
+                linkLine.append(value);
+            } else if (code == QLatin1String("TYP")) {
+                record->TYP = FieldToInt(value);
+            } else if (code == QLatin1String("PTC")) {
+                record->PTC = FieldToInt(value);
+            } else if (code == QLatin1String("ATC")) {
+                record->ATC = FieldToInt(value);
+            } else if (code == QLatin1String("QAC")) {
+                record->QAC = FieldToInt(value);
+            } else if (code == QLatin1String("QAP")) {
+                record->QAP.append(value);
+            }
+        }
+        if (feedback) {
+            feedback->SetPosition(Ligne.LineIndex);
+            if (feedback->Cancelled())
+                break;
+        }
+    }
+    if (record)
+        Finish(std::move(record), linkLine);
+    return int(Features.size());
+}
+
+int clVEC::CreateEntities()
+{
+    return 0;
+}
+
+void clVEC::WriteTmpFiles() {}
