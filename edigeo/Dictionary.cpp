@@ -6,10 +6,9 @@
 #include "edigeo/Fields.h"
 #include "edigeo/RecordLine.h"
 #include "edigeo/Reader.h"
+#include "drawing/Utilities.h"
 
 #include <QFileInfo>
-
-using edigeo::FieldOf;
 
 int ValueTypeOf(const QString& letter)
 {
@@ -23,12 +22,10 @@ int ValueTypeOf(const QString& letter)
 
 QString NormalizeLabel(const QString& label)
 {
-    const QStringView text(label);
-    QString result = FieldOf(text, 1, u'_').trimmed().toString();
-    for (int n = 2; n <= 4; ++n) {
-        result += u'_';
-        result += QString::number(edigeo::FieldToInt(FieldOf(text, n, u'_')));
-    }
+    const QString separator = QStringLiteral("_");
+    QString result = GetField(label, 1, separator).trimmed();
+    for (int n = 2; n <= 4; ++n)
+        result += u'_' + QString::number(edigeo::FieldToInt(GetField(label, n, separator)));
     return result;
 }
 
@@ -38,9 +35,10 @@ namespace {
 // field 1 is label, into name; false when no line has it.
 bool NomenclatureName(const QStringList& lines, const QString& label, QString& name)
 {
+    const QString separator = QStringLiteral("|");
     for (const QString& line : lines)
-        if (FieldOf(line, 1, u'|') == label) {
-            name = FieldOf(line, 2, u'|').toString();
+        if (GetField(line, 1, separator) == label) {
+            name = GetField(line, 2, separator);
             return true;
         }
     return false;

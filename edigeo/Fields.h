@@ -25,10 +25,10 @@ inline QStringView FieldOf(QStringView text, int n, QChar sep)
     return end < 0 ? text.mid(start) : text.mid(start, end - start);
 }
 
-// A decimal number read whatever the user's locale: "." is the decimal
-// point, leading blanks and a sign are accepted, an exponent too; an empty
-// text gives 0 and anything left after the number gives fallback (the rule
-// of TextToFloat).
+// TextToFloat's rule on a view, for the coordinates of the vector members:
+// "." is the decimal point whatever the user's locale, leading blanks and a
+// sign are accepted, an exponent too; an empty text gives 0 and anything
+// left after the number gives fallback.
 inline double FieldToFloat(QStringView text, double fallback)
 {
     if (text.isEmpty())

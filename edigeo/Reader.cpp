@@ -2,7 +2,7 @@
 // and the import filter.
 #include "edigeo/Reader.h"
 
-#include "edigeo/Fields.h"
+#include "drawing/Utilities.h"
 #include "edigeo/RecordLine.h"
 
 #include <QFileInfo>
@@ -61,13 +61,14 @@ void cEDIGEO::ReadGeo(const QString& path)
             return;
         // "RELSA05:LAMB2": code from the part before the first ":", value up
         // to the second one.
+        const QString separator = QStringLiteral(":");
         bool data = false;
         for (const QString& line : lines) {
-            const QStringView code = edigeo::FieldOf(line, 1, u':').left(3);
+            const QString code = GetField(line, 1, separator).left(3);
             if (!data)
-                data = code == u"BOM";
-            else if (code == u"REL")
-                DataSystem = edigeo::FieldOf(line, 2, u':').toString();
+                data = code == QLatin1String("BOM");
+            else if (code == QLatin1String("REL"))
+                DataSystem = GetField(line, 2, separator);
         }
         return;
     }
@@ -84,11 +85,12 @@ void cEDIGEO::ReadGeo(const QString& path)
 
 int cEDIGEO::FilterFlag(const QString& label) const
 {
+    const QString separator = QStringLiteral("|");
     for (const QString& line : Filter) {
-        if (edigeo::FieldOf(line, 1, u'|') != label)
+        if (GetField(line, 1, separator) != label)
             continue;
         bool ok = false;
-        const int flag = edigeo::FieldOf(line, 2, u'|').trimmed().toInt(&ok);
+        const int flag = GetField(line, 2, separator).trimmed().toInt(&ok);
         return ok ? flag : 1;
     }
     return 1;

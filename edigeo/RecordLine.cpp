@@ -2,6 +2,8 @@
 // records, continuation lines joined and empty lines skipped.
 #include "edigeo/RecordLine.h"
 
+#include "edigeo/Archive.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -45,6 +47,29 @@ void SplitLines(QStringView text, QStringList& lines)
 
 UneLigneEdigeo::UneLigneEdigeo() = default;
 UneLigneEdigeo::~UneLigneEdigeo() = default;
+
+cBZ2& UneLigneEdigeo::Archive()
+{
+    if (!ArchiveAccess)
+        ArchiveAccess = std::make_unique<cBZ2>();
+    return *ArchiveAccess;
+}
+
+void UneLigneEdigeo::DecodeMarkedLines(QStringList& lines)
+{
+    // The archive hands members over as ISO-8859-1 lines, where a byte-order
+    // mark shows as its bytes. Each byte maps back to itself, so the member
+    // is decoded again from them; line breaks are found again in the decoded
+    // text (a UTF-16 CR LF may leave an empty line, which records skip).
+    if (lines.isEmpty())
+        return;
+    const QString& first = lines.first();
+    const bool marked = first.startsWith(QStringLiteral(u"\u00EF\u00BB\u00BF"))
+                        || first.startsWith(QStringLiteral(u"\u00FF\u00FE"))
+                        || first.startsWith(QStringLiteral(u"\u00FE\u00FF"));
+    if (marked)
+        DecodeLines(lines.join(u'\n').toLatin1(), lines);
+}
 
 int UneLigneEdigeo::DeclaredLength(QStringView line)
 {
@@ -109,9 +134,11 @@ void UneLigneEdigeo::Open(const QString& fileName, const QString& archive)
     EndFlag = 1;
     Found = 0;
     if (!archive.isEmpty()) {
-        // Archive members are read by the archive access; until it is bound
-        // no member can be found.
-        Lines.clear();
+        cBZ2& access = Archive();
+        access.SetArchive(archive);
+        Found = access.FindMember(fileName) ? 1 : 0;
+        access.ExtractToStrings(fileName, Lines);
+        DecodeMarkedLines(Lines);
     } else {
         const QFileInfo info(fileName);
         if (!info.exists() || !info.isFile())

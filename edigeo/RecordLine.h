@@ -10,6 +10,9 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <memory>
+
+class cBZ2;
 
 class UneLigneEdigeo {
 public:
@@ -43,6 +46,11 @@ public:
 
     int LineCount() const { return int(Lines.size()); }
 
+    // The archive access used for members; it remembers the archive it has
+    // open, so consecutive members of one archive do not reopen it. Created
+    // at its first use (it loads the archive library from the program folder).
+    cBZ2& Archive();
+
     // Decodes the bytes of an EDIGEO file into lines: by its byte-order mark
     // when it has one (UTF-8, UTF-16 LE or BE), otherwise as ISO-8859-1.
     // Lines end at CR LF, LF or CR; a final line break adds no empty line.
@@ -59,6 +67,13 @@ public:
     // Value length of a record line: characters 6 and 7 read as a decimal
     // integer, 0 when they are missing or not a number ("RTYSA03:FEA" gives 3).
     static int DeclaredLength(QStringView line);
+
+private:
+    // Archive members come as ISO-8859-1 lines: one that begins with a
+    // byte-order mark is decoded again by it.
+    static void DecodeMarkedLines(QStringList& lines);
+
+    std::unique_ptr<cBZ2> ArchiveAccess;
 };
 
 // The one record-line reader: every EDIGEO file is read through it, one

@@ -9,6 +9,7 @@
 #include "edigeo/ReadFeedback.h"
 #include "edigeo/Reader.h"
 #include "edigeo/RecordLine.h"
+#include "drawing/Utilities.h"
 
 #include <QFileInfo>
 
@@ -277,6 +278,7 @@ int clVEC::ReadVec(const QString& name, const QString& memberId)
                 if (label == QLatin1String("Z_1_2_2") || label == QLatin1String("Z_1_2_1"))
                     record->Kind = 7;
             } else if (code == QLatin1String("COR")) {
+                // Read as TextToFloat does, on views: one COR per vertex.
                 const QStringView v(value);
                 record->Points.push_back({FieldToFloat(FieldOf(v, 1, u';'), 0.0),
                                           FieldToFloat(FieldOf(v, 2, u';'), 0.0),
@@ -291,7 +293,7 @@ int clVEC::ReadVec(const QString& name, const QString& memberId)
             } else if (code == QLatin1String("ATV")) {
                 record->Values.append(value);
                 if (next == Next::Orientation)
-                    record->Orientation = FieldToFloat(value, 0.0);
+                    record->Orientation = TextToFloat(value, 0.0);
                 else if (next == Next::Identifier)
                     Reader.CommuneText = value.left(3);
                 next = Next::Plain;
