@@ -1,6 +1,7 @@
 // Utilities.cpp: texts, numbers, colours, files, messages and network queries
 // shared by the whole program.
 #include "drawing/Utilities.h"
+#include "drawing/EngineBinding.h"
 
 #include "platform/EventLoop.h"
 #include "platform/IniFile.h"
@@ -294,6 +295,33 @@ QString ColorIntToText(int32_t colour)
     const int64_t g = t % 256;
     const int64_t b = ((t - g) / 256) % 256;
     return QStringLiteral("%1,%2,%3").arg(r).arg(g).arg(b);
+}
+
+int32_t ColorTextToInt(const QString& text)
+{
+    if (text.isEmpty() || text == QLatin1String("ByLayer") || text == QLatin1String("ByBlock"))
+        return 0;
+    int32_t o1 = 0, o2 = 0, red = 0, green = 0, blue = 0;
+    lcColorToVal(text, &o1, &o2, &red, &green, &blue);
+    return blue * 65536 + green * 256 + red;
+}
+
+int32_t ColorIntToIndex(int32_t colour)
+{
+    int32_t index = 0, kind = 0, red = 0, green = 0, blue = 0;
+    lcColorToVal(ColorIntToText(colour), &index, &kind, &red, &green, &blue);
+    if (kind == 0)
+        return 0;
+    if (kind == 256)
+        return 256;
+    return index;
+}
+
+int32_t PaletteToRgb(int32_t index)
+{
+    int32_t red = 0, green = 0, blue = 0;
+    lcColorGetPalette(index, &red, &green, &blue);
+    return blue * 65536 + green * 256 + red;
 }
 
 QString KmlColor(int32_t colour, int percent)

@@ -87,6 +87,14 @@ QString RgbIntToText(int32_t colour);
 // The same text through truncating remainders (negative values give
 // components that are negative or 0).
 QString ColorIntToText(int32_t colour);
+// The packed colour of a colour text as the engine reads it: 0 for "",
+// "ByLayer" and "ByBlock"; 0 as well without the engine.
+int32_t ColorTextToInt(const QString& text);
+// The engine colour index of a packed colour: 0 for a colour the engine reads
+// as "ByBlock", 256 for "ByLayer", otherwise its index.
+int32_t ColorIntToIndex(int32_t colour);
+// The packed colour of an engine palette index (0 without the engine).
+int32_t PaletteToRgb(int32_t index);
 // Opacity percent · 255 / 100 as two upper-case hexadecimal digits, then the
 // packed colour on at least six: KmlColor(255, 50) is "7F0000FF".
 QString KmlColor(int32_t colour, int percent);
