@@ -60,29 +60,25 @@ QString extensionOf(const QString& name)
     return name.mid(dot);
 }
 
-// Lines at CR LF, LF or CR; text after the last break is one more line when
-// it is not empty, so a text ending with a break has no trailing empty line.
-QStringList splitLines(const QString& text)
+} // namespace
+
+void SplitTextLines(QStringView text, QStringList& lines)
 {
-    QStringList lines;
-    const QChar* data = text.constData();
+    lines.clear();
     const qsizetype size = text.size();
     qsizetype start = 0;
     for (qsizetype i = 0; i < size; ++i) {
-        const char16_t c = data[i].unicode();
+        const char16_t c = text[i].unicode();
         if (c != u'\r' && c != u'\n')
             continue;
-        lines.append(QString(data + start, i - start));
-        if (c == u'\r' && i + 1 < size && data[i + 1].unicode() == u'\n')
+        lines.append(text.mid(start, i - start).toString());
+        if (c == u'\r' && i + 1 < size && text[i + 1].unicode() == u'\n')
             ++i;
         start = i + 1;
     }
     if (start < size)
-        lines.append(QString(data + start, size - start));
-    return lines;
+        lines.append(text.mid(start).toString());
 }
-
-} // namespace
 
 cBZ2::cBZ2()
 {
@@ -302,5 +298,5 @@ void cBZ2::ExtractToStrings(const QString& name, QStringList& lines)
     }
     if (result != TAR_OK || written > size)
         return;
-    lines = splitLines(QString::fromLatin1(buffer.constData(), static_cast<qsizetype>(written)));
+    SplitTextLines(QString::fromLatin1(buffer.constData(), static_cast<qsizetype>(written)), lines);
 }

@@ -9,6 +9,11 @@
 #include <memory>
 #include <vector>
 
+// Replaces `lines` by the lines of `text`, split at CR LF, LF or CR; the text
+// after the last break is one more line only when it is not empty, so a text
+// ending with a break gives no trailing empty line ("a\r\n\r\nb\n" → a, "", b).
+void SplitTextLines(QStringView text, QStringList& lines);
+
 // One member as the archive library lists it (558 bytes: size at offset 0,
 // stored name at offset 26).
 using MemberRecord = TarMemberRecord;

@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <dlfcn.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -63,4 +65,190 @@ TEST_F(ArchiveTest, RealArchivesExtractEveryMemberAsText)
                 << name.toStdString();
         }
     }
+}
+
+// Member texts split at CR LF, LF or CR, with no trailing empty line; bytes
+// read as ISO-8859-1 (0xF8 is the DOS degree sign of one real sheet).
+TEST_F(ArchiveTest, MemberTextsSplitIntoLines)
+{
+    const struct {
+        const char* member;
+        QByteArray content;
+        QStringList lines;
+    } cases[] = {
+        {"CRLF.VEC", "BOMT 12:E\r\nEOMT 00:\r\n", {"BOMT 12:E", "EOMT 00:"}},
+        {"LF.VEC", "a\nb", {"a", "b"}},
+        {"CR.VEC", "a\rb\r", {"a", "b"}},
+        {"EMPTY.VEC", "", {}},
+        {"BLANKLINE.VEC", "a\r\n\r\nb\n", {"a", "", "b"}},
+        {"TRAILING.VEC", "a\n\n", {"a", ""}},
+        {"ONELINE.VEC", "x", {"x"}},
+        {"MIXED.VEC", "a\r\r\nb\n\rc", {"a", "", "b", "", "c"}},
+        {"LATIN1.VEC", "ATVST04:C\xF4te\r\nATVST03:n\xF8" "8\r\n", {QStringLiteral("ATVST04:C\u00F4te"), QStringLiteral("ATVST03:n\u00F88")}},
+    };
+    std::vector<std::pair<QString, QByteArray>> members;
+    for (const auto& c : cases)
+        members.emplace_back(QString::fromLatin1(c.member), c.content);
+    cBZ2 archive(Make(QStringLiteral("lines.tar.bz2"), members));
+    ASSERT_EQ(archive.Count(), static_cast<int>(members.size()));
+    for (const auto& c : cases) {
+        QStringList lines{"left over"};
+        archive.ExtractToStrings(QString::fromLatin1(c.member), lines);
+        EXPECT_EQ(lines, c.lines) << c.member;
+    }
+    QStringList lines{"left over"};
+    archive.ExtractToStrings(QStringLiteral("MISSING.VEC"), lines);
+    EXPECT_TRUE(lines.isEmpty());
+}
+
+// IndexOf trims the stored names and ignores case; the asked name is not
+// trimmed. ListFilesWithExt compares the extension exactly.
+TEST_F(ArchiveTest, LookupIgnoresCaseListingDoesNot)
+{
+    cBZ2 archive(Make(QStringLiteral("names.tar.bz2"), {{QStringLiteral("E000AB01.THF"), "a"},
+                                                        {QStringLiteral("e000ab02.thf"), "b"},
+                                                        {QStringLiteral("E000AB03.Thf  "), "c"},
+                                                        {QStringLiteral("EDAB01SE.DIC"), "d"},
+                                                        {QStringLiteral("NOEXT"), "e"},
+                                                        {QStringLiteral("dir.THF/INNER"), "f"}}));
+    EXPECT_EQ(archive.ListFilesWithExt(QStringLiteral(".THF")), QStringLiteral("E000AB01.THF|"));
+    EXPECT_EQ(archive.ListFilesWithExt(QStringLiteral(".thf")), QStringLiteral("e000ab02.thf|"));
+    EXPECT_EQ(archive.ListFilesWithExt(QStringLiteral(".XYZ")), QString());
+    EXPECT_EQ(archive.ListAll(), QStringLiteral("E000AB01.THF|e000ab02.thf|E000AB03.Thf  |EDAB01SE.DIC|NOEXT|dir.THF/INNER|"));
+
+    EXPECT_EQ(archive.IndexOf(QStringLiteral("e000ab01.thf")), 0);
+    EXPECT_EQ(archive.IndexOf(QStringLiteral("E000AB02.THF")), 1);
+    EXPECT_EQ(archive.IndexOf(QStringLiteral("e000AB03.thf")), 2) << "stored trailing blanks are trimmed";
+    EXPECT_EQ(archive.IndexOf(QStringLiteral(" E000AB01.THF")), -1) << "the asked name is not trimmed";
+    EXPECT_EQ(archive.IndexOf(QStringLiteral("INNER")), -1);
+    EXPECT_EQ(archive.MemberSize(QStringLiteral("edab01se.dic")), 1u);
+    EXPECT_EQ(archive.MemberSize(QStringLiteral("MISSING")), 0u);
+
+    QStringList lines;
+    archive.ExtractToStrings(QStringLiteral("E000AB03.THF"), lines);
+    EXPECT_EQ(lines, QStringList{"c"}) << "extraction uses the stored name, blanks included";
+}
+
+// A tar with folders inside: the members are found beside the .THF member
+// last found, after the flat lookup fails; each folder keeps its own lot.
+TEST_F(ArchiveTest, MembersAreFoundBesideTheirHeaderInsideFolders)
+{
+    cBZ2 archive(Make(QStringLiteral("folders.tar.bz2"), {{QStringLiteral("lot1/E000AB01.THF"), "THF 1\r\n"},
+                                                          {QStringLiteral("lot1/EDAB01SE.DIC"), "DIC 1\r\n"},
+                                                          {QStringLiteral("lot2/sub/E000AB01.THF"), "THF 2\r\n"},
+                                                          {QStringLiteral("lot2/sub/EDAB01SE.DIC"), "DIC 2\r\n"},
+                                                          {QStringLiteral("EDAB01SE.GEO"), "GEO flat\r\n"}}));
+    EXPECT_EQ(archive.ListFilesWithExt(QStringLiteral(".THF")),
+              QStringLiteral("lot1/E000AB01.THF|lot2/sub/E000AB01.THF|"));
+    QStringList lines;
+    archive.ExtractToStrings(QStringLiteral("EDAB01SE.DIC"), lines);
+    EXPECT_TRUE(lines.isEmpty()) << "no header found yet: the name alone";
+
+    archive.ExtractToStrings(QStringLiteral("lot2/sub/E000AB01.THF"), lines);
+    EXPECT_EQ(lines, QStringList{"THF 2"});
+    EXPECT_EQ(archive.HeaderFolder(), QStringLiteral("lot2/sub/"));
+    archive.ExtractToStrings(QStringLiteral("EDAB01SE.DIC"), lines);
+    EXPECT_EQ(lines, QStringList{"DIC 2"});
+    archive.ExtractToStrings(QStringLiteral("EDAB01SE.GEO"), lines);
+    EXPECT_EQ(lines, QStringList{"GEO flat"}) << "the flat lookup comes first";
+
+    archive.ExtractToStrings(QStringLiteral("LOT1/e000ab01.thf"), lines);
+    archive.ExtractToStrings(QStringLiteral("EDAB01SE.DIC"), lines);
+    EXPECT_EQ(lines, QStringList{"DIC 1"});
+
+    archive.SetArchive(Make(QStringLiteral("flat.tar.bz2"), {{QStringLiteral("EDAB01SE.DIC"), "flat"}}));
+    EXPECT_EQ(archive.HeaderFolder(), QString()) << "another archive forgets the folder";
+}
+
+// What is not a bzip2-compressed tar behaves as no archive at all.
+TEST_F(ArchiveTest, PlainBzip2AndBrokenArchivesListNothing)
+{
+    ASSERT_TRUE(tarfixture::WriteFile(dir.path(), QStringLiteral("E000AB01.THF"), "BOMT 12:E000AB01.THF\r\n"));
+    ASSERT_TRUE(tarfixture::Run(dir.path(), QStringLiteral("bzip2"), {QStringLiteral("E000AB01.THF")}));
+    const QByteArray real = tarfixture::ReadFile(tarfixture::RealArchives().value(0));
+    ASSERT_TRUE(tarfixture::WriteFile(dir.path(), QStringLiteral("cut.tar.bz2"), real.left(real.size() / 2)));
+    for (const char* name : {"E000AB01.THF.bz2", "missing.tar.bz2"}) {
+        cBZ2 archive(dir.path() + QLatin1Char('/') + QLatin1String(name));
+        EXPECT_EQ(archive.GetArchiveName(), QString()) << name;
+        EXPECT_EQ(archive.ListFilesWithExt(QStringLiteral(".THF")), QString()) << name;
+        EXPECT_EQ(archive.Count(), 0) << name;
+        EXPECT_EQ(archive.ReadList(), -1) << name;
+    }
+    // A truncated archive is still recognised by its first header, but its
+    // member list cannot be read: nothing is listed or extracted.
+    cBZ2 archive(dir.path() + QStringLiteral("/cut.tar.bz2"));
+    EXPECT_EQ(archive.ReadList(), -1);
+    EXPECT_EQ(archive.Count(), 0);
+    QStringList lines;
+    archive.ExtractToStrings(QStringLiteral("E0000A01.THF"), lines);
+    EXPECT_TRUE(lines.isEmpty());
+}
+
+// A member announcing more than the cap is listed but never allocated for.
+TEST_F(ArchiveTest, OversizedMemberIsNotExtracted)
+{
+    const QString src = dir.path() + QStringLiteral("/big");
+    QDir().mkpath(src);
+    {
+        QFile big(src + QStringLiteral("/EDAB01T1.VEC"));
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        big.write("RTYSA03:PAR\r\n");
+        ASSERT_TRUE(big.resize(qint64(TAR_MAX_MEMBER_SIZE) + 1)); // sparse
+    }
+    const QString path = dir.path() + QStringLiteral("/big.tar.bz2");
+    ASSERT_TRUE(tarfixture::Run(src, QStringLiteral("tar"), {QStringLiteral("cjSf"), path, QStringLiteral("EDAB01T1.VEC")}));
+    cBZ2 archive(path);
+    ASSERT_EQ(archive.Count(), 1);
+    EXPECT_EQ(archive.MemberSize(QStringLiteral("EDAB01T1.VEC")), TAR_MAX_MEMBER_SIZE + 1u);
+    QStringList lines{"left over"};
+    archive.ExtractToStrings(QStringLiteral("EDAB01T1.VEC"), lines);
+    EXPECT_TRUE(lines.isEmpty());
+}
+
+// Without the library, every archive behaves as an unknown file; it is never
+// looked for outside the program folder.
+TEST_F(ArchiveTest, MissingLibraryGivesNoArchive)
+{
+    QTemporaryDir empty;
+    platform::SetProgramDirOverride(empty.path());
+    cBZ2 archive(tarfixture::RealArchives().value(0));
+    EXPECT_EQ(archive.GetArchiveName(), QString());
+    EXPECT_EQ(archive.GetArchiveType(), 0);
+    EXPECT_EQ(archive.GetFileCount(), -1);
+    EXPECT_EQ(archive.ListFilesWithExt(QStringLiteral(".THF")), QString());
+    QStringList lines;
+    archive.ExtractToStrings(QStringLiteral("E0000A01.THF"), lines);
+    EXPECT_TRUE(lines.isEmpty());
+}
+
+// A library lacking the find and extraction entry points: the list holds as
+// many zero-filled records as the count says, and nothing is extracted. The
+// same archive text twice reads the list once; another spelling reads again.
+TEST_F(ArchiveTest, MissingEntryPointsGiveTheFallbackValues)
+{
+    platform::SetProgramDirOverride(QStringLiteral(VELQUEN_TAR_STUB_DIR));
+    void* stub = dlopen(VELQUEN_TAR_STUB_DIR "/libveltar.so", RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(stub, nullptr);
+    auto openCount = reinterpret_cast<int (*)()>(dlsym(stub, "TarStubOpenCount"));
+    ASSERT_NE(openCount, nullptr);
+    const int before = openCount();
+    {
+        cBZ2 archive;
+        archive.SetArchive(QStringLiteral("/any/lot.tar.bz2"));
+        archive.SetArchive(QStringLiteral("/any/lot.tar.bz2"));
+        EXPECT_EQ(openCount() - before, 1);
+        ASSERT_EQ(archive.Count(), 2);
+        EXPECT_EQ(archive.MemberName(0), QString());
+        EXPECT_EQ(archive.MemberSize(QString()), 0u);
+        archive.SetArchive(QStringLiteral("/any/LOT.tar.bz2"));
+        EXPECT_EQ(openCount() - before, 2);
+        QStringList lines{"left over"};
+        archive.ExtractToStrings(QString(), lines);
+        EXPECT_TRUE(lines.isEmpty());
+
+        archive.SetArchive(QStringLiteral("/any/notarchive.bz2"));
+        EXPECT_EQ(archive.GetArchiveName(), QString());
+        EXPECT_EQ(archive.Count(), 0);
+    }
+    dlclose(stub);
 }
