@@ -1,0 +1,215 @@
+// ProgressWindow.cpp: the progress window TJauge.
+#include "drawing/ProgressWindow.h"
+
+#include "platform/EventLoop.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+
+#include <algorithm>
+
+TJauge* Jauge = nullptr;
+
+namespace {
+// The window heights of the layout count the caption and the frame, which
+// the window system adds around the client area this class lays out.
+constexpr int kCaptionAllowance = 30;
+constexpr int kClientWidth = 262;
+constexpr int kClientHeight = 315;
+// The memo keeps these distances to the right and bottom edges.
+constexpr int kMemoLeft = 8, kMemoTop = 144, kMemoRight = 18, kMemoBottom = 20;
+
+// Bar colour by how full it is: red below 70 percent, yellow up to 90, then green.
+void ColourByLevel(QProgressBar* bar)
+{
+    const int span = bar->maximum() - bar->minimum();
+    const int percent = span > 0 ? static_cast<int>(100LL * (bar->value() - bar->minimum()) / span) : 0;
+    const QColor colour = percent < 70 ? QColor(Qt::red) : percent < 90 ? QColor(Qt::yellow) : QColor(Qt::green);
+    QPalette palette = bar->palette();
+    if (palette.color(QPalette::Highlight) != colour) {
+        palette.setColor(QPalette::Highlight, colour);
+        bar->setPalette(palette);
+    }
+}
+
+QProgressBar* MakeBar(QWidget* parent, int top)
+{
+    auto* bar = new QProgressBar(parent);
+    bar->setGeometry(54, top, 128, 18);
+    bar->setTextVisible(false);
+    QObject::connect(bar, &QProgressBar::valueChanged, bar, [bar] { ColourByLevel(bar); });
+    ColourByLevel(bar);
+    return bar;
+}
+} // namespace
+
+TJauge::TJauge(QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                         | Qt::WindowContextHelpButtonHint)
+{
+    setWindowTitle(QStringLiteral("Progression"));
+    setModal(false);
+    Label1 = new QLabel(this);
+    Label1->move(16, 8);
+    Label1->resize(kClientWidth - 32, 13);
+    Label2 = new QLabel(this);
+    Label2->move(16, 21);
+    Label2->resize(kClientWidth - 32, 13);
+    CGauge1 = MakeBar(this, 34);
+    CGauge2 = MakeBar(this, 58);
+    CGauge2->hide();
+    Button1 = new QPushButton(QStringLiteral("Annuler"), this);
+    Button1->setGeometry(80, 82, 75, 25);
+    Button1->setAutoDefault(false);
+    Memo = new QPlainTextEdit(this);
+    Memo->setReadOnly(true);
+    Memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Button2 = new QPushButton(QStringLiteral("détail >>"), this);
+    Button2->setGeometry(8, 113, 57, 25);
+    Button2->setAutoDefault(false);
+    connect(Button1, &QPushButton::clicked, this, [this] { CancelFlag = 1; });
+    connect(Button2, &QPushButton::clicked, this, [this] { ToggleDetail(); });
+
+    resize(kClientWidth, kClientHeight);
+    LayOutMemo();
+    if (const QScreen* screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+TJauge::~TJauge()
+{
+    if (Jauge == this)
+        Jauge = nullptr;
+}
+
+void TJauge::Start(int minimum, int maximum, const QString& caption)
+{
+    CGauge2->hide();
+    SetRange1(minimum, maximum);
+    setWindowTitle(caption);
+    repaint();
+    CancelFlag = 0;
+    Step1 = 1;
+    Step2 = 1;
+}
+
+void TJauge::SetRange1(int minimum, int maximum)
+{
+    CGauge1->setRange(minimum, maximum);
+    CGauge1->setValue(minimum);
+    CancelFlag = 0;
+    platform::ProcessPendingEvents();
+}
+
+void TJauge::SetRange2(int minimum, int maximum)
+{
+    CGauge2->show();
+    CGauge2->setRange(minimum, maximum);
+    CGauge2->setValue(minimum);
+    CancelFlag = 0;
+    platform::ProcessPendingEvents();
+}
+
+void TJauge::MoveBar(QProgressBar* bar, int position, int step)
+{
+    if (!isVisible() || static_cast<long long>(position) - bar->value() < step)
+        return;
+    bar->setValue(std::clamp(position, bar->minimum(), bar->maximum()));
+    platform::ProcessPendingEvents();
+}
+
+void TJauge::SetPos1(int position)
+{
+    MoveBar(CGauge1, position, Step1);
+}
+
+void TJauge::SetPos2(int position)
+{
+    MoveBar(CGauge2, position, Step2);
+}
+
+void TJauge::FillBar2()
+{
+    if (!isVisible())
+        return;
+    CGauge2->setValue(CGauge2->maximum());
+    platform::ProcessPendingEvents();
+}
+
+void TJauge::SetStep2Percent(int percent)
+{
+    Step2 = ((CGauge2->maximum() - CGauge2->minimum()) / 100) * percent;
+}
+
+void TJauge::SetLabel1(const QString& text)
+{
+    Label1->setText(text);
+}
+
+void TJauge::SetLabel2(const QString& text)
+{
+    Label2->setText(text);
+}
+
+void TJauge::SetControlText(QWidget* control, const QString& text)
+{
+    if (!control)
+        return;
+    if (auto* label = qobject_cast<QLabel*>(control))
+        label->setText(text);
+    else if (auto* button = qobject_cast<QAbstractButton*>(control))
+        button->setText(text);
+    else if (auto* line = qobject_cast<QLineEdit*>(control))
+        line->setText(text);
+    else if (auto* memo = qobject_cast<QPlainTextEdit*>(control))
+        memo->setPlainText(text);
+    else
+        control->setWindowTitle(text);
+}
+
+int TJauge::FormHeight() const
+{
+    return height() + kCaptionAllowance;
+}
+
+void TJauge::SetFormHeight(int formHeight)
+{
+    resize(width(), formHeight - kCaptionAllowance);
+}
+
+void TJauge::ToggleDetail()
+{
+    SetFormHeight(FormHeight() > kFoldedHeight ? kFoldedHeight : kUnfoldedHeight);
+}
+
+void TJauge::showEvent(QShowEvent* event)
+{
+    Label1->clear();
+    Label2->clear();
+    SetFormHeight(kFoldedHeight);
+    Memo->clear();
+    QDialog::showEvent(event);
+    repaint();
+}
+
+void TJauge::resizeEvent(QResizeEvent* event)
+{
+    LayOutMemo();
+    QDialog::resizeEvent(event);
+}
+
+void TJauge::LayOutMemo()
+{
+    // The memo is anchored to the four sides; folded, nothing of it is left.
+    const int memoHeight = height() - kMemoTop - kMemoBottom;
+    Memo->setGeometry(kMemoLeft, kMemoTop, width() - kMemoLeft - kMemoRight, std::max(memoHeight, 0));
+    Memo->setVisible(memoHeight > 0);
+}

@@ -1,0 +1,84 @@
+#pragma once
+// ProgressWindow.h: TJauge, the one progress window of the program: two bars,
+// two text lines, a cancel button and a detail memo that unfolds below them.
+//
+// A long operation shows the window, calls Start with its outer range, moves
+// bar 1 with SetPos1 and the lines with SetLabel1/SetLabel2, uses SetRange2,
+// SetPos2 and FillBar2 for an inner count, reads CancelFlag between steps and
+// hides the window at the end. The bars move only forward and only by at
+// least their step; every move processes pending events, which is when the
+// user's click on "Annuler" is handled, so callers must expect re-entry there.
+#include <QDialog>
+#include <cstdint>
+
+class QLabel;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+
+class TJauge : public QDialog {
+    Q_OBJECT
+public:
+    // Window heights, frame and caption included: the memo folded and unfolded.
+    static constexpr int kFoldedHeight = 174;
+    static constexpr int kUnfoldedHeight = 340;
+
+    // Builds the window; bar 2 hidden, CancelFlag 0, both steps 1.
+    explicit TJauge(QWidget* owner = nullptr);
+    ~TJauge() override;
+
+    // Hides bar 2, sets bar 1's range (SetRange1) and the caption, repaints;
+    // CancelFlag 0, both steps 1.
+    void Start(int minimum, int maximum, const QString& caption);
+    // Bar 1: range and position := minimum; CancelFlag 0; processes pending events.
+    void SetRange1(int minimum, int maximum);
+    // Shows bar 2 with that range, position := minimum; CancelFlag 0;
+    // processes pending events.
+    void SetRange2(int minimum, int maximum);
+    // While the window is visible and the position exceeds the bar's by at
+    // least Step1 (Step2): moves the bar there and processes pending events;
+    // otherwise nothing.
+    void SetPos1(int position);
+    void SetPos2(int position);
+    // While the window is visible: bar 2 to its maximum, then pending events.
+    void FillBar2();
+    // Step2 := ((maximum − minimum of bar 2) / 100, integer division) × percent.
+    void SetStep2Percent(int percent);
+    void SetLabel1(const QString& text);
+    void SetLabel2(const QString& text);
+    // Sets the text of any control: label, button, line or memo, else the
+    // window title of the widget.
+    static void SetControlText(QWidget* control, const QString& text);
+
+    // The window height as kFoldedHeight and kUnfoldedHeight count it.
+    int FormHeight() const;
+
+    // 1 once "Annuler" was pressed since the last start or range; 0 otherwise.
+    int32_t CancelFlag = 0;
+    // Least advance of bar 1 that is shown; always 1.
+    int32_t Step1 = 1;
+    // Least advance of bar 2 that is shown; callers may set it directly (the
+    // exporters use 5).
+    int32_t Step2 = 1;
+
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QProgressBar* CGauge1 = nullptr;
+    QProgressBar* CGauge2 = nullptr;
+    QPushButton* Button1 = nullptr; // "Annuler"
+    QPlainTextEdit* Memo = nullptr;
+    QPushButton* Button2 = nullptr; // "détail >>"
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void SetFormHeight(int height);
+    void LayOutMemo();
+    void MoveBar(QProgressBar* bar, int position, int step);
+    void ToggleDetail();
+};
+
+// The progress window of the program, created at start-up.
+extern TJauge* Jauge;

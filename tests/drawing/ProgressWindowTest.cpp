@@ -1,0 +1,201 @@
+// ProgressWindowTest.cpp: the progress window's steps, cancel flag, folding
+// and event processing, offscreen.
+#include "drawing/ProgressWindow.h"
+#include "tests/QtPrinters.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Counts the events posted to it that were delivered, to tell whether an
+// operation processed pending events.
+class EventCounter : public QObject {
+public:
+    int delivered = 0;
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::User) {
+            ++delivered;
+            return true;
+        }
+        return QObject::event(e);
+    }
+    void Post() { QCoreApplication::postEvent(this, new QEvent(QEvent::User)); }
+};
+
+class TJaugeTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        jauge.show();
+        jauge.Start(0, 100, QStringLiteral("Lecture"));
+        QCoreApplication::processEvents();
+        counter.delivered = 0;
+    }
+    void TearDown() override { QCoreApplication::removePostedEvents(&counter); }
+    TJauge jauge;
+    EventCounter counter;
+};
+
+TEST(TJauge, ConstructedState)
+{
+    TJauge jauge;
+    EXPECT_EQ(jauge.windowTitle(), QStringLiteral("Progression"));
+    EXPECT_TRUE(jauge.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(jauge.width(), 262);
+    EXPECT_EQ(jauge.height(), 315);
+    EXPECT_EQ(jauge.Button1->text(), QStringLiteral("Annuler"));
+    EXPECT_EQ(jauge.Button2->text(), QString::fromUtf8("détail >>"));
+    EXPECT_EQ(jauge.CGauge1->geometry(), QRect(54, 34, 128, 18));
+    EXPECT_EQ(jauge.CGauge2->geometry(), QRect(54, 58, 128, 18));
+    EXPECT_EQ(jauge.Button1->geometry(), QRect(80, 82, 75, 25));
+    EXPECT_EQ(jauge.Button2->geometry(), QRect(8, 113, 57, 25));
+    EXPECT_EQ(jauge.Memo->geometry(), QRect(8, 144, 236, 151));
+    EXPECT_TRUE(jauge.CGauge2->isHidden());
+    EXPECT_EQ(jauge.CancelFlag, 0);
+    EXPECT_EQ(jauge.Step1, 1);
+    EXPECT_EQ(jauge.Step2, 1);
+}
+
+TEST(TJauge, ShowFoldsMemoAndEmptiesTexts)
+{
+    TJauge jauge;
+    jauge.SetLabel1(QStringLiteral("un"));
+    jauge.SetLabel2(QStringLiteral("deux"));
+    jauge.Memo->appendPlainText(QStringLiteral("ligne"));
+    jauge.show();
+    EXPECT_EQ(jauge.FormHeight(), TJauge::kFoldedHeight);
+    EXPECT_TRUE(jauge.Label1->text().isEmpty());
+    EXPECT_TRUE(jauge.Label2->text().isEmpty());
+    EXPECT_TRUE(jauge.Memo->toPlainText().isEmpty());
+    EXPECT_FALSE(jauge.Memo->isVisible());
+}
+
+TEST_F(TJaugeTest, DetailButtonUnfoldsAndFolds)
+{
+    jauge.Button2->click();
+    EXPECT_EQ(jauge.FormHeight(), TJauge::kUnfoldedHeight);
+    EXPECT_TRUE(jauge.Memo->isVisible());
+    EXPECT_GT(jauge.Memo->height(), 100);
+    jauge.Button2->click();
+    EXPECT_EQ(jauge.FormHeight(), TJauge::kFoldedHeight);
+    EXPECT_FALSE(jauge.Memo->isVisible());
+}
+
+TEST_F(TJaugeTest, StartSetsRangeCaptionAndClearsState)
+{
+    jauge.CancelFlag = 1;
+    jauge.Step2 = 5;
+    jauge.SetRange2(0, 10);
+    ASSERT_TRUE(jauge.CGauge2->isVisible());
+    jauge.Start(3, 40, QStringLiteral("Export SHP"));
+    EXPECT_EQ(jauge.windowTitle(), QStringLiteral("Export SHP"));
+    EXPECT_EQ(jauge.CGauge1->minimum(), 3);
+    EXPECT_EQ(jauge.CGauge1->maximum(), 40);
+    EXPECT_EQ(jauge.CGauge1->value(), 3);
+    EXPECT_FALSE(jauge.CGauge2->isVisible());
+    EXPECT_EQ(jauge.CancelFlag, 0);
+    EXPECT_EQ(jauge.Step2, 1);
+}
+
+TEST_F(TJaugeTest, SetPos1MovesOnlyForwardByAStepAndThenProcessesEvents)
+{
+    jauge.SetPos1(10);
+    ASSERT_EQ(jauge.CGauge1->value(), 10);
+    counter.Post();
+    jauge.SetPos1(9); // backwards
+    jauge.SetPos1(10); // no advance
+    EXPECT_EQ(jauge.CGauge1->value(), 10);
+    EXPECT_EQ(counter.delivered, 0);
+    jauge.SetPos1(11);
+    EXPECT_EQ(jauge.CGauge1->value(), 11);
+    EXPECT_EQ(counter.delivered, 1);
+}
+
+TEST_F(TJaugeTest, HiddenWindowMovesNothing)
+{
+    jauge.SetRange2(0, 50);
+    jauge.hide();
+    counter.Post();
+    jauge.SetPos1(20);
+    jauge.SetPos2(20);
+    jauge.FillBar2();
+    EXPECT_EQ(jauge.CGauge1->value(), 0);
+    EXPECT_EQ(jauge.CGauge2->value(), 0);
+    EXPECT_EQ(counter.delivered, 0);
+}
+
+TEST_F(TJaugeTest, Step2FromPercent)
+{
+    jauge.SetRange2(0, 250);
+    jauge.SetStep2Percent(10);
+    EXPECT_EQ(jauge.Step2, 20);
+    jauge.SetPos2(19);
+    EXPECT_EQ(jauge.CGauge2->value(), 0);
+    jauge.SetPos2(20);
+    EXPECT_EQ(jauge.CGauge2->value(), 20);
+    jauge.FillBar2();
+    EXPECT_EQ(jauge.CGauge2->value(), 250);
+
+    // A range narrower than 100 gives a step of 0: every position that does
+    // not go backwards is shown.
+    jauge.SetRange2(0, 50);
+    jauge.SetStep2Percent(10);
+    EXPECT_EQ(jauge.Step2, 0);
+    counter.Post();
+    jauge.SetPos2(0);
+    EXPECT_EQ(counter.delivered, 1);
+}
+
+TEST_F(TJaugeTest, Step2SetDirectly)
+{
+    jauge.SetRange2(0, 100);
+    jauge.Step2 = 5;
+    jauge.SetPos2(4);
+    EXPECT_EQ(jauge.CGauge2->value(), 0);
+    jauge.SetPos2(5);
+    EXPECT_EQ(jauge.CGauge2->value(), 5);
+}
+
+TEST_F(TJaugeTest, CancelIsSeenInsideAStepAndClearedByARange)
+{
+    // A click queued while the caller works is handled when a bar moves.
+    QMetaObject::invokeMethod(jauge.Button1, "click", Qt::QueuedConnection);
+    EXPECT_EQ(jauge.CancelFlag, 0);
+    jauge.SetPos1(1);
+    EXPECT_EQ(jauge.CancelFlag, 1);
+    jauge.SetRange2(0, 10);
+    EXPECT_EQ(jauge.CancelFlag, 0);
+    jauge.Button1->click();
+    jauge.SetRange1(0, 10);
+    EXPECT_EQ(jauge.CancelFlag, 0);
+}
+
+TEST_F(TJaugeTest, PositionBeyondMaximumStopsAtMaximum)
+{
+    jauge.SetPos1(500);
+    EXPECT_EQ(jauge.CGauge1->value(), 100);
+}
+
+TEST(TJauge, SetControlTextOnAnyControl)
+{
+    TJauge jauge;
+    TJauge::SetControlText(jauge.Label2, QStringLiteral("Fichier 3/7"));
+    TJauge::SetControlText(jauge.Button1, QStringLiteral("Arrêter"));
+    TJauge::SetControlText(jauge.Memo, QStringLiteral("détail"));
+    TJauge::SetControlText(&jauge, QStringLiteral("Titre"));
+    TJauge::SetControlText(nullptr, QStringLiteral("rien"));
+    EXPECT_EQ(jauge.Label2->text(), QStringLiteral("Fichier 3/7"));
+    EXPECT_EQ(jauge.Button1->text(), QString::fromUtf8("Arrêter"));
+    EXPECT_EQ(jauge.Memo->toPlainText(), QString::fromUtf8("détail"));
+    EXPECT_EQ(jauge.windowTitle(), QStringLiteral("Titre"));
+}
+
+} // namespace
