@@ -3,11 +3,13 @@
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -125,26 +127,115 @@ int nextHeader(archive* a, archive_entry** entry)
     return 1;
 }
 
-// Reads every header of the archive into `members` (data are skipped).
-bool readDirectory(const char* path, std::vector<TarArchive::Member>& members)
+// The last archive read, kept whole in memory: bzip2 has no index, so every
+// count, listing and extraction would otherwise decompress the archive from
+// its start again (an exchange asks for its members one by one). The entry is
+// valid while the file keeps its identity, size and modification time.
+struct ArchiveImage {
+    std::string path;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t fileSize = 0;
+    timespec modified{};
+    std::vector<TarArchive::Member> members;
+    std::vector<std::string> data; // parallel to members; empty when not kept
+    bool holdsData = false;
+};
+
+// Member data kept for one archive at most; a larger archive keeps only its
+// member list and is streamed for each extraction.
+constexpr size_t kImageDataLimit = 32u * 1024u * 1024u;
+
+std::mutex imageMutex;
+std::shared_ptr<const ArchiveImage> lastImage;
+
+bool sameFile(const ArchiveImage& image, const std::string& path, const struct stat& info)
 {
+    return image.path == path && image.device == info.st_dev && image.inode == info.st_ino
+        && image.fileSize == info.st_size && image.modified.tv_sec == info.st_mtim.tv_sec
+        && image.modified.tv_nsec == info.st_mtim.tv_nsec;
+}
+
+// Reads every header of the archive, and the member data while they fit the
+// limit. Null on failure (error recorded), including any damage anywhere in
+// the archive, so that the list never depends on which member is asked for.
+std::shared_ptr<const ArchiveImage> readImage(const char* path)
+{
+    struct stat info {};
+    if (path == nullptr || *path == '\0') {
+        fail(TAR_ERROR_ARGUMENT, "no archive path");
+        return nullptr;
+    }
+    if (::stat(path, &info) != 0 || !S_ISREG(info.st_mode)) {
+        fail(TAR_ERROR_OPEN, std::string("cannot open archive: ") + path);
+        return nullptr;
+    }
+    {
+        std::lock_guard<std::mutex> lock(imageMutex);
+        if (lastImage && sameFile(*lastImage, path, info)) {
+            succeed();
+            return lastImage;
+        }
+    }
     Reader reader = openReader(path);
     if (!reader)
-        return false;
+        return nullptr;
+    auto image = std::make_shared<ArchiveImage>();
+    image->path = path;
+    image->device = info.st_dev;
+    image->inode = info.st_ino;
+    image->fileSize = info.st_size;
+    image->modified = info.st_mtim;
+    image->holdsData = true;
+    size_t held = 0;
     archive_entry* entry = nullptr;
     for (;;) {
         const int r = nextHeader(reader.get(), &entry);
         if (r < 0)
-            return false;
+            return nullptr;
         if (r == 0)
             break;
         if (!isListed(entry))
             continue;
         const la_int64_t size = archive_entry_size(entry);
-        members.push_back({archive_entry_pathname(entry), size > 0 ? static_cast<uint64_t>(size) : 0u});
+        image->members.push_back({archive_entry_pathname(entry), size > 0 ? static_cast<uint64_t>(size) : 0u});
+        std::string bytes;
+        if (image->holdsData && size > 0 && size <= static_cast<la_int64_t>(TAR_MAX_MEMBER_SIZE)
+            && held + static_cast<size_t>(size) <= kImageDataLimit) {
+            bytes.resize(static_cast<size_t>(size));
+            size_t total = 0;
+            while (total < bytes.size()) {
+                const la_ssize_t n = archive_read_data(reader.get(), bytes.data() + total, bytes.size() - total);
+                if (n < 0) {
+                    fail(TAR_ERROR_READ, errorText(reader.get(), "damaged member data"));
+                    return nullptr;
+                }
+                if (n == 0)
+                    break;
+                total += static_cast<size_t>(n);
+            }
+            if (total != bytes.size()) {
+                fail(TAR_ERROR_READ, "truncated member data");
+                return nullptr;
+            }
+            held += bytes.size();
+        } else if (size > 0) {
+            // Too large to keep: the data are skipped (still decoded, so a
+            // damaged member fails here as well).
+            image->holdsData = false;
+            image->data.clear();
+            if (archive_read_data_skip(reader.get()) != ARCHIVE_OK) {
+                fail(TAR_ERROR_READ, errorText(reader.get(), "damaged member data"));
+                return nullptr;
+            }
+        }
+        if (image->holdsData)
+            image->data.push_back(std::move(bytes));
     }
+    std::lock_guard<std::mutex> lock(imageMutex);
+    lastImage = image;
     succeed();
-    return true;
+    return image;
 }
 
 void fillRecord(const TarArchive::Member& member, TarMemberRecord* record)
@@ -154,15 +245,10 @@ void fillRecord(const TarArchive::Member& member, TarMemberRecord* record)
     std::memcpy(record->name, member.name.data(), member.name.size());
 }
 
-int extractByName(const char* path, const char* member, uint8_t* buffer, uint32_t size, uint32_t* written)
+// Streams member `member` out of the archive into the buffer (archives whose
+// data are not kept in memory).
+int streamMember(const char* path, const char* member, uint8_t* buffer, uint32_t size, uint32_t* written)
 {
-    if (written == nullptr)
-        return fail(TAR_ERROR_ARGUMENT, "no count of written bytes");
-    *written = 0;
-    if (member == nullptr || *member == '\0' || (buffer == nullptr && size > 0))
-        return fail(TAR_ERROR_ARGUMENT, "no member name or no buffer");
-    if (hasControlCharacter(member))
-        return fail(TAR_ERROR_NAME, "member name holds a control character");
     Reader reader = openReader(path);
     if (!reader)
         return lastError;
@@ -176,8 +262,6 @@ int extractByName(const char* path, const char* member, uint8_t* buffer, uint32_
         if (isListed(entry) && std::strcmp(archive_entry_pathname(entry), member) == 0)
             break;
     }
-    if (archive_entry_size(entry) > static_cast<la_int64_t>(TAR_MAX_MEMBER_SIZE))
-        return fail(TAR_ERROR_TOO_LARGE, std::string("member too large: ") + member);
     uint32_t total = 0;
     while (total < size) {
         const la_ssize_t n = archive_read_data(reader.get(), buffer + total, size - total);
@@ -188,6 +272,35 @@ int extractByName(const char* path, const char* member, uint8_t* buffer, uint32_
         total += static_cast<uint32_t>(n);
     }
     *written = total;
+    succeed();
+    return TAR_OK;
+}
+
+int extractByName(const char* path, const char* member, uint8_t* buffer, uint32_t size, uint32_t* written)
+{
+    if (written == nullptr)
+        return fail(TAR_ERROR_ARGUMENT, "no count of written bytes");
+    *written = 0;
+    if (member == nullptr || *member == '\0' || (buffer == nullptr && size > 0))
+        return fail(TAR_ERROR_ARGUMENT, "no member name or no buffer");
+    if (hasControlCharacter(member))
+        return fail(TAR_ERROR_NAME, "member name holds a control character");
+    const std::shared_ptr<const ArchiveImage> image = readImage(path);
+    if (!image)
+        return lastError;
+    const auto found = std::find_if(image->members.begin(), image->members.end(),
+                                    [member](const TarArchive::Member& m) { return m.name == member; });
+    if (found == image->members.end())
+        return fail(TAR_ERROR_NOT_FOUND, std::string("no member named ") + member);
+    if (found->size > TAR_MAX_MEMBER_SIZE)
+        return fail(TAR_ERROR_TOO_LARGE, std::string("member too large: ") + member);
+    if (!image->holdsData)
+        return streamMember(path, member, buffer, size, written);
+    const std::string& bytes = image->data[static_cast<size_t>(found - image->members.begin())];
+    const size_t count = std::min<size_t>(bytes.size(), size);
+    if (count > 0)
+        std::memcpy(buffer, bytes.data(), count);
+    *written = static_cast<uint32_t>(count);
     succeed();
     return TAR_OK;
 }
@@ -258,12 +371,10 @@ TARLIB_API int TarGetFileCount(const char* archivePath)
 {
     return guarded(
         [&]() {
-            std::vector<TarArchive::Member> members;
-            if (!readDirectory(archivePath, members))
+            const std::shared_ptr<const ArchiveImage> image = readImage(archivePath);
+            if (!image || image->members.size() > static_cast<size_t>(INT32_MAX))
                 return -1;
-            if (members.size() > static_cast<size_t>(INT32_MAX))
-                return -1;
-            return static_cast<int>(members.size());
+            return static_cast<int>(image->members.size());
         },
         -1);
 }
@@ -272,9 +383,11 @@ TARLIB_API TarArchive* TarOpenArchive(void*, const char* archivePath, uint32_t)
 {
     return guarded(
         [&]() -> TarArchive* {
-            auto handle = std::make_unique<TarArchive>();
-            if (!readDirectory(archivePath, handle->members))
+            const std::shared_ptr<const ArchiveImage> image = readImage(archivePath);
+            if (!image)
                 return nullptr;
+            auto handle = std::make_unique<TarArchive>();
+            handle->members = image->members;
             return handle.release();
         },
         nullptr);

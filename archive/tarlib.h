@@ -8,6 +8,10 @@
  * last call made on the calling thread.
  *
  * Nothing ever writes to the disk: members are read into the caller's memory.
+ * The library keeps the last archive it read (member list, and member data up
+ * to 32 MiB) so that the calls for one exchange decompress it once; the copy
+ * is dropped as soon as the file's identity, size or modification time change.
+ * Entry points may be called from several threads.
  */
 #ifndef VELQUEN_TARLIB_H
 #define VELQUEN_TARLIB_H
@@ -83,8 +87,9 @@ TARLIB_API int TarGetFileCount(const char* archive);
 TARLIB_API TarArchive* TarOpenArchive(void* window, const char* archive, uint32_t mode);
 
 /* Fills `record` with the first member and rewinds the enumeration.
- * `wildcard` must be null (every member). 0 on success; -1 when there is no
- * member, the handle or record is null, or a wildcard is given. */
+ * `wildcard` must ask for every member: null, "", "*" or "*.*". 0 on success;
+ * -1 when there is no member, the handle or record is null, or another
+ * wildcard is given. */
 TARLIB_API int TarFindFirst(TarArchive* handle, const char* wildcard, TarMemberRecord* record);
 
 /* Fills `record` with the next member. 0 on success; -1 at the end (the record
@@ -102,7 +107,8 @@ TARLIB_API int TarCloseArchive(TarArchive* handle);
  * holds a control character (TAR_ERROR_NAME).
  * `window`, `time` and `attributes` are ignored (pass null). At most `size`
  * bytes of the member are written into `buffer`; `*written` (required) gets
- * the number written. Answers TAR_OK, or an error code with `*written` 0. */
+ * the number written. Answers TAR_OK, or an error code with `*written` 0; an
+ * archive damaged anywhere fails as a whole (as TarGetFileCount does). */
 TARLIB_API int TarExtractMem(void* window, const char* command_line, uint8_t* buffer, uint32_t size,
                              time_t* time, uint16_t* attributes, uint32_t* written);
 

@@ -312,3 +312,26 @@ TEST(TarLib, NullHandlesAndRecordsAreRefused)
     EXPECT_EQ(TarFindNext(handle.get(), &record), -1);
     EXPECT_EQ(std::memcmp(&last, &record, sizeof(record)), 0);
 }
+
+// The library keeps the last archive read in memory; an archive rewritten in
+// place is read again, never answered from the old content.
+TEST(TarLib, ArchiveRewrittenInPlaceIsReadAgain)
+{
+    QTemporaryDir dir;
+    const QString archive = dir.path() + QStringLiteral("/lot.tar.bz2");
+    ASSERT_TRUE(tarfixture::MakeArchive(dir.path() + QStringLiteral("/a"), archive, {{QStringLiteral("E000AB01.THF"), "old"}}));
+    const QByteArray path = Bytes(archive);
+    int result = -1;
+    EXPECT_EQ(Extract(path, "E000AB01.THF", 10, result), QByteArray("old"));
+    EXPECT_EQ(TarGetFileCount(path.constData()), 1);
+
+    QFile::remove(archive);
+    ASSERT_TRUE(tarfixture::MakeArchive(dir.path() + QStringLiteral("/b"), archive,
+                                        {{QStringLiteral("E000AB01.THF"), "new"}, {QStringLiteral("EDAB01SE.DIC"), "dic"}}));
+    EXPECT_EQ(TarGetFileCount(path.constData()), 2);
+    EXPECT_EQ(Extract(path, "E000AB01.THF", 10, result), QByteArray("new"));
+    QFile::remove(archive);
+    EXPECT_EQ(TarGetFileCount(path.constData()), -1);
+    Extract(path, "E000AB01.THF", 10, result);
+    EXPECT_EQ(result, TAR_ERROR_OPEN);
+}

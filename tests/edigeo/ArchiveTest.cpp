@@ -252,3 +252,27 @@ TEST_F(ArchiveTest, MissingEntryPointsGiveTheFallbackValues)
     }
     dlclose(stub);
 }
+
+// A library without the structured extraction: the member goes through the
+// command line, in its one accepted form; a stored name holding a double
+// quote, which that form cannot carry, is not handed over at all.
+TEST_F(ArchiveTest, CommandLineExtractionWhenTheStructuredOneIsMissing)
+{
+    platform::SetProgramDirOverride(QStringLiteral(VELQUEN_TAR_STUB_COMMAND_LINE_DIR));
+    void* stub = dlopen(VELQUEN_TAR_STUB_COMMAND_LINE_DIR "/libveltar.so", RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(stub, nullptr);
+    auto lastCommandLine = reinterpret_cast<const char* (*)()>(dlsym(stub, "TarStubLastCommandLine"));
+    ASSERT_NE(lastCommandLine, nullptr);
+    {
+        cBZ2 archive(QStringLiteral("/any/lot.tar.bz2"));
+        ASSERT_EQ(archive.Count(), 2);
+        QStringList lines;
+        archive.ExtractToStrings(QStringLiteral("e000ab01.thf"), lines);
+        EXPECT_EQ(lines, (QStringList{"THF", "line2"}));
+        EXPECT_STREQ(lastCommandLine(), "--display-dialog=0 --use-directory=0 \"/any/lot.tar.bz2\" \"E000AB01.THF\"");
+        archive.ExtractToStrings(QStringLiteral("A\"B.DIC"), lines);
+        EXPECT_TRUE(lines.isEmpty());
+        EXPECT_STREQ(lastCommandLine(), "--display-dialog=0 --use-directory=0 \"/any/lot.tar.bz2\" \"E000AB01.THF\"");
+    }
+    dlclose(stub);
+}
