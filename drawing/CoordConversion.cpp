@@ -1,0 +1,339 @@
+// CoordConversion.cpp: GeoConversion::CConversion, the binding of the
+// coordinate conversion library, and the coordinate-system list operations.
+#include "drawing/CoordConversion.h"
+
+#include "conv/libconv.h"
+#include "drawing/Utilities.h"
+#include "platform/ProgramDir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include <dlfcn.h>
+
+namespace GeoConversion {
+namespace {
+
+constexpr int NameBufferSize = 500;
+constexpr int ResultSize = 20;
+const QString Wgs84 = QStringLiteral("WGS84");
+
+// Positions of the entry points the binding calls, in EntryPointNames.
+enum : int { kLitFichier = 8, kNbProjectionActive = 15, kNomProjectionActive = 16, kConversion = 23, kGrille = 29 };
+
+using LitFichierFn = decltype(&::LitFichier);
+using NbProjectionActiveFn = decltype(&::Nb_Projection_Active);
+using NomProjectionActiveFn = decltype(&::Nom_Projection_Active);
+using ConversionFn = decltype(&::Conversion);
+using GrilleFn = decltype(&::GrilleNTFDisponible);
+
+template <typename Fn>
+Fn Bound(void* address)
+{
+    return reinterpret_cast<Fn>(address);
+}
+
+// A result text of a projected system: a whole number with ".", finite.
+// TextToFloat gives its default for anything else, so a NaN default tells a
+// refused text from a read one; it reads "" as 0, which is no result either.
+bool ReadNumberStrictly(const QString& text, double& value)
+{
+    if (text.trimmed().isEmpty())
+        return false;
+    const double read = TextToFloat(text, std::numeric_limits<double>::quiet_NaN());
+    if (!std::isfinite(read))
+        return false;
+    value = read;
+    return true;
+}
+
+// A result text of WGS84: [-]D°M'S.ssssss'' as the library writes it.
+bool ReadDmsStrictly(const QString& text, double& value)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^-?\\d+\u00b0\\d+'\\d+(\\.\\d+)?''$"));
+    if (!pattern.match(text).hasMatch())
+        return false;
+    const double read = CConversion::DmsToDegrees(text);
+    if (!std::isfinite(read))
+        return false;
+    value = read;
+    return true;
+}
+
+// The file's lines as Latin-1 texts, without their line ends; a last line
+// ended by a line break gives no extra empty line.
+QStringList ReadLatin1Lines(const QString& path)
+{
+    QStringList lines;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return lines;
+    while (!file.atEnd()) {
+        QByteArray line = file.readLine();
+        if (line.endsWith('\n'))
+            line.chop(1);
+        if (line.endsWith('\r'))
+            line.chop(1);
+        lines.append(QString::fromLatin1(line));
+    }
+    return lines;
+}
+
+QString BufferText(const char* buffer, int size)
+{
+    return QString::fromLatin1(buffer, static_cast<qsizetype>(strnlen(buffer, static_cast<std::size_t>(size))));
+}
+
+} // namespace
+
+const std::array<const char*, CConversion::EntryPointCount> CConversion::EntryPointNames{
+    "Nb_Projection",      "Nom_Projection",     "Nb_Multiple",          "Nom_Multiple",
+    "Nb_Param_Proj",      "Nom_Param_Proj",     "Nb_Param_Multi",       "Nom_Param_Multi",
+    "LitFichier",         "EcritFichier",       "AjouterUnCas",         "Nb_Ellipsoide",
+    "Nom_Ellipsoide",     "Nb_Datum",           "Nom_Datum",            "Nb_Projection_Active",
+    "Nom_Projection_Active", "Nb_Multiple_Active", "Nom_Multiple_Active", "datum2proj",
+    "datum2datum",        "proj2proj",          "proj2datum",           "Conversion",
+    "Convergence",        "Alteration",         "Projection_GetA",      "Projection_GetInvF",
+    "Projection_GetDatum", "GrilleNTFDisponible"};
+
+CConversion::CConversion() : CConversion(platform::ProgramFile(QStringLiteral("libvelconv.so"))) {}
+
+CConversion::CConversion(const QString& libraryPath)
+    : NameBuffer(new char[NameBufferSize]()), DegreeSign(QStringLiteral("\u00b0"))
+{
+    Load(libraryPath);
+}
+
+CConversion::~CConversion()
+{
+    EntryPoints.fill(nullptr);
+    if (Module)
+        dlclose(Module);
+}
+
+void CConversion::Load(const QString& libraryPath)
+{
+    // Only an absolute path: a bare name would go through the library search
+    // path and a relative one would depend on the working folder.
+    if (!QDir::isAbsolutePath(libraryPath))
+        return;
+    Module = dlopen(QFile::encodeName(libraryPath).constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!Module)
+        return;
+    for (int i = 0; i < EntryPointCount; ++i)
+        EntryPoints[static_cast<std::size_t>(i)] = dlsym(Module, EntryPointNames[static_cast<std::size_t>(i)]);
+}
+
+int CConversion::LoadProjectionFile(const QString& path)
+{
+    auto litFichier = Bound<LitFichierFn>(EntryPoints[kLitFichier]);
+    if (!litFichier)
+        return 2;
+    if (!ProjectionLines)
+        ProjectionLines = std::make_unique<QStringList>();
+    ProjectionFile = path;
+    if (!QFile::exists(path))
+        return 2;
+    *ProjectionLines = ReadLatin1Lines(path);
+    // The length is the encoded path's, in bytes: an accented name is longer
+    // in bytes than in characters.
+    const QByteArray encoded = QFile::encodeName(path);
+    if (litFichier(encoded.constData(), static_cast<int>(encoded.size())) != 0)
+        return 2;
+    return GetSystemCount();
+}
+
+int CConversion::CallConversion(const QString& source, const QString& destination, const QString& first,
+                                const QString& second, int zero, char* bufferC, char* bufferA, char* bufferB,
+                                int one)
+{
+    auto conversion = Bound<ConversionFn>(EntryPoints[kConversion]);
+    if (!conversion)
+        return 0;
+    const QByteArray s = source.toLatin1();
+    const QByteArray d = destination.toLatin1();
+    const QByteArray c1 = first.toLatin1();
+    const QByteArray c2 = second.toLatin1();
+    return conversion(s.constData(), static_cast<int>(s.size() + 1), d.constData(), static_cast<int>(d.size() + 1),
+                      c1.constData(), static_cast<int>(c1.size() + 1), c2.constData(),
+                      static_cast<int>(c2.size() + 1), zero, bufferC, bufferA, ResultSize, bufferB, ResultSize, one);
+}
+
+int CConversion::ConvertPoint(double x, double y, double& newX, double& newY)
+{
+    if (SourceIndex == DestIndex)
+        return -2;
+    // The general number format with the user's decimal separator; the
+    // library reads both "." and ",".
+    QString textX = FormatNumber(-1, 0, x);
+    QString textY = FormatNumber(-1, 0, y);
+    const QString source = GetSourceSystem();
+    const QString destination = GetDestSystem();
+    char bufferC[ResultSize] = {};
+    char bufferA[ResultSize] = {};
+    char bufferB[ResultSize] = {};
+    double first = 0.0, second = 0.0;
+
+    if (source == Wgs84) {
+        textX += DegreeSign;
+        textY += DegreeSign;
+        // The library takes geographic points latitude first.
+        if (CallConversion(source, destination, textY, textX, 0, bufferC, bufferA, bufferB, 1) != 0) {
+            if (!ReadNumberStrictly(BufferText(bufferA, ResultSize), first)
+                || !ReadNumberStrictly(BufferText(bufferB, ResultSize), second))
+                return 0;
+            newX = first;
+            newY = second;
+            return 1;
+        }
+    }
+    if (CallConversion(source, destination, textX, textY, 0, bufferC, bufferA, bufferB, 1) == 0)
+        return 0;
+    const QString a = BufferText(bufferA, ResultSize);
+    const QString b = BufferText(bufferB, ResultSize);
+    if (destination == Wgs84) {
+        // Latitude first, in degrees, minutes and seconds.
+        if (!ReadDmsStrictly(a, first) || !ReadDmsStrictly(b, second))
+            return 0;
+        newY = first;
+        newX = second;
+        return 1;
+    }
+    if (!ReadNumberStrictly(a, first) || !ReadNumberStrictly(b, second))
+        return 0;
+    newX = first;
+    newY = second;
+    return 1;
+}
+
+double CConversion::DmsToDegrees(const QString& text)
+{
+    const bool negative = text.startsWith(QLatin1Char('-'));
+    const QString degreeSign(QChar(0x00B0));
+    const QString degreesText = GetField(text, 1, degreeSign);
+    const QString minutesText = GetField(GetField(text, 2, degreeSign), 1, QStringLiteral("'"));
+    const QString secondsText = GetField(text, 2, QStringLiteral("'"));
+    bool isInteger = false;
+    int degrees = degreesText.toInt(&isInteger);
+    if (!isInteger)
+        degrees = 0;
+    const double minutes = TextToFloat(minutesText, 0.0);
+    const double seconds = TextToFloat(secondsText, 0.0);
+    const double value = std::abs(degrees) + minutes * (1.0 / 60.0) + seconds * (1.0 / 3600.0);
+    if (value < 0.0)
+        return value;
+    return negative ? -value : value;
+}
+
+QString CConversion::GetSourceSystem()
+{
+    return SourceIndex == -2 ? Wgs84 : GetSystemName(SourceIndex);
+}
+
+QString CConversion::GetDestSystem()
+{
+    return DestIndex == -2 ? Wgs84 : GetSystemName(DestIndex);
+}
+
+void CConversion::SetSide(const QString& entry, QString& name, int32_t& index)
+{
+    name = GetField(entry, 1, QStringLiteral("_")).trimmed();
+    index = name == Wgs84 ? -2 : FindSystem(name);
+}
+
+void CConversion::SetSourceSystem(const QString& entry)
+{
+    SetSide(entry, SourceName, SourceIndex);
+}
+
+void CConversion::SetDestSystem(const QString& entry)
+{
+    SetSide(entry, DestName, DestIndex);
+}
+
+int CConversion::GetSystemCount()
+{
+    auto count = Bound<NbProjectionActiveFn>(EntryPoints[kNbProjectionActive]);
+    return count ? count() : 0;
+}
+
+QString CConversion::GetSystemName(int index)
+{
+    auto name = Bound<NomProjectionActiveFn>(EntryPoints[kNomProjectionActive]);
+    if (!name)
+        return QString();
+    NameBuffer[0] = '\0';
+    name(index, NameBuffer.get(), NameBufferSize);
+    NameBuffer[NameBufferSize - 1] = '\0';
+    return QString::fromLatin1(NameBuffer.get());
+}
+
+int CConversion::FindSystem(const QString& name)
+{
+    // The count is asked at every step, as the library's list may change.
+    for (int i = 0; i < GetSystemCount(); ++i)
+        if (GetSystemName(i) == name)
+            return i;
+    return -1;
+}
+
+QString CConversion::GetSystemDescription(const QString& name) const
+{
+    if (ProjectionLines) {
+        for (const QString& line : *ProjectionLines) {
+            const qsizetype at = line.indexOf(name);
+            if (at < 0)
+                continue;
+            return GetField(line.mid(at, 500), 3, QStringLiteral("\""));
+        }
+    }
+    return name;
+}
+
+bool CConversion::NtfGridAvailable()
+{
+    auto grid = Bound<GrilleFn>(EntryPoints[kGrille]);
+    return grid && grid() == 1;
+}
+
+bool CConversion::GridFileWarningNeeded()
+{
+    return !QFile::exists(platform::ProgramFile(QStringLiteral("gr3df97a.txt"))) && !NtfGridAvailable();
+}
+
+} // namespace GeoConversion
+
+int FillSystemList(GeoConversion::CConversion& conversion, GeoConversion::SystemList& list)
+{
+    list.clear();
+    list.append({QStringLiteral("WGS84 _ Longitude Latitude"), -2});
+    const int count = conversion.GetSystemCount();
+    for (int i = 0; i < count; ++i) {
+        const QString name = conversion.GetSystemName(i);
+        list.append({name + QStringLiteral("  _ ") + conversion.GetSystemDescription(name), i});
+    }
+    return count;
+}
+
+QString EdigeoToLibConvSystem(const GeoConversion::CConversion& /*conversion*/, const QString& name)
+{
+    static const QList<QPair<QString, QString>> table{
+        {QStringLiteral("LT 93"), QStringLiteral("LAMB93")}, {QStringLiteral("LT 1"), QStringLiteral("LAMB1")},
+        {QStringLiteral("LT 1C"), QStringLiteral("LAMB1C")}, {QStringLiteral("LT 2"), QStringLiteral("LAMB2")},
+        {QStringLiteral("LT 3"), QStringLiteral("LAMB3")},   {QStringLiteral("LT 3C"), QStringLiteral("LAMB3C")},
+        {QStringLiteral("LT 2+"), QStringLiteral("LAMBE")},  {QStringLiteral("LT 4"), QStringLiteral("LAMB4")},
+        {QStringLiteral("LT GC"), QStringLiteral("LAMBGC")}};
+    for (const auto& [label, code] : table)
+        if (name == label)
+            return code;
+    static const QRegularExpression conic(QStringLiteral("^CC(4[2-9]|50)$"));
+    if (conic.match(name).hasMatch())
+        return QStringLiteral("LAMB") + name;
+    return QString();
+}
