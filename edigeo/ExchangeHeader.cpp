@@ -2,6 +2,7 @@
 // names it gives and the reading of the whole exchange.
 #include "edigeo/ExchangeHeader.h"
 
+#include "edigeo/Archive.h"
 #include "edigeo/ReadFeedback.h"
 #include "edigeo/Reader.h"
 #include "edigeo/RecordLine.h"
@@ -138,12 +139,18 @@ int cTHF::Read(const QString& path, int showProgress)
         Ligne.NextRecord();
         HeaderRecord(Ligne.Code, Ligne.Value, true);
     }
+    // A header missing from its archive names no member: none is looked for.
+    const bool headerFound = ArchiveName.isEmpty() || Ligne.Found;
+    if (!headerFound)
+        Problems.append(Ligne.Archive().GetArchiveName().isEmpty()
+                            ? QStringLiteral("Archive non reconnue : ") + ArchiveName
+                            : QStringLiteral("Fichier absent : ") + path);
 
     // Each member is read even when it is missing (its reader then reads
     // nothing, as an empty member); what was missing is told afterwards.
     const auto member = [&](const QString& part, const char* extension, auto&& read) {
         QString file;
-        if (!MemberFile(part, QString::fromLatin1(extension), file))
+        if (!headerFound || !MemberFile(part, QString::fromLatin1(extension), file))
             return;
         read(file);
         MemberFound(file);

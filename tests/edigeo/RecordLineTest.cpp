@@ -1,0 +1,117 @@
+// RecordLineTest.cpp: the record-line reader on small files: continuation
+// lines, empty and blank lines, the end of a file with or without EOM, the
+// length field, line ends, encodings, and archive members.
+#include "edigeo/RecordLine.h"
+#include "tests/edigeo/ExchangeFixture.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace exchangefixture;
+
+namespace {
+
+struct LineCase {
+    const char* name;
+    QByteArray bytes;
+    QStringList records; // "CODE=value" in the order the reader hands them out
+};
+
+// The records of a file, as every EDIGEO reader takes them.
+QStringList RecordsOf(const QString& path, const QString& archive = QString())
+{
+    QStringList records;
+    Ligne.Open(path, archive);
+    while (Ligne.EndFlag == 0) {
+        Ligne.NextRecord();
+        records.append(Ligne.Code + u'=' + Ligne.Value);
+    }
+    return records;
+}
+
+QByteArray Utf16(const QString& text, bool bigEndian)
+{
+    QByteArray bytes = bigEndian ? QByteArray("\xFE\xFF", 2) : QByteArray("\xFF\xFE", 2);
+    for (QChar c : text) {
+        const char high = char(c.unicode() >> 8), low = char(c.unicode() & 0xFF);
+        bytes.append(bigEndian ? high : low).append(bigEndian ? low : high);
+    }
+    return bytes;
+}
+
+const QString kText = QStringLiteral("BOMT 12:E000AB01.THF\r\nATVST06:Côte \r\nRTYSA03:FEA\r\nEOMT 00:\r\n");
+
+class RecordLineTest : public ::testing::TestWithParam<LineCase> {
+protected:
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_P(RecordLineTest, HandsOutRecords)
+{
+    const QString path = dir.filePath(QStringLiteral("F.VEC"));
+    ASSERT_TRUE(WriteBytes(path, GetParam().bytes));
+    EXPECT_EQ(RecordsOf(path), GetParam().records);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RecordLineTest,
+    ::testing::Values(
+        LineCase{"ContinuationJoinedWithoutSeparator",
+                 "AVDST03:AB \r\n\r\nNEXT 01:C\r\nNEXT 00:ignored\r\nRIDSA01:X\r\nEOMT 00:\r\n",
+                 {"AVD=AB C", "RID=X"}},
+        LineCase{"EmptyLinesSkippedBlankLineIsARecord",
+                 "RTYSA03:FEA\r\n\r\n\r\n   \r\nRIDSA01:X\r\nEOMT 00:\r\n",
+                 {"RTY=FEA", "   =", "RID=X"}},
+        LineCase{"LastLineWithoutEomIsNeverParsed", "RTYSA03:FEA\nRIDSA01:X\nATVSA01:Y\n",
+                 {"RTY=FEA", "RID=X"}},
+        LineCase{"LinesAfterEomAreNotRead", "RTYSA03:FEA\r\nEOMT 00:\r\nRIDSA01:X\r\nATVSA01:Y\r\n",
+                 {"RTY=FEA"}},
+        LineCase{"SingleLineGivesNothing", "RTYSA03:FEA\r\n", {}},
+        LineCase{"EmptyFileGivesNothing", "", {}},
+        LineCase{"CarriageReturnsOnly", "RTYSA03:FEA\rRIDSA01:X\rEOMT 00:\r", {"RTY=FEA", "RID=X"}},
+        LineCase{"LengthNotANumberOrShortLine",
+                 "RIDSAx3:ABC\r\nRIDSA09:ABC\r\nRI\r\nEOMT 00:\r\n", {"RID=", "RID=ABC", "RI="}},
+        LineCase{"FirstLineEmptyTakesContinuation", "\r\nNEXT 02:AB\r\nRIDSA01:X\r\nEOMT 00:\r\n",
+                 {"=AB", "RID=X"}},
+        LineCase{"ColumnsFourFiveAndEightNotExamined", "RIDxx05#HELLO\r\nEOMT 00:\r\n", {"RID=HELLO"}},
+        LineCase{"Latin1Bytes", "ATVST04:C\xF4te\r\nATVST03:n\xF8""8\r\nEOMT 00:\r\n",
+                 {QStringLiteral("ATV=Côte"), QStringLiteral("ATV=nø8")}},
+        LineCase{"Utf8ByteOrderMark", QByteArray("\xEF\xBB\xBF") + kText.toUtf8(),
+                 {QStringLiteral("BOM=E000AB01.THF"), QStringLiteral("ATV=Côte "), "RTY=FEA"}},
+        LineCase{"Utf16LittleEndianByteOrderMark", Utf16(kText, false),
+                 {QStringLiteral("BOM=E000AB01.THF"), QStringLiteral("ATV=Côte "), "RTY=FEA"}},
+        LineCase{"Utf16BigEndianByteOrderMark", Utf16(kText, true),
+                 {QStringLiteral("BOM=E000AB01.THF"), QStringLiteral("ATV=Côte "), "RTY=FEA"}}),
+    [](const ::testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
+
+TEST(RecordLine, MissingFileLeavesNothingToRead)
+{
+    Ligne.Open(QStringLiteral("/nonexistent/E000AB01.THF"));
+    EXPECT_EQ(Ligne.EndFlag, 1);
+    EXPECT_EQ(Ligne.Found, 0);
+    EXPECT_TRUE(Ligne.FileName.isEmpty());
+}
+
+// Archive members are read like files, a byte-order mark included; a member
+// the archive lacks reads nothing and is told apart from an empty one.
+TEST(RecordLine, ArchiveMembersReadLikeFiles)
+{
+    platform::SetProgramDirOverride(QStringLiteral(VELQUEN_TEST_PROGRAM_DIR));
+    QTemporaryDir dir;
+    const QString archive = dir.filePath(QStringLiteral("lot.tar.bz2"));
+    ASSERT_TRUE(tarfixture::MakeArchive(dir.filePath(QStringLiteral("src")), archive,
+                                        {{QStringLiteral("A.THF"), kText.toLatin1()},
+                                         {QStringLiteral("B.THF"), QByteArray("\xEF\xBB\xBF") + kText.toUtf8()},
+                                         {QStringLiteral("C.THF"), QByteArray()}}));
+    const QStringList expected{QStringLiteral("BOM=E000AB01.THF"), QStringLiteral("ATV=Côte "), "RTY=FEA"};
+    EXPECT_EQ(RecordsOf(QStringLiteral("A.THF"), archive), expected);
+    EXPECT_EQ(RecordsOf(QStringLiteral("b.thf"), archive), expected);
+    EXPECT_EQ(RecordsOf(QStringLiteral("C.THF"), archive), QStringList());
+    EXPECT_EQ(Ligne.Found, 1);
+    EXPECT_EQ(RecordsOf(QStringLiteral("D.THF"), archive), QStringList());
+    EXPECT_EQ(Ligne.Found, 0);
+    platform::SetProgramDirOverride(QString());
+}
