@@ -191,6 +191,23 @@ TEST_F(CoordConversionTest, EverySystemSurvivesTheTripThroughItsEdigeoCode)
     }
 }
 
+// The library's DMS texts (six decimals of seconds) read back by
+// DmsToDegrees within 1e-9 degree, the sign included.
+TEST_F(CoordConversionTest, LibraryDmsTextsReadBackWithDmsToDegrees)
+{
+    for (double value : {0.0, 1e-7, -1e-7, -0.5, 2.3365264656, -4.123456789, 48.8567123, 89.9999999, -179.9999999}) {
+        const QString text = QString::number(value, 'f', 10) + QStringLiteral("\u00b0");
+        char a[20], b[20], c[20];
+        ASSERT_NE(conversion.CallConversion(QStringLiteral("WGS84"), QStringLiteral("WGS84"), QStringLiteral("45"),
+                                            text, 0, c, a, b, 1),
+                  0)
+            << value;
+        const QString dms = QString::fromLatin1(b);
+        EXPECT_NEAR(CConversion::DmsToDegrees(dms), value, 1e-9) << dms.toStdString();
+        EXPECT_EQ(dms.startsWith(QLatin1Char('-')), value < 0) << dms.toStdString();
+    }
+}
+
 TEST_F(CoordConversionTest, SameSystemOnBothSidesGivesMinusTwoWithoutWriting)
 {
     EXPECT_EQ(Convert(Wgs84Item, Wgs84Item, 3.0, 46.5), -2);
@@ -439,6 +456,22 @@ TEST_F(CoordConversionStubTest, WritesCoordinatesWithTheUsersDecimalSeparator)
     ASSERT_EQ(answer, 1);
     EXPECT_EQ(stub.Text(0, 2), "719172,406");
     EXPECT_EQ(stub.Text(0, 3), "6600000");
+}
+
+// The warning before a conversion to Lambert 93: only when neither the grid
+// file lies in the program folder nor the library has its NTF grid (the
+// stand-in has no grid query).
+TEST_F(CoordConversionStubTest, GridFileWarningWhenNeitherFileNorGrid)
+{
+    QTemporaryDir folder;
+    platform::SetProgramDirOverride(folder.path());
+    EXPECT_FALSE(conversion.NtfGridAvailable());
+    EXPECT_TRUE(conversion.GridFileWarningNeeded());
+    QFile grid(folder.filePath(QStringLiteral("gr3df97a.txt")));
+    ASSERT_TRUE(grid.open(QIODevice::WriteOnly));
+    grid.close();
+    EXPECT_FALSE(conversion.GridFileWarningNeeded());
+    platform::SetProgramDirOverride(QString());
 }
 
 TEST_F(CoordConversionStubTest, ReadsWgs84ResultsLatitudeFirst)
