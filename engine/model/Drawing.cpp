@@ -6,6 +6,8 @@
 #include "engine/model/Polyline.h"
 #include "engine/model/Window.h"
 
+#include <algorithm>
+
 namespace engine {
 
 Drawing::~Drawing()
@@ -258,6 +260,34 @@ void Drawing::takeContentFrom(Drawing& other)
     touch();
 }
 
+void Drawing::copySettingsFrom(const Drawing& other)
+{
+    title = other.title;
+    currentColor = other.currentColor;
+    background = other.background;
+    colorOf7 = other.colorOf7;
+    highlight = other.highlight;
+    pointMode = other.pointMode;
+    pointSize = other.pointSize;
+    copyExtraFrom(other);
+}
+
+void Drawing::sortTable(int kind)
+{
+    const int k = KindIndex(kind);
+    if (k < 0)
+        return;
+    QVector<TableObject*>& t = m_tables[k];
+    const TableObject* keepFirst = kind == kLayers ? static_cast<const TableObject*>(layerZero())
+                                 : (kind == kBlocks ? static_cast<const TableObject*>(modelSpace()) : nullptr);
+    std::stable_sort(t.begin(), t.end(), [keepFirst](const TableObject* a, const TableObject* b) {
+        if (a == keepFirst || b == keepFirst)
+            return a == keepFirst && b != keepFirst;
+        return a->name.compare(b->name, Qt::CaseInsensitive) < 0;
+    });
+    touch();
+}
+
 bool Drawing::IsProtected(const TableObject* object)
 {
     const Drawing* d = object->drawing();
@@ -375,8 +405,11 @@ Entity* Drawing::addEntity(Block* block, std::unique_ptr<Entity> entity, bool wi
     else
         block->append(e);
     if (e->type() == kBlockRef)
-        for (AttributeEntity* a : static_cast<BlockRefEntity*>(e)->attributes)
+        for (AttributeEntity* a : static_cast<BlockRefEntity*>(e)->attributes) {
             a->owner = block;
+            if (a->id == 0)
+                a->id = m_nextEntityId++;
+        }
     touch();
     return e;
 }

@@ -49,6 +49,12 @@ public:
     void resetAsNew();
     // Destroys every table object and entity (settings kept).
     void clearContent();
+    // Copies the settings (title, colours, point display, current colour and
+    // stored numbers) of `other`.
+    void copySettingsFrom(const Drawing& other);
+    // Sorts a table by name (case ignored); layer "0" and the model space
+    // stay first.
+    void sortTable(int kind);
     // Moves the whole content of `other` into this drawing (load): objects
     // keep their handles, `other` is left empty. Current objects follow.
     void takeContentFrom(Drawing& other);

@@ -237,6 +237,7 @@ public:
     TinPoint() : Object(ObjectKind::TinPoint) {}
     double x = 0, y = 0, z = 0;
     Entity* tin = nullptr;
+    int position = 0;              // index in the triangulation
     Drawing* drawing() const override { return tin ? tin->drawing() : nullptr; }
     bool readProperty(int number, Value& out) const override;
     bool writeProperty(int number, const Value& value) override;

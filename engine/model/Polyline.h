@@ -32,6 +32,8 @@ public:
     double startWidth = 0, endWidth = 0;
     Entity* line = nullptr;         // owning polyline or multiline
     bool flattened = false;         // a point of the simplified list
+    int position = 0;               // index in the vertex list
+    int shownPosition = 0;          // index in the simplified list
 
     QPointF point() const { return QPointF(x, y); }
     Drawing* drawing() const override { return line ? line->drawing() : nullptr; }
@@ -44,7 +46,8 @@ class VertexList {
 public:
     ~VertexList();
     QVector<Vertex*> items;
-    int indexOf(const Vertex* v) const;
+    int indexOf(const Vertex* v) const;   // O(1) through Vertex::position
+    void renumber(int from = 0);
     Vertex* add(Entity* owner, const Vertex* after, double x, double y);
     void clear();
     void copyFrom(Entity* owner, const VertexList& other);

@@ -17,5 +17,7 @@ double TextWidth(const QString& fontFamily, const QString& text, double height, 
 // height / CapHeight(font)).
 QFont StyleFont(const QString& fontFamily);
 double CapHeight(const QFont& font);
+// Drops the cached fonts (engine shut-down).
+void ReleaseFonts();
 
 } // namespace engine

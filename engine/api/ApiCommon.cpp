@@ -1,0 +1,87 @@
+// ApiCommon.cpp: shared helpers of the exported entry points.
+#include "engine/api/ApiCommon.h"
+
+#include <array>
+
+namespace engine::api {
+
+QString FromText(LcText text)
+{
+    if (!text)
+        return QString();
+    // Texts cross as NUL-ended UTF-16; 16 million characters is beyond any
+    // sound name, data string or path.
+    constexpr qsizetype kMax = 16 * 1024 * 1024;
+    qsizetype n = 0;
+    while (n < kMax && text[n] != 0)
+        ++n;
+    return QString::fromUtf16(text, n);
+}
+
+LcText ReturnText(const QString& text)
+{
+    static std::array<QString, 8> buffers;
+    static size_t next = 0;
+    QString& slot = buffers[next];
+    next = (next + 1) % buffers.size();
+    slot = text;
+    // utf16() of a QString is NUL-ended.
+    return reinterpret_cast<LcText>(slot.utf16());
+}
+
+Drawing* DrawingOf(LcHandle h)
+{
+    return Handles().findAs<Drawing>(h, ObjectKind::Drawing);
+}
+
+Block* BlockOf(LcHandle h)
+{
+    return Handles().findAs<Block>(h, ObjectKind::Block);
+}
+
+Entity* EntityOf(LcHandle h)
+{
+    return Handles().findAs<Entity>(h, ObjectKind::Entity);
+}
+
+Entity* EntityOfType(LcHandle h, int type)
+{
+    Entity* e = EntityOf(h);
+    return e && e->type() == type ? e : nullptr;
+}
+
+TableObject* TableObjectOf(LcHandle h)
+{
+    Object* o = Handles().find(h);
+    if (!o)
+        return nullptr;
+    switch (o->kind()) {
+    case ObjectKind::Layer:
+    case ObjectKind::Linetype:
+    case ObjectKind::TextStyle:
+    case ObjectKind::Block:
+    case ObjectKind::Image:
+    case ObjectKind::View: return static_cast<TableObject*>(o);
+    default: return nullptr;
+    }
+}
+
+View* ViewOf(LcHandle h)
+{
+    return Handles().findAs<View>(h, ObjectKind::View);
+}
+
+Vertex* VertexOf(LcHandle h)
+{
+    return Handles().findAs<Vertex>(h, ObjectKind::Vertex);
+}
+
+void Changed(Object* object)
+{
+    if (!object)
+        return;
+    if (Drawing* d = object->kind() == ObjectKind::Drawing ? static_cast<Drawing*>(object) : object->drawing())
+        d->touch();
+}
+
+} // namespace engine::api

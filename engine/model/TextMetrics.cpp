@@ -1,0 +1,79 @@
+// TextMetrics.cpp: text widths from the fonts of the text styles.
+#include "engine/model/TextMetrics.h"
+
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QHash>
+#include <memory>
+
+namespace engine {
+
+namespace {
+
+struct FontMeasure {
+    explicit FontMeasure(const QFont& f) : font(f), metrics(f), capHeight(CapHeight(f)) {}
+    QFont font;
+    QFontMetricsF metrics;
+    double capHeight;
+};
+
+// Heap-held and emptied by ReleaseFonts, so no font outlives the engine's
+// shut-down (the library may be unloaded while Qt still runs, or after).
+QHash<QString, std::shared_ptr<FontMeasure>>* g_cache = nullptr;
+
+const FontMeasure& MeasureOf(const QString& family)
+{
+    if (!g_cache)
+        g_cache = new QHash<QString, std::shared_ptr<FontMeasure>>;
+    auto it = g_cache->find(family);
+    if (it == g_cache->end())
+        it = g_cache->insert(family, std::make_shared<FontMeasure>(StyleFont(family)));
+    return **it;
+}
+
+} // namespace
+
+void ReleaseFonts()
+{
+    delete g_cache;
+    g_cache = nullptr;
+}
+
+QFont StyleFont(const QString& fontFamily)
+{
+    QFont font;
+    QString family = fontFamily.trimmed();
+    // Style fonts may be given as files ("txt.shx", "arial.ttf"): keep the stem.
+    const int dot = family.lastIndexOf(QLatin1Char('.'));
+    if (dot > 0)
+        family.truncate(dot);
+    if (!family.isEmpty())
+        font.setFamily(family);
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(100);
+    return font;
+}
+
+double CapHeight(const QFont& font)
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return 70.0;
+    QFontMetricsF metrics(font);
+    double cap = metrics.capHeight();
+    if (cap <= 0)
+        cap = metrics.ascent() * 0.75;
+    return cap > 0 ? cap : 70.0;
+}
+
+double TextWidth(const QString& fontFamily, const QString& text, double height, double widthFactor)
+{
+    if (text.isEmpty() || height == 0)
+        return 0;
+    const double factor = widthFactor > 0 ? widthFactor : 1.0;
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return 0.6 * height * text.size() * factor;
+    const FontMeasure& m = MeasureOf(fontFamily);
+    return m.metrics.horizontalAdvance(text) / m.capHeight * height * factor;
+}
+
+} // namespace engine
