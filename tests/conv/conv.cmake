@@ -1,4 +1,4 @@
-# The conversion tests link the library and its inner parts directly, check
+# The conversion tests link the library and its internals directly, check
 # that the public header compiles as C, and run a second time under a French
 # locale (decimal comma in the user's number format).
 list(APPEND VQ_TEST_LIBS velquen_conv velquen_conv_core)
