@@ -69,4 +69,21 @@ inline int FieldToInt(QStringView text)
     return ok ? value : 0;
 }
 
+// A record code ("RTY") as one number, so that the vector reader can switch
+// on it: the three characters packed, 0 for a code of another length.
+constexpr quint64 CodeKey(char16_t a, char16_t b, char16_t c)
+{
+    return quint64(a) | quint64(b) << 16 | quint64(c) << 32;
+}
+
+constexpr quint64 CodeKey(const char (&code)[4])
+{
+    return CodeKey(char16_t(code[0]), char16_t(code[1]), char16_t(code[2]));
+}
+
+inline quint64 CodeKey(QStringView code)
+{
+    return code.size() == 3 ? CodeKey(code[0].unicode(), code[1].unicode(), code[2].unicode()) : 0;
+}
+
 } // namespace edigeo

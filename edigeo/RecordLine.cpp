@@ -25,22 +25,34 @@ void AssignTo(QString& target, QStringView text)
     }
 }
 
-void SplitLines(QStringView text, QStringList& lines)
+// Splits text into lines at CR LF, LF or CR; a final line break adds no
+// empty line. With shared set the lines point into text (which must then
+// outlive them) instead of holding copies.
+void SplitLines(const QString& text, QStringList& lines, bool shared)
 {
     lines.clear();
-    qsizetype start = 0;
+    const QChar* data = text.constData();
     const qsizetype n = text.size();
+    const auto add = [&](qsizetype start, qsizetype length) {
+        lines.append(shared ? QString::fromRawData(data + start, length) : QString(data + start, length));
+    };
+    qsizetype start = 0;
     for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text[i];
+        const char16_t c = data[i].unicode();
         if (c == u'\n' || c == u'\r') {
-            lines.append(text.mid(start, i - start).toString());
-            if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+            add(start, i - start);
+            if (c == u'\r' && i + 1 < n && data[i + 1] == u'\n')
                 ++i;
             start = i + 1;
         }
     }
     if (start < n)
-        lines.append(text.mid(start).toString());
+        add(start, n - start);
+}
+
+bool StartsWith(const QString& line, char a, char b, char c)
+{
+    return line.size() >= 3 && line[0] == QLatin1Char(a) && line[1] == QLatin1Char(b) && line[2] == QLatin1Char(c);
 }
 
 } // namespace
@@ -55,20 +67,24 @@ cBZ2& UneLigneEdigeo::Archive()
     return *ArchiveAccess;
 }
 
-void UneLigneEdigeo::DecodeMarkedLines(QStringList& lines)
+void UneLigneEdigeo::DecodeMarkedLines()
 {
     // The archive hands members over as ISO-8859-1 lines, where a byte-order
     // mark shows as its bytes. Each byte maps back to itself, so the member
     // is decoded again from them; line breaks are found again in the decoded
     // text (a UTF-16 CR LF may leave an empty line, which records skip).
-    if (lines.isEmpty())
+    if (Lines.isEmpty())
         return;
-    const QString& first = lines.first();
+    const QString& first = Lines.first();
     const bool marked = first.startsWith(QStringLiteral(u"\u00EF\u00BB\u00BF"))
                         || first.startsWith(QStringLiteral(u"\u00FF\u00FE"))
                         || first.startsWith(QStringLiteral(u"\u00FE\u00FF"));
-    if (marked)
-        DecodeLines(lines.join(u'\n').toLatin1(), lines);
+    if (!marked)
+        return;
+    const QByteArray bytes = Lines.join(u'\n').toLatin1();
+    Lines.clear();
+    Text = DecodeText(bytes);
+    SplitLines(Text, Lines, true);
 }
 
 int UneLigneEdigeo::DeclaredLength(QStringView line)
@@ -96,7 +112,7 @@ int UneLigneEdigeo::DeclaredLength(QStringView line)
     return negative ? -value : value;
 }
 
-void UneLigneEdigeo::DecodeLines(const QByteArray& bytes, QStringList& lines)
+QString UneLigneEdigeo::DecodeText(const QByteArray& bytes)
 {
     const auto starts = [&](std::initializer_list<unsigned char> mark) {
         if (bytes.size() < qsizetype(mark.size()))
@@ -107,24 +123,35 @@ void UneLigneEdigeo::DecodeLines(const QByteArray& bytes, QStringList& lines)
                 return false;
         return true;
     };
-    if (starts({0xEF, 0xBB, 0xBF})) {
-        SplitLines(QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3), lines);
-    } else if (starts({0xFF, 0xFE}) || starts({0xFE, 0xFF})) {
-        QStringDecoder decoder(starts({0xFF, 0xFE}) ? QStringConverter::Utf16LE
-                                                     : QStringConverter::Utf16BE);
-        const QString text = decoder(QByteArrayView(bytes).sliced(2));
-        SplitLines(text, lines);
-    } else {
-        SplitLines(QString::fromLatin1(bytes), lines);
+    if (starts({0xEF, 0xBB, 0xBF}))
+        return QString::fromUtf8(QByteArrayView(bytes).sliced(3));
+    if (starts({0xFF, 0xFE}) || starts({0xFE, 0xFF})) {
+        QStringDecoder decoder(starts({0xFF, 0xFE}) ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
+        return decoder(QByteArrayView(bytes).sliced(2));
     }
+    return QString::fromLatin1(bytes);
 }
 
-bool UneLigneEdigeo::LoadLines(const QString& path, QStringList& lines)
+void UneLigneEdigeo::DecodeLines(const QByteArray& bytes, QStringList& lines)
+{
+    SplitLines(DecodeText(bytes), lines, false);
+}
+
+bool UneLigneEdigeo::ReadBytes(const QString& path, QByteArray& bytes)
 {
     QFile file(path);
     if (!file.exists() || file.size() > MaxFileSize || !file.open(QIODevice::ReadOnly))
         return false;
-    DecodeLines(file.readAll(), lines);
+    bytes = file.readAll();
+    return true;
+}
+
+bool UneLigneEdigeo::LoadLines(const QString& path, QStringList& lines)
+{
+    QByteArray bytes;
+    if (!ReadBytes(path, bytes))
+        return false;
+    DecodeLines(bytes, lines);
     return true;
 }
 
@@ -133,19 +160,26 @@ void UneLigneEdigeo::Open(const QString& fileName, const QString& archive)
     FileName.clear();
     EndFlag = 1;
     Found = 0;
+    // Line and Lines may point into Text: they go before it changes.
+    Line.clear();
+    Lines.clear();
+    Text.clear();
     if (!archive.isEmpty()) {
         cBZ2& access = Archive();
         access.SetArchive(archive);
         Found = access.FindMember(fileName) ? 1 : 0;
         access.ExtractToStrings(fileName, Lines);
-        DecodeMarkedLines(Lines);
+        DecodeMarkedLines();
     } else {
         const QFileInfo info(fileName);
         if (!info.exists() || !info.isFile())
             return;
         Found = 1;
-        if (!LoadLines(fileName, Lines))
-            Lines.clear();
+        QByteArray bytes;
+        if (!ReadBytes(fileName, bytes))
+            return;
+        Text = DecodeText(bytes);
+        SplitLines(Text, Lines, true);
     }
     if (Lines.isEmpty())
         return;
@@ -159,7 +193,7 @@ int UneLigneEdigeo::NextLine()
 {
     Line = Lines.at(LineIndex);
     ++LineIndex;
-    if (Line.startsWith(QLatin1String("EOM")))
+    if (StartsWith(Line, 'E', 'O', 'M'))
         EndFlag = 1;
     if (LineIndex >= Lines.size())
         EndFlag = 1;
@@ -177,7 +211,7 @@ int UneLigneEdigeo::NextRecord()
             return 1;
         if (Line.isEmpty())
             continue;
-        if (!Line.startsWith(QLatin1String("NEX")))
+        if (!StartsWith(Line, 'N', 'E', 'X'))
             return 1;
         const int m = DeclaredLength(Line);
         if (m > 0)

@@ -23,11 +23,11 @@ public:
 
     QString Code;     // code of the current record ("RTY")
     QString Value;    // its value, continuation lines appended ("FEA")
-    QString Line;     // the line read last
+    QString Line;     // the line read last (valid until the next Open)
     QString FileName; // the file opened last with success, "" after a failed open
     int LineIndex = 0; // index of the next line to read (= lines read so far)
     int EndFlag = 0;   // 1 when nothing more is to be read
-    QStringList Lines; // the lines of the open file
+    QStringList Lines; // the lines of the open file (valid until the next Open)
     int Found = 0;     // 1 when the last Open found its file or member (even empty)
 
     // Loads a file whole and reads its first line into Line; no record is
@@ -51,9 +51,11 @@ public:
     // at its first use (it loads the archive library from the program folder).
     cBZ2& Archive();
 
-    // Decodes the bytes of an EDIGEO file into lines: by its byte-order mark
-    // when it has one (UTF-8, UTF-16 LE or BE), otherwise as ISO-8859-1.
-    // Lines end at CR LF, LF or CR; a final line break adds no empty line.
+    // Decodes the bytes of an EDIGEO file: by its byte-order mark when it has
+    // one (UTF-8, UTF-16 LE or BE), otherwise as ISO-8859-1.
+    static QString DecodeText(const QByteArray& bytes);
+    // DecodeText, then lines at CR LF, LF or CR; a final line break adds no
+    // empty line.
     static void DecodeLines(const QByteArray& bytes, QStringList& lines);
 
     // Loads a file into lines as DecodeLines does. Returns false, with lines
@@ -69,10 +71,13 @@ public:
     static int DeclaredLength(QStringView line);
 
 private:
-    // Archive members come as ISO-8859-1 lines: one that begins with a
-    // byte-order mark is decoded again by it.
-    static void DecodeMarkedLines(QStringList& lines);
+    // The bytes of a file, unless it is missing, unreadable or too large.
+    static bool ReadBytes(const QString& path, QByteArray& bytes);
+    // Archive members come as ISO-8859-1 lines: when they begin with a
+    // byte-order mark they are decoded again by it.
+    void DecodeMarkedLines();
 
+    QString Text; // the decoded file, which Lines point into
     std::unique_ptr<cBZ2> ArchiveAccess;
 };
 

@@ -13,6 +13,7 @@
 
 #include <QFileInfo>
 
+using edigeo::CodeKey;
 using edigeo::FieldOf;
 using edigeo::FieldToFloat;
 using edigeo::FieldToInt;
@@ -240,7 +241,8 @@ int clVEC::ReadVec(const QString& name, const QString& memberId)
     if (Reader.CurrentArchive.isEmpty() && !QFileInfo::exists(name))
         return -1;
     cReadFeedback* feedback = Reader.Feedback;
-    const QString prefix = Reader.CurrentLon() + memberId;
+    const QString lon = Reader.CurrentLon();
+    const QString prefix = lon + memberId;
     if (feedback && !Reader.CurrentArchive.isEmpty())
         feedback->SetLabel(2, QStringLiteral("Decompression ..."));
     Ligne.Open(name, Reader.CurrentArchive);
@@ -254,11 +256,11 @@ int clVEC::ReadVec(const QString& name, const QString& memberId)
     bool data = false;
     while (Ligne.EndFlag == 0) {
         Ligne.NextRecord();
-        const QString& code = Ligne.Code;
+        const quint64 code = CodeKey(Ligne.Code);
         const QString& value = Ligne.Value;
         if (!data) {
-            data = code == QLatin1String("BOM");
-        } else if (code == QLatin1String("RTY")) {
+            data = code == CodeKey("BOM");
+        } else if (code == CodeKey("RTY")) {
             if (record)
                 Finish(std::move(record), linkLine);
             linkLine.clear();
@@ -267,48 +269,65 @@ int clVEC::ReadVec(const QString& name, const QString& memberId)
             if (kind != 6) {
                 record = std::make_unique<cVEC>();
                 record->Kind = kind;
-                record->LON = Reader.CurrentLon();
+                record->LON = lon;
             }
         } else if (record) {
-            if (code == QLatin1String("RID")) {
+            switch (code) {
+            case CodeKey("RID"):
                 record->Key = prefix + value;
-            } else if (code == QLatin1String("SCP")) {
+                break;
+            case CodeKey("SCP"): {
                 record->Model = Reader.Model.Find(value);
                 const QString& label = LabelOfModel(record->Model);
                 if (label == QLatin1String("Z_1_2_2") || label == QLatin1String("Z_1_2_1"))
                     record->Kind = 7;
-            } else if (code == QLatin1String("COR")) {
+                break;
+            }
+            case CodeKey("COR"): {
                 // Read as TextToFloat does, on views: one COR per vertex.
                 const QStringView v(value);
                 record->Points.push_back({FieldToFloat(FieldOf(v, 1, u';'), 0.0),
                                           FieldToFloat(FieldOf(v, 2, u';'), 0.0),
                                           FieldToFloat(FieldOf(v, 3, u';'), 0.0)});
-            } else if (code == QLatin1String("ATP")) {
+                break;
+            }
+            case CodeKey("ATP"): {
                 cSCD* entry = Reader.Model.Find(value);
                 record->AttributeEntries.push_back(entry);
                 const QString& label = LabelOfModel(entry);
                 next = label == QLatin1String("ORI")   ? Next::Orientation
                        : label == QLatin1String("IDU") ? Next::Identifier
                                                        : Next::Plain;
-            } else if (code == QLatin1String("ATV")) {
+                break;
+            }
+            case CodeKey("ATV"):
                 record->Values.append(value);
                 if (next == Next::Orientation)
                     record->Orientation = TextToFloat(value, 0.0);
                 else if (next == Next::Identifier)
                     Reader.CommuneText = value.left(3);
                 next = Next::Plain;
-            } else if (code == QLatin1String("FTP")) {
+                break;
+            case CodeKey("FTP"):
                 linkLine.append(value);
-            } else if (code == QLatin1String("TYP")) {
+                break;
+            case CodeKey("TYP"):
                 record->TYP = FieldToInt(value);
-            } else if (code == QLatin1String("PTC")) {
+                break;
+            case CodeKey("PTC"):
                 record->PTC = FieldToInt(value);
-            } else if (code == QLatin1String("ATC")) {
+                break;
+            case CodeKey("ATC"):
                 record->ATC = FieldToInt(value);
-            } else if (code == QLatin1String("QAC")) {
+                break;
+            case CodeKey("QAC"):
                 record->QAC = FieldToInt(value);
-            } else if (code == QLatin1String("QAP")) {
+                break;
+            case CodeKey("QAP"):
                 record->QAP.append(value);
+                break;
+            default: // CM1, CM2, REF, TEX ... are not kept
+                break;
             }
         }
         if (feedback) {
