@@ -218,6 +218,12 @@ LCAPI LcBool lcHatchBoundEnd(LcHandle hHatch);
 LCAPI int32_t lcHatchGetLoopSize(LcHandle hHatch, int32_t loop);
 /* index counts the points across all loops; non-zero for an existing point. */
 LCAPI LcBool lcHatchGetPoint(LcHandle hHatch, int32_t index, double* x, double* y);
+/* Optional: a new, empty triangulation (type 142) in the block. */
+LCAPI LcHandle lcBlockAddTIN(LcHandle hBlock);
+/* Optional: a new attribute (type 120) of a block reference: tag, prompt,
+ * value, insertion point, height and angle; on the reference's layer. */
+LCAPI LcHandle lcBlkRefAddAtt(LcHandle hBlkRef, LcText tag, LcText prompt, LcText value, double x,
+                              double y, double height, double angle);
 LCAPI LcHandle lcTinAddPoint(LcHandle hTin, LcHandle hPtype, double x, double y, double z);
 LCAPI LcHandle lcTinPointGetFirst(LcHandle hTin);
 LCAPI LcHandle lcTinPointGetNext(LcHandle hTin, LcHandle hPoint);

@@ -206,6 +206,38 @@ LCAPI LcBool lcHatchGetPoint(LcHandle hHatch, int32_t index, double* x, double* 
     });
 }
 
+LCAPI LcHandle lcBlockAddTIN(LcHandle hBlock)
+{
+    return Guard<LcHandle>(0, [&] {
+        Block* b = BlockOf(hBlock);
+        if (!b)
+            return LcHandle(0);
+        Entity* t = b->drawing()->addEntity(b, std::make_unique<TinEntity>());
+        return t ? t->handle() : LcHandle(0);
+    });
+}
+
+LCAPI LcHandle lcBlkRefAddAtt(LcHandle hBlkRef, LcText tag, LcText prompt, LcText value, double x, double y,
+                              double height, double angle)
+{
+    return Guard<LcHandle>(0, [&] {
+        auto* r = static_cast<BlockRefEntity*>(EntityOfType(hBlkRef, kBlockRef));
+        if (!r || !r->drawing())
+            return LcHandle(0);
+        AttributeEntity* a = r->addAttribute();
+        a->tag = FromText(tag);
+        a->prompt = FromText(prompt);
+        a->place.text = FromText(value);
+        a->place.x = x;
+        a->place.y = y;
+        a->place.height = height;
+        a->place.angle = angle;
+        a->place.style = r->drawing()->currentTextStyle;
+        Changed(r);
+        return a->handle();
+    });
+}
+
 LCAPI LcHandle lcTinAddPoint(LcHandle hTin, LcHandle, double x, double y, double z)
 {
     return Guard<LcHandle>(0, [&] {
