@@ -4,6 +4,7 @@
 
 #include "drawing/Utilities.h"
 #include "edigeo/RecordLine.h"
+#include "edigeo/RefSystems.h"
 
 #include <QFileInfo>
 
@@ -99,6 +100,11 @@ int cEDIGEO::FilterFlag(const QString& label) const
 void cEDIGEO::SetMissingValueText(const QString& text)
 {
     MissingValueText = text.isEmpty() ? QStringLiteral(" ") : text;
+}
+
+void cEDIGEO::ReadNomenclature(const QString& programFolder)
+{
+    ReadNomenclatureFiles(programFolder, ObjectNames, AttributeNames, RelationNames);
 }
 
 void cEDIGEO::RemoveDuplicates() {}

@@ -184,6 +184,29 @@ TEST(Model, WidensEnumeratedLengthsAndTakesAttributeCountPointers)
     EXPECT_EQ(reader.Model.FindById(QStringLiteral("U"))->Kind, 0);
 }
 
+// The program's nomenclature files name every object of the real
+// dictionary: real PCI files leave DEF empty, so the names always apply.
+TEST(Dictionary, ProgramNomenclatureNamesEveryObject)
+{
+    platform::SetProgramDirOverride(QStringLiteral(VELQUEN_TEST_PROGRAM_DIR));
+    cEDIGEO reader;
+    reader.ReadNomenclature(platform::ProgramDir());
+    platform::SetProgramDirOverride(QString());
+    ASSERT_FALSE(reader.ObjectNames.isEmpty());
+    reader.Dictionary.Read(kDic);
+    EXPECT_EQ(reader.Dictionary.FindByLabel(QStringLiteral("H_11_4_0"))->DEF, QStringLiteral("PARCELLE"));
+    EXPECT_EQ(reader.Dictionary.FindByLabel(QStringLiteral("E_2_1_0"))->DEF, QStringLiteral("BATIMENT"));
+    int named = 0;
+    for (const QString& line : reader.ObjectNames) {
+        const cDIC* entry = reader.Dictionary.FindByLabel(line.section(u'|', 0, 0));
+        if (entry && entry->Kind == 1) {
+            ++named;
+            EXPECT_EQ(entry->DEF, line.section(u'|', 1, 1)) << line.toStdString();
+        }
+    }
+    EXPECT_EQ(named, 21); // every object entry of the dictionary
+}
+
 namespace {
 
 struct NomenclatureCase {
@@ -194,13 +217,13 @@ struct NomenclatureCase {
     const char* label;    // LAB after storing
 };
 
-class Nomenclature : public ::testing::TestWithParam<NomenclatureCase> {};
+class NomenclatureNames : public ::testing::TestWithParam<NomenclatureCase> {};
 
 } // namespace
 
 // The nomenclature name replaces an empty definition always, a written one
 // only with Force; a matched object label is normalised.
-TEST_P(Nomenclature, DefinitionOfAnObject)
+TEST_P(NomenclatureNames, DefinitionOfAnObject)
 {
     const NomenclatureCase& c = GetParam();
     QTemporaryDir dir;
@@ -227,7 +250,7 @@ TEST_P(Nomenclature, DefinitionOfAnObject)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Force, Nomenclature,
+    Force, NomenclatureNames,
     ::testing::Values(NomenclatureCase{"EmptyDefinitionForceOff", 0, "", "PARCELLE", "H_11_4_0"},
                       NomenclatureCase{"WrittenDefinitionForceOff", 0, "Parcelle", "Parcelle", "H_11_04"},
                       NomenclatureCase{"WrittenDefinitionForceOn", 1, "Parcelle", "PARCELLE", "H_11_4_0"}),

@@ -57,6 +57,22 @@ TEST_P(RealExchangeTest, ObjectsAndTextsPerClassMatchOgr)
     // No class beyond OGR's layers.
     for (auto it = counts.begin(); it != counts.end(); ++it)
         EXPECT_TRUE(reference.contains(it.key())) << it.key().toStdString();
+
+    // Objects per dictionary label: the classes of a label (every split
+    // value) against OGR's layers of the model entries of that label.
+    QMap<QString, int> ogrPerLabel, classesPerLabel;
+    for (auto it = reference.begin(); it != reference.end(); ++it) {
+        if (it.key().endsWith(QLatin1String("_LABEL")) || it.value().value(column) == 0)
+            continue;
+        const cSCD* entry = reader.Model.FindById(it.key());
+        ASSERT_TRUE(entry && entry->Dic) << it.key().toStdString();
+        if (entry->Dic->LAB != QLatin1String("Z_1_2_2"))
+            ogrPerLabel[entry->Dic->LAB] += it.value().value(column);
+    }
+    for (cDefinition* c = reader.Classes.First(); c; c = reader.Classes.Next())
+        if (c->Kind != 5)
+            classesPerLabel[c->LAB] += c->ObjectCount;
+    EXPECT_EQ(classesPerLabel, ogrPerLabel);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shared, RealExchangeTest, ::testing::ValuesIn(RealExchanges()), RowName);
