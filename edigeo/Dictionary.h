@@ -48,6 +48,11 @@ int ValueTypeOf(const QString& letter);
 // Canonical form of a label: field 1 on "_" trimmed, then fields 2-4 as
 // integers (0 when missing): "H_11_04" gives "H_11_4_0", "X" gives "X_0_0_0".
 QString NormalizeLabel(const QString& label);
+// The name the exporters know NormalizeLabel by.
+inline QString FormatValue(const QString& code)
+{
+    return NormalizeLabel(code);
+}
 
 class cLDIC {
 public:

@@ -78,6 +78,19 @@ bool cTHF::MemberFile(const QString& part, const QString& extension, QString& fi
     const QFileInfo header(Path);
     const QString folder = QDir::cleanPath(header.absolutePath());
     file = QDir::cleanPath(folder + u'/' + name);
+    if (!QFileInfo::exists(file)) {
+        // Names in the header and on disk may differ in case only (files
+        // copied from a system that ignores it): a single such file is taken.
+        QString match;
+        int matches = 0;
+        for (const QString& entry : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
+            if (entry.compare(name, Qt::CaseInsensitive) == 0) {
+                match = entry;
+                ++matches;
+            }
+        if (matches == 1)
+            file = folder + u'/' + match;
+    }
     // A member present as a link elsewhere is refused as well: the exchange
     // is read from its folder only.
     const QFileInfo member(file);

@@ -98,6 +98,20 @@ TEST_F(ExchangeReading, MissingMembersAreNamedInOneWarning)
     EXPECT_EQ(outcome.texts, 248);
 }
 
+// Member files named in another case than the header names them are found
+// (when only one file matches).
+TEST_F(ExchangeReading, MembersInAnotherCaseAreFound)
+{
+    const QString thf = CopyExchange(QStringLiteral("lot"));
+    for (const char* name : {"EDAB01SE.DIC", "EDAB01T1.VEC"})
+        ASSERT_TRUE(QFile::rename(dir.filePath(QStringLiteral("lot/") + QLatin1String(name)),
+                                  dir.filePath(QStringLiteral("lot/") + QString::fromLatin1(name).toLower())));
+    const Outcome outcome = ReadOne(thf);
+    EXPECT_TRUE(outcome.problems.isEmpty()) << outcome.problems.join(u'\n').toStdString();
+    EXPECT_EQ(outcome.features, 503);
+    EXPECT_GT(outcome.dictionary, 70);
+}
+
 // A wrong LON names nothing that exists: every member is told.
 TEST_F(ExchangeReading, WrongLonTellsEveryMember)
 {
