@@ -130,6 +130,12 @@ LCAPI LcBool lcPropPutFloat(LcHandle hObject, int32_t prop, double value);
 LCAPI LcBool lcPropPutStr(LcHandle hObject, int32_t prop, LcText value);
 LCAPI LcBool lcPropPutHandle(LcHandle hObject, int32_t prop, LcHandle value);
 
+/* Optional, for tests and tools that walk every property of an object: the
+ * number of properties hObject answers, and the number of the index-th
+ * (0 when out of range); *computed is set to 1 for a derived, read-only one. */
+LCAPI int32_t lcPropCount(LcHandle hObject);
+LCAPI int32_t lcPropNumber(LcHandle hObject, int32_t index, LcBool* computed);
+
 /* ---- Drawings and their table objects ------------------------------------- */
 LCAPI LcHandle lcCreateDrawing(void);
 LCAPI LcBool lcDeleteDrawing(LcHandle hDrw);

@@ -1,5 +1,6 @@
 // ApiProps.cpp: the ten property entry points.
 #include "engine/api/ApiCommon.h"
+#include "engine/model/PropertyList.h"
 
 using namespace engine;
 using namespace engine::api;
@@ -103,6 +104,31 @@ LCAPI LcBool lcPropPutStr(LcHandle h, int32_t prop, LcText value)
 LCAPI LcBool lcPropPutHandle(LcHandle h, int32_t prop, LcHandle value)
 {
     return Guard<LcBool>(0, [&] { return Write(h, prop, Value::ofHandle(value)); });
+}
+
+LCAPI int32_t lcPropCount(LcHandle h)
+{
+    return Guard<int32_t>(0, [&] {
+        const Object* o = Handles().find(h);
+        return o ? int32_t(PropertiesOf(*o).size()) : 0;
+    });
+}
+
+LCAPI int32_t lcPropNumber(LcHandle h, int32_t index, LcBool* computed)
+{
+    return Guard<int32_t>(0, [&] {
+        const Object* o = Handles().find(h);
+        if (computed)
+            *computed = 0;
+        if (!o)
+            return 0;
+        const std::vector<PropertyInfo> list = PropertiesOf(*o);
+        if (index < 0 || size_t(index) >= list.size())
+            return 0;
+        if (computed)
+            *computed = list[size_t(index)].computed ? 1 : 0;
+        return int32_t(list[size_t(index)].number);
+    });
 }
 
 } // extern "C"

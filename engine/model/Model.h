@@ -34,6 +34,7 @@
 #include "engine/model/Geometry.h"
 #include "engine/model/Object.h"
 #include "engine/model/Polyline.h"
+#include "engine/model/PropertyList.h"
 #include "engine/model/TableObjects.h"
 #include "engine/model/TextMetrics.h"
 #include "engine/model/Value.h"

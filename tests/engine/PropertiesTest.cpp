@@ -5,6 +5,7 @@
 #include "EngineFixture.h"
 
 #include <cmath>
+#include <map>
 
 using namespace enginetest;
 
@@ -220,6 +221,40 @@ TEST_F(Properties, TextsRotateThroughSeveralBuffers)
     const LcText b = lcPropGetStr(drw, 501);
     EXPECT_EQ(QString::fromUtf16(a), QStringLiteral("0")) << "the first text survives a second call";
     EXPECT_EQ(QString::fromUtf16(b), QStringLiteral("ByLayer"));
+}
+
+} // namespace
+
+#include <dlfcn.h>
+
+namespace {
+
+class PropertyList : public EngineTest {};
+
+// lcPropCount / lcPropNumber are not in the binding's table: reach them in
+// the loaded library itself.
+TEST_F(PropertyList, ListsInterpretedThenStoredNumbers)
+{
+    void* lib = dlopen(VELQUEN_TEST_PROGRAM_DIR "/libvelcad.so", RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(lib, nullptr) << dlerror();
+    auto count = reinterpret_cast<int32_t (*)(LcHandle)>(dlsym(lib, "lcPropCount"));
+    auto number = reinterpret_cast<int32_t (*)(LcHandle, int32_t, LcBool*)>(dlsym(lib, "lcPropNumber"));
+    ASSERT_TRUE(count && number);
+    const LcHandle point = lcBlockAddPoint(model, 0, 0);
+    lcPropPutInt(point, 3001, 9);
+    std::map<int, bool> numbers;
+    for (int i = 0; i < count(point); ++i) {
+        LcBool computed = 0;
+        const int n = number(point, i, &computed);
+        numbers[n] = computed != 0;
+    }
+    EXPECT_EQ(numbers.count(3102), 1u);
+    EXPECT_FALSE(numbers[3102]);
+    EXPECT_TRUE(numbers[3026]) << "the type is read only";
+    EXPECT_EQ(numbers.count(3001), 1u) << "stored numbers are listed too";
+    EXPECT_EQ(number(point, count(point), nullptr), 0);
+    EXPECT_EQ(count(0x7FFFFFF0), 0);
+    dlclose(lib);
 }
 
 } // namespace
