@@ -1,0 +1,675 @@
+// Dialogs.cpp: layers, colours, snaps, images, printing, rasterising,
+// quick selection and the small settings dialogs.
+#include "engine/ui/Dialogs.h"
+
+#include "engine/model/Colors.h"
+#include "engine/model/Drawing.h"
+#include "engine/model/Engine.h"
+#include "engine/ui/EngineWindow.h"
+#include "engine/ui/EventRaise.h"
+#include "engine/ui/PropertyWindow.h"
+#include "engine/ui/Renderer.h"
+#include "engine/ui/UiState.h"
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace engine::ui {
+
+namespace {
+
+QDialogButtonBox* OkCancel(QDialog& dialog)
+{
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Annuler"));
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    return buttons;
+}
+
+void PaintSwatch(QLabel* label, const QColor& c)
+{
+    QPixmap pix(28, 14);
+    pix.fill(c.isValid() ? c : QColor(Qt::transparent));
+    label->setPixmap(pix);
+}
+
+} // namespace
+
+// ------------------------------------------------------------------ layers
+
+void RunLayerDialog(EngineWindow& window, bool filtered)
+{
+    const Handle drawingHandle = window.drawingShown;
+    Drawing* d = window.shownDrawing();
+    if (!d)
+        return;
+    QDialog dialog(window.dialogParent());
+    dialog.setObjectName(QStringLiteral("velcadLayerDialog"));
+    dialog.setWindowTitle(filtered ? QStringLiteral("Layer") : QStringLiteral("Layer sans filtre"));
+    auto* layout = new QVBoxLayout(&dialog);
+    QLineEdit* filter = nullptr;
+    if (filtered) {
+        auto* row = new QHBoxLayout;
+        row->addWidget(new QLabel(QStringLiteral("Filtre :"), &dialog));
+        filter = new QLineEdit(&dialog);
+        row->addWidget(filter, 1);
+        layout->addLayout(row);
+    }
+    const QStringList headers{QStringLiteral("Nom"), QStringLiteral("Courant"), QStringLiteral("Visible"),
+                              QStringLiteral("Verrouillé"), QStringLiteral("Couleur"),
+                              QStringLiteral("Type de ligne"), QStringLiteral("Epaisseur")};
+    auto* table = new QTableWidget(0, int(headers.size()), &dialog);
+    table->setObjectName(QStringLiteral("velcadLayerTable"));
+    table->setHorizontalHeaderLabels(headers);
+    table->verticalHeader()->hide();
+    layout->addWidget(table, 1);
+    QVector<Handle> layers;
+    QVector<QComboBox*> linetypes;
+    QVector<QSpinBox*> widths;
+    for (const TableObject* o : d->table(kLayers)) {
+        const auto* l = static_cast<const Layer*>(o);
+        const int row = table->rowCount();
+        table->insertRow(row);
+        layers.push_back(l->handle());
+        auto* name = new QTableWidgetItem(l->name);
+        name->setFlags(Qt::ItemIsEnabled);
+        table->setItem(row, 0, name);
+        auto check = [&](int column, bool on) {
+            auto* item = new QTableWidgetItem;
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+            item->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+            table->setItem(row, column, item);
+        };
+        check(1, d->currentLayer == l->handle());
+        check(2, l->visible);
+        check(3, l->locked);
+        auto* color = new QTableWidgetItem(l->colorText);
+        color->setFlags(Qt::ItemIsEnabled | Qt::ItemIsEditable | Qt::ItemIsSelectable);
+        table->setItem(row, 4, color);
+        auto* lt = new QComboBox(table);
+        for (const TableObject* t : d->table(kLinetypes))
+            lt->addItem(t->name, QVariant::fromValue(uint(t->handle())));
+        lt->setCurrentIndex(lt->findData(QVariant::fromValue(uint(l->linetype))));
+        table->setCellWidget(row, 5, lt);
+        linetypes.push_back(lt);
+        auto* width = new QSpinBox(table);
+        width->setRange(0, 100);
+        width->setValue(l->lineWidth);
+        table->setCellWidget(row, 6, width);
+        widths.push_back(width);
+    }
+    // Only one current layer.
+    QObject::connect(table, &QTableWidget::itemChanged, &dialog, [table](QTableWidgetItem* item) {
+        if (item->column() != 1 || item->checkState() != Qt::Checked)
+            return;
+        QSignalBlocker block(table);
+        for (int r = 0; r < table->rowCount(); ++r)
+            if (r != item->row())
+                table->item(r, 1)->setCheckState(Qt::Unchecked);
+    });
+    if (filter)
+        QObject::connect(filter, &QLineEdit::textChanged, &dialog, [table](const QString& text) {
+            for (int r = 0; r < table->rowCount(); ++r)
+                table->setRowHidden(r, !text.isEmpty()
+                                    && !table->item(r, 0)->text().contains(text, Qt::CaseInsensitive));
+        });
+    layout->addWidget(OkCancel(dialog));
+    dialog.resize(640, 360);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    d = TheEngine().drawing(drawingHandle);
+    if (!d)
+        return;
+    struct Change { int property; Handle layer; };
+    QVector<Change> changes;
+    for (int r = 0; r < layers.size(); ++r) {
+        Layer* l = d->layer(layers[r]);
+        if (!l)
+            continue;
+        const bool current = table->item(r, 1)->checkState() == Qt::Checked;
+        const bool visible = table->item(r, 2)->checkState() == Qt::Checked;
+        const bool locked = table->item(r, 3)->checkState() == Qt::Checked;
+        const QString color = table->item(r, 4)->text().trimmed();
+        const Handle lt = Handle(linetypes[r]->currentData().toUInt());
+        const int width = widths[r]->value();
+        if (current && d->currentLayer != l->handle()) {
+            d->currentLayer = l->handle();
+            changes.push_back({511, l->handle()});
+        }
+        if (visible != l->visible) {
+            l->visible = visible;
+            changes.push_back({1135, l->handle()});
+        }
+        if (locked != l->locked) {
+            l->locked = locked;
+            changes.push_back({1133, l->handle()});
+        }
+        if (!color.isEmpty() && color != l->colorText && ParseColor(color).valid) {
+            l->setColorText(color);
+            changes.push_back({1125, l->handle()});
+        }
+        if (lt && lt != l->linetype) {
+            l->linetype = lt;
+            changes.push_back({1131, l->handle()});
+        }
+        if (width != l->lineWidth) {
+            l->lineWidth = width;
+            changes.push_back({1132, l->handle()});
+        }
+    }
+    if (changes.isEmpty())
+        return;
+    RequestRegen(*d, 0);
+    for (const Change& c : changes)
+        RaisePropChanged(drawingHandle, c.property, c.layer);
+}
+
+// ------------------------------------------------------------------ colours
+
+void RunColorDialog(EngineWindow& window)
+{
+    const Handle drawingHandle = window.drawingShown;
+    Drawing* d = window.shownDrawing();
+    if (!d)
+        return;
+    QDialog dialog(window.dialogParent());
+    dialog.setObjectName(QStringLiteral("velcadColorDialog"));
+    dialog.setWindowTitle(QStringLiteral("Couleurs"));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* byLayer = new QRadioButton(QStringLiteral("ByLayer"), &dialog);
+    auto* byBlock = new QRadioButton(QStringLiteral("ByBlock"), &dialog);
+    auto* indexed = new QRadioButton(QStringLiteral("Couleur indexée"), &dialog);
+    auto* rgb = new QRadioButton(QStringLiteral("Couleur RVB"), &dialog);
+    byLayer->setObjectName(QStringLiteral("velcadColorByLayer"));
+    byBlock->setObjectName(QStringLiteral("velcadColorByBlock"));
+    indexed->setObjectName(QStringLiteral("velcadColorIndexed"));
+    rgb->setObjectName(QStringLiteral("velcadColorRgb"));
+    layout->addWidget(byLayer);
+    layout->addWidget(byBlock);
+    auto* indexRow = new QHBoxLayout;
+    indexRow->addWidget(indexed);
+    auto* index = new QSpinBox(&dialog);
+    index->setObjectName(QStringLiteral("velcadColorIndex"));
+    index->setRange(1, 255);
+    auto* indexSwatch = new QLabel(&dialog);
+    indexRow->addWidget(index);
+    indexRow->addWidget(indexSwatch);
+    layout->addLayout(indexRow);
+    // A grid of the first index colours for a quick pick.
+    auto* grid = new QGridLayout;
+    for (int i = 1; i <= 9; ++i) {
+        auto* b = new QPushButton(&dialog);
+        b->setFixedSize(22, 22);
+        int r = 0, g = 0, bl = 0;
+        PaletteColor(i, r, g, bl);
+        b->setStyleSheet(QStringLiteral("background-color: rgb(%1,%2,%3)").arg(r).arg(g).arg(bl));
+        QObject::connect(b, &QPushButton::clicked, &dialog, [index, indexed, i] {
+            index->setValue(i);
+            indexed->setChecked(true);
+        });
+        grid->addWidget(b, 0, i - 1);
+    }
+    layout->addLayout(grid);
+    auto* rgbRow = new QHBoxLayout;
+    rgbRow->addWidget(rgb);
+    auto* rgbText = new QLineEdit(&dialog);
+    rgbText->setObjectName(QStringLiteral("velcadColorRgbText"));
+    auto* choose = new QPushButton(QStringLiteral("Choisir..."), &dialog);
+    rgbRow->addWidget(rgbText, 1);
+    rgbRow->addWidget(choose);
+    layout->addLayout(rgbRow);
+    auto updateSwatch = [index, indexSwatch] {
+        int r = 0, g = 0, b = 0;
+        PaletteColor(index->value(), r, g, b);
+        PaintSwatch(indexSwatch, QColor(r, g, b));
+    };
+    QObject::connect(index, &QSpinBox::valueChanged, &dialog, updateSwatch);
+    QObject::connect(choose, &QPushButton::clicked, &dialog, [&dialog, rgbText, rgb] {
+        const ColorInfo now = ParseColor(rgbText->text());
+        const QColor c = QColorDialog::getColor(now.valid ? QColor(now.red, now.green, now.blue) : QColor(Qt::red),
+                                                &dialog, QStringLiteral("Couleurs"));
+        if (c.isValid()) {
+            rgbText->setText(QStringLiteral("%1,%2,%3").arg(c.red()).arg(c.green()).arg(c.blue()));
+            rgb->setChecked(true);
+        }
+    });
+    // Start from the current colour text.
+    const ColorInfo current = ParseColor(d->currentColor);
+    if (!current.valid || current.kind == 256)
+        byLayer->setChecked(true);
+    else if (current.kind == 0)
+        byBlock->setChecked(true);
+    else {
+        rgb->setChecked(true);
+        rgbText->setText(QStringLiteral("%1,%2,%3").arg(current.red).arg(current.green).arg(current.blue));
+        index->setValue(std::max(1, current.index));
+    }
+    updateSwatch();
+    layout->addWidget(OkCancel(dialog));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    QString text;
+    if (byLayer->isChecked())
+        text = QStringLiteral("ByLayer");
+    else if (byBlock->isChecked())
+        text = QStringLiteral("ByBlock");
+    else if (indexed->isChecked()) {
+        // An index colour is kept as its "r,g,b".
+        int r = 0, g = 0, b = 0;
+        PaletteColor(index->value(), r, g, b);
+        text = QStringLiteral("%1,%2,%3").arg(r).arg(g).arg(b);
+    } else {
+        const ColorInfo c = ParseColor(rgbText->text().trimmed());
+        if (!c.valid || c.kind == 0 || c.kind == 256)
+            return;
+        text = QStringLiteral("%1,%2,%3").arg(c.red).arg(c.green).arg(c.blue);
+    }
+    d = TheEngine().drawing(drawingHandle);
+    if (!d)
+        return;
+    d->currentColor = text;
+    RaisePropChanged(drawingHandle, 501, drawingHandle);
+}
+
+// ------------------------------------------------------------------ snaps
+
+void RunSnapDialog(EngineWindow& window)
+{
+    const Handle viewHandle = window.viewShown;
+    View* v = window.shownView();
+    if (!v)
+        return;
+    QDialog dialog(window.dialogParent());
+    dialog.setObjectName(QStringLiteral("velcadSnapDialog"));
+    dialog.setWindowTitle(QStringLiteral("Accrochages"));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* on = new QCheckBox(QStringLiteral("Active les accrochages"), &dialog);
+    on->setChecked(v->objectSnap);
+    layout->addWidget(on);
+    struct Mode { const char* caption; int bit; };
+    static const Mode kModes[] = {{"Noeud", 1}, {"Extrémité", 2}, {"Milieu", 4}, {"Centre", 8},
+                                  {"Quadrant", 256}, {"Proche", 16}, {"Intersection", 32},
+                                  {"Perpendiculaire", 64}, {"Tangent", 128}, {"Insertion", 512}};
+    QVector<QPair<QCheckBox*, int>> boxes;
+    auto* grid = new QGridLayout;
+    int i = 0;
+    for (const Mode& m : kModes) {
+        auto* box = new QCheckBox(QString::fromUtf8(m.caption), &dialog);
+        box->setChecked(v->snapMask & m.bit);
+        grid->addWidget(box, i / 2, i % 2);
+        boxes.push_back({box, m.bit});
+        ++i;
+    }
+    layout->addLayout(grid);
+    auto* gridSnap = new QCheckBox(QStringLiteral("Accrochage sur la grille"), &dialog);
+    gridSnap->setChecked(v->snapGrid);
+    auto* polar = new QCheckBox(QStringLiteral("Mode Polaire"), &dialog);
+    polar->setChecked(v->polar);
+    auto* ortho = new QCheckBox(QStringLiteral("Mode Orthogonal"), &dialog);
+    ortho->setChecked(v->ortho);
+    layout->addWidget(gridSnap);
+    layout->addWidget(polar);
+    layout->addWidget(ortho);
+    layout->addWidget(OkCancel(dialog));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    auto* view = Handles().findAs<View>(viewHandle, ObjectKind::View);
+    if (!view)
+        return;
+    int mask = 0;
+    for (const auto& b : boxes)
+        if (b.first->isChecked())
+            mask |= b.second;
+    view->snapMask = mask;
+    view->objectSnap = on->isChecked();
+    view->snapGrid = gridSnap->isChecked();
+    view->polar = polar->isChecked();
+    view->ortho = ortho->isChecked();
+}
+
+// ------------------------------------------------------------------ images
+
+void RunImageManager(EngineWindow& window)
+{
+    const Handle drawingHandle = window.drawingShown;
+    if (!window.shownDrawing())
+        return;
+    QDialog dialog(window.dialogParent());
+    dialog.setObjectName(QStringLiteral("velcadImageManager"));
+    dialog.setWindowTitle(QStringLiteral("Image manager"));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* list = new QListWidget(&dialog);
+    list->setObjectName(QStringLiteral("velcadImageList"));
+    layout->addWidget(list, 1);
+    auto fill = [list, drawingHandle] {
+        list->clear();
+        Drawing* d = TheEngine().drawing(drawingHandle);
+        if (!d)
+            return;
+        for (const TableObject* o : d->table(kImages)) {
+            const QString file = o->description.trimmed();
+            auto* item = new QListWidgetItem(file.isEmpty() ? o->name : o->name + QStringLiteral("  (") + file + QStringLiteral(")"));
+            item->setData(Qt::UserRole, QVariant::fromValue(uint(o->handle())));
+            list->addItem(item);
+        }
+        if (list->count() == 0)
+            list->addItem(QStringLiteral("Aucune image"));
+    };
+    fill();
+    auto* buttons = new QHBoxLayout;
+    auto* add = new QPushButton(QStringLiteral("Ajouter..."), &dialog);
+    auto* remove = new QPushButton(QStringLiteral("Supprimer"), &dialog);
+    auto* close = new QPushButton(QStringLiteral("Fermer"), &dialog);
+    buttons->addWidget(add);
+    buttons->addWidget(remove);
+    buttons->addStretch(1);
+    buttons->addWidget(close);
+    layout->addLayout(buttons);
+    QObject::connect(close, &QPushButton::clicked, &dialog, &QDialog::accept);
+    QObject::connect(add, &QPushButton::clicked, &dialog, [&dialog, drawingHandle, fill] {
+        const QString file = QFileDialog::getOpenFileName(&dialog, QStringLiteral("Image manager"), QString(),
+                                                          QStringLiteral("Images (*.png *.jpg *.jpeg *.tif *.tiff *.bmp)"));
+        Drawing* d = TheEngine().drawing(drawingHandle);
+        if (file.isEmpty() || !d)
+            return;
+        ImageDef* image = d->addImage(QFileInfo(file).completeBaseName());
+        image->description = file;
+        fill();
+    });
+    QObject::connect(remove, &QPushButton::clicked, &dialog, [list, drawingHandle, fill] {
+        QListWidgetItem* item = list->currentItem();
+        Drawing* d = TheEngine().drawing(drawingHandle);
+        if (!item || !d)
+            return;
+        if (TableObject* o = d->findTableObject(Handle(item->data(Qt::UserRole).toUInt())))
+            d->deleteObject(o);
+        fill();
+    });
+    dialog.resize(420, 300);
+    dialog.exec();
+}
+
+// ------------------------------------------------------------------ printing
+
+namespace {
+
+void PaintDrawingInto(QPainter& painter, const QRect& area, const Drawing& d, const Block& block)
+{
+    ViewTransform vt;
+    vt.setSize(area.width(), area.height());
+    Box box = block.extents();
+    if (!box.valid())
+        box = Box{0, 0, 100, 100};
+    vt.fit(box, 0.02);
+    painter.save();
+    painter.translate(area.topLeft());
+    painter.fillRect(QRect(0, 0, area.width(), area.height()), Qt::white);
+    Renderer r(painter, d, vt);
+    r.drawBlock(block);
+    painter.restore();
+}
+
+} // namespace
+
+void RunPrint(EngineWindow& window)
+{
+    Drawing* d = window.shownDrawing();
+    Block* b = window.shownBlock();
+    if (!d || !b)
+        return;
+    const Handle drawingHandle = d->handle(), blockHandle = b->handle();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(QStringLiteral("Velquen"));
+    QPrintDialog dialog(&printer, window.dialogParent());
+    dialog.setWindowTitle(QStringLiteral("Imprimer"));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    d = TheEngine().drawing(drawingHandle);
+    b = d ? d->block(blockHandle) : nullptr;
+    if (!d || !b)
+        return;
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return;
+    PaintDrawingInto(painter, printer.pageLayout().paintRectPixels(printer.resolution()).translated(
+                                  -printer.pageLayout().paintRectPixels(printer.resolution()).topLeft()),
+                     *d, *b);
+    painter.end();
+}
+
+void RunRasterise(EngineWindow& window)
+{
+    const Handle self = window.handle();
+    const QString file = QFileDialog::getSaveFileName(window.dialogParent(), QStringLiteral("Créer une image"),
+                                                      QString(), QStringLiteral("Images PNG (*.png)"));
+    EngineWindow* w = FindWindow(self);
+    if (file.isEmpty() || !w)
+        return;
+    QString name = file;
+    if (!name.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
+        name += QStringLiteral(".png");
+    w->renderImage(false).save(name, "PNG");
+}
+
+// ------------------------------------------------------------------ quick selection
+
+void RunQuickSelect(EngineWindow& window)
+{
+    Drawing* d = window.shownDrawing();
+    Block* b = window.shownBlock();
+    if (!d || !b)
+        return;
+    const Handle self = window.handle(), blockHandle = b->handle(), drawingHandle = d->handle();
+    QDialog dialog(window.dialogParent());
+    dialog.setObjectName(QStringLiteral("velcadQuickSelect"));
+    dialog.setWindowTitle(QStringLiteral("Sélection rapide"));
+    auto* form = new QFormLayout(&dialog);
+    auto* type = new QComboBox(&dialog);
+    type->addItem(QStringLiteral("Tous"), 0);
+    QVector<int> types;
+    for (const Entity* e = b->first(); e; e = e->next)
+        if (!types.contains(e->type()))
+            types.push_back(e->type());
+    std::sort(types.begin(), types.end());
+    for (int t : types)
+        type->addItem(TypeName(t), t);
+    auto* layer = new QComboBox(&dialog);
+    layer->addItem(QStringLiteral("Tous"), 0u);
+    for (const TableObject* o : d->table(kLayers))
+        layer->addItem(o->name, QVariant::fromValue(uint(o->handle())));
+    auto* color = new QLineEdit(&dialog);
+    color->setPlaceholderText(QStringLiteral("Toutes"));
+    form->addRow(QStringLiteral("Type :"), type);
+    form->addRow(QStringLiteral("Calque :"), layer);
+    form->addRow(QStringLiteral("Couleur :"), color);
+    form->addRow(OkCancel(dialog));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    EngineWindow* w = FindWindow(self);
+    d = TheEngine().drawing(drawingHandle);
+    b = d ? d->block(blockHandle) : nullptr;
+    if (!w || !b)
+        return;
+    const int wantedType = type->currentData().toInt();
+    const Handle wantedLayer = Handle(layer->currentData().toUInt());
+    const QString wantedColor = color->text().trimmed();
+    b->unselectAll();
+    Entity* last = nullptr;
+    for (Entity* e = b->first(); e; e = e->next) {
+        if (e->erased || !e->onVisibleLayer() || e->onLockedLayer())
+            continue;
+        if (wantedType && e->type() != wantedType)
+            continue;
+        if (wantedLayer && e->layer != wantedLayer)
+            continue;
+        if (!wantedColor.isEmpty() && e->color.compare(wantedColor, Qt::CaseInsensitive) != 0)
+            continue;
+        b->select(e, true);
+        last = e;
+    }
+    w->selectionChangedByUser(last);
+}
+
+// ------------------------------------------------------------------ small settings
+
+void RunSettingsDialog(EngineWindow& window, const QString& title, const QVector<SettingField>& fields)
+{
+    QDialog dialog(window.dialogParent());
+    dialog.setObjectName(QStringLiteral("velcadSettingsDialog"));
+    dialog.setWindowTitle(title);
+    auto* form = new QFormLayout(&dialog);
+    auto read = [](const SettingField& f) -> Value {
+        if (f.object == 0) {
+            const Value* v = TheEngine().settings.find(f.number);
+            return v ? *v : Value();
+        }
+        Object* o = Handles().find(f.object);
+        return o ? o->get(f.number) : Value();
+    };
+    QVector<QWidget*> editors;
+    for (const SettingField& f : fields) {
+        const Value v = read(f);
+        QWidget* editor = nullptr;
+        switch (f.type) {
+        case 'b': {
+            auto* c = new QCheckBox(&dialog);
+            c->setChecked(v.toBool());
+            editor = c;
+            break;
+        }
+        case 'i': {
+            auto* s = new QSpinBox(&dialog);
+            s->setRange(-1000000, 1000000);
+            s->setValue(v.toInt());
+            editor = s;
+            break;
+        }
+        case 'f': {
+            auto* s = new QDoubleSpinBox(&dialog);
+            s->setDecimals(4);
+            s->setRange(-1e9, 1e9);
+            s->setValue(v.toFloat());
+            editor = s;
+            break;
+        }
+        case 'c': {
+            auto* e = new QLineEdit(PackedToText(v.toInt()), &dialog);
+            editor = e;
+            break;
+        }
+        default:
+            editor = new QLineEdit(v.toText(), &dialog);
+            break;
+        }
+        form->addRow(f.label, editor);
+        editors.push_back(editor);
+    }
+    form->addRow(OkCancel(dialog));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    for (int i = 0; i < fields.size(); ++i) {
+        const SettingField& f = fields[i];
+        Value v;
+        switch (f.type) {
+        case 'b': v = Value::ofBool(static_cast<QCheckBox*>(editors[i])->isChecked()); break;
+        case 'i': v = Value::ofInt(static_cast<QSpinBox*>(editors[i])->value()); break;
+        case 'f': v = Value::ofFloat(static_cast<QDoubleSpinBox*>(editors[i])->value()); break;
+        case 'c': {
+            const ColorInfo c = ParseColor(static_cast<QLineEdit*>(editors[i])->text());
+            if (!c.valid)
+                continue;
+            v = Value::ofInt(c.packed());
+            break;
+        }
+        default: v = Value::ofText(static_cast<QLineEdit*>(editors[i])->text()); break;
+        }
+        if (f.object == 0) {
+            TheEngine().settings.put(f.number, v);
+            continue;
+        }
+        Object* o = Handles().find(f.object);
+        if (!o)
+            continue;
+        o->put(f.number, v);
+        if (Drawing* d = o->kind() == ObjectKind::Drawing ? static_cast<Drawing*>(o) : o->drawing()) {
+            RequestRegen(*d, 0);
+            RaisePropChanged(d->handle(), f.number, o->handle());
+        }
+    }
+}
+
+void RunTableList(EngineWindow& window, const QString& title, int kind)
+{
+    Drawing* d = window.shownDrawing();
+    if (!d)
+        return;
+    QDialog dialog(window.dialogParent());
+    dialog.setObjectName(QStringLiteral("velcadTableList"));
+    dialog.setWindowTitle(title);
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* list = new QTableWidget(0, 2, &dialog);
+    list->setHorizontalHeaderLabels({QStringLiteral("Nom"), QStringLiteral("Description")});
+    list->horizontalHeader()->setStretchLastSection(true);
+    list->verticalHeader()->hide();
+    const int currentProperty = kind == kLinetypes ? 512 : kind == kTextStyles ? 514 : kind == kViews ? 517 : 0;
+    const Handle current = currentProperty ? d->get(currentProperty).toHandle() : 0;
+    for (const TableObject* o : d->table(kind)) {
+        const int row = list->rowCount();
+        list->insertRow(row);
+        QString desc = o->description;
+        if (kind == kLinetypes)
+            desc = static_cast<const Linetype*>(o)->patternText();
+        else if (kind == kTextStyles)
+            desc = static_cast<const TextStyle*>(o)->font;
+        else if (kind == kBlocks)
+            desc = QStringLiteral("%1 objets").arg(static_cast<const Block*>(o)->liveCount());
+        auto* name = new QTableWidgetItem(o->handle() == current ? o->name + QStringLiteral(" *") : o->name);
+        name->setData(Qt::UserRole, QVariant::fromValue(uint(o->handle())));
+        list->setItem(row, 0, name);
+        list->setItem(row, 1, new QTableWidgetItem(desc));
+    }
+    layout->addWidget(list, 1);
+    auto* buttons = new QDialogButtonBox(&dialog);
+    QPushButton* makeCurrent = currentProperty ? buttons->addButton(QStringLiteral("Courant"), QDialogButtonBox::ActionRole) : nullptr;
+    buttons->addButton(QStringLiteral("Fermer"), QDialogButtonBox::AcceptRole);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    const Handle drawingHandle = d->handle();
+    if (makeCurrent)
+        QObject::connect(makeCurrent, &QPushButton::clicked, &dialog, [list, drawingHandle, currentProperty, &dialog] {
+            Drawing* dr = TheEngine().drawing(drawingHandle);
+            QTableWidgetItem* item = list->item(list->currentRow(), 0);
+            if (!dr || !item)
+                return;
+            const Handle h = Handle(item->data(Qt::UserRole).toUInt());
+            dr->put(currentProperty, Value::ofHandle(h));
+            RaisePropChanged(drawingHandle, currentProperty, h);
+            dialog.accept();
+        });
+    layout->addWidget(buttons);
+    dialog.resize(480, 320);
+    dialog.exec();
+}
+
+} // namespace engine::ui

@@ -1,0 +1,44 @@
+#pragma once
+// Outline.h: an entity's geometry as plain polylines in drawing units, for
+// hit tests, fence selection and object snaps; and the snap candidates of an
+// entity by kind (end, middle, centre, node, insertion, quadrant).
+#include <QPointF>
+#include <QPolygonF>
+#include <QTransform>
+#include <QVector>
+
+namespace engine {
+class Drawing;
+class Entity;
+}
+
+namespace engine::ui {
+
+struct Outline {
+    QVector<QPolygonF> paths;     // open polylines (closed ones repeat their first point)
+    QVector<QPointF> nodes;       // isolated points
+    QVector<QPolygonF> areas;     // closed areas a click inside also hits (fills, texts)
+};
+
+// Appends the outline of `entity`, mapped by `map` (block references are expanded).
+void AppendOutline(const Entity& entity, Outline& out, const QTransform& map = QTransform(),
+                   int depth = 0);
+
+double DistanceToOutline(const Outline& outline, const QPointF& p);
+bool InsideAreas(const Outline& outline, const QPointF& p);
+// True when the segment a-b crosses or touches the outline.
+bool OutlineCrossesSegment(const Outline& outline, const QPointF& a, const QPointF& b);
+bool SegmentIntersection(const QPointF& a, const QPointF& b, const QPointF& c, const QPointF& d,
+                         QPointF* at);
+QPointF NearestOnSegment(const QPointF& p, const QPointF& a, const QPointF& b);
+
+// Snap masks (view i1384).
+enum SnapBits : int { kSnapNode = 1, kSnapEnd = 2, kSnapMiddle = 4, kSnapCentre = 8,
+                      kSnapNearest = 16, kSnapIntersection = 32, kSnapPerpendicular = 64,
+                      kSnapTangent = 128, kSnapQuadrant = 256, kSnapInsertion = 512 };
+
+// Candidate points of an entity for the kinds in `mask` that need no other
+// entity (node, end, middle, centre, quadrant, insertion).
+void SnapCandidates(const Entity& entity, int mask, QVector<QPointF>& out);
+
+} // namespace engine::ui

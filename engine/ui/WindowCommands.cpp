@@ -1,0 +1,177 @@
+// WindowCommands.cpp: the window commands run by number (lcWndExeCommand)
+// or typed by name in the command strip.
+#include "engine/model/Drawing.h"
+#include "engine/model/Engine.h"
+#include "engine/ui/CustomCommands.h"
+#include "engine/ui/Dialogs.h"
+#include "engine/ui/EngineWindow.h"
+#include "engine/ui/EventRaise.h"
+#include "engine/ui/Tool.h"
+#include "engine/ui/UiState.h"
+
+namespace engine::ui {
+
+namespace {
+
+// One-shot snap bits of the commands 1101-1110.
+int SnapBitOf(int command)
+{
+    static const int kBits[10] = {1, 2, 4, 8, 256, 16, 32, 64, 128, 512};
+    return command >= 1101 && command <= 1110 ? kBits[command - 1101] : 0;
+}
+
+// Window commands typed by name.
+int WindowCommandByName(const QString& name)
+{
+    struct Entry { const char* name; int number; };
+    static const Entry kNames[] = {
+        {"REDESSINE", 1003}, {"REGEN", 120}, {"ZOOM ETENDU", 403}, {"ZE", 403}, {"ZOOM PRECEDENT", 405},
+        {"ZP", 405}, {"ZOOM +", 401}, {"ZOOM -", 402}, {"LAYER", 501}, {"COULEURS", 503},
+        {"ACCROCHAGES", 1111}, {"IMPRIMER", 7}, {"SELECTIONNE TOUT", 128},
+    };
+    const QString n = name.trimmed().toUpper();
+    for (const Entry& e : kNames)
+        if (n == QLatin1String(e.name))
+            return e.number;
+    return 0;
+}
+
+} // namespace
+
+bool EngineWindow::startByName(const QString& name)
+{
+    CommandHub& hub = CommandHub::instance();
+    if (CommandObject* c = hub.byName(name)) {
+        hub.start(*this, *c, 0);
+        return true;
+    }
+    if (const int n = ToolNumberByName(name))
+        return execute(n, 0);
+    if (const int n = WindowCommandByName(name))
+        return execute(n, 0);
+    return false;
+}
+
+bool EngineWindow::execute(int command, int param)
+{
+    CommandHub& hub = CommandHub::instance();
+    if (CommandObject* c = hub.byId(command)) {
+        hub.start(*this, *c, param);
+        return true;
+    }
+    Drawing* d = drawing();
+    View* v = shownView();
+    Block* b = shownBlock();
+    if (std::unique_ptr<Tool> t = MakeTool(*this, command, param)) {
+        if (!b)
+            return false;
+        startTool(std::move(t));
+        return true;
+    }
+    switch (command) {
+    case 0:
+        return true;
+    case 7:
+        RunPrint(*this);
+        return true;
+    case 8:
+        RunRasterise(*this);
+        return true;
+    case 118:
+        RunSettingsDialog(*this, QStringLiteral("Parametres globaux"),
+                          {{QStringLiteral("Aperçu à l'enregistrement"), 0, 23, 'b'},
+                           {QStringLiteral("Mode de points des exports"), 0, 429, 'i'},
+                           {QStringLiteral("Réglage 72"), 0, 72, 'b'},
+                           {QStringLiteral("Réglage 73"), 0, 73, 'b'},
+                           {QStringLiteral("Réglage 74"), 0, 74, 'b'},
+                           {QStringLiteral("Réglage 85"), 0, 85, 'b'}});
+        return true;
+    case 120:
+        if (d) {
+            const Handle dh = d->handle();
+            RaiseRegenProgress(dh, 0);
+            if ((d = TheEngine().drawing(dh)))
+                RequestRegen(*d, 0);
+            invalidate();
+            RaiseRegenProgress(dh, 100);
+        }
+        return true;
+    case 122:
+        if (v)
+            RunSettingsDialog(*this, QStringLiteral("Options de sélection"),
+                              {{QStringLiteral("Demi-côté de la zone de sélection (unités, 0 = 3 pixels)"),
+                                v->handle(), 1374, 'f'}});
+        return true;
+    case 123:
+        RunQuickSelect(*this);
+        return true;
+    case 128:
+        if (b) {
+            Entity* last = nullptr;
+            for (Entity* e = b->first(); e; e = e->next)
+                if (!e->erased && e->onVisibleLayer() && !e->onLockedLayer()) {
+                    b->select(e, true);
+                    last = e;
+                }
+            selectionChangedByUser(last);
+        }
+        return true;
+    case 129:
+        // Sent by the program from inside its selection handler: no event.
+        if (b)
+            b->unselectAll();
+        requestRepaint();
+        RefreshPropertyWindows();
+        return true;
+    case 401: zoomStep(2.0); return true;
+    case 402: zoomStep(0.5); return true;
+    case 403: rememberView(); zoomExtents(); return true;
+    case 405: zoomPrevious(); return true;
+    case 406: zoomSelection(); return true;
+    case 501: RunLayerDialog(*this, true); return true;
+    case 502: RunLayerDialog(*this, false); return true;
+    case 503: RunColorDialog(*this); return true;
+    case 505: RunTableList(*this, QStringLiteral("Type de ligne"), kLinetypes); return true;
+    case 507: RunTableList(*this, QStringLiteral("Style de textes"), kTextStyles); return true;
+    case 509: RunTableList(*this, QStringLiteral("Blocks"), kBlocks); return true;
+    case 510: RunImageManager(*this); return true;
+    case 511:
+        if (d)
+            RunSettingsDialog(*this, QStringLiteral("Style de points"),
+                              {{QStringLiteral("Mode d'affichage"), d->handle(), 429, 'i'},
+                               {QStringLiteral("Taille"), d->handle(), 430, 'f'}});
+        return true;
+    case 514: RunTableList(*this, QStringLiteral("Gestion des vues"), kViews); return true;
+    case 517:
+        if (d)
+            RunSettingsDialog(*this, QStringLiteral("Paramètres du dessin"),
+                              {{QStringLiteral("Fond"), d->handle(), 414, 'c'},
+                               {QStringLiteral("Couleur 7"), d->handle(), 416, 'c'},
+                               {QStringLiteral("Sélection"), d->handle(), 418, 'c'}});
+        return true;
+    case 1001:
+        if (d)
+            Raise<LcEventHelpProc>(EventKind::Help, d->handle(), int32_t(param));
+        return true;
+    case 1003:
+        // Ends a built-in command only: the program's commands keep running.
+        endTool(true);
+        invalidate();
+        return true;
+    case 1011: if (v) { v->grid = param != 0; requestRepaint(); } return true;
+    case 1012: if (v) v->snapGrid = param != 0; return true;
+    case 1014: if (v) v->objectSnap = param != 0; return true;
+    case 1015: if (v) v->polar = param != 0; return true;
+    case 1016: if (v) v->ortho = param != 0; return true;
+    case 1111: RunSnapDialog(*this); return true;
+    default:
+        if (const int bit = SnapBitOf(command)) {
+            // A snap of that kind for the next point; the view's mask stays as it is.
+            m_oneShotSnap = param ? (m_oneShotSnap | bit) : (m_oneShotSnap & ~bit);
+            return true;
+        }
+        return false;
+    }
+}
+
+} // namespace engine::ui
