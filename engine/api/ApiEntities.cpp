@@ -38,33 +38,6 @@ LCAPI LcBool lcViewRegen(LcHandle hView, LcHandle hEnt)
     });
 }
 
-LCAPI int32_t lcViewGetEntsByRect(LcHandle hView, double x0, double y0, double x1, double y1, int32_t, int32_t)
-{
-    return Guard<int32_t>(0, [&] {
-        QVector<Handle>& found = TheEngine().rectSearch;
-        found.clear();
-        View* v = ViewOf(hView);
-        const Block* b = v && v->drawing() ? v->drawing()->block(v->block) : nullptr;
-        if (!b)
-            return 0;
-        Box rect;
-        rect.add(x0, y0);
-        rect.add(x1, y1);
-        for (const Entity* e = b->first(); e; e = e->next)
-            if (e->onVisibleLayer() && e->touches(rect))
-                found.push_back(e->handle());
-        return int32_t(found.size());
-    });
-}
-
-LCAPI LcHandle lcViewGetEntity(int32_t index)
-{
-    return Guard<LcHandle>(0, [&] {
-        const QVector<Handle>& found = TheEngine().rectSearch;
-        return index >= 0 && index < found.size() ? found[index] : LcHandle(0);
-    });
-}
-
 // ---------------------------------------------------------------- creation
 
 LCAPI LcHandle lcBlockAddPoint(LcHandle hBlock, double x, double y)

@@ -12,6 +12,7 @@
 #include "engine/ui/Tool.h"
 #include "engine/ui/UiState.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -98,7 +99,9 @@ CanvasWidget* EngineWindow::canvas() const
 
 void EngineWindow::destroyWidgets()
 {
-    if (m_container) {
+    // Without a running application (static destruction at exit) the
+    // widgets are left to the process's end.
+    if (m_container && QCoreApplication::instance()) {
         m_canvas->detach();
         delete m_container.data();
     }

@@ -10,6 +10,7 @@
 #include "engine/ui/UiState.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -110,7 +111,7 @@ PropertyWindow::~PropertyWindow()
 
 void PropertyWindow::destroyWidgets()
 {
-    if (m_widget)
+    if (m_widget && QCoreApplication::instance())
         delete m_widget.data();
     m_widget = nullptr;
     m_table = nullptr;
