@@ -268,14 +268,22 @@ QString cBZ2::HeaderFolder() const
 void cBZ2::ExtractToStrings(const QString& name, QStringList& lines)
 {
     lines.clear();
+    QByteArray bytes;
+    if (ExtractToBytes(name, bytes))
+        SplitTextLines(QString::fromLatin1(bytes), lines);
+}
+
+bool cBZ2::ExtractToBytes(const QString& name, QByteArray& bytes)
+{
+    bytes.clear();
     MemberRecord* record = FindMember(name);
     if (record == nullptr)
-        return;
+        return false;
     // The size comes from the archive header: refuse to allocate for a member
     // no EDIGEO text could need.
     const quint32 memberSize = record->size;
     if (memberSize > TAR_MAX_MEMBER_SIZE)
-        return;
+        return false;
     const QByteArray stored(record->name, static_cast<qsizetype>(qstrnlen(record->name, sizeof(record->name))));
     const QByteArray archive = toBytes(ArchiveName);
 
@@ -290,13 +298,15 @@ void cBZ2::ExtractToStrings(const QString& name, QStringList& lines)
         // The command line cannot quote a double quote: such names are not
         // handed over at all.
         if (stored.contains('"') || archive.contains('"'))
-            return;
+            return false;
         const QByteArray commandLine = "--display-dialog=0 --use-directory=0 \"" + archive + "\" \"" + stored + '"';
         result = byLine(nullptr, commandLine.constData(), data, size, nullptr, nullptr, &written);
     } else {
-        return;
+        return false;
     }
     if (result != TAR_OK || written > size)
-        return;
-    SplitTextLines(QString::fromLatin1(buffer.constData(), static_cast<qsizetype>(written)), lines);
+        return false;
+    buffer.truncate(static_cast<qsizetype>(written));
+    bytes = std::move(buffer);
+    return true;
 }

@@ -3,6 +3,7 @@
 
 #include "archive/tarlib.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -49,6 +50,10 @@ public:
     // split at CR LF, LF or CR, without a trailing empty line. The list stays
     // empty when the member is missing, too large or cannot be extracted.
     void ExtractToStrings(const QString& name, QStringList& lines);
+    // The bytes of member `name` (found as FindMember does), for readers that
+    // decode them themselves. False, with `bytes` empty, in the cases where
+    // ExtractToStrings leaves its list empty.
+    bool ExtractToBytes(const QString& name, QByteArray& bytes);
 
     // Re-reads the member list; answers the library's count, -1 without archive.
     int ReadList();

@@ -67,26 +67,6 @@ cBZ2& UneLigneEdigeo::Archive()
     return *ArchiveAccess;
 }
 
-void UneLigneEdigeo::DecodeMarkedLines()
-{
-    // The archive hands members over as ISO-8859-1 lines, where a byte-order
-    // mark shows as its bytes. Each byte maps back to itself, so the member
-    // is decoded again from them; line breaks are found again in the decoded
-    // text (a UTF-16 CR LF may leave an empty line, which records skip).
-    if (Lines.isEmpty())
-        return;
-    const QString& first = Lines.first();
-    const bool marked = first.startsWith(QStringLiteral(u"\u00EF\u00BB\u00BF"))
-                        || first.startsWith(QStringLiteral(u"\u00FF\u00FE"))
-                        || first.startsWith(QStringLiteral(u"\u00FE\u00FF"));
-    if (!marked)
-        return;
-    const QByteArray bytes = Lines.join(u'\n').toLatin1();
-    Lines.clear();
-    Text = DecodeText(bytes);
-    SplitLines(Text, Lines, true);
-}
-
 int UneLigneEdigeo::DeclaredLength(QStringView line)
 {
     // Leading blanks and a sign are accepted as an integer reader takes them;
@@ -165,11 +145,14 @@ void UneLigneEdigeo::Open(const QString& fileName, const QString& archive)
     Lines.clear();
     Text.clear();
     if (!archive.isEmpty()) {
+        // Members are decoded as files are, by their byte-order mark.
         cBZ2& access = Archive();
         access.SetArchive(archive);
         Found = access.FindMember(fileName) ? 1 : 0;
-        access.ExtractToStrings(fileName, Lines);
-        DecodeMarkedLines();
+        QByteArray bytes;
+        if (!Found || !access.ExtractToBytes(fileName, bytes))
+            return;
+        Text = DecodeText(bytes);
     } else {
         const QFileInfo info(fileName);
         if (!info.exists() || !info.isFile())
@@ -179,8 +162,8 @@ void UneLigneEdigeo::Open(const QString& fileName, const QString& archive)
         if (!ReadBytes(fileName, bytes))
             return;
         Text = DecodeText(bytes);
-        SplitLines(Text, Lines, true);
     }
+    SplitLines(Text, Lines, true);
     if (Lines.isEmpty())
         return;
     FileName = fileName;

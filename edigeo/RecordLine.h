@@ -73,10 +73,6 @@ public:
 private:
     // The bytes of a file, unless it is missing, unreadable or too large.
     static bool ReadBytes(const QString& path, QByteArray& bytes);
-    // Archive members come as ISO-8859-1 lines: when they begin with a
-    // byte-order mark they are decoded again by it.
-    void DecodeMarkedLines();
-
     QString Text; // the decoded file, which Lines point into
     std::unique_ptr<cBZ2> ArchiveAccess;
 };

@@ -105,10 +105,12 @@ TEST(RecordLine, ArchiveMembersReadLikeFiles)
     ASSERT_TRUE(tarfixture::MakeArchive(dir.filePath(QStringLiteral("src")), archive,
                                         {{QStringLiteral("A.THF"), kText.toLatin1()},
                                          {QStringLiteral("B.THF"), QByteArray("\xEF\xBB\xBF") + kText.toUtf8()},
-                                         {QStringLiteral("C.THF"), QByteArray()}}));
+                                         {QStringLiteral("C.THF"), QByteArray()},
+                                         {QStringLiteral("E.THF"), Utf16(kText, true)}}));
     const QStringList expected{QStringLiteral("BOM=E000AB01.THF"), QStringLiteral("ATV=Côte "), "RTY=FEA"};
     EXPECT_EQ(RecordsOf(QStringLiteral("A.THF"), archive), expected);
     EXPECT_EQ(RecordsOf(QStringLiteral("b.thf"), archive), expected);
+    EXPECT_EQ(RecordsOf(QStringLiteral("E.THF"), archive), expected);
     EXPECT_EQ(RecordsOf(QStringLiteral("C.THF"), archive), QStringList());
     EXPECT_EQ(Ligne.Found, 1);
     EXPECT_EQ(RecordsOf(QStringLiteral("D.THF"), archive), QStringList());
