@@ -4,7 +4,12 @@
 // to; and the links between the four vector members.
 #include "tests/edigeo/ExchangeFixture.h"
 
+#include "drawing/ProgressWindow.h"
 #include "drawing/Utilities.h"
+#include "edigeo/JaugeFeedback.h"
+
+#include <QLabel>
+#include <QProgressBar>
 
 #include <gtest/gtest.h>
 
@@ -215,4 +220,36 @@ TEST_F(GeotoolsStore, DescribeLines)
     EXPECT_TRUE(lines.contains(QStringLiteral("Date    : 16/01/2008")));
     EXPECT_TRUE(lines.contains(QStringLiteral("Info    : Echange issu du plan cadastral informatise")));
     EXPECT_TRUE(lines.last().startsWith(QStringLiteral("Département : ")));
+}
+
+// Reading with the progress window: its labels follow the steps, and its
+// cancel button stops the reading after the member under way.
+TEST(GeotoolsProgress, ProgressWindowFollowsAndCancels)
+{
+    TJauge jauge;
+    cJaugeFeedback feedback(jauge);
+    cEDIGEO reader;
+    reader.Feedback = &feedback;
+    ASSERT_EQ(Read(reader, kThf), 0);
+    reader.Headers.back()->Read(kThf, 1);
+    EXPECT_TRUE(jauge.isVisible());
+    EXPECT_EQ(jauge.Label1->text(), QStringLiteral("Création graphique"));
+    EXPECT_EQ(jauge.Label2->text(), QStringLiteral("1502 Objets lus 0 Graphiques ")); // 751 twice
+    EXPECT_TRUE(feedback.Warnings.isEmpty());
+
+    cEDIGEO cancelled;
+    cancelled.Feedback = &feedback;
+    cancelled.Headers.push_back(std::make_unique<cTHF>(cancelled));
+    cancelled.CurrentHeader = cancelled.Headers.back().get();
+    // The button is pressed while T1 is read: its records stay, no other
+    // member is read.
+    QObject::connect(jauge.CGauge2, &QProgressBar::valueChanged, &jauge, [&](int value) {
+        if (value > 1000)
+            jauge.CancelFlag = 1;
+    });
+    EXPECT_EQ(cancelled.CurrentHeader->Read(kThf, 1), 0);
+    EXPECT_EQ(jauge.Label1->text(), QStringLiteral("Lecture : EDAB01T1.VEC"));
+    EXPECT_FALSE(cancelled.Vectors.Nodes.empty()); // T1 begins with its nodes
+    EXPECT_LT(cancelled.Vectors.Nodes.size(), 410u);
+    EXPECT_TRUE(cancelled.Vectors.Features.empty());
 }

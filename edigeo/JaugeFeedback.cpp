@@ -1,0 +1,33 @@
+// JaugeFeedback.cpp: reading feedback in the progress window.
+#include "edigeo/JaugeFeedback.h"
+
+#include "drawing/ProgressWindow.h"
+
+void cJaugeFeedback::ShowProgress(bool visible)
+{
+    Jauge.setVisible(visible);
+}
+
+void cJaugeFeedback::SetLabel(int label, const QString& text)
+{
+    if (label == 1)
+        Jauge.SetLabel1(text);
+    else
+        Jauge.SetLabel2(text);
+}
+
+void cJaugeFeedback::SetRange(int maximum, int stepPercent)
+{
+    Jauge.SetRange2(0, maximum);
+    Jauge.SetStep2Percent(stepPercent);
+}
+
+void cJaugeFeedback::SetPosition(int position)
+{
+    Jauge.SetPos2(position);
+}
+
+bool cJaugeFeedback::Cancelled()
+{
+    return Jauge.CancelFlag != 0;
+}
