@@ -4,6 +4,7 @@
 
 #include "engine/model/Drawing.h"
 #include "engine/model/Engine.h"
+#include "engine/ui/BoundsCache.h"
 #include "engine/ui/CanvasWidget.h"
 #include "engine/ui/CustomCommands.h"
 #include "engine/ui/EventRaise.h"
@@ -402,19 +403,21 @@ Entity* EngineWindow::pick(double x, double y, bool selectableOnly) const
     const Box rect{x - h, y - h, x + h, y + h};
     const QPointF p(x, y);
     Entity* inside = nullptr;
-    for (Entity* e = b->last(); e; e = e->prev) {
-        if (e->erased || !e->onVisibleLayer())
+    const QVector<BoundsEntry>& boxes = BlockBounds(*b);
+    for (int i = int(boxes.size()) - 1; i >= 0; --i) {
+        const Box& bounds = boxes[i].box;
+        if (!bounds.valid() || !bounds.intersects(rect))
+            continue;
+        Entity* e = Handles().findAs<Entity>(boxes[i].entity, ObjectKind::Entity);
+        if (!e || e->erased || !e->onVisibleLayer())
             continue;
         if (selectableOnly && e->onLockedLayer())
             continue;
-        const Box bounds = e->bounds();
-        if (!bounds.valid())
-            continue;
-        if (bounds.intersects(rect) && e->touches(rect))
+        if (e->touches(rect))
             return e;
         // A click inside a filled area or a text box also takes it, below
         // any outline the pick box meets.
-        if (!inside && bounds.minX <= x && x <= bounds.maxX && bounds.minY <= y && y <= bounds.maxY) {
+        if (!inside) {
             const int t = e->type();
             if (t == kText || t == kMText || t == kHatch || t == kFace || t == kPolyline) {
                 Outline o;

@@ -17,7 +17,8 @@ namespace engine::ui {
 namespace {
 
 constexpr int kMaxDepth = 12;        // nesting of block references drawn
-constexpr double kMinPixels = 1.0;   // entities smaller than this are skipped
+constexpr double kMinPixels = 1.0;   // entities smaller than this are a dot
+constexpr double kSmallPixels = 3.0; // polylines smaller than this are their box
 
 const QString& ByLayerText()
 {
@@ -443,12 +444,19 @@ void Renderer::drawPolyline(const PolylineEntity& pl, const Context& ctx, const 
     if (culled(pl, ctx, &box))
         return;
     const bool tiny = box.width() < kMinPixels && box.height() < kMinPixels;
-    const QPen pen = penFor(pl, ctx, color);
-    if (tiny) {
-        m_painter.setPen(pen);
+    if (tiny && !ctx.forced) {
+        m_painter.setPen(QPen(color, 0));
         m_painter.drawPoint(box.center());
         return;
     }
+    // A few pixels across: its box is what can be seen of it.
+    if (box.width() < kSmallPixels && box.height() < kSmallPixels && !ctx.forced) {
+        m_painter.fillRect(QRectF(std::floor(box.left()), std::floor(box.top()),
+                                  std::max(1.0, std::ceil(box.width())), std::max(1.0, std::ceil(box.height()))),
+                           color);
+        return;
+    }
+    const QPen pen = penFor(pl, ctx, color);
     const QVector<PolylineEntity::Path> paths = PolylineEntity::PathsOf(list);
     const bool closed = pl.closed;
     const bool filled = closed && (pl.filled || StoredBool(pl, 3311)) && !ctx.forced;

@@ -1,6 +1,7 @@
 // WindowApi.cpp: the entry points of windows, property windows, the program's
 // commands and the view searches.
 #include "engine/api/ApiCommon.h"
+#include "engine/ui/BoundsCache.h"
 #include "engine/ui/CanvasWidget.h"
 #include "engine/ui/CustomCommands.h"
 #include "engine/ui/EngineWindow.h"
@@ -313,11 +314,13 @@ LCAPI int32_t lcViewGetEntsByRect(LcHandle hView, double x0, double y0, double x
         Box rect;
         rect.add(x0, y0);
         rect.add(x1, y1);
-        for (const Entity* e = b->last(); e; e = e->prev) {
-            if (e->erased || !e->onVisibleLayer())
-                continue;
-            const Box bounds = e->bounds();
+        const QVector<BoundsEntry>& boxes = BlockBounds(*b);
+        for (int i = int(boxes.size()) - 1; i >= 0; --i) {
+            const Box& bounds = boxes[i].box;
             if (!bounds.valid() || !bounds.intersects(rect))
+                continue;
+            const Entity* e = Handles().findAs<Entity>(boxes[i].entity, ObjectKind::Entity);
+            if (!e || e->erased || !e->onVisibleLayer())
                 continue;
             const bool hit = mode == 0
                 ? (rect.minX <= bounds.minX && bounds.maxX <= rect.maxX && rect.minY <= bounds.minY
