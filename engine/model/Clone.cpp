@@ -65,19 +65,7 @@ void FillBlockFrom(const Block& source, Block& target)
 
 void EmptyBlock(Block& b)
 {
-    QVector<Handle> doomed;
-    for (Entity* e = b.first(); e; e = e->next)
-        doomed.push_back(e->handle());
-    for (Entity* e : b.erased())
-        doomed.push_back(e->handle());
-    for (Entity* e = b.first(); e;) {
-        Entity* next = e->next;
-        b.unlink(e);
-        e = next;
-    }
-    for (Entity* e : QVector<Entity*>(b.erased()))
-        b.forgetErased(e);
-    for (Handle h : doomed)
+    for (Handle h : b.releaseAll())
         Handles().destroy(h);
 }
 

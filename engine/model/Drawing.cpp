@@ -195,16 +195,9 @@ View* Drawing::addView(Handle blockShown)
 void Drawing::clearContent()
 {
     // Entities first (they may name table objects), then the tables.
-    for (TableObject* o : m_tables[3]) {
-        auto* b = static_cast<Block*>(o);
-        QVector<Handle> doomed;
-        for (Entity* e = b->first(); e; e = e->next)
-            doomed.push_back(e->handle());
-        for (Entity* e : b->erased())
-            doomed.push_back(e->handle());
-        for (Handle h : doomed)
+    for (TableObject* o : m_tables[3])
+        for (Handle h : static_cast<Block*>(o)->releaseAll())
             Handles().destroy(h);
-    }
     for (auto& t : m_tables) {
         const QVector<TableObject*> doomed = t;
         t.clear();
@@ -353,13 +346,7 @@ bool Drawing::deleteObject(TableObject* object)
             currentTextStyle = standard ? standard->handle() : 0;
         break;
     case ObjectKind::Block: {
-        auto* b = static_cast<Block*>(object);
-        QVector<Handle> doomed;
-        for (Entity* e = b->first(); e; e = e->next)
-            doomed.push_back(e->handle());
-        for (Entity* e : b->erased())
-            doomed.push_back(e->handle());
-        for (Handle x : doomed)
+        for (Handle x : static_cast<Block*>(object)->releaseAll())
             Handles().destroy(x);
         forEachEntity([&](Entity* e) {
             if (e->type() == kBlockRef && static_cast<BlockRefEntity*>(e)->blockShown == h)

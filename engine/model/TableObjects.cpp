@@ -304,9 +304,25 @@ void Block::forgetErased(Entity* e)
     m_erased.removeOne(e);
 }
 
+QVector<Handle> Block::releaseAll()
+{
+    QVector<Handle> held;
+    for (Entity* e = m_first; e; e = e->next)
+        held.push_back(e->handle());
+    for (Entity* e : m_erased)
+        held.push_back(e->handle());
+    m_first = m_last = nullptr;
+    m_live = 0;
+    m_erased.clear();
+    m_selection.clear();
+    m_selectionCursor = 0;
+    return held;
+}
+
 void Block::select(Entity* e, bool on)
 {
-    if (!e || e->owner != this)
+    // Attributes are not in the draw order: they follow their reference.
+    if (!e || e->owner != this || e->type() == kAttribute)
         return;
     if (on) {
         if (e->selected || e->erased)

@@ -114,6 +114,9 @@ public:
     const QVector<Entity*>& erased() const { return m_erased; }
     void keepErased(Entity* e) { m_erased.push_back(e); }
     void forgetErased(Entity* e);
+    // Empties the block (draw order, erased entities, selection) and answers
+    // the handles of every entity it held, for the caller to destroy.
+    QVector<Handle> releaseAll();
 
     // Selection: ordered list of selected entities; see Entity::selected.
     void select(Entity* e, bool on);
