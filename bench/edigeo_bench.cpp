@@ -1,14 +1,16 @@
 // edigeo_bench.cpp: reading every shared EDIGEO exchange into the record
-// store with its links resolved, from its folder and from its sheet archive,
-// side by side with GDAL's "ogrinfo -ro -so -al" on the same exchange (the
-// tool users run today). Reports MB/s (of the members read: .THF, .DIC,
+// store with its links resolved, from its folder and from its sheet archive
+// (decompression included), side by side with GDAL's "ogrinfo -ro -so -al"
+// on the same exchange unpacked (the tool users run today). Reports MB/s (of the members read: .THF, .DIC,
 // .SCD, .GEO, .VEC, uncompressed) and exchanges/s, then a table of the
 // times per exchange and how many times faster the reader is.
+#include "edigeo/Archive.h"
 #include "edigeo/ExchangeHeader.h"
 #include "edigeo/Reader.h"
 #include "platform/ProgramDir.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -107,9 +109,25 @@ int ReadExchange(const QString& thf, const QString& archive)
     return reader.RecordsRead;
 }
 
+// A small archive of its own: reading it between two timed readings makes
+// the archive library forget the archive it keeps in memory, so that every
+// reading from an archive pays for its decompression.
+QString g_otherArchive;
+
+void ForgetArchive()
+{
+    cBZ2 other(g_otherArchive);
+    benchmark::DoNotOptimize(other.Count());
+}
+
 void ReadFrom(benchmark::State& state, const Exchange& exchange, bool fromArchive)
 {
     for (auto _ : state) {
+        if (fromArchive) {
+            state.PauseTiming();
+            ForgetArchive();
+            state.ResumeTiming();
+        }
         const int records = fromArchive ? ReadExchange(exchange.thf, exchange.archive)
                                         : ReadExchange(exchange.folderThf, QString());
         if (records <= 0) {
@@ -132,6 +150,26 @@ void Ogrinfo(benchmark::State& state, const Exchange& exchange)
         }
     state.SetBytesProcessed(state.iterations() * exchange.bytes);
     state.SetItemsProcessed(state.iterations());
+}
+
+// What a user of ogrinfo does first with a sheet archive: unpack it.
+void Unpack(benchmark::State& state, const Exchange& exchange, const QString& scratch)
+{
+    const std::string archive = exchange.archive.toStdString();
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString target = scratch + QStringLiteral("/unpack-%1").arg(n++);
+        QDir().mkpath(target);
+        state.ResumeTiming();
+        if (!Run({"tar", "-C", target.toStdString(), "-xjf", archive})) {
+            state.SkipWithError("tar failed");
+            break;
+        }
+        state.PauseTiming();
+        QDir(target).removeRecursively();
+        state.ResumeTiming();
+    }
 }
 
 // Every exchange one after another in one reader (a batch over a commune):
@@ -168,28 +206,27 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        std::printf("\n%-28s %6s %10s %11s %11s %9s %10s\n", "exchange", "MB", "folder ms", "archive ms",
-                    "ogrinfo ms", "x folder", "x archive");
-        double sumFolder = 0, sumArchive = 0, sumOgr = 0;
+        // "x folder": ogrinfo on the files / reading the files; "x archive":
+        // unpacking with tar and ogrinfo / reading from the archive.
+        std::printf("\n%-28s %6s %10s %11s %11s %9s %9s %10s\n", "exchange", "MB", "folder ms", "archive ms",
+                    "ogrinfo ms", "tar ms", "x folder", "x archive");
+        double sumFolder = 0, sumArchive = 0, sumOgr = 0, sumUnpack = 0;
         for (const auto& [name, bytes] : Sizes) {
             const double folder = Time("Read/folder/" + name), archive = Time("Read/archive/" + name),
-                         ogr = Time("ogrinfo/" + name);
+                         ogr = Time("ogrinfo/" + name), unpack = Time("tar-xjf/" + name);
             sumFolder += folder;
             sumArchive += archive > 0 ? archive : folder;
             sumOgr += ogr;
+            sumUnpack += unpack;
             std::printf("%-28s %6.2f %10.2f ", name.c_str(), bytes / 1e6, folder);
             if (archive > 0)
-                std::printf("%11.2f ", archive);
+                std::printf("%11.2f %11.2f %9.2f %9.1f %10.1f\n", archive, ogr, unpack, ogr / folder,
+                            (unpack + ogr) / archive);
             else
-                std::printf("%11s ", "-");
-            std::printf("%11.2f %9.1f ", ogr, folder > 0 ? ogr / folder : 0.0);
-            if (archive > 0)
-                std::printf("%10.1f\n", ogr / archive);
-            else
-                std::printf("%10s\n", "-");
+                std::printf("%11s %11.2f %9s %9.1f %10s\n", "-", ogr, "-", folder > 0 ? ogr / folder : 0.0, "-");
         }
-        std::printf("%-28s %6s %10.2f %11.2f %11.2f %9.1f %10.1f\n", "all (archives as archives)", "", sumFolder,
-                    sumArchive, sumOgr, sumOgr / sumFolder, sumOgr / sumArchive);
+        std::printf("%-28s %6s %10.2f %11.2f %11.2f %9.2f %9.1f %10.1f\n", "all (archives as archives)", "",
+                    sumFolder, sumArchive, sumOgr, sumUnpack, sumOgr / sumFolder, (sumOgr + sumUnpack) / sumArchive);
     }
 
     std::map<std::string, double> Times;
@@ -210,16 +247,26 @@ int main(int argc, char** argv)
     platform::SetProgramDirOverride(QStringLiteral(VELQUEN_BENCH_PROGRAM_DIR));
     QTemporaryDir scratch;
     static const std::vector<Exchange> exchanges = FindExchanges(scratch.path());
+    g_otherArchive = scratch.filePath(QStringLiteral("other.tar.bz2"));
+    QFile note(scratch.filePath(QStringLiteral("note.txt")));
+    if (!note.open(QIODevice::WriteOnly) || note.write("x\n") != 2)
+        return 1;
+    note.close();
+    Run({"tar", "-C", scratch.path().toStdString(), "-cjf", g_otherArchive.toStdString(), "note.txt"});
     SideBySide reporter;
     for (const Exchange& e : exchanges) {
         reporter.Sizes[e.name] = e.bytes;
         benchmark::RegisterBenchmark(("Read/folder/" + e.name).c_str(), ReadFrom, e, false)
             ->UseRealTime()
             ->Unit(benchmark::kMillisecond);
-        if (!e.archive.isEmpty())
+        if (!e.archive.isEmpty()) {
             benchmark::RegisterBenchmark(("Read/archive/" + e.name).c_str(), ReadFrom, e, true)
                 ->UseRealTime()
                 ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(("tar-xjf/" + e.name).c_str(), Unpack, e, scratch.path())
+                ->UseRealTime()
+                ->Unit(benchmark::kMillisecond);
+        }
         benchmark::RegisterBenchmark(("ogrinfo/" + e.name).c_str(), Ogrinfo, e)
             ->UseRealTime()
             ->Unit(benchmark::kMillisecond);
