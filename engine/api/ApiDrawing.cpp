@@ -26,8 +26,9 @@ struct ScratchDrawing {
     Drawing* drawing;
 };
 
-// Reads a file into a scratch drawing. False (error code set) on failure.
-bool ReadInto(const QString& fileName, Drawing& scratch)
+// Reads a file into a scratch drawing; its progress events name `caller`
+// (0: none). False (error code set) on failure.
+bool ReadInto(const QString& fileName, Drawing& scratch, Handle caller)
 {
     if (fileName.trimmed().isEmpty()) {
         TheEngine().setError(kErrorArgument);
@@ -38,7 +39,7 @@ bool ReadInto(const QString& fileName, Drawing& scratch)
         return false;
     }
     TheEngine().setError(kErrorNone);
-    if (!io::ReadDrawingFile(fileName, scratch)) {
+    if (!io::ReadDrawingFile(fileName, scratch, caller)) {
         if (TheEngine().errorCode == kErrorNone)
             TheEngine().setError(kErrorRead);
         return false;
@@ -183,7 +184,7 @@ LCAPI int32_t lcDrwLoad(LcHandle hDrw, LcText fileName, LcSysWindow owner, LcHan
             return 0;
         RaiseFileProgress(hDrw, 0, 0);
         ScratchDrawing scratch(d);
-        const bool ok = ReadInto(name, *scratch.drawing);
+        const bool ok = ReadInto(name, *scratch.drawing, hDrw);
         if (ok) {
             d->copySettingsFrom(*scratch.drawing);
             d->takeContentFrom(*scratch.drawing);
@@ -208,7 +209,7 @@ LCAPI int32_t lcDrwInsert(LcHandle hDrw, LcText fileName, int32_t, LcSysWindow o
             return 0;
         RaiseFileProgress(hDrw, 0, 0);
         ScratchDrawing scratch(d);
-        const bool ok = ReadInto(name, *scratch.drawing);
+        const bool ok = ReadInto(name, *scratch.drawing, hDrw);
         if (ok) {
             MergeTables(*scratch.drawing, *d);
             if (Block* model = scratch.drawing->modelSpace())
@@ -240,7 +241,7 @@ LCAPI LcBool lcDrwSave(LcHandle hDrw, LcText fileName, int32_t flag, int32_t)
         if (flag)
             RaiseFileProgress(hDrw, 1, 0);
         TheEngine().setError(kErrorNone);
-        const bool ok = io::WriteDrawingFile(*d, name);
+        const bool ok = io::WriteDrawingFile(*d, name, flag != 0);
         if (!ok && TheEngine().errorCode == kErrorNone)
             TheEngine().setError(kErrorWrite);
         if (ok) {
@@ -359,7 +360,7 @@ LCAPI LcHandle lcDrwAddBlockFile(LcHandle hDrw, LcText name, LcText fileName, in
         if (!d || n.trimmed().isEmpty())
             return LcHandle(0);
         ScratchDrawing scratch(d);
-        if (!ReadInto(FromText(fileName), *scratch.drawing))
+        if (!ReadInto(FromText(fileName), *scratch.drawing, 0))
             return LcHandle(0);
         Block* source = scratch.drawing->modelSpace();
         if (!source)

@@ -9,6 +9,8 @@
 // target untouched. Every reader survives truncated or hostile files
 // (bounded allocations, validated counts and references, cyclic blocks
 // refused) and answers false with an error code set.
+#include "engine/model/Value.h"
+
 #include <QString>
 
 class QWidget;
@@ -24,11 +26,15 @@ FileKind KindOfFile(const QString& fileName);
 
 // Reads `fileName` into `target`, which is empty and freshly set up
 // (resetAsNew). False on failure, with TheEngine().errorCode set.
-bool ReadDrawingFile(const QString& fileName, Drawing& target);
+// The file-progress events between the caller's start and end name
+// `progressDrawing`, the drawing the caller loads into (0: no events).
+bool ReadDrawingFile(const QString& fileName, Drawing& target, Handle progressDrawing = 0);
 
 // Writes `drawing` to `fileName` in the format of its extension. False on
-// failure (DWG, blank name, write error), error code set.
-bool WriteDrawingFile(const Drawing& drawing, const QString& fileName);
+// failure (DWG, blank name, write error), error code set; a failed write
+// leaves an existing file as it was. `raiseProgress` false: no file-progress
+// events (lcDrwSave's flag 0).
+bool WriteDrawingFile(const Drawing& drawing, const QString& fileName, bool raiseProgress = true);
 
 // "<Dialog>" and "<Recent>": asks the user for a file (a file dialog, or a
 // pop-up of the recent files); "" when cancelled. `forSave` picks the save

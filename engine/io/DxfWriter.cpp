@@ -1,0 +1,919 @@
+// DxfWriter.cpp: writing a drawing as ASCII DXF R2000 (DxfFormat.h).
+#include "engine/io/DxfFormat.h"
+#include "engine/io/DxfText.h"
+#include "engine/io/SupportFiles.h"
+
+#include "engine/model/Colors.h"
+#include "engine/model/Drawing.h"
+#include "engine/model/Engine.h"
+#include "engine/model/Entities.h"
+#include "engine/model/Polyline.h"
+
+#include <QHash>
+#include <QSet>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace engine::io {
+
+namespace {
+
+using dxf::AppendEncodedText;
+using dxf::MTextContent;
+
+constexpr double kDegree = 180.0 / kPi;
+
+// Room for a value of extended data (255 bytes) and for the MTEXT pieces.
+constexpr int kXDataPiece = 255;
+constexpr int kMTextPiece = 250;
+
+// DXF line weights (1/100 mm); a layer width of n pixels stands for n / 4 mm.
+constexpr int kLineWeights[] = {0, 5, 9, 13, 15, 18, 20, 25, 30, 35, 40, 50, 53,
+                                60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
+
+int LineWeightOfWidth(int width)
+{
+    if (width <= 0)
+        return -3;   // the default weight
+    const int wanted = width * 25;
+    int best = kLineWeights[0];
+    for (int w : kLineWeights)
+        if (std::abs(w - wanted) < std::abs(best - wanted))
+            best = w;
+    return best;
+}
+
+// Splits encoded text into pieces of at most `limit` bytes, never inside a
+// "\U+XXXX" escape or a two-character MTEXT code.
+QVector<QByteArray> Pieces(const QByteArray& text, int limit)
+{
+    QVector<QByteArray> out;
+    int start = 0;
+    while (text.size() - start > limit) {
+        int cut = start + limit;
+        for (int j = cut - 1; j >= cut - 7 && j > start; --j)
+            if (text[j] == '\\') {
+                cut = j;
+                break;
+            }
+        out.push_back(text.mid(start, cut - start));
+        start = cut;
+    }
+    out.push_back(text.mid(start));
+    return out;
+}
+
+// A name valid in a DXF table: no control characters nor <>/\":;?*|=`.
+QString ValidName(const QString& name)
+{
+    QString out = name.trimmed();
+    for (QChar& c : out)
+        if (c.unicode() < 0x20 || QStringLiteral("<>/\\\":;?*|=`").contains(c))
+            c = u'_';
+    return out;
+}
+
+class NameSet {
+public:
+    // `name` made unique (ignoring case) by a suffix "_2", "_3", ...
+    QString unique(const QString& name)
+    {
+        QString candidate = name;
+        for (int n = 2; m_used.contains(candidate.toUpper()); ++n)
+            candidate = name + u'_' + QString::number(n);
+        m_used.insert(candidate.toUpper());
+        return candidate;
+    }
+    void reserve(const QString& name) { m_used.insert(name.toUpper()); }
+
+private:
+    QSet<QString> m_used;
+};
+
+class DxfWriter {
+public:
+    explicit DxfWriter(const Drawing& drawing) : m_d(drawing) {}
+    QByteArray write();
+
+private:
+    // --- group output
+    void code(int c)
+    {
+        char buf[16];
+        auto r = std::to_chars(buf, buf + sizeof buf - 1, c);
+        *r.ptr++ = '\n';
+        m_out.append(buf, int(r.ptr - buf));
+    }
+    void str(int c, const char* v)
+    {
+        code(c);
+        m_out.append(v);
+        m_out.append('\n');
+    }
+    void str(int c, const QByteArray& v)
+    {
+        code(c);
+        m_out.append(v);
+        m_out.append('\n');
+    }
+    void text(int c, const QString& v)
+    {
+        code(c);
+        AppendEncodedText(m_out, v);
+        m_out.append('\n');
+    }
+    void integer(int c, int v)
+    {
+        code(c);
+        char buf[16];
+        auto r = std::to_chars(buf, buf + sizeof buf - 1, v);
+        *r.ptr++ = '\n';
+        m_out.append(buf, int(r.ptr - buf));
+    }
+    void real(int c, double v)
+    {
+        code(c);
+        if (!std::isfinite(v))
+            v = 0;
+        char buf[40];
+        auto r = std::to_chars(buf, buf + sizeof buf - 3, v);
+        bool plain = true;
+        for (char* p = buf; p < r.ptr; ++p)
+            if (*p == '.' || *p == 'e')
+                plain = false;
+        if (plain) {
+            *r.ptr++ = '.';
+            *r.ptr++ = '0';
+        }
+        *r.ptr++ = '\n';
+        m_out.append(buf, int(r.ptr - buf));
+    }
+    void hex(int c, uint32_t h)
+    {
+        code(c);
+        char buf[16];
+        auto r = std::to_chars(buf, buf + sizeof buf - 1, h, 16);
+        for (char* p = buf; p < r.ptr; ++p)
+            if (*p >= 'a')
+                *p = char(*p - 32);
+        *r.ptr++ = '\n';
+        m_out.append(buf, int(r.ptr - buf));
+    }
+    void point(int c, double x, double y, double z)
+    {
+        real(c, x);
+        real(c + 10, y);
+        real(c + 20, z);
+    }
+    uint32_t handle() { return m_nextHandle++; }
+
+    // --- parts
+    void prepareNames();
+    // Valid, unique names for a table; `fixed` keeps `fixedName`.
+    void nameTable(int kind, const TableObject* fixed, const char* fixedName, QHash<Handle, QByteArray>& names);
+    void header();
+    void tables();
+    void tableStart(const char* name, uint32_t h, int count);
+    void tableEnd() { str(0, "ENDTAB"); }
+    void recordStart(const char* type, uint32_t h, uint32_t table, const char* subclass);
+    void blocks();
+    void objects();
+    void entities(const Block& block, uint32_t owner);
+    void entity(const Entity& e, uint32_t owner);
+    void entityStart(const char* type, const Entity& e, uint32_t owner, uint32_t h);
+    void color(const QString& colorText);
+    void xdata(const QString& data);
+    void polylinePaths(const Entity& e, const QVector<Vertex*>& items, bool closed, uint32_t owner);
+    void textGroups(const TextPlacement& p, double z, bool attribute);
+    void hatch(const HatchEntity& h, uint32_t owner);
+    const HatchPattern* pattern(const HatchEntity& h);
+
+    QByteArray layerName(Handle h) const
+    {
+        auto it = m_layerNames.constFind(h);
+        return it != m_layerNames.constEnd() ? it.value() : QByteArray("0");
+    }
+
+    const Drawing& m_d;
+    QByteArray m_out;
+    uint32_t m_nextHandle = 0x20;   // below: the fixed handles
+    QHash<Handle, QByteArray> m_layerNames, m_linetypeNames, m_styleNames, m_blockNames;
+    QHash<Handle, uint32_t> m_blockRecords;
+    QVector<const TableObject*> m_linetypes;   // written after the three standard ones
+    QVector<const Block*> m_userBlocks;
+    Handle m_byLayer = 0, m_byBlock = 0, m_continuous = 0;
+    uint32_t m_paperRecord = 0;
+    QHash<QString, QVector<HatchPattern>> m_patternFiles;
+};
+
+// Fixed handles of the tables and dictionaries.
+enum : uint32_t {
+    kHVportTable = 1, kHLtypeTable, kHLayerTable, kHStyleTable, kHViewTable, kHUcsTable,
+    kHAppidTable, kHDimstyleTable, kHBlockRecordTable, kHRootDict, kHGroupDict,
+    kHVport, kHAppAcad, kHAppOurs, kHDimstyle,
+};
+
+void DxfWriter::nameTable(int kind, const TableObject* fixed, const char* fixedName, QHash<Handle, QByteArray>& names)
+{
+    NameSet used;
+    used.reserve(QLatin1String(fixedName));
+    if (fixed)
+        names.insert(fixed->handle(), fixedName);
+    for (const TableObject* o : m_d.table(kind)) {
+        if (o == fixed)
+            continue;
+        QString name = ValidName(o->name);
+        if (name.isEmpty())
+            name = QStringLiteral("SANS_NOM");
+        names.insert(o->handle(), dxf::EncodeText(used.unique(name)));
+    }
+}
+
+void DxfWriter::prepareNames()
+{
+    // Linetypes: the three standard names first, then the others, unnamed
+    // ones numbered "XXX1", "XXX2", ...
+    NameSet linetypes;
+    for (const char* n : {"ByBlock", "ByLayer", "Continuous"})
+        linetypes.reserve(QLatin1String(n));
+    int unnamed = 0;
+    for (const TableObject* o : m_d.table(kLinetypes)) {
+        const QString upper = o->name.trimmed().toUpper();
+        if (upper == QLatin1String("BYLAYER") && !m_byLayer) {
+            m_byLayer = o->handle();
+            m_linetypeNames.insert(o->handle(), "ByLayer");
+        } else if (upper == QLatin1String("BYBLOCK") && !m_byBlock) {
+            m_byBlock = o->handle();
+            m_linetypeNames.insert(o->handle(), "ByBlock");
+        } else if (upper == QLatin1String("CONTINUOUS") && !m_continuous) {
+            m_continuous = o->handle();
+            m_linetypeNames.insert(o->handle(), "Continuous");
+        } else {
+            QString name = ValidName(o->name);
+            if (name.isEmpty())
+                name = QStringLiteral("XXX") + QString::number(++unnamed);
+            m_linetypeNames.insert(o->handle(), dxf::EncodeText(linetypes.unique(name)));
+            m_linetypes.push_back(o);
+        }
+    }
+    nameTable(kLayers, m_d.layerZero(), "0", m_layerNames);
+    nameTable(kTextStyles, m_d.standardStyle(), "Standard", m_styleNames);
+    NameSet blocks;
+    blocks.reserve(QStringLiteral("*Model_Space"));
+    blocks.reserve(QStringLiteral("*Paper_Space"));
+    const Block* model = m_d.modelSpace();
+    for (const TableObject* o : m_d.table(kBlocks)) {
+        const auto* b = static_cast<const Block*>(o);
+        if (b == model) {
+            m_blockNames.insert(b->handle(), "*Model_Space");
+        } else {
+            // "*" starts the names of the format's own anonymous blocks.
+            QString name = ValidName(b->name);
+            if (name.startsWith(u'*'))
+                name[0] = u'_';
+            if (name.isEmpty())
+                name = QStringLiteral("SANS_NOM");
+            m_blockNames.insert(b->handle(), dxf::EncodeText(blocks.unique(name)));
+            m_userBlocks.push_back(b);
+        }
+        m_blockRecords.insert(b->handle(), handle());
+    }
+    m_paperRecord = handle();
+}
+
+QByteArray DxfWriter::write()
+{
+    prepareNames();
+    // The body first: the header's handle seed must exceed every handle.
+    int estimate = 4096;
+    if (const Block* model = m_d.modelSpace())
+        estimate += model->liveCount() * 400;
+    m_out.reserve(estimate);
+    str(0, "SECTION");
+    str(2, "CLASSES");
+    str(0, "ENDSEC");
+    tables();
+    blocks();
+    str(0, "SECTION");
+    str(2, "ENTITIES");
+    if (const Block* model = m_d.modelSpace())
+        entities(*model, m_blockRecords.value(model->handle()));
+    str(0, "ENDSEC");
+    objects();
+    str(0, "EOF");
+    QByteArray body;
+    body.swap(m_out);
+    header();
+    m_out.append(body);
+    return m_out;
+}
+
+void DxfWriter::header()
+{
+    Box box;
+    if (const Block* model = m_d.modelSpace())
+        box = model->extents();
+    if (!box.valid())
+        box = Box{0, 0, 0, 0};
+    str(0, "SECTION");
+    str(2, "HEADER");
+    str(9, "$ACADVER");
+    str(1, "AC1015");
+    str(9, "$DWGCODEPAGE");
+    str(3, "ANSI_1252");
+    str(9, "$INSBASE");
+    point(10, 0, 0, 0);
+    // Each alone on its line, then 10 / x / 20 / y / 30 / z.
+    str(9, "$EXTMIN");
+    point(10, box.minX, box.minY, 0);
+    str(9, "$EXTMAX");
+    point(10, box.maxX, box.maxY, 0);
+    str(9, "$MEASUREMENT");
+    integer(70, 1);
+    str(9, "$PDMODE");
+    integer(70, m_d.pointMode);
+    str(9, "$PDSIZE");
+    real(40, m_d.pointSize);
+    str(9, "$HANDSEED");
+    hex(5, m_nextHandle);
+    str(0, "ENDSEC");
+}
+
+void DxfWriter::tableStart(const char* name, uint32_t h, int count)
+{
+    str(0, "TABLE");
+    str(2, name);
+    hex(5, h);
+    hex(330, 0);
+    str(100, "AcDbSymbolTable");
+    integer(70, count);
+}
+
+void DxfWriter::recordStart(const char* type, uint32_t h, uint32_t table, const char* subclass)
+{
+    str(0, type);
+    hex(std::strcmp(type, "DIMSTYLE") == 0 ? 105 : 5, h);
+    hex(330, table);
+    str(100, "AcDbSymbolTableRecord");
+    str(100, subclass);
+}
+
+void DxfWriter::tables()
+{
+    str(0, "SECTION");
+    str(2, "TABLES");
+
+    tableStart("VPORT", kHVportTable, 1);
+    recordStart("VPORT", kHVport, kHVportTable, "AcDbViewportTableRecord");
+    str(2, "*Active");
+    integer(70, 0);
+    point(10, 0, 0, 0);
+    real(11, 1);
+    real(21, 1);
+    Box box = m_d.modelSpace() ? m_d.modelSpace()->extents() : Box();
+    if (!box.valid())
+        box = Box{0, 0, 1, 1};
+    real(12, (box.minX + box.maxX) / 2);
+    real(22, (box.minY + box.maxY) / 2);
+    real(40, std::max(box.maxY - box.minY, 1e-9) * 1.1);
+    real(41, std::max(box.maxX - box.minX, 1e-9) / std::max(box.maxY - box.minY, 1e-9));
+    tableEnd();
+
+    tableStart("LTYPE", kHLtypeTable, 3 + int(m_linetypes.size()));
+    auto linetype = [this](const QByteArray& name, const QString& description, const QVector<double>& dashes) {
+        recordStart("LTYPE", handle(), kHLtypeTable, "AcDbLinetypeTableRecord");
+        str(2, name);
+        integer(70, 0);
+        text(3, description);
+        integer(72, 65);
+        integer(73, int(dashes.size()));
+        double total = 0;
+        for (double d : dashes)
+            total += std::fabs(d);
+        real(40, total);
+        for (double d : dashes) {
+            real(49, d);
+            integer(74, 0);
+        }
+    };
+    linetype("ByBlock", QString(), {});
+    linetype("ByLayer", QString(), {});
+    linetype("Continuous", QStringLiteral("Solid line"), {});
+    for (const TableObject* o : m_linetypes)
+        linetype(m_linetypeNames.value(o->handle()), o->description.trimmed(),
+                 static_cast<const Linetype*>(o)->dashes);
+    tableEnd();
+
+    tableStart("LAYER", kHLayerTable, int(m_d.table(kLayers).size()));
+    for (const TableObject* o : m_d.table(kLayers)) {
+        const auto* l = static_cast<const Layer*>(o);
+        recordStart("LAYER", handle(), kHLayerTable, "AcDbLayerTableRecord");
+        str(2, m_layerNames.value(l->handle()));
+        integer(70, l->locked ? 4 : 0);
+        const ColorInfo c = ParseColor(l->colorText);
+        int index = c.valid && c.kind != 0 && c.kind != 256 ? c.index : 7;
+        if (index < 1 || index > 255)
+            index = 7;
+        integer(62, l->visible ? index : -index);
+        if (c.valid && c.kind == 2)
+            integer(420, (c.red << 16) | (c.green << 8) | c.blue);
+        // A layer's own linetype is never ByLayer or ByBlock.
+        const bool byAny = l->linetype == m_byLayer || l->linetype == m_byBlock;
+        str(6, byAny ? QByteArray("Continuous") : m_linetypeNames.value(l->linetype, "Continuous"));
+        integer(290, l->printable ? 1 : 0);
+        integer(370, LineWeightOfWidth(l->lineWidth));
+        xdata(l->data);
+    }
+    tableEnd();
+
+    tableStart("STYLE", kHStyleTable, int(m_d.table(kTextStyles).size()) + (m_d.standardStyle() ? 0 : 1));
+    auto style = [this](const QByteArray& name, const QString& font) {
+        recordStart("STYLE", handle(), kHStyleTable, "AcDbTextStyleTableRecord");
+        str(2, name);
+        integer(70, 0);
+        real(40, 0);
+        real(41, 1);
+        real(50, 0);
+        integer(71, 0);
+        real(42, 2.5);
+        text(3, font.trimmed().isEmpty() ? QStringLiteral("txt") : font.trimmed());
+        str(4, "");
+    };
+    if (!m_d.standardStyle())
+        style("Standard", QString());
+    for (const TableObject* o : m_d.table(kTextStyles))
+        style(m_styleNames.value(o->handle()), static_cast<const TextStyle*>(o)->font);
+    tableEnd();
+
+    tableStart("VIEW", kHViewTable, 0);
+    tableEnd();
+    tableStart("UCS", kHUcsTable, 0);
+    tableEnd();
+
+    tableStart("APPID", kHAppidTable, 2);
+    recordStart("APPID", kHAppAcad, kHAppidTable, "AcDbRegAppTableRecord");
+    str(2, "ACAD");
+    integer(70, 0);
+    recordStart("APPID", kHAppOurs, kHAppidTable, "AcDbRegAppTableRecord");
+    str(2, kDxfApplication);
+    integer(70, 0);
+    tableEnd();
+
+    tableStart("DIMSTYLE", kHDimstyleTable, 1);
+    str(100, "AcDbDimStyleTable");
+    recordStart("DIMSTYLE", kHDimstyle, kHDimstyleTable, "AcDbDimStyleTableRecord");
+    str(2, "Standard");
+    integer(70, 0);
+    tableEnd();
+
+    tableStart("BLOCK_RECORD", kHBlockRecordTable, int(m_d.table(kBlocks).size()) + 1);
+    auto record = [this](uint32_t h, const QByteArray& name) {
+        recordStart("BLOCK_RECORD", h, kHBlockRecordTable, "AcDbBlockTableRecord");
+        str(2, name);
+    };
+    if (const Block* model = m_d.modelSpace())
+        record(m_blockRecords.value(model->handle()), "*Model_Space");
+    record(m_paperRecord, "*Paper_Space");
+    for (const Block* b : m_userBlocks)
+        record(m_blockRecords.value(b->handle()), m_blockNames.value(b->handle()));
+    tableEnd();
+
+    str(0, "ENDSEC");
+}
+
+void DxfWriter::blocks()
+{
+    str(0, "SECTION");
+    str(2, "BLOCKS");
+    auto block = [this](const QByteArray& name, uint32_t record, const Block* content, bool paper) {
+        str(0, "BLOCK");
+        hex(5, handle());
+        hex(330, record);
+        str(100, "AcDbEntity");
+        if (paper)
+            integer(67, 1);
+        str(8, "0");
+        str(100, "AcDbBlockBegin");
+        str(2, name);
+        integer(70, 0);
+        point(10, content ? content->baseX : 0, content ? content->baseY : 0, content ? content->baseZ : 0);
+        str(3, name);
+        str(1, "");
+        if (content)
+            entities(*content, record);
+        str(0, "ENDBLK");
+        hex(5, handle());
+        hex(330, record);
+        str(100, "AcDbEntity");
+        if (paper)
+            integer(67, 1);
+        str(8, "0");
+        str(100, "AcDbBlockEnd");
+    };
+    if (const Block* model = m_d.modelSpace())
+        block("*Model_Space", m_blockRecords.value(model->handle()), nullptr, false);
+    block("*Paper_Space", m_paperRecord, nullptr, true);
+    for (const Block* b : m_userBlocks)
+        block(m_blockNames.value(b->handle()), m_blockRecords.value(b->handle()), b, false);
+    str(0, "ENDSEC");
+}
+
+void DxfWriter::objects()
+{
+    str(0, "SECTION");
+    str(2, "OBJECTS");
+    str(0, "DICTIONARY");
+    hex(5, kHRootDict);
+    hex(330, 0);
+    str(100, "AcDbDictionary");
+    integer(281, 1);
+    str(3, "ACAD_GROUP");
+    hex(350, kHGroupDict);
+    str(0, "DICTIONARY");
+    hex(5, kHGroupDict);
+    hex(330, kHRootDict);
+    str(100, "AcDbDictionary");
+    integer(281, 1);
+    str(0, "ENDSEC");
+}
+
+void DxfWriter::color(const QString& colorText)
+{
+    const ColorInfo c = ParseColor(colorText);
+    if (!c.valid || c.kind == 256)
+        return;   // ByLayer is the default
+    if (c.kind == 0) {
+        integer(62, 0);
+        return;
+    }
+    integer(62, c.index >= 1 && c.index <= 255 ? c.index : 7);
+    if (c.kind == 2)
+        integer(420, (c.red << 16) | (c.green << 8) | c.blue);
+}
+
+void DxfWriter::xdata(const QString& data)
+{
+    if (data.isEmpty())
+        return;
+    str(1001, kDxfApplication);
+    for (const QByteArray& piece : Pieces(dxf::EncodeText(data), kXDataPiece))
+        str(1000, piece);
+}
+
+void DxfWriter::entityStart(const char* type, const Entity& e, uint32_t owner, uint32_t h)
+{
+    str(0, type);
+    hex(5, h);
+    hex(330, owner);
+    str(100, "AcDbEntity");
+    str(8, layerName(e.layer));
+    if (e.linetype) {
+        auto it = m_linetypeNames.constFind(e.linetype);
+        if (it != m_linetypeNames.constEnd() && e.linetype != m_byLayer)
+            str(6, it.value());
+    }
+    color(e.color);
+    if (e.linetypeScale != 1 && e.linetypeScale > 0 && std::isfinite(e.linetypeScale))
+        real(48, e.linetypeScale);
+}
+
+void DxfWriter::entities(const Block& block, uint32_t owner)
+{
+    for (const Entity* e = block.first(); e; e = e->next)
+        entity(*e, owner);
+}
+
+void DxfWriter::polylinePaths(const Entity& e, const QVector<Vertex*>& items, bool closed, uint32_t owner)
+{
+    for (const PolylineEntity::Path& path : PolylineEntity::PathsOf(items)) {
+        const int n = path.last - path.first + 1;
+        if (n < 1)
+            continue;
+        bool widths = false;
+        for (int i = path.first; i <= path.last; ++i)
+            if (items[i]->startWidth != 0 || items[i]->endWidth != 0)
+                widths = true;
+        entityStart("LWPOLYLINE", e, owner, handle());
+        str(100, "AcDbPolyline");
+        integer(90, n);
+        integer(70, closed ? 1 : 0);
+        if (items[path.first]->z != 0)
+            real(38, items[path.first]->z);
+        for (int i = path.first; i <= path.last; ++i) {
+            const Vertex* v = items[i];
+            real(10, v->x);
+            real(20, v->y);
+            if (widths) {
+                real(40, v->startWidth);
+                real(41, v->endWidth);
+            }
+            // The last vertex's bulge bends the closing segment only.
+            if (v->bulge != 0 && std::isfinite(v->bulge) && (i < path.last || closed))
+                real(42, v->bulge);
+        }
+        xdata(e.data);
+    }
+}
+
+void DxfWriter::textGroups(const TextPlacement& p, double z, bool attribute)
+{
+    const QPointF ll = p.lowerLeft(&m_d);
+    point(10, ll.x(), ll.y(), z);
+    real(40, p.height > 0 ? p.height : 1);
+    QString value = p.text;
+    if (value.contains(QLatin1String("%%")))
+        value.replace(u'%', QLatin1String("%%%"));   // "%%%" reads as one "%"
+    text(1, value);
+    if (p.angle != 0)
+        real(50, p.angle * kDegree);
+    if (p.widthFactor != 1 && p.widthFactor > 0)
+        real(41, p.widthFactor);
+    if (p.oblique != 0)
+        real(51, p.oblique * kDegree);
+    str(7, m_styleNames.value(p.style, "Standard"));
+    const int align = p.align >= 0 && p.align <= 8 ? p.align : 0;
+    const int horizontal = align % 3;
+    const int row = align / 3;
+    const int vertical = row == 0 ? 0 : row == 1 ? 2 : 3;
+    if (horizontal != 0)
+        integer(72, horizontal);
+    if (horizontal != 0 || vertical != 0)
+        point(11, p.x, p.y, z);
+    if (!attribute) {
+        str(100, "AcDbText");
+        if (vertical != 0)
+            integer(73, vertical);
+    }
+}
+
+const HatchPattern* DxfWriter::pattern(const HatchEntity& h)
+{
+    QString file = h.patternFile.trimmed();
+    if (file.isEmpty()) {
+        const Value* s20 = TheEngine().settings.find(20);
+        file = s20 ? s20->toText() : QString();
+    }
+    if (file.isEmpty())
+        return nullptr;
+    auto it = m_patternFiles.find(file);
+    if (it == m_patternFiles.end())
+        it = m_patternFiles.insert(file, ReadPatFile(file));
+    return FindPattern(it.value(), h.pattern.trimmed());
+}
+
+void DxfWriter::hatch(const HatchEntity& h, uint32_t owner)
+{
+    QVector<const QVector<QPointF>*> loops;
+    for (const auto& loop : h.loops)
+        if (loop.size() >= 3)
+            loops.push_back(&loop);
+    if (loops.isEmpty())
+        return;
+    const bool solid = h.pattern.trimmed().compare(QLatin1String("SOLID"), Qt::CaseInsensitive) == 0
+                       || h.pattern.trimmed().isEmpty();
+    QString name = ValidName(h.pattern);
+    if (solid)
+        name = QStringLiteral("SOLID");
+    entityStart("HATCH", h, owner, handle());
+    str(100, "AcDbHatch");
+    point(10, 0, 0, h.z);
+    point(210, 0, 0, 1);
+    text(2, name);
+    integer(70, solid ? 1 : 0);
+    integer(71, 0);
+    integer(91, int(loops.size()));
+    for (int k = 0; k < loops.size(); ++k) {
+        const auto& loop = *loops[k];
+        integer(92, k == 0 ? 3 : 2);   // polyline boundary (the first one outer)
+        integer(72, 0);
+        integer(73, 1);
+        integer(93, int(loop.size()));
+        for (const QPointF& p : loop) {
+            real(10, p.x());
+            real(20, p.y());
+        }
+        integer(97, 0);
+    }
+    integer(75, 0);   // odd parity: the loops alternate inside and outside
+    integer(76, 1);
+    if (!solid) {
+        const double scale = h.scale > 0 && std::isfinite(h.scale) ? h.scale : 1;
+        real(52, h.angle * kDegree);
+        real(41, scale);
+        integer(77, 0);
+        const HatchPattern* pat = pattern(h);
+        integer(78, pat ? int(pat->lines.size()) : 0);
+        if (pat)
+            for (const PatternLine& l : pat->lines) {
+                const double a = l.angle / kDegree + h.angle;
+                const double ca = std::cos(h.angle), sa = std::sin(h.angle);
+                const double cl = std::cos(a), sl = std::sin(a);
+                real(53, a * kDegree);
+                real(43, (l.baseX * ca - l.baseY * sa) * scale);
+                real(44, (l.baseX * sa + l.baseY * ca) * scale);
+                real(45, (l.offsetX * cl - l.offsetY * sl) * scale);
+                real(46, (l.offsetX * sl + l.offsetY * cl) * scale);
+                integer(79, int(l.dashes.size()));
+                for (double d : l.dashes)
+                    real(49, d * scale);
+            }
+    }
+    integer(98, 0);
+    xdata(h.data);
+}
+
+void DxfWriter::entity(const Entity& e, uint32_t owner)
+{
+    switch (e.type()) {
+    case kPoint: {
+        const auto& p = static_cast<const PointEntity&>(e);
+        entityStart("POINT", e, owner, handle());
+        str(100, "AcDbPoint");
+        point(10, p.x, p.y, p.z);
+        break;
+    }
+    case kLine: {
+        const auto& l = static_cast<const LineEntity&>(e);
+        entityStart("LINE", e, owner, handle());
+        str(100, "AcDbLine");
+        point(10, l.x1, l.y1, l.z1);
+        point(11, l.x2, l.y2, l.z2);
+        break;
+    }
+    case kPolyline: {
+        const auto& p = static_cast<const PolylineEntity&>(e);
+        polylinePaths(e, p.vertices.items, p.closed, owner);
+        return;   // each path carries its own extended data
+    }
+    case kMline: {
+        const auto& m = static_cast<const MlineEntity&>(e);
+        polylinePaths(e, m.vertices.items, m.closed, owner);
+        return;
+    }
+    case kCircle: {
+        const auto& c = static_cast<const CircleEntity&>(e);
+        entityStart("CIRCLE", e, owner, handle());
+        str(100, "AcDbCircle");
+        point(10, c.cx, c.cy, c.z);
+        real(40, c.radius);
+        break;
+    }
+    case kArc: {
+        const auto& a = static_cast<const ArcEntity&>(e);
+        double start = a.sweep >= 0 ? a.startAngle : a.startAngle + a.sweep;
+        double span = std::min(std::fabs(a.sweep), 2 * kPi);
+        start = std::fmod(start, 2 * kPi);
+        if (start < 0)
+            start += 2 * kPi;
+        entityStart("ARC", e, owner, handle());
+        str(100, "AcDbCircle");
+        point(10, a.cx, a.cy, a.z);
+        real(40, a.radius);
+        str(100, "AcDbArc");
+        const double startDegrees = start * kDegree;
+        double endDegrees = startDegrees + span * kDegree;
+        if (endDegrees > 360)
+            endDegrees -= 360;
+        real(50, startDegrees);
+        real(51, endDegrees);
+        break;
+    }
+    case kEllipse: {
+        const auto& el = static_cast<const EllipseEntity&>(e);
+        double major = el.major, minor = el.minor, rotation = el.rotation;
+        double start = el.startParam, end = el.endParam;
+        if (!(major > 0) && !(minor > 0))
+            return;
+        if (minor > major) {
+            // DXF wants the major axis first: a quarter turn moves the parameters.
+            std::swap(major, minor);
+            rotation += kPi / 2;
+            start -= kPi / 2;
+            end -= kPi / 2;
+        }
+        if (el.startParam == el.endParam) {
+            start = 0;
+            end = 2 * kPi;
+        }
+        entityStart("ELLIPSE", e, owner, handle());
+        str(100, "AcDbEllipse");
+        point(10, el.cx, el.cy, el.z);
+        point(11, major * std::cos(rotation), major * std::sin(rotation), 0);
+        point(210, 0, 0, 1);
+        real(40, std::max(minor / major, 1e-6));
+        real(41, start);
+        real(42, end);
+        break;
+    }
+    case kText: {
+        const auto& t = static_cast<const TextEntity&>(e);
+        entityStart("TEXT", e, owner, handle());
+        str(100, "AcDbText");
+        textGroups(t.place, t.z, false);
+        break;
+    }
+    case kMText: {
+        const auto& t = static_cast<const MTextEntity&>(e);
+        entityStart("MTEXT", e, owner, handle());
+        str(100, "AcDbMText");
+        point(10, t.x, t.y, t.z);
+        real(40, t.height > 0 ? t.height : 1);
+        real(41, t.boxWidth > 0 ? t.boxWidth : 0);
+        integer(71, 7);   // the insertion point is the lower-left corner
+        integer(72, 1);
+        const QVector<QByteArray> pieces = Pieces(dxf::EncodeText(MTextContent(t.text)), kMTextPiece);
+        for (int i = 0; i + 1 < pieces.size(); ++i)
+            str(3, pieces[i]);
+        str(1, pieces.last());
+        str(7, m_styleNames.value(t.style, "Standard"));
+        if (t.angle != 0)
+            point(11, std::cos(t.angle), std::sin(t.angle), 0);
+        break;
+    }
+    case kRect: {
+        const auto& r = static_cast<const RectEntity&>(e);
+        QPointF c[4];
+        r.corners(c);
+        entityStart("LWPOLYLINE", e, owner, handle());
+        str(100, "AcDbPolyline");
+        integer(90, 4);
+        integer(70, 1);
+        if (r.z != 0)
+            real(38, r.z);
+        for (const QPointF& p : c) {
+            real(10, p.x());
+            real(20, p.y());
+        }
+        break;
+    }
+    case kBlockRef: {
+        const auto& r = static_cast<const BlockRefEntity&>(e);
+        auto name = m_blockNames.constFind(r.blockShown);
+        if (name == m_blockNames.constEnd() || r.blockShown == (m_d.modelSpace() ? m_d.modelSpace()->handle() : 0))
+            return;   // shows nothing that a file could name
+        const uint32_t h = handle();
+        entityStart("INSERT", e, owner, h);
+        str(100, "AcDbBlockReference");
+        if (!r.attributes.isEmpty())
+            integer(66, 1);
+        str(2, name.value());
+        point(10, r.x, r.y, r.z);
+        if (r.scaleX != 1)
+            real(41, r.scaleX);
+        if (r.scaleY != 1)
+            real(42, r.scaleY);
+        if (r.angle != 0)
+            real(50, r.angle * kDegree);
+        xdata(r.data);
+        if (r.attributes.isEmpty())
+            return;
+        for (const AttributeEntity* a : r.attributes) {
+            entityStart("ATTRIB", *a, h, handle());
+            str(100, "AcDbText");
+            textGroups(a->place, a->z, true);
+            str(100, "AcDbAttribute");
+            QString tag = ValidName(a->tag).replace(u' ', u'_');
+            text(2, tag.isEmpty() ? QStringLiteral("ATTRIBUT") : tag);
+            integer(70, a->invisible ? 1 : 0);
+            const int row = a->place.align >= 0 && a->place.align <= 8 ? a->place.align / 3 : 0;
+            if (row != 0)
+                integer(74, row == 1 ? 2 : 3);
+            xdata(a->data);
+        }
+        str(0, "SEQEND");
+        hex(5, handle());
+        hex(330, h);
+        str(100, "AcDbEntity");
+        str(8, layerName(r.layer));
+        return;
+    }
+    case kHatch: hatch(static_cast<const HatchEntity&>(e), owner); return;
+    case kFace: {
+        const auto& f = static_cast<const FaceEntity&>(e);
+        entityStart("3DFACE", e, owner, handle());
+        str(100, "AcDbFace");
+        for (int k = 0; k < 4; ++k)
+            point(10 + k, f.corner[k][0], f.corner[k][1], f.corner[k][2]);
+        int bits = 0;
+        for (int k = 0; k < 4; ++k)
+            if (f.edgeFlag[k])
+                bits |= 1 << k;
+        if (bits)
+            integer(70, bits);
+        break;
+    }
+    default: return;   // triangulations, dimensions and the like are not written
+    }
+    xdata(e.data);
+}
+
+} // namespace
+
+QByteArray WriteDxf(const Drawing& drawing)
+{
+    DxfWriter writer(drawing);
+    return writer.write();
+}
+
+} // namespace engine::io
