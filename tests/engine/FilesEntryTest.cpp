@@ -67,7 +67,13 @@ TEST_F(FileEntries, LoadAndSaveRaiseFileProgress)
     lcOnEventFioProgress(nullptr);
     const int d = int(drw);
     const std::vector<std::array<int, 3>> expected = {{d, 0, 0}, {d, 0, 100}, {d, 1, 0}, {d, 1, 100}};
-    EXPECT_EQ(g_progress, expected) << "load always; save only with flag 1";
+    // Between a start and its end the readers and writers add (2, maximum)
+    // and (3, position) events; the starts and ends are these.
+    std::vector<std::array<int, 3>> startsAndEnds;
+    for (const auto& e : g_progress)
+        if (e[1] == 0 || e[1] == 1)
+            startsAndEnds.push_back(e);
+    EXPECT_EQ(startsAndEnds, expected) << "load always; save only with flag 1";
 }
 
 } // namespace
