@@ -44,6 +44,11 @@ bool ReadInto(const QString& fileName, Drawing& scratch, Handle caller)
             TheEngine().setError(kErrorRead);
         return false;
     }
+    // Whatever the reader let through, a block containing itself is refused.
+    if (HasBlockCycle(scratch)) {
+        TheEngine().setError(kErrorCycle);
+        return false;
+    }
     return true;
 }
 

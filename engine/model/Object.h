@@ -80,6 +80,11 @@ private:
 
 class HandleTable {
 public:
+    HandleTable() = default;
+    ~HandleTable() { clear(); }   // objects destroy others: never while the vector dies
+    HandleTable(const HandleTable&) = delete;
+    HandleTable& operator=(const HandleTable&) = delete;
+
     // Takes ownership, gives the object the next handle and answers it.
     template <class T>
     T* adopt(std::unique_ptr<T> object)
