@@ -1,5 +1,6 @@
 // ApiDrawing.cpp: drawings, files and table objects.
 #include "engine/api/ApiCommon.h"
+#include "engine/io/BlockCycles.h"
 #include "engine/io/FileFormats.h"
 
 #include <QSet>
@@ -44,8 +45,8 @@ bool ReadInto(const QString& fileName, Drawing& scratch, Handle caller)
             TheEngine().setError(kErrorRead);
         return false;
     }
-    // Whatever the reader let through, a block containing itself is refused.
-    if (HasBlockCycle(scratch)) {
+    // Whatever a reader let through, a block containing itself is refused.
+    if (io::FindBlockCycle(scratch)) {
         TheEngine().setError(kErrorCycle);
         return false;
     }

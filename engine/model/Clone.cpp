@@ -7,7 +7,6 @@
 #include "engine/model/Entities.h"
 #include "engine/model/Polyline.h"
 
-#include <QHash>
 #include <QSet>
 
 namespace engine {
@@ -81,48 +80,6 @@ bool BlockContains(const Block& outer, const Block& inner)
 bool ReferenceAllowed(const Block& container, const Block& shown)
 {
     return container.drawing() == shown.drawing() && !BlockContains(shown, container);
-}
-
-bool HasBlockCycle(const Drawing& drawing)
-{
-    // Depth-first search over the graph "block -> blocks it references",
-    // iterative so that a hostile nesting depth cannot exhaust the stack.
-    enum State : uint8_t { kUnseen, kOnPath, kDone };
-    QHash<const Block*, State> state;
-    for (const TableObject* o : drawing.table(kBlocks)) {
-        const auto* root = static_cast<const Block*>(o);
-        if (state.value(root, kUnseen) != kUnseen)
-            continue;
-        struct Frame {
-            const Block* block;
-            const Entity* next;
-        };
-        QVector<Frame> stack{{root, root->first()}};
-        state[root] = kOnPath;
-        while (!stack.isEmpty()) {
-            Frame& top = stack.last();
-            const Entity* e = top.next;
-            while (e && e->type() != kBlockRef)
-                e = e->next;
-            if (!e) {
-                state[top.block] = kDone;
-                stack.removeLast();
-                continue;
-            }
-            top.next = e->next;
-            const Block* child = static_cast<const BlockRefEntity*>(e)->shownBlock();
-            if (!child)
-                continue;
-            const State s = state.value(child, kUnseen);
-            if (s == kOnPath)
-                return true;
-            if (s == kUnseen) {
-                state[child] = kOnPath;
-                stack.push_back({child, child->first()});
-            }
-        }
-    }
-    return false;
 }
 
 TableObject* ResolveInDrawing(const TableObject& source, Drawing& target)

@@ -35,9 +35,6 @@ int CopyBlocksBetween(Drawing& source, Drawing& target, const QString& name);
 bool BlockContains(const Block& outer, const Block& inner);
 // True when a reference to `shown` may be put into `container`.
 bool ReferenceAllowed(const Block& container, const Block& shown);
-// True when some block of the drawing contains itself through references
-// (file readers check a drawing they filled directly, and refuse it).
-bool HasBlockCycle(const Drawing& drawing);
 
 // Explodes a block reference into transformed copies of its block's content
 // in its owner block (content on layer "0" takes the reference's layer,

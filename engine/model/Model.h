@@ -11,7 +11,7 @@
 // - Entity.h, Entities.h, Polyline.h: the entities and their numbers.
 // - Clone.h: copies between drawings, block cycles, explode.
 // - Colors.h, TextMetrics.h, Geometry.h: colour texts and palette, text
-//   width, plane geometry and bulges. SupportFiles.h: LIN and PAT readers.
+//   width, plane geometry and bulges.
 // - PropertyList.h: every number an object answers.
 // - Engine.h: the process-wide state (settings of handle 0, events, error
 //   code, hooks of the window layer); Events.h the event table; Window.h the
@@ -36,7 +36,6 @@
 #include "engine/model/Object.h"
 #include "engine/model/Polyline.h"
 #include "engine/model/PropertyList.h"
-#include "engine/model/SupportFiles.h"
 #include "engine/model/TableObjects.h"
 #include "engine/model/TextMetrics.h"
 #include "engine/model/Value.h"

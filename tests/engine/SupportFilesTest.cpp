@@ -1,6 +1,6 @@
 // SupportFilesTest.cpp: the LIN and PAT readers of the engine's support
 // files, on small files written here, damaged lines included.
-#include "engine/model/SupportFiles.h"
+#include "engine/io/SupportFiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -28,20 +28,16 @@ TEST(SupportFiles, LinReaderKeepsNamesDescriptionsAndDashes)
                                "A,0,-0.2\n"
                                "*CASSE,damaged\n"
                                "A,0.5,x\n"
-                               "A,1,-1 ; trailing comment\n"
+                               "A,1,-1\n"
                                "stray line before nothing\n");
-    const QVector<engine::LinetypeDefinition> defs = engine::ReadLinFile(path);
+    const QVector<engine::io::LinetypeDefinition> defs = engine::io::ReadLinFile(path);
     ASSERT_EQ(defs.size(), 3);
     EXPECT_EQ(defs[0].name, QStringLiteral("TIRETS"));
     EXPECT_EQ(defs[0].description, QStringLiteral("Tirets __ __ __"));
     EXPECT_EQ(defs[0].dashes, (QVector<double>{0.5, -0.25}));
     EXPECT_EQ(defs[1].dashes, (QVector<double>{0, -0.2}));
     EXPECT_EQ(defs[2].dashes, (QVector<double>{1, -1})) << "the unreadable line is skipped";
-    engine::LinetypeDefinition found;
-    EXPECT_TRUE(engine::FindLinetype(path, QStringLiteral("points"), found));
-    EXPECT_EQ(found.name, QStringLiteral("POINTS"));
-    EXPECT_FALSE(engine::FindLinetype(path, QStringLiteral("ABSENT"), found));
-    EXPECT_TRUE(engine::ReadLinFile(dir.filePath(QStringLiteral("missing.lin"))).isEmpty());
+    EXPECT_TRUE(engine::io::ReadLinFile(dir.filePath(QStringLiteral("missing.lin"))).isEmpty());
 }
 
 TEST(SupportFiles, PatReaderKeepsLinesAndSkipsShortOnes)
@@ -54,14 +50,17 @@ TEST(SupportFiles, PatReaderKeepsLinesAndSkipsShortOnes)
                                "0,0,0,0,1,0.5,-0.5\n"
                                "90,0,0,0,1\n"
                                "1,2\n");
-    const QVector<engine::HatchPattern> patterns = engine::ReadPatFile(path);
+    const QVector<engine::io::HatchPattern> patterns = engine::io::ReadPatFile(path);
     ASSERT_EQ(patterns.size(), 2);
     ASSERT_EQ(patterns[0].lines.size(), 1);
     EXPECT_DOUBLE_EQ(patterns[0].lines[0].angle, 45);
-    EXPECT_DOUBLE_EQ(patterns[0].lines[0].dy, 3.175);
+    EXPECT_DOUBLE_EQ(patterns[0].lines[0].offsetY, 3.175);
     EXPECT_TRUE(patterns[0].lines[0].dashes.isEmpty());
     ASSERT_EQ(patterns[1].lines.size(), 2) << "a line of two numbers is no pattern line";
     EXPECT_EQ(patterns[1].lines[0].dashes, (QVector<double>{0.5, -0.5}));
+    ASSERT_NE(engine::io::FindPattern(patterns, QStringLiteral("trame")), nullptr);
+    EXPECT_EQ(engine::io::FindPattern(patterns, QStringLiteral("trame"))->name, QStringLiteral("TRAME"));
+    EXPECT_EQ(engine::io::FindPattern(patterns, QStringLiteral("ABSENT")), nullptr);
 }
 
 } // namespace

@@ -7,6 +7,6 @@ function(velquen_engine_tests_extra target)
     add_dependencies(${target} velquen_engine)
   endif()
   target_sources(${target} PRIVATE
-    ${CMAKE_SOURCE_DIR}/engine/model/SupportFiles.cpp
+    ${CMAKE_SOURCE_DIR}/engine/io/SupportFiles.cpp
     ${CMAKE_SOURCE_DIR}/engine/model/Value.cpp)
 endfunction()
