@@ -4,7 +4,6 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHash>
-#include <memory>
 
 namespace engine {
 
@@ -19,15 +18,15 @@ struct FontMeasure {
 
 // Heap-held and emptied by ReleaseFonts, so no font outlives the engine's
 // shut-down (the library may be unloaded while Qt still runs, or after).
-QHash<QString, std::shared_ptr<FontMeasure>>* g_cache = nullptr;
+QHash<QString, FontMeasure*>* g_cache = nullptr;
 
 const FontMeasure& MeasureOf(const QString& family)
 {
     if (!g_cache)
-        g_cache = new QHash<QString, std::shared_ptr<FontMeasure>>;
+        g_cache = new QHash<QString, FontMeasure*>;
     auto it = g_cache->find(family);
     if (it == g_cache->end())
-        it = g_cache->insert(family, std::make_shared<FontMeasure>(StyleFont(family)));
+        it = g_cache->insert(family, new FontMeasure(StyleFont(family)));
     return **it;
 }
 
@@ -35,6 +34,8 @@ const FontMeasure& MeasureOf(const QString& family)
 
 void ReleaseFonts()
 {
+    if (g_cache)
+        qDeleteAll(*g_cache);
     delete g_cache;
     g_cache = nullptr;
 }
