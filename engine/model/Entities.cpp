@@ -1046,4 +1046,61 @@ std::unique_ptr<Entity> GenericEntity::clone() const
     return c;
 }
 
+const QVector<int>& GenericEntity::PointNumbers(int type)
+{
+    static const QVector<int> kNone;
+    static const QVector<int> kRot{4122, 4124, 4126};
+    static const QVector<int> kAli{4051, 4053, 4055};
+    static const QVector<int> kOrd{4102, 4104};
+    static const QVector<int> kRad{4086, 4088, 4090};
+    static const QVector<int> kDia{4071, 4073, 4077};
+    static const QVector<int> kAng{4029, 4013, 4015, 4017, 4021, 4023, 4025, 4027};
+    static const QVector<int> kLeaderPoints{4505, 4507};
+    switch (type) {
+    case kDimRot: return kRot;
+    case kDimAli: return kAli;
+    case kDimOrd: return kOrd;
+    case kDimRad: return kRad;
+    case kDimDia: return kDia;
+    case kDimAng: return kAng;
+    case kLeader: return kLeaderPoints;
+    default: return kNone;
+    }
+}
+
+bool GenericEntity::storedPoint(int number, QPointF& out) const
+{
+    const PropertyStore* s = extra();
+    const Value* x = s ? s->find(number) : nullptr;
+    const Value* y = s ? s->find(number + 1) : nullptr;
+    if (!x || !y)
+        return false;
+    out = QPointF(x->toFloat(), y->toFloat());
+    return std::isfinite(out.x()) && std::isfinite(out.y());
+}
+
+Box GenericEntity::bounds() const
+{
+    Box b;
+    QPointF p;
+    for (int n : PointNumbers(type()))
+        if (storedPoint(n, p))
+            b.add(p);
+    return b;
+}
+
+void GenericEntity::transform(const QTransform& t)
+{
+    QPointF p;
+    for (int n : PointNumbers(type()))
+        if (storedPoint(n, p)) {
+            const QPointF q = t.map(p);
+            put(n, Value::ofFloat(q.x()));
+            put(n + 1, Value::ofFloat(q.y()));
+        }
+    if (type() == kDimRot)
+        if (const Value* a = extra() ? extra()->find(4121) : nullptr)
+            put(4121, Value::ofFloat(MappedAngle(t, a->toFloat())));
+}
+
 } // namespace engine

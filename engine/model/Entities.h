@@ -259,11 +259,21 @@ public:
 };
 
 // Any other type (construction lines, dimensions, leaders, images, ...):
-// only the common data and the generic store.
+// only the common data and the generic store. Dimensions (131-136) and
+// leaders (137) keep their defining points as stored pairs of reals (x, then
+// y at the next number); their box is that of the points written, and an
+// affine map moves those points (and turns the angle f4121 of a rotated
+// dimension).
 class GenericEntity : public Entity {
 public:
     explicit GenericEntity(int type) : Entity(type) {}
     std::unique_ptr<Entity> clone() const override;
+    Box bounds() const override;
+    void transform(const QTransform& t) override;
+    // The x numbers of the defining points of a type (empty for the others).
+    static const QVector<int>& PointNumbers(int type);
+    // Point at x number `number`; false when it was never written.
+    bool storedPoint(int number, QPointF& out) const;
 };
 
 } // namespace engine
