@@ -688,10 +688,16 @@ void DxfWriter::hatch(const HatchEntity& h, uint32_t owner)
         integer(92, k == 0 ? 3 : 2);   // polyline boundary (the first one outer)
         integer(72, 0);
         integer(73, 1);
-        integer(93, int(loop.size()));
+        // The ring is written closed: some readers want its first point again.
+        const bool open = loop.first() != loop.last();
+        integer(93, int(loop.size()) + (open ? 1 : 0));
         for (const QPointF& p : loop) {
             real(10, p.x());
             real(20, p.y());
+        }
+        if (open) {
+            real(10, loop.first().x());
+            real(20, loop.first().y());
         }
         integer(97, 0);
     }

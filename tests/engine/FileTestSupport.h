@@ -9,9 +9,11 @@
 #include <QFile>
 #include <QHash>
 #include <QProcess>
+#include <QSet>
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <string>
 
 namespace filetest {
@@ -73,12 +75,23 @@ private:
                    .arg(QString::number(lcPropGetFloat(h, n), 'g', 17))
                + s;
     }
+    // The numbers of `ranges` and every number the object says it answers.
     void object(const QString& name, LcHandle h, std::initializer_list<std::pair<int, int>> ranges)
     {
+        QSet<int> numbers;
         for (const auto& [from, to] : ranges)
             for (int n = from; n <= to; ++n)
-                if (!Transient(n))
-                    m_lines << name + u':' + QString::number(n) + u'=' + value(h, n);
+                numbers.insert(n);
+        if (m_count && m_number)
+            for (int i = 0, n = m_count(h); i < n; ++i) {
+                LcBool computed = 0;
+                numbers.insert(m_number(h, i, &computed));
+            }
+        QList<int> sorted = numbers.values();
+        std::sort(sorted.begin(), sorted.end());
+        for (int n : sorted)
+            if (!Transient(n))
+                m_lines << name + u':' + QString::number(n) + u'=' + value(h, n);
     }
     void build()
     {
@@ -126,6 +139,10 @@ private:
         }
     }
 
+    using CountFn = int32_t (*)(LcHandle);
+    using NumberFn = int32_t (*)(LcHandle, int32_t, LcBool*);
+    const CountFn m_count = EngineFunction<CountFn>("lcPropCount");
+    const NumberFn m_number = EngineFunction<NumberFn>("lcPropNumber");
     LcHandle m_drw;
     QHash<LcHandle, QString> m_names;
     QStringList m_lines;
@@ -750,5 +767,146 @@ EOF
 )";
     return QByteArray(kText);
 }
+
+using AddTinFn = LcHandle (*)(LcHandle);
+using AddAttFn = LcHandle (*)(LcHandle, LcText, LcText, LcText, double, double, double, double);
+
+inline const QString kYes = QString(QChar(0xFF));   // the data string separator
+
+// A polyline of `block` through the points (x, y, bulge).
+inline LcHandle PolylineOf(LcHandle block, const std::vector<enginetest::Point2>& points, bool closed)
+{
+    const LcHandle pl = lcBlockAddPolyline(block, 0, closed ? 1 : 0, 0);
+    for (const enginetest::Point2& p : points)
+        lcPlineAddVer2(pl, 0, p.x, p.y, p.bulge, 0, 0);
+    return pl;
+}
+
+// A drawing with every entity kind (the DXF fixture brings the kinds that
+// only files make), table objects with all their fields set, numbers the
+// engine does not interpret on every object, data strings and user data.
+inline void BuildRichDrawing(LcHandle drw, const QString& folder)
+{
+    const QString every = folder + QStringLiteral("/every.dxf");
+    ASSERT_TRUE(WriteBytes(every, EveryEntityDxf()));
+    ASSERT_EQ(lcDrwLoad(drw, every, nullptr, 0), 1);
+    const LcHandle model = lcPropGetHandle(drw, 518);
+    const LcHandle dashed = lcDrwGetObjectByName(drw, 2, QStringLiteral("TIRETS"));
+    ASSERT_NE(dashed, 0u);
+    const LcHandle layer = lcDrwAddLayer(drw, QStringLiteral("CLASSE_é"), QStringLiteral("255,0,0"), dashed, 3);
+    ASSERT_NE(layer, 0u);
+    lcPropPutBool(layer, 1133, 1);
+    lcPropPutBool(layer, 1134, 0);
+    lcPropPutBool(layer, 1135, 0);
+    lcPropPutStr(layer, 1003, QStringLiteral("Bâti dur"));
+    lcPropPutStr(layer, 1015, QStringLiteral("COL=000\\1\\2|") + kYes);
+    lcPropPutInt(layer, 1016, 1004);
+    lcPropPutInt(layer, 1017, -2);
+    lcPropPutInt(layer, 1018, 1);
+    lcPropPutInt(layer, 1019, 255);
+    lcPropPutInt(layer, 1020, 0);
+    lcPropPutStr(layer, 1126, QStringLiteral("255,0,0"));
+    lcPropPutInt(layer, 1129, 0x00FF00);
+    lcPropPutHandle(drw, 511, layer);
+    const LcHandle style = lcDrwAddTextStyle(drw, QStringLiteral("Légende"), QStringLiteral("DejaVu Sans"));
+    for (int n = 1177; n <= 1180; ++n)
+        lcPropPutFloat(style, n, n / 100.0);
+    lcPropPutInt(style, 1181, 3);
+    lcPropPutBool(style, 1182, 1);
+    lcPropPutBool(style, 1183, 0);
+    lcPropPutFloat(style, 1184, 0.25);
+    lcPropPutFloat(style, 1185, 4.5);
+
+    const LcHandle sym = lcDrwAddBlock(drw, QStringLiteral("SYM"), 1.5, -2.5);
+    PolylineOf(sym, {{0, 0}, {1, 1}}, false);
+    lcBlockAddPoint(sym, 0.5, 0.5);
+
+    const LcHandle pl = PolylineOf(model, {{0, 0, 0.5}, {10, 0}, {10, 10, -1}, {20, 20}, {30, 20}, {30, 30}}, true);
+    lcPropPutBool(lcPlineGetVer(pl, 2), 5005, 1);   // two paths
+    lcPropPutFloat(lcPlineGetVer(pl, 1), 5003, 12.5);
+    lcPropPutFloat(lcPlineGetVer(pl, 3), 5011, 0.2);
+    lcPropPutFloat(lcPlineGetVer(pl, 3), 5012, 0.4);
+    lcPropPutInt(lcPlineGetVer(pl, 4), 7001, 44);
+    lcPropPutBool(pl, 3312, 1);
+    lcPropPutBool(pl, 3311, 1);
+    lcPropPutInt(pl, 3009, 5);
+    lcPropPutStr(pl, 3004, QStringLiteral("0,255,0"));
+    lcPropPutStr(pl, 3003, QStringLiteral("1"));
+    lcPropPutStr(pl, 3033, QStringLiteral("LOT=0") + kYes + QStringLiteral("IDU=é") + kYes);
+    lcPropPutInt(pl, 3016, 7);   // an id another entity has too
+    lcPropPutBool(pl, 3019, 1);
+    lcPropPutInt(pl, 3022, 20);
+    lcPropPutInt(pl, 3001, 12);
+    lcPropPutInt(pl, 3010, 0x808080);
+    lcPropPutInt(pl, 3011, 0x0000FF);
+    lcPropPutInt(pl, 3002, 123456);   // user data: never written
+
+    const LcHandle point = lcBlockAddPoint(model, 3.25, -4.75);
+    lcPropPutFloat(point, 3035, 9.5);
+    lcPropPutInt(point, 3107, 35);
+    lcPropPutFloat(point, 3106, 2.0);
+    lcPropPutBool(point, 3105, 1);
+    lcPropPutBool(point, 3108, 1);
+    lcPropPutInt(point, 3016, 7);
+    lcBlockAddRect(model, 1, 2, 3, 4, 0.3, 0);
+    const LcHandle text = lcBlockAddText2(model, QStringLiteral("Château ÿ"), 5, 6, 4, 2.5, 0.8, 0.7, 0);
+    lcPropPutHandle(text, 3401, style);
+    const LcHandle ref = lcBlockAddBlockRef(model, sym, 100, 200, 2, 0.25);
+    lcPropPutFloat(ref, 3537, 3.0);
+    auto addAtt = EngineFunction<AddAttFn>("lcBlkRefAddAtt");
+    ASSERT_NE(addAtt, nullptr);
+    const LcHandle att = addAtt(ref, u"NUM", u"Numéro", u"12 bis", 101, 201, 1.5, 0.25);
+    ASSERT_NE(att, 0u);
+    lcPropPutStr(att, 3033, QStringLiteral("K=v") + kYes);
+    const LcHandle hatch = lcBlockAddHatch(model, QStringLiteral("ANSI31"), QStringLiteral("/x/hatches.pat"), 2, 0.5);
+    lcHatchBoundStart(hatch);
+    for (auto [x, y] : {std::pair{0.0, 0.0}, {4.0, 0.0}, {4.0, 4.0}})
+        lcHatchBoundPoint(hatch, x, y);
+    lcHatchBoundEndLoop(hatch);
+    for (auto [x, y] : {std::pair{1.0, 1.0}, {2.0, 1.0}, {2.0, 2.0}, {1.0, 2.0}})
+        lcHatchBoundPoint(hatch, x, y);
+    lcHatchBoundEnd(hatch);
+    auto addTin = EngineFunction<AddTinFn>("lcBlockAddTIN");
+    ASSERT_NE(addTin, nullptr);
+    const LcHandle tin = addTin(model);
+    lcTinAddPoint(tin, 0, 1.125, 2.25, 3.5);
+    lcTinAddPoint(tin, 0, -1, -2, -3);
+    lcPropPutFloat(lcTinPointGetFirst(tin), 7002, 0.5);
+    lcEntToBottom(text);   // draw order is kept, not creation order
+    const LcHandle gone = lcBlockAddPoint(model, 99, 99);
+    lcEntErase(gone, 0);
+
+    const LcHandle view = lcPropGetHandle(drw, 517);
+    lcPropPutBool(view, 1381, 1);
+    lcPropPutBool(view, 1383, 1);
+    lcPropPutInt(view, 1384, 0x3F);
+    lcPropPutBool(view, 1386, 1);
+    lcPropPutFloat(view, 1374, 2.5);
+    lcPropPutInt(drw, 414, 0xFFFFFF);
+    lcPropPutInt(drw, 418, 255);
+    lcPropPutInt(drw, 429, 35);
+    lcPropPutFloat(drw, 430, 2.0);
+    lcPropPutStr(drw, 501, QStringLiteral("10,20,30"));
+    lcPropPutInt(drw, 560, 4);
+
+    // Numbers the engine keeps without a meaning, on every object.
+    const DrawingDump names(drw);
+    QVector<LcHandle> all{drw};
+    for (int kind : {1, 2, 3, 5, 6, 7})
+        for (LcHandle o = lcDrwGetFirstObject(drw, kind); o; o = lcDrwGetNextObject(drw, o))
+            all << o;
+    for (LcHandle b = lcDrwGetFirstObject(drw, 5); b; b = lcDrwGetNextObject(drw, b))
+        for (LcHandle e = lcBlockGetFirstEnt(b); e; e = lcBlockGetNextEnt(b, e))
+            all << e;
+    for (LcHandle o : all) {
+        lcPropPutInt(o, 7003, -17);
+        lcPropPutFloat(o, 7004, 1.0 / 3.0);
+        lcPropPutStr(o, 7005, QStringLiteral("ÿ é ") + QString(QChar(0x20AC)));
+        lcPropPutBool(o, 7006, 1);
+        lcPropPutHandle(o, 7007, layer);
+        lcPropPutHandle(o, 7008, pl);
+    }
+}
+
 
 } // namespace filetest
