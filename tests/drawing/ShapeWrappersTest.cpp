@@ -19,18 +19,29 @@ namespace {
 
 constexpr double kPi = 3.141592653589793;
 
-class ShapeWrappers : public RealEngineTest {
-protected:
-    static int WalkCount(cEnt& entity)
+// The number of points of the slot-14 walk.
+int WalkCount(cEnt& entity)
+{
+    double x = 0, y = 0, z = 0;
+    int32_t flag = 0;
+    int n = 0;
+    for (int32_t i = entity.GetVertex(0, x, y, z, flag); i != -1; i = entity.GetVertex(i, x, y, z, flag))
+        ++n;
+    return n;
+}
+
+// Declines the first point it is given, moves the others by 10 in x.
+struct DeclineFirst {
+    static inline int calls = 0;
+    static int32_t Map(double x, double y, double, double* nx, double* ny, double*, int32_t)
     {
-        double x = 0, y = 0, z = 0;
-        int32_t flag = 0;
-        int n = 0;
-        for (int32_t i = entity.GetVertex(0, x, y, z, flag); i != -1; i = entity.GetVertex(i, x, y, z, flag))
-            ++n;
-        return n;
+        *nx = x + 10.0;
+        *ny = y;
+        return calls++ == 0 ? 0 : 1;
     }
 };
+
+class ShapeWrappers : public RealEngineTest {};
 
 // ---- Lines
 
@@ -411,15 +422,6 @@ TEST_F(ShapeWrappers, LeaderTransformMovesOnlyTheAcceptedPoints)
     cLeader leader(addLeader(model));
     leader.PutFloat(LC_PROP_LEADER_X0, 1.0);
     leader.PutFloat(LC_PROP_LEADER_X1, 2.0);
-    struct DeclineFirst {
-        static inline int calls = 0;
-        static int32_t Map(double x, double y, double, double* nx, double* ny, double*, int32_t)
-        {
-            *nx = x + 10.0;
-            *ny = y;
-            return calls++ == 0 ? 0 : 1;
-        }
-    };
     DeclineFirst::calls = 0;
     EXPECT_NE(leader.TransformPoints(DeclineFirst::Map), 0);
     EXPECT_EQ(leader.PropFloat(LC_PROP_LEADER_X0), 1.0);
