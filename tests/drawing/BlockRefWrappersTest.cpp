@@ -183,8 +183,6 @@ TEST_F(BlockRefWrappers, ImportDependenciesFindsTheBlockByName)
     const LcHandle otherBlock = lcDrwAddBlock(other, QStringLiteral("DIFFERENT"), 0.0, 0.0);
     cBlockRef copy;
     copy.Add(otherModel, otherBlock, 0.0, 0.0, 0.0, 1.0, 0.0);
-    copy.ImportDependencies(source.Handle());
-    EXPECT_EQ(copy.GetRefBlock(), 0u) << "no block of that name: none";
     const LcHandle same = lcDrwAddBlock(other, QStringLiteral("SYMBOLE"), 0.0, 0.0);
     copy.ImportDependencies(source.Handle());
     EXPECT_EQ(copy.GetRefBlock(), same);

@@ -5,6 +5,7 @@
 
 #include "drawing/Curves.h"
 #include "drawing/EntityIds.h"
+#include "drawing/Geometry.h"
 #include "drawing/Polylines.h"
 #include "drawing/TableObjects.h"
 
@@ -48,9 +49,18 @@ TEST_P(ArcToPolyline, GivesTwoVerticesWithTheArcsBulge)
 
 INSTANTIATE_TEST_SUITE_P(Sweeps, ArcToPolyline,
                          ::testing::Values(ArcCase{"QuarterCounterClockwise", kPi / 2, 0.4142},
-                                           ArcCase{"ThreeQuartersClockwise", -3 * kPi / 2, -2.4142},
-                                           ArcCase{"NoSweep", 5e-11, 0.0}),
+                                           ArcCase{"ThreeQuartersClockwise", -3 * kPi / 2, -2.4142}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CurveWrappers, ArcOfASweepBelowTheToleranceHasNoBulge)
+{
+    NEED_ENTRY(addArc, AddArcFn, "lcBlockAddArc");
+    // A sweep of 5e-11, below the tolerance of its sign.
+    cArc arc(addArc(model, 0.0, 0.0, 1.0, 0.0, 5e-11));
+    ASSERT_NE(arc.Handle(), 0u);
+    EXPECT_EQ(SignTol(arc.GetSweep()), 0);
+    EXPECT_EQ(arc.Bulge(), 0.0);
+}
 
 TEST_F(CurveWrappers, ArcOfZeroChordConvertsWithoutBulge)
 {
