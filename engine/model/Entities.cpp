@@ -731,6 +731,12 @@ bool BlockRefEntity::writeProperty(int number, const Value& value)
 {
     switch (number) {
     case 3531: {
+        // A null block: the reference shows nothing (a reference whose block
+        // name its drawing lacks, as after the deletion of its block).
+        if (value.toHandle() == 0) {
+            blockShown = 0;
+            return true;
+        }
         const Drawing* d = drawing();
         Block* b = d ? d->block(value.toHandle()) : nullptr;
         // A reference may never make its own block contain itself.

@@ -183,6 +183,9 @@ TEST_F(BlockRefWrappers, ImportDependenciesFindsTheBlockByName)
     const LcHandle otherBlock = lcDrwAddBlock(other, QStringLiteral("DIFFERENT"), 0.0, 0.0);
     cBlockRef copy;
     copy.Add(otherModel, otherBlock, 0.0, 0.0, 0.0, 1.0, 0.0);
+    copy.ImportDependencies(source.Handle());
+    EXPECT_EQ(copy.GetRefBlock(), 0u) << "no block of that name: none, and none copied";
+    EXPECT_EQ(lcDrwCountObjects(other, LC_OBJ_BLOCK), 2);
     const LcHandle same = lcDrwAddBlock(other, QStringLiteral("SYMBOLE"), 0.0, 0.0);
     copy.ImportDependencies(source.Handle());
     EXPECT_EQ(copy.GetRefBlock(), same);

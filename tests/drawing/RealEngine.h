@@ -5,6 +5,8 @@
 // entry points that add the entity kinds the program never creates, reached
 // through the binding's table by name. A test skips when the build has no
 // engine or the engine lacks an entry point it needs.
+#include "EngineEntryPoint.h"
+
 #include "drawing/EngineBinding.h"
 #include "drawing/EngineIds.h"
 #include "platform/ProgramDir.h"
@@ -14,20 +16,8 @@
 
 #include <QString>
 #include <cmath>
-#include <cstring>
 
 namespace realengine {
-
-// The entry point of that name from the binding's table, typed; null when
-// the engine lacks it.
-template <class Fn>
-Fn EntryPoint(const char* name)
-{
-    for (int i = 0; i < kCadEngineSlotCount; ++i)
-        if (std::strcmp(CadEngineSlotName(i), name) == 0)
-            return reinterpret_cast<Fn>(CadEngineSlotAddress(i));
-    return nullptr;
-}
 
 using AddLineFn = LcHandle (*)(LcHandle, double, double, double, double);
 using AddCircleFn = LcHandle (*)(LcHandle, double, double, double);
