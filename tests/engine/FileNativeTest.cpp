@@ -5,7 +5,6 @@
 // (truncated, random, cyclic blocks, bad counts and references).
 #include "FileTestSupport.h"
 
-#include <QRandomGenerator>
 #include <QSet>
 #include <cstring>
 
@@ -248,12 +247,7 @@ TEST_F(FileNative, EveryTruncationIsRefused)
     const QByteArray bytes = ReadBytes(full);
     const QString cut = path(QStringLiteral("cut.lcd"));
     const LcHandle target = lcCreateDrawing();
-    int accepted = 0;
-    for (qsizetype n = 0; n < bytes.size(); n += n < 512 ? 1 : 7) {
-        ASSERT_TRUE(WriteBytes(cut, bytes.left(n)));
-        accepted += lcDrwLoad(target, cut, nullptr, 0);
-    }
-    EXPECT_EQ(accepted, 0);
+    EXPECT_EQ(AcceptedTruncations(target, bytes, cut, bytes.size(), 512, 7), 0);
     lcDeleteDrawing(target);
 }
 
@@ -268,10 +262,7 @@ TEST_F(FileNative, RandomAndDamagedBytesNeverCrash)
     const LcHandle target = lcCreateDrawing();
     int refusedRandom = 0;
     for (int round = 0; round < 300; ++round) {
-        QByteArray damaged = bytes;
-        for (int k = 0; k < 1 + round % 8; ++k)
-            damaged[random.bounded(int(damaged.size()))] = char(random.bounded(256));
-        ASSERT_TRUE(WriteBytes(file, damaged));
+        ASSERT_TRUE(WriteBytes(file, Damaged(bytes, random, 1 + round % 8)));
         lcDrwLoad(target, file, nullptr, 0);   // either answer, but no crash
 
         QByteArray noise(random.bounded(1, 4096), '\0');

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QHash>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QSet>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -169,6 +170,28 @@ inline QByteArray ReadBytes(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// `bytes` with `changes` bytes replaced at random places.
+inline QByteArray Damaged(QByteArray bytes, QRandomGenerator& random, int changes)
+{
+    for (int k = 0; k < changes && !bytes.isEmpty(); ++k)
+        bytes[random.bounded(int(bytes.size()))] = char(random.bounded(256));
+    return bytes;
+}
+
+// How many of the first `end` prefixes of `bytes` (every length up to
+// `fine`, then every `step`th) load into `target` from `file`.
+inline int AcceptedTruncations(LcHandle target, const QByteArray& bytes, const QString& file, qsizetype end,
+                               qsizetype fine, qsizetype step)
+{
+    int accepted = 0;
+    for (qsizetype n = 0; n < end; n += n < fine ? 1 : step) {
+        if (!WriteBytes(file, bytes.left(n)))
+            return -1;
+        accepted += lcDrwLoad(target, file, nullptr, 0);
+    }
+    return accepted;
 }
 
 // Runs the system's Python (the one with ezdxf and osgeo) on a script;
