@@ -8,6 +8,13 @@
 // Every pointer is null until its window exists and installs itself; a null
 // pointer means the window is not there, and the caller then does nothing in
 // its place (no stand-in answers for a missing window).
+//
+// The layer window's flag LayerRefreshFlag lives with the layer wrappers
+// (TableObjects.h), whose cLayer::FindOrAdd passes it to the layer window's
+// refresh: 1 at load, 0 from the CAD view window's creation on, held at 0 by a
+// reference load and set to 1 when it is done.
+#include "drawing/TableObjects.h"
+
 #include "engine/lcapi.h"
 
 #include <QString>
@@ -106,7 +113,9 @@ public:
 // (which frees it).
 using DefinitionsEditorMaker = cDefinitionsEditor* (*)(QWidget* owner);
 
-// The windows of the workspace that the drawing side reaches.
+// The windows of the workspace that the drawing side reaches. Each window sets
+// its entry when it exists and clears it before it goes (the CAD view window
+// its handler list before freeing it).
 struct stWorkspaceServices {
     cEventHandlerList* Handlers = nullptr;          // the CAD view window's engine-event handler list
     cLayerWindowService* LayerWindow = nullptr;     // the layer table window
@@ -117,6 +126,18 @@ struct stWorkspaceServices {
 };
 
 inline stWorkspaceServices WorkspaceServices;
+
+// Installs the layer window (null: removes it), for the drawing side's calls
+// and for the refresh of the layer wrappers alike.
+inline void SetLayerWindow(cLayerWindowService* window)
+{
+    WorkspaceServices.LayerWindow = window;
+    SetLayerRefreshHandler(window ? +[](int32_t flag) {
+        if (cLayerWindowService* layers = WorkspaceServices.LayerWindow)
+            layers->Refresh(flag);
+    }
+                                  : nullptr);
+}
 
 // The definitions editor of the active document (set by ccVec::Activate).
 inline cDefinitionsEditor* FProto = nullptr;

@@ -1,0 +1,415 @@
+// Document.cpp: the drawing document, its list and its coordinate conversions.
+#include "drawing/Document.h"
+
+#include "drawing/EngineBinding.h"
+#include "drawing/EngineIds.h"
+#include "drawing/Entity.h"
+#include "drawing/EntityIds.h"
+#include "drawing/EventHub.h"
+#include "drawing/PaintList.h"
+#include "drawing/Selection.h"
+#include "drawing/Utilities.h"
+#include "drawing/XRefs.h"
+
+#include "platform/Messages.h"
+
+#include <QProgressBar>
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+constexpr int32_t kDefaultWindowStyle = 263;
+
+// The document list, in creation order.
+std::vector<ccVec*>& Documents()
+{
+    static std::vector<ccVec*> documents;
+    return documents;
+}
+
+} // namespace
+
+int32_t ConvertVertexCallback(double x, double y, double /*z*/, double* newX, double* newY, double* /*newZ*/,
+                              int32_t /*zero*/)
+{
+    double cx = 0.0;
+    double cy = 0.0;
+    const int answer = V ? V->Conversion.ConvertPoint(x, y, cx, cy) : 0;
+    if (answer != 1)
+        return 0;
+    *newX = cx;
+    *newY = cy;
+    return 1;
+}
+
+// ---- cLV
+
+int cLV::Count()
+{
+    return int(Documents().size());
+}
+
+ccVec* cLV::Item(int i)
+{
+    return i >= 0 && i < Count() ? Documents()[size_t(i)] : nullptr;
+}
+
+ccVec* cLV::FindByWindow(LcHandle window)
+{
+    for (ccVec* document : Documents())
+        if (document->GetWindow() == window)
+            return document;
+    return V;
+}
+
+ccVec* cLV::FindByDrawing(LcHandle drawing)
+{
+    for (ccVec* document : Documents())
+        if (document->GetDrawing() == drawing)
+            return document;
+    return V;
+}
+
+void cLV::Add(ccVec* document)
+{
+    Documents().push_back(document);
+}
+
+void cLV::Remove(ccVec* document)
+{
+    auto& documents = Documents();
+    documents.erase(std::remove(documents.begin(), documents.end(), document), documents.end());
+}
+
+// ---- ccVec
+
+ccVec::ccVec(QWidget* owner)
+    : Drawing(LcHandle(0))
+{
+    Init(owner);
+}
+
+void ccVec::Init(QWidget* owner)
+{
+    EventHub::RegisterEngineCallbacks();
+    Selection = new cSelect;
+    cLV::Add(this);
+    PaintList = new cLPaint;
+    Owner = owner;
+    Drawing.Create();
+    Conversion.LoadProjectionFile(ProgramFolder() + QStringLiteral("france.txt"));
+}
+
+ccVec::~ccVec()
+{
+    Clear();
+    cLV::Remove(this);
+    lcEventsEnable(false);
+    lcDeleteDrawing(GetDrawing());
+    lcEventsEnable(true);
+    CommandWindow = 0;
+    Window = cWindow();
+    delete Selection;
+    delete PaintList;
+    if (V == this)
+        V = nullptr;
+}
+
+LcHandle ccVec::GetModelSpace() const
+{
+    return lcDrwGetFirstObject(GetDrawing(), LC_OBJ_BLOCK);
+}
+
+QString ccVec::GetFileName() const
+{
+    const QString name = lcPropGetQString(GetDrawing(), LC_PROP_DRW_FILENAME);
+    return name.isEmpty() ? QStringLiteral(" ") : name;
+}
+
+cView ccVec::GetView() const
+{
+    return cView(lcPropGetHandle(GetWindow(), LC_PROP_WND_VIEW));
+}
+
+int ccVec::ForwardToMainView(int32_t ownerTag, int32_t eventNumber, EventCallback callback, LcHandle window,
+                             int32_t reserved)
+{
+    cEventHandlerList* handlers = WorkspaceServices.Handlers;
+    return handlers ? handlers->AddEventHandler(ownerTag, eventNumber, callback, window, reserved) : 0;
+}
+
+std::vector<EventCallback> ccVec::GetEventHandlers(int32_t eventNumber, LcHandle window, int32_t reserved) const
+{
+    const cEventHandlerList* handlers = WorkspaceServices.Handlers;
+    return handlers ? handlers->GetEventHandlers(eventNumber, window, reserved) : std::vector<EventCallback>();
+}
+
+void ccVec::RefreshLayerDropDown() const
+{
+    cLayerDropDown* dropDown = WorkspaceServices.LayerDropDown;
+    if (GetDrawing() != 0 && dropDown)
+        dropDown->SetText(cLayer(lcPropGetHandle(GetDrawing(), LC_PROP_DRW_LAYER)).GetName());
+}
+
+void ccVec::ClearSelection()
+{
+    lcWndExeCommand(GetWindow(), LC_CMD_UNSELECT, 0);
+    Redraw();
+}
+
+int32_t ccVec::Redraw()
+{
+    return lcWndRedraw(GetWindow());
+}
+
+void ccVec::Regen(LcHandle block)
+{
+    if (block != 0)
+        lcDrwRegenViews(GetDrawing(), block);
+    else
+        lcWndExeCommand(GetWindow(), LC_CMD_REGEN, 0);
+}
+
+int32_t ccVec::ZoomExtents()
+{
+    return lcWndExeCommand(GetWindow(), LC_CMD_ZOOM_EXTENTS, 0);
+}
+
+void ccVec::Reset()
+{
+    lcWndExeCommand(GetWindow(), LC_CMD_REDRAW, 0);
+}
+
+void ccVec::SetFocus()
+{
+    lcWndSetFocus(GetWindow());
+}
+
+int32_t ccVec::FileOperation(int32_t code)
+{
+    int32_t result = 0;
+    switch (code) {
+    case 1:
+        result = lcDrwLoad(GetDrawing(), QStringLiteral("<Dialog>"), Owner, GetWindow());
+        break;
+    case 2:
+        result = lcDrwLoad(GetDrawing(), QStringLiteral("<Recent>"), Owner, GetWindow());
+        break;
+    case 3:
+        result = NewDrawing(QString());
+        break;
+    case 4:
+        result = lcDrwInsert(GetDrawing(), QStringLiteral("<Dialog>"), 2, Owner);
+        break;
+    case 5:
+        result = lcDrwPurge(GetDrawing());
+        break;
+    case 6:
+        result = lcDrwRegenViews(GetDrawing(), 0);
+        break;
+    case 7: // "Clear Extra data" and "Trier les tables": nothing to do, nothing failed
+    case 8:
+        result = 1;
+        break;
+    default:
+        break;
+    }
+    if (result == 0 && lcGetErrorCode() != 1)
+        platform::ShowError(QStringLiteral("Impossible de charger le fichier"), QStringLiteral("Talvoren"));
+    SetFocus();
+    return result;
+}
+
+void ccVec::Clear()
+{
+    PaintList->Clear();
+    if (cEventHandlerList* handlers = WorkspaceServices.Handlers)
+        handlers->RemoveEventHandlers(GetWindow());
+    if (XRefs)
+        XRefs->RemoveForDrawing(0);
+}
+
+int32_t ccVec::NewDrawing(const QString& name)
+{
+    Clear();
+    cLayerWindowService* layers = WorkspaceServices.LayerWindow;
+    if (layers)
+        layers->ResetGisLayers();
+    Drawing.SetInt414(LC_NEW_DRW_COLOR_414);
+    Drawing.SetInt416(LC_NEW_DRW_COLOR_416);
+    Drawing.SetInt418(LC_NEW_DRW_COLOR_418);
+    GetView().SetGridVisible(false);
+    lcDrwNew(GetDrawing(), name, GetWindow());
+    if (layers)
+        layers->FillTree();
+    return 1;
+}
+
+bool ccVec::CreateWindowAndDrawing(LcSysWindow parent, int32_t left, int32_t top, int32_t width, int32_t height,
+                                   int32_t style)
+{
+    lcEventsEnable(false);
+    Window.Create(parent, style == 0 ? kDefaultWindowStyle : style, left, top, width, height);
+    CommandWindow = GetWindow();
+    lcWndSetPropwin(GetWindow(), PropWnd.GetHandle());
+    lcWndSetCmdwin(GetWindow(), kCommandLineWindow);
+    NewDrawing(QString());
+    Window.SetText310(QStringLiteral("DESSIN"));
+    GetView().SetGridVisible(false);
+    lcEventsEnable(true);
+    return GetDrawing() != 0;
+}
+
+namespace {
+
+// One point converted by the trial pass: where it was and where it goes.
+struct stConvertedPoint {
+    double x, y, newX, newY;
+};
+
+// The trial pass of an entity's conversion: every point converted, nothing
+// written; then the replay pass writes the points the trial converted.
+struct stTrial {
+    std::vector<stConvertedPoint> points;
+    bool refused = false;
+    size_t next = 0;
+};
+stTrial* gTrial = nullptr;
+
+int32_t TrialCallback(double x, double y, double, double*, double*, double*, int32_t)
+{
+    double cx = 0.0;
+    double cy = 0.0;
+    const int answer = V ? V->Conversion.ConvertPoint(x, y, cx, cy) : 0;
+    if (answer == 1)
+        gTrial->points.push_back({x, y, cx, cy});
+    else
+        gTrial->refused = true;
+    return 0;
+}
+
+int32_t ReplayCallback(double x, double y, double z, double* newX, double* newY, double* newZ, int32_t zero)
+{
+    if (gTrial->next < gTrial->points.size()) {
+        const stConvertedPoint& p = gTrial->points[gTrial->next];
+        if (p.x == x && p.y == y) {
+            ++gTrial->next;
+            *newX = p.newX;
+            *newY = p.newY;
+            return 1;
+        }
+    }
+    // A point the trial did not see in this order: converted on its own.
+    return ConvertVertexCallback(x, y, z, newX, newY, newZ, zero);
+}
+
+// Runs the entity's transform with the callback on its own trial record.
+void Transform(LcHandle handle, TransformCallback callback, stTrial& trial)
+{
+    int32_t code = 0;
+    std::unique_ptr<cEnt> entity = NewEntWrapper(handle, code);
+    if (!entity)
+        return;
+    stTrial* outer = gTrial;
+    gTrial = &trial;
+    entity->TransformPoints(callback);
+    gTrial = outer;
+}
+
+} // namespace
+
+int32_t ccVec::ConvertSet(bool removeHatches)
+{
+    LastConversion = stConversionReport();
+    // The trial runs on a copy of each entity in a block of its own, since
+    // some transforms replace their entity before they move its points.
+    const LcHandle drawing = GetDrawing();
+    const LcHandle trialBlock = lcDrwAddBlock(drawing, cBlock::FreeName(drawing, QStringLiteral("$CONVERSION")), 0, 0);
+    for (int32_t i = 0; i < Selection->Count(); ++i) {
+        const LcHandle handle = Selection->Item(i);
+        const int32_t code = EntType(handle);
+        if (removeHatches && code == LC_ENT_HATCH) {
+            cEnt(handle).Erase(1);
+            ++LastConversion.HatchesRemoved;
+            continue;
+        }
+        stTrial trial;
+        Transform(lcBlockAddClone(trialBlock, handle), TrialCallback, trial);
+        lcBlockClear(trialBlock, 0);
+        if (trial.refused || trial.points.empty()) {
+            LastConversion.Unconverted.push_back(handle);
+            continue;
+        }
+        Transform(handle, ReplayCallback, trial);
+        // The hatch transform adds the converted hatch beside its source.
+        if (code == LC_ENT_HATCH)
+            cEnt(handle).Erase(1);
+        ++LastConversion.Converted;
+    }
+    lcDrwDeleteObject(drawing, trialBlock);
+    return LastConversion.Converted;
+}
+
+int32_t ccVec::ConvertDrawing()
+{
+    return Convert(true);
+}
+
+int32_t ccVec::ConvertSelection()
+{
+    return Convert(false);
+}
+
+int32_t ccVec::Convert(bool wholeDrawing)
+{
+    const LcHandle modelSpace = GetModelSpace();
+    LastConversion = stConversionReport();
+    if (V && V->Conversion.SourceIndex == V->Conversion.DestIndex)
+        return 0;
+    Selection->Clear();
+    if (wholeDrawing)
+        Selection->SelectBlock(modelSpace, 0, false, false);
+    else
+        Selection->AddEngineSelection(modelSpace);
+    const int32_t count = ConvertSet(wholeDrawing);
+    Selection->SetBlock(modelSpace);
+    Selection->Clear();
+    Regen(0);
+    ZoomExtents();
+    return count;
+}
+
+void ccVec::OnAddEntity(LcHandle drawing, LcHandle block, LcHandle entity)
+{
+    EventHub::CallHandlers<EventHub::AddEntityHandler>(GetEventHandlers(LC_EVENT_ADD_ENTITY, drawing), drawing,
+                                                       int32_t(block), int32_t(entity));
+}
+
+void ccVec::Activate()
+{
+    V = this;
+    FProto = Proto;
+    if (Proto)
+        Proto->LoadPrototypes(QString());
+    lcWndSetPropwin(GetWindow(), PropWnd.GetHandle());
+    lcWndSetCmdwin(GetWindow(), kCommandLineWindow);
+    PropWnd.Update(0);
+    lcCmdSetFocus(kCommandLineWindow);
+    SetFocus();
+}
+
+void ccVec::SetStatusText(int panel, const QString& text)
+{
+    if (V && V->StatusBar)
+        V->StatusBar->SetPanelText(panel, text);
+}
+
+// ---- cV
+
+cV::cV(QWidget* owner)
+    : ccVec(owner)
+{
+    if (WorkspaceServices.MakeDefinitionsEditor)
+        Proto = WorkspaceServices.MakeDefinitionsEditor(owner);
+}
