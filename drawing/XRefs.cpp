@@ -47,6 +47,41 @@ std::vector<LcHandle> Layers(LcHandle drawing)
     return layers;
 }
 
+// The layers of the referenced drawing that have entities in its block, in
+// the drawing's order.
+std::vector<stSourceLayer> SourceLayers(LcHandle drawing, LcHandle block)
+{
+    std::vector<stSourceLayer> sources;
+    cSelect set;
+    for (LcHandle h : Layers(drawing)) {
+        set.Clear();
+        set.SelectBlock(block, h, false, false);
+        if (set.Count() == 0)
+            continue;
+        const cLayer layer(h);
+        sources.push_back(
+            {h, layer.GetName(), layer.GetColor(), lcPropGetQString(h, LC_PROP_LAYER_LINETYPE), layer.GetInt1132()});
+    }
+    return sources;
+}
+
+// The name itself when neither it nor any of its content names ("name_L")
+// is a layer of the drawing; otherwise the name followed by "~" and the first
+// number from 2 that gives such free names.
+QString FreeBaseName(LcHandle drawing, const QString& name, const std::vector<stSourceLayer>& sources)
+{
+    auto taken = [&](const QString& layer) { return FindTableObject(drawing, layer, LC_OBJ_LAYER) != 0; };
+    auto free = [&](const QString& base) {
+        return !taken(base) && std::none_of(sources.cbegin(), sources.cend(), [&](const stSourceLayer& s) {
+            return taken(base + QLatin1Char('_') + s.name);
+        });
+    };
+    QString base = name;
+    for (int n = 2; !free(base); ++n)
+        base = name + QLatin1Char('~') + QString::number(n);
+    return base;
+}
+
 } // namespace
 
 // ---- cUnXRef
@@ -103,59 +138,8 @@ LcHandle cUnXRef::Load()
     LayerRefreshFlag = 0;
     const LcHandle currentLayer = lcPropGetHandle(OwnerDrawing, LC_PROP_DRW_LAYER);
     const bool read = RefDrawing != 0 || ReadFile();
-    if (read) {
-        // The layers of the referenced drawing that have entities, each with its set.
-        cSelect set;
-        const LcHandle source = ReferenceBlock(RefDrawing);
-        std::vector<stSourceLayer> sources;
-        for (LcHandle h : Layers(RefDrawing)) {
-            set.Clear();
-            set.SelectBlock(source, h, false, false);
-            if (set.Count() == 0)
-                continue;
-            const cLayer layer(h);
-            sources.push_back({h, layer.GetName(), layer.GetColor(),
-                               lcPropGetQString(h, LC_PROP_LAYER_LINETYPE), layer.GetInt1132()});
-        }
-        // A base name whose layer and content names no layer of the owner has.
-        auto free = [&](const QString& base) {
-            if (FindTableObject(OwnerDrawing, base, LC_OBJ_LAYER) != 0)
-                return false;
-            return std::none_of(sources.cbegin(), sources.cend(), [&](const stSourceLayer& s) {
-                return FindTableObject(OwnerDrawing, base + QLatin1Char('_') + s.name, LC_OBJ_LAYER) != 0;
-            });
-        };
-        QString base = LayerName;
-        for (int n = 2; !free(base); ++n)
-            base = LayerName + QLatin1Char('~') + QString::number(n);
-
-        cLayer own;
-        if (own.FindOrAdd(OwnerDrawing, base, QStringLiteral("7"), 0, 0) != 0) {
-            RefLayerId = own.GetId();
-            LoadedLayerName = base;
-            own.SetParentId(-RefLayerId);
-            own.SetGisType(LC_LAYER_CATEGORY_REFERENCE);
-            own.SetDescription(QStringLiteral("REF :") + RefFile);
-            own.SetLocked(true);
-            const LcHandle target = ReferenceBlock(OwnerDrawing);
-            for (const stSourceLayer& s : sources) {
-                set.Clear();
-                set.SelectBlock(source, s.handle, false, false);
-                cLayer content;
-                const LcHandle linetype = FindTableObject(OwnerDrawing, s.linetype, LC_OBJ_LINETYPE);
-                if (content.FindOrAdd(OwnerDrawing, base + QLatin1Char('_') + s.name, s.color, linetype, s.width) == 0)
-                    continue;
-                content.SetLocked(true);
-                lcDrwRegenViews(OwnerDrawing, content.GetHandle());
-                content.SetParentId(RefLayerId);
-                for (int32_t i = 0; i < set.Count(); ++i) {
-                    const LcHandle clone = lcBlockAddClone(target, set.Item(i));
-                    cEnt(clone).SetLayer(content.GetHandle());
-                    lcDrwRegenViews(OwnerDrawing, clone);
-                }
-            }
-        }
-    }
+    if (read)
+        MakeLayers();
     if (OwnerDrawing != 0 && currentLayer != 0)
         lcPropPutHandle(OwnerDrawing, LC_PROP_DRW_LAYER, currentLayer);
     lcEventsEnable(true);
@@ -167,6 +151,40 @@ LcHandle cUnXRef::Load()
     if (!read)
         ShowError(QStringLiteral("Impossible de charger le fichier"));
     return Handle();
+}
+
+void cUnXRef::MakeLayers()
+{
+    const LcHandle source = ReferenceBlock(RefDrawing);
+    const std::vector<stSourceLayer> sources = SourceLayers(RefDrawing, source);
+    const QString base = FreeBaseName(OwnerDrawing, LayerName, sources);
+    cLayer own;
+    if (own.FindOrAdd(OwnerDrawing, base, QStringLiteral("7"), 0, 0) == 0)
+        return;
+    RefLayerId = own.GetId();
+    LoadedLayerName = base;
+    own.SetParentId(-RefLayerId);
+    own.SetGisType(LC_LAYER_CATEGORY_REFERENCE);
+    own.SetDescription(QStringLiteral("REF :") + RefFile);
+    own.SetLocked(true);
+    const LcHandle target = ReferenceBlock(OwnerDrawing);
+    cSelect set;
+    for (const stSourceLayer& s : sources) {
+        set.Clear();
+        set.SelectBlock(source, s.handle, false, false);
+        cLayer content;
+        const LcHandle linetype = FindTableObject(OwnerDrawing, s.linetype, LC_OBJ_LINETYPE);
+        if (content.FindOrAdd(OwnerDrawing, base + QLatin1Char('_') + s.name, s.color, linetype, s.width) == 0)
+            continue;
+        content.SetLocked(true);
+        lcDrwRegenViews(OwnerDrawing, content.GetHandle());
+        content.SetParentId(RefLayerId);
+        for (int32_t i = 0; i < set.Count(); ++i) {
+            const LcHandle clone = lcBlockAddClone(target, set.Item(i));
+            cEnt(clone).SetLayer(content.GetHandle());
+            lcDrwRegenViews(OwnerDrawing, clone);
+        }
+    }
 }
 
 int32_t cUnXRef::Unload()

@@ -75,6 +75,8 @@ private:
     // Reads the file into RefDrawing; false (RefDrawing discarded) when the
     // engine cannot read it.
     bool ReadFile();
+    // The reference layer, the content layers and the clones of a load.
+    void MakeLayers();
     // The handles of the owner drawing's layers whose parent id is RefLayerId.
     std::vector<LcHandle> ContentLayers() const;
 };
