@@ -353,6 +353,11 @@ QString cLayer::GetColumnDefs() const
     return FindKeyValue(handle_, kColumnsKey);
 }
 
+void cLayer::SetColumnDefs(const QString& definitions)
+{
+    SetDataKey(kColumnsKey, definitions);
+}
+
 int32_t cLayer::GetColumnIndex(const QString& name) const
 {
     const QString defs = GetColumnDefs();
@@ -387,13 +392,18 @@ bool cLayer::GetDataTableFlag() const
 
 void cLayer::SetDataTableFlag(bool on)
 {
+    SetDataKey(kDataTableKey, on ? QStringLiteral("1") : QString());
+}
+
+void cLayer::SetDataKey(const QString& key, const QString& value)
+{
     if (handle_ == 0)
         return;
     cXData data(GetObjectText(handle_));
-    if (on)
-        data.Set(kDataTableKey, QStringLiteral("1"));
+    if (value.isEmpty())
+        data.Delete(key);
     else
-        data.Delete(kDataTableKey);
+        data.Set(key, value);
     lcPropPutStr(handle_, LC_PROP_TABLE_DATA, BlankToSpace(data.Text()));
 }
 

@@ -137,6 +137,9 @@ public:
     // The layer data table: column definitions "index\...\...\...\name|..."
     // under the key "COL" of the layer's data string (1015).
     QString GetColumnDefs() const;
+    // Writes the column definitions as "COL" of the layer's data string, the
+    // place GetColumnDefs reads them from (the other items stay).
+    void SetColumnDefs(const QString& definitions);
     // The index of the named column; -1 when absent or not a number.
     int32_t GetColumnIndex(const QString& name) const;
     // The entity's value for the named column, empty when the entity is not
@@ -146,6 +149,11 @@ public:
     // key "TABLE" of the layer's data string.
     bool GetDataTableFlag() const;
     void SetDataTableFlag(bool on);
+
+private:
+    // Sets the key of the layer's data string to the value (an empty value
+    // removes the key) and writes the data string back.
+    void SetDataKey(const QString& key, const QString& value);
 };
 
 // Sets property 1020 of every layer of the drawing to 0.

@@ -220,4 +220,25 @@ TEST_F(CurveWrappers, ArcTextTakesTheStyleOfItsOwnDrawing)
     lcDeleteDrawing(other);
 }
 
+TEST_F(CurveWrappers, ArcsCompareByCentreThenShape)
+{
+    NEED_ENTRY(addArc, AddArcFn, "lcBlockAddArc");
+    cArc a(addArc(model, 0.0, 0.0, 1.0, 0.0, kPi / 2));
+    const LcHandle moved = addArc(model, 4.0, 1.0, 1.0, 0.0, kPi / 2);
+    double dx = 0, dy = 0;
+    EXPECT_EQ(a.Compare(moved, dx, dy, 0, 1e-9), 1.0);
+    EXPECT_EQ(dx, 4.0);
+    EXPECT_EQ(a.SameGeometry(moved, 1e-9), 1);
+    const LcHandle wider = addArc(model, 0.0, 0.0, 2.0, 0.0, kPi / 2);
+    EXPECT_EQ(a.Compare(wider, dx, dy, 0, 1e-9), -2.0);
+    EXPECT_EQ(a.SameGeometry(wider, 1e-9), -2);
+    dx = 1.0;
+    EXPECT_EQ(a.Compare(moved, dx, dy, 1, 1e-9), -2.0) << "the given translation does not match";
+    cArc copy(addArc(model, 0.0, 0.0, 1.0, 0.0, kPi));
+    a.SetFlag3249(true);
+    copy.ImportDependencies(a.Handle());
+    EXPECT_TRUE(copy.GetFlag3249());
+    EXPECT_FALSE(copy.GetFlag3248());
+}
+
 } // namespace

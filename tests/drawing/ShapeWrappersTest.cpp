@@ -3,6 +3,7 @@
 // triangulations against the program's engine.
 #include "RealEngine.h"
 
+#include "drawing/Curves.h"
 #include "drawing/Dimensions.h"
 #include "drawing/EntityIds.h"
 #include "drawing/OtherEntities.h"
@@ -452,6 +453,67 @@ TEST_F(ShapeWrappers, ImageReferenceWalksTwoPointsAtZeroHeight)
     EXPECT_EQ(x, 4.0);
     EXPECT_EQ(z, 0.0);
     EXPECT_EQ(WalkCount(image), 2);
+}
+
+// ---- Construction lines, ECW images, insertion points
+
+TEST_F(ShapeWrappers, ConstructionLineKeepsItsAngleModuloPi)
+{
+    NEED_ENTRY(addXline, AddOnBlockFn, "lcBlockAddXline");
+    cXline xline(addXline(model));
+    const double angle = 2.0;
+    xline.SetX(1.0);
+    xline.PutFloat(LC_PROP_XLINE_DX, std::cos(angle));
+    xline.PutFloat(LC_PROP_XLINE_DY, std::sin(angle));
+    xline.SetAngle(angle);
+    xline.PutBool(LC_PROP_XLINE_FLAG_3147, true);
+    EXPECT_NE(xline.TransformPoints(IdentityCallback), 0);
+    EXPECT_NEAR(std::remainder(xline.GetAngle() - angle, kPi), 0.0, 1e-9);
+    EXPECT_TRUE(xline.GetFlag3147()) << "written back as read";
+    EXPECT_EQ(xline.GetX(), 1.0);
+    EXPECT_EQ(xline.TransformPoints(DeclineCallback), 0);
+}
+
+TEST_F(ShapeWrappers, EcwImageWalksTwoPointsAndDoesNotMove)
+{
+    NEED_ENTRY(addEcw, AddOnBlockFn, "lcBlockAddEcw");
+    cECW image(addEcw(model));
+    image.PutFloat(LC_PROP_ECW_X1, 3.0);
+    EXPECT_EQ(WalkCount(image), 2);
+    OffsetCallback::dx = 1.0;
+    EXPECT_EQ(image.TransformPoints(OffsetCallback::Move), -1);
+    EXPECT_EQ(image.GetX1(), 3.0);
+}
+
+TEST_F(ShapeWrappers, InsertPointsOfPointLikeAndTextEntities)
+{
+    NEED_ENTRY(addCircle, AddCircleFn, "lcBlockAddCircle");
+    NEED_ENTRY(addTextWin, AddOnBlockFn, "lcBlockAddTextWin");
+    cText text;
+    text.Add(model, QStringLiteral("T"), 1.0, 2.0, 0, 1.0, 1.0, 0.0, 0.0);
+    cRect rect;
+    rect.Add(model, 0, 2.0, 3.0, 2.0, 2.0, 0.0);
+    cWText windowsText(addTextWin(model));
+    windowsText.SetX(5.0);
+    windowsText.SetY(6.0);
+    const struct {
+        LcHandle entity;
+        int32_t code;
+        double x, y;
+    } cases[] = {
+        {text.Handle(), LC_ENT_TEXT, 1.0, 2.0},
+        {addCircle(model, 7.0, 8.0, 1.0), LC_ENT_CIRCLE, 7.0, 8.0},
+        {rect.Handle(), LC_ENT_RECT, 3.0, 4.0},
+        {windowsText.Handle(), LC_ENT_TEXTWIN, 5.0, 6.0},
+    };
+    for (const auto& c : cases) {
+        lcPropPutFloat(c.entity, LC_PROP_ENT_Z, 9.0);
+        double x = 0, y = 0, z = 0;
+        EXPECT_EQ(cEnt(c.entity).GetInsertPoint(x, y, z), c.code);
+        EXPECT_NEAR(x, c.x, 1e-12) << c.code;
+        EXPECT_NEAR(y, c.y, 1e-12) << c.code;
+        EXPECT_EQ(z, 9.0) << c.code;
+    }
 }
 
 } // namespace

@@ -128,8 +128,7 @@ class LayerColumns : public TableWrappers, public ::testing::WithParamInterface<
 TEST_P(LayerColumns, IndexOfTheNamedColumn)
 {
     cLayer layer(Layer(QStringLiteral("DONNEES")));
-    if (*GetParam().definitions)
-        PutData(layer.GetHandle(), QStringLiteral("COL"), QString::fromUtf8(GetParam().definitions));
+    layer.SetColumnDefs(QString::fromUtf8(GetParam().definitions));
     EXPECT_EQ(layer.GetColumnIndex(QString::fromUtf8(GetParam().column)), GetParam().index);
 }
 
@@ -156,7 +155,9 @@ TEST_F(TableWrappers, ColumnValueComesFromEntitiesOfTheLayer)
 TEST_F(TableWrappers, DataTableFlagIsKeptOnTheLayer)
 {
     cLayer layer(Layer(QStringLiteral("DONNEES")));
-    PutData(layer.GetHandle(), QStringLiteral("COL"), QStringLiteral("1\\x\\x\\x\\NOM|"));
+    layer.SetColumnDefs(QStringLiteral("1\\x\\x\\x\\NOM|"));
+    EXPECT_EQ(FindKeyValue(layer.GetHandle(), QStringLiteral("COL")), QStringLiteral("1\\x\\x\\x\\NOM|"))
+        << "kept in the layer's data string";
     EXPECT_FALSE(layer.GetDataTableFlag());
     layer.SetDataTableFlag(true);
     EXPECT_TRUE(layer.GetDataTableFlag());
