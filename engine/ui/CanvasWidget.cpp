@@ -58,6 +58,14 @@ int RaiseMouse(EventKind kind, Handle w, int button, int flags, const QPointF& p
                                    int32_t(std::lround(px.y())), d.x(), d.y());
 }
 
+// The point a program's command gave last (lcCmdAddPoint): what ortho,
+// polar, perpendicular and tangent snaps refer to.
+const QPointF* CommandReference(const CommandHub& hub)
+{
+    const CommandObject* c = hub.running();
+    return c && !c->points.isEmpty() ? &c->points.back() : nullptr;
+}
+
 } // namespace
 
 CanvasWidget::CanvasWidget(EngineWindow* window, QWidget* parent) : QWidget(parent), m_window(window)
@@ -114,7 +122,7 @@ void CanvasWidget::mousePressEvent(QMouseEvent* event)
         return;
     }
     if (hub.runningIn(w)) {
-        const QPointF p = w.inputPoint(pixel, true);
+        const QPointF p = w.inputPoint(pixel, true, CommandReference(hub));
         hub.mouseDown(w, button, flags, int(std::lround(pixel.x())), int(std::lround(pixel.y())), p.x(), p.y());
         return;
     }
@@ -178,7 +186,7 @@ void CanvasWidget::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     if (hub.runningIn(w)) {
-        const QPointF p = w.inputPoint(pixel, false);
+        const QPointF p = w.inputPoint(pixel, false, CommandReference(hub));
         hub.mouseUp(w, button, flags, int(std::lround(pixel.x())), int(std::lround(pixel.y())), p.x(), p.y());
         return;
     }
@@ -236,7 +244,7 @@ void CanvasWidget::mouseMoveEvent(QMouseEvent* event)
     }
     CommandHub& hub = CommandHub::instance();
     if (hub.runningIn(w)) {
-        const QPointF p = w.inputPoint(pixel, true);
+        const QPointF p = w.inputPoint(pixel, true, CommandReference(hub));
         hub.mouseMove(w, flags, int(std::lround(pixel.x())), int(std::lround(pixel.y())), p.x(), p.y());
         return;
     }
@@ -329,12 +337,26 @@ void CanvasWidget::keyPressEvent(QKeyEvent* event)
         w.setInputText(t);
         return;
     }
+    case Qt::Key_Delete:
+        if (!hub.runningIn(w) && !w.tool())
+            w.execute(307, 0);
+        return;
     case Qt::Key_F1:
         if (Drawing* d = w.shownDrawing())
             Raise<LcEventHelpProc>(EventKind::Help, d->handle(), int32_t(0));
         return;
     default:
         break;
+    }
+    // Undo, redo and the clipboard by their usual keys, while nothing runs.
+    if ((event->modifiers() & Qt::ControlModifier) && !hub.runningIn(w) && !w.tool()) {
+        static const struct { int key; int command; } kKeys[] = {
+            {Qt::Key_Z, 304}, {Qt::Key_Y, 305}, {Qt::Key_X, 301}, {Qt::Key_C, 302}, {Qt::Key_V, 303}};
+        for (const auto& k : kKeys)
+            if (event->key() == k.key) {
+                w.execute(k.command, 0);
+                return;
+            }
     }
     if (!text.isEmpty() && text.at(0).isPrint() && !(event->modifiers() & Qt::ControlModifier))
         w.setInputText(w.inputText() + text);

@@ -541,12 +541,14 @@ void RunSettingsDialog(EngineWindow& window, const QString& title, const QVector
     dialog.setWindowTitle(title);
     auto* form = new QFormLayout(&dialog);
     auto read = [](const SettingField& f) -> Value {
+        Value v;
         if (f.object == 0) {
-            const Value* v = TheEngine().settings.find(f.number);
-            return v ? *v : Value();
+            if (const Value* s = TheEngine().settings.find(f.number))
+                v = *s;
+        } else if (Object* o = Handles().find(f.object)) {
+            v = o->get(f.number);
         }
-        Object* o = Handles().find(f.object);
-        return o ? o->get(f.number) : Value();
+        return v.isNone() ? Value::ofFloat(f.fallback) : v;
     };
     QVector<QWidget*> editors;
     for (const SettingField& f : fields) {
@@ -579,10 +581,18 @@ void RunSettingsDialog(EngineWindow& window, const QString& title, const QVector
             editor = e;
             break;
         }
+        case 'e': {
+            auto* c = new QComboBox(&dialog);
+            c->addItems(f.choices);
+            c->setCurrentIndex(std::clamp(v.toInt(), 0, int(f.choices.size()) - 1));
+            editor = c;
+            break;
+        }
         default:
             editor = new QLineEdit(v.toText(), &dialog);
             break;
         }
+        editor->setObjectName(QStringLiteral("velcadSetting%1").arg(f.number));
         form->addRow(f.label, editor);
         editors.push_back(editor);
     }
@@ -595,6 +605,7 @@ void RunSettingsDialog(EngineWindow& window, const QString& title, const QVector
         switch (f.type) {
         case 'b': v = Value::ofBool(static_cast<QCheckBox*>(editors[i])->isChecked()); break;
         case 'i': v = Value::ofInt(static_cast<QSpinBox*>(editors[i])->value()); break;
+        case 'e': v = Value::ofInt(static_cast<QComboBox*>(editors[i])->currentIndex()); break;
         case 'f': v = Value::ofFloat(static_cast<QDoubleSpinBox*>(editors[i])->value()); break;
         case 'c': {
             const ColorInfo c = ParseColor(static_cast<QLineEdit*>(editors[i])->text());

@@ -5,6 +5,7 @@
 #include "engine/model/Object.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 namespace engine::ui {
@@ -25,9 +26,16 @@ struct SettingField {
     QString label;
     Handle object;
     int number;
-    char type;        // 'b' bool, 'i' int, 'f' real, 's' text, 'c' packed colour
+    char type;        // 'b' bool, 'i' int, 'f' real, 's' text, 'c' packed colour, 'e' choice
+    double fallback = 0;        // shown while the number was never written
+    QStringList choices = {};   // 'e': the captions of the values 0, 1, ...
 };
 void RunSettingsDialog(EngineWindow& window, const QString& title, const QVector<SettingField>& fields);
+// Blocks: make a block of the selection (508); the block list (509), from
+// which a block opens in the window for editing until command 317 closes it.
+void RunMakeBlockDialog(EngineWindow& window, const QVector<Handle>& entities);
+void RunBlocksDialog(EngineWindow& window);
+
 // A read-only list of a table kind of the shown drawing (names and main values).
 void RunTableList(EngineWindow& window, const QString& title, int kind);
 

@@ -8,9 +8,11 @@
 #include "engine/ui/CanvasWidget.h"
 #include "engine/ui/CustomCommands.h"
 #include "engine/ui/EventRaise.h"
+#include "engine/ui/Journal.h"
 #include "engine/ui/Outline.h"
 #include "engine/ui/Renderer.h"
 #include "engine/ui/Tool.h"
+#include "engine/ui/Units.h"
 #include "engine/ui/UiState.h"
 
 #include <QCoreApplication>
@@ -29,6 +31,14 @@ constexpr int kStripHeight = 22;
 constexpr int kHistoryLimit = 64;
 constexpr double kSnapPixels = 10.0;
 constexpr double kPickPixels = 3.0;
+
+Box Limits(const Drawing* d)
+{
+    Box b;
+    b.add(SettingFloat(d, kLimitsMinX, 0), SettingFloat(d, kLimitsMinY, 0));
+    b.add(SettingFloat(d, kLimitsMaxX, 100), SettingFloat(d, kLimitsMaxY, 100));
+    return b;
+}
 
 // The frame of an engine window: the canvas above, the command strip below.
 class FrameWidget : public QWidget {
@@ -132,6 +142,10 @@ View* EngineWindow::shownView() const
 void EngineWindow::attach(Drawing* d, View* v, Block* b)
 {
     endTool(true);
+    m_editorReturn = 0;
+    // A new or loaded drawing starts without an undo history.
+    if (d)
+        Journal::Forget(d->handle());
     Window::attach(d, v, b);
     m_history.clear();
     m_viewSet = false;
@@ -199,8 +213,11 @@ void EngineWindow::zoomExtents()
 {
     const Block* b = shownBlock();
     const Box box = b ? b->extents() : Box();
+    const Drawing* d = drawing();
     if (box.valid())
         m_view.fit(box, 0.05);
+    else if (SettingInt(d, kLimitsOn, 0) && Limits(d).valid())
+        m_view.fit(Limits(d), 0.05);
     else
         m_view.fit(Box{0, 0, 100, 100}, 0.05);
     viewChanged(kZoomExtents);
@@ -287,7 +304,46 @@ QString EngineWindow::inputText() const
 
 void EngineWindow::restorePrompt()
 {
-    setPrompt(QStringLiteral("Commande :"));
+    const Block* b = editingBlock() ? shownBlock() : nullptr;
+    setPrompt(b ? QStringLiteral("Editeur de bloc %1 - Commande :").arg(b->name) : QStringLiteral("Commande :"));
+}
+
+void EngineWindow::openBlockEditor(Handle block)
+{
+    Drawing* d = drawing();
+    if (!d || !d->block(block) || block == blockShown)
+        return;
+    endTool(true);
+    if (Block* b = shownBlock())
+        b->unselectAll();
+    if (!m_editorReturn) {
+        m_editorReturn = blockShown;
+        m_editorView = m_view;
+    }
+    blockShown = block;
+    invalidate();
+    zoomExtents();
+    restorePrompt();
+    RefreshPropertyWindows();
+}
+
+bool EngineWindow::closeBlockEditor()
+{
+    if (!m_editorReturn)
+        return false;
+    endTool(true);
+    if (Block* b = shownBlock())
+        b->unselectAll();
+    Drawing* d = drawing();
+    blockShown = d && d->block(m_editorReturn) ? m_editorReturn : (d && d->modelSpace() ? d->modelSpace()->handle() : 0);
+    m_editorReturn = 0;
+    m_editorView.setSize(m_view.width(), m_view.height());
+    m_view = m_editorView;
+    invalidate();
+    viewChanged(kZoomOther);
+    restorePrompt();
+    RefreshPropertyWindows();
+    return true;
 }
 
 void EngineWindow::submitText(const QString& text)
@@ -498,6 +554,8 @@ QPointF EngineWindow::inputPoint(const QPointF& pixel, bool raiseSnap, const QPo
                 continue;
             candidates.clear();
             SnapCandidates(*e, mask, candidates);
+            if ((mask & kSnapTangent) && from)
+                TangentCandidates(*e, *from, candidates);
             for (const QPointF& c : candidates) {
                 const double d = std::hypot(c.x() - raw.x(), c.y() - raw.y());
                 if (d <= best) {
@@ -646,7 +704,16 @@ EngineWindow::RenderKey EngineWindow::currentKey() const
 void EngineWindow::drawGrid(QPainter& p) const
 {
     const double s = gridSpacing();
-    const Box a = m_view.visibleArea();
+    Box a = m_view.visibleArea();
+    // With limits, the grid covers only them.
+    const Drawing* d = drawing();
+    if (SettingInt(d, kLimitsOn, 0)) {
+        const Box limits = Limits(d);
+        if (!limits.intersects(a))
+            return;
+        a = Box{std::max(a.minX, limits.minX), std::max(a.minY, limits.minY), std::min(a.maxX, limits.maxX),
+                std::min(a.maxY, limits.maxY)};
+    }
     QPen pen(QColor(200, 200, 200), 0);
     p.setPen(pen);
     const double x0 = std::floor(a.minX / s) * s;
@@ -655,13 +722,20 @@ void EngineWindow::drawGrid(QPainter& p) const
     const int ny = int((a.maxY - y0) / s) + 2;
     if (nx > 2000 || ny > 2000)
         return;
+    const QPointF low = m_view.toScreen(a.minX, a.minY), high = m_view.toScreen(a.maxX, a.maxY);
     for (int i = 0; i < nx; ++i) {
-        const double px = m_view.toScreen(x0 + i * s, 0).x();
-        p.drawLine(QPointF(px, 0), QPointF(px, m_view.height()));
+        const double x = x0 + i * s;
+        if (x < a.minX || x > a.maxX)
+            continue;
+        const double px = m_view.toScreen(x, 0).x();
+        p.drawLine(QPointF(px, high.y()), QPointF(px, low.y()));
     }
     for (int j = 0; j < ny; ++j) {
-        const double py = m_view.toScreen(0, y0 + j * s).y();
-        p.drawLine(QPointF(0, py), QPointF(m_view.width(), py));
+        const double y = y0 + j * s;
+        if (y < a.minY || y > a.maxY)
+            continue;
+        const double py = m_view.toScreen(0, y).y();
+        p.drawLine(QPointF(low.x(), py), QPointF(high.x(), py));
     }
 }
 

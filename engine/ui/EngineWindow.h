@@ -95,6 +95,14 @@ public:
     // Starts a command by the name typed in the strip; false when unknown.
     bool startByName(const QString& name);
 
+    // --- block editor ---
+    // Shows a block of the drawing in place of the model space until
+    // closeBlockEditor (command 317), which brings back the model space and
+    // its view; false when no block is open.
+    void openBlockEditor(Handle block);
+    bool closeBlockEditor();
+    bool editingBlock() const { return m_editorReturn != 0; }
+
     // --- selection ---
     // The selection count of the shown block (live entities).
     int selectionCount() const;
@@ -193,6 +201,8 @@ private:
     bool m_lastSnapFound = false;
     QPointF m_lastSnapPoint;
     bool m_viewSet = false;
+    Handle m_editorReturn = 0;       // block shown before the block editor opened
+    ViewTransform m_editorView;
 };
 
 } // namespace engine::ui

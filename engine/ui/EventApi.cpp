@@ -25,6 +25,11 @@ void RaisePropChanged(Handle drawing, int property, Handle object)
     Raise<LcEventPropChangedProc>(EventKind::PropChanged, drawing, int32_t(property), object);
 }
 
+bool AllowGripMove(Handle entity, double dx, double dy)
+{
+    return Raise<LcEventGripMoveProc>(EventKind::GripMove, entity, dx, dy, LcBool(1)) == 0;
+}
+
 bool AllowErase(Handle entity)
 {
     return Raise<LcEventEntEraseProc>(EventKind::EntErase, entity) == 0;

@@ -55,6 +55,7 @@ void RaiseSelection(Handle drawing, Handle block, int count, Handle entity, Hand
 // Event 24: a property changed through the engine's own windows.
 void RaisePropChanged(Handle drawing, int property, Handle object);
 // Events 26-32 before an interactive edit: true when the program lets it happen.
+bool AllowGripMove(Handle entity, double dx, double dy);
 bool AllowErase(Handle entity);
 bool AllowMove(Handle entity, double dx, double dy);
 bool AllowRotate(Handle entity, double x, double y, double angle);

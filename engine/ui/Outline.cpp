@@ -4,6 +4,7 @@
 #include "engine/model/Drawing.h"
 #include "engine/model/Entities.h"
 #include "engine/model/Polyline.h"
+#include "engine/ui/Dimensions.h"
 
 #include <cmath>
 
@@ -58,6 +59,18 @@ void AddTextBox(const Drawing* d, const TextPlacement& place, Outline& out, cons
     poly << poly.front();
     out.areas << poly;
     out.paths << poly;
+}
+
+// Calls fn(a, b) for every segment of a polyline, closing segments included.
+template <class F>
+void ForEachSegment(const PolylineEntity& pl, F&& fn)
+{
+    const auto& list = pl.vertices.items;
+    for (const PolylineEntity::Path& path : PolylineEntity::PathsOf(list)) {
+        const int segments = pl.closed ? path.last - path.first + 1 : path.last - path.first;
+        for (int s = 0; s < segments; ++s)
+            fn(*list[path.first + s], *list[path.first + s == path.last ? path.first : path.first + s + 1]);
+    }
 }
 
 } // namespace
@@ -173,6 +186,12 @@ void AppendOutline(const Entity& e, Outline& out, const QTransform& map, int dep
         return;
     }
     default: {
+        DimensionGraphic g;
+        if (IsDimensionType(e.type()) && BuildDimension(static_cast<const GenericEntity&>(e), e.drawing(), 0, g)) {
+            for (const QPolygonF& line : g.lines)
+                out.paths << map.map(line);
+            return;
+        }
         const Box b = e.bounds();
         if (b.valid()) {
             QPolygonF poly({QPointF(b.minX, b.minY), QPointF(b.maxX, b.minY), QPointF(b.maxX, b.maxY),
@@ -284,28 +303,22 @@ void SnapCandidates(const Entity& e, int mask, QVector<QPointF>& out)
     }
     case kPolyline: {
         const auto& pl = static_cast<const PolylineEntity&>(e);
-        const auto& list = pl.vertices.items;
-        for (const PolylineEntity::Path& path : PolylineEntity::PathsOf(list)) {
-            const int segments = pl.closed ? path.last - path.first + 1 : path.last - path.first;
-            for (int i = path.first; i <= path.last; ++i)
-                if (mask & kSnapEnd)
-                    out << list[i]->point();
-            for (int s = 0; s < segments; ++s) {
-                const Vertex* a = list[path.first + s];
-                const Vertex* b = list[path.first + s == path.last ? path.first : path.first + s + 1];
-                ArcSegment arc;
-                const bool curved = BulgeArc(a->point(), b->point(), a->bulge, arc);
-                if (mask & kSnapMiddle) {
-                    if (curved) {
-                        const double m = arc.startAngle + arc.sweep / 2;
-                        out << arc.center + QPointF(std::cos(m), std::sin(m)) * arc.radius;
-                    } else
-                        out << (a->point() + b->point()) / 2;
-                }
-                if (curved && (mask & kSnapCentre))
-                    out << arc.center;
+        if (mask & kSnapEnd)
+            for (const Vertex* v : pl.vertices.items)
+                out << v->point();
+        ForEachSegment(pl, [&](const Vertex& a, const Vertex& b) {
+            ArcSegment arc;
+            const bool curved = BulgeArc(a.point(), b.point(), a.bulge, arc);
+            if (mask & kSnapMiddle) {
+                if (curved) {
+                    const double m = arc.startAngle + arc.sweep / 2;
+                    out << arc.center + QPointF(std::cos(m), std::sin(m)) * arc.radius;
+                } else
+                    out << (a.point() + b.point()) / 2;
             }
-        }
+            if (curved && (mask & kSnapCentre))
+                out << arc.center;
+        });
         return;
     }
     case kCircle: {
@@ -383,6 +396,60 @@ void SnapCandidates(const Entity& e, int mask, QVector<QPointF>& out)
         if (mask & kSnapEnd)
             for (const auto& k : static_cast<const FaceEntity&>(e).corner)
                 out << QPointF(k[0], k[1]);
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+namespace {
+
+// Tangent points from `from` on the circle (centre, r) that lie on the arc
+// starting at `start` with signed `sweep` (a full circle when |sweep| >= 2 pi).
+void TangentPoints(const QPointF& centre, double r, double start, double sweep, const QPointF& from,
+                   QVector<QPointF>& out)
+{
+    const QPointF d = from - centre;
+    const double dist = std::hypot(d.x(), d.y());
+    if (!(r > 0) || dist <= r * (1 + 1e-12))
+        return;
+    const double base = std::atan2(d.y(), d.x());
+    const double spread = std::acos(r / dist);
+    for (double a : {base + spread, base - spread}) {
+        if (std::fabs(sweep) < 2 * kPi) {
+            double from0 = sweep >= 0 ? a - start : start - a;
+            from0 = std::fmod(from0, 2 * kPi);
+            if (from0 < 0)
+                from0 += 2 * kPi;
+            if (from0 > std::fabs(sweep) + 1e-12)
+                continue;
+        }
+        out << centre + QPointF(std::cos(a), std::sin(a)) * r;
+    }
+}
+
+} // namespace
+
+void TangentCandidates(const Entity& e, const QPointF& from, QVector<QPointF>& out)
+{
+    switch (e.type()) {
+    case kCircle: {
+        const auto& c = static_cast<const CircleEntity&>(e);
+        TangentPoints(QPointF(c.cx, c.cy), c.radius, 0, 2 * kPi, from, out);
+        return;
+    }
+    case kArc: {
+        const auto& a = static_cast<const ArcEntity&>(e);
+        TangentPoints(QPointF(a.cx, a.cy), a.radius, a.startAngle, a.sweep, from, out);
+        return;
+    }
+    case kPolyline: {
+        ForEachSegment(static_cast<const PolylineEntity&>(e), [&](const Vertex& a, const Vertex& b) {
+            ArcSegment arc;
+            if (BulgeArc(a.point(), b.point(), a.bulge, arc))
+                TangentPoints(arc.center, arc.radius, arc.startAngle, arc.sweep, from, out);
+        });
         return;
     }
     default:

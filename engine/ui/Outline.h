@@ -40,5 +40,8 @@ enum SnapBits : int { kSnapNode = 1, kSnapEnd = 2, kSnapMiddle = 4, kSnapCentre 
 // Candidate points of an entity for the kinds in `mask` that need no other
 // entity (node, end, middle, centre, quadrant, insertion).
 void SnapCandidates(const Entity& entity, int mask, QVector<QPointF>& out);
+// Points where a line from `from` touches the entity's circles and arcs
+// (circles, arcs, bulged polyline segments): the tangent snap.
+void TangentCandidates(const Entity& entity, const QPointF& from, QVector<QPointF>& out);
 
 } // namespace engine::ui

@@ -7,6 +7,7 @@
 #include "engine/model/Polyline.h"
 #include "engine/ui/EngineWindow.h"
 #include "engine/ui/EventRaise.h"
+#include "engine/ui/Journal.h"
 #include "engine/ui/UiState.h"
 
 #include <QComboBox>
@@ -245,20 +246,14 @@ void PropertyWindow::applyToAll(int property, const Value& value)
     if (property == 3002 || property == 3033)
         return;
     const QVector<Handle> entities = m_entities;
-    for (Handle h : entities) {
-        auto* e = Handles().findAs<Entity>(h, ObjectKind::Entity);
-        if (!e || e->erased)
-            continue;
-        if (!AllowPropertyEdit(h, property))
-            continue;
-        if (!(e = Handles().findAs<Entity>(h, ObjectKind::Entity)))
-            continue;
-        e->put(property, value);
-        if (Drawing* d = e->drawing()) {
-            d->touch();
-            RequestRegen(*d, h);
-            RaisePropChanged(d->handle(), property, h);
-        }
+    const auto* first = entities.isEmpty() ? nullptr : Handles().findAs<Entity>(entities.front(), ObjectKind::Entity);
+    Drawing* d = first ? first->drawing() : nullptr;
+    if (d) {
+        // Each entity: event 32 first (a non-zero answer keeps it), then the
+        // write and event 24; one undo step for the whole edit.
+        Edit edit(*d, QStringLiteral("Propriétés"));
+        for (Handle h : entities)
+            edit.writeProperty(h, property, value);
     }
     refresh();
 }

@@ -6,6 +6,9 @@
 #include "engine/model/Entities.h"
 #include "engine/model/Polyline.h"
 #include "engine/model/TextMetrics.h"
+#include "engine/ui/Curves.h"
+#include "engine/ui/Dimensions.h"
+#include "engine/ui/Units.h"
 
 #include <QPainterPath>
 #include <QStringList>
@@ -64,6 +67,14 @@ Renderer::Renderer(QPainter& painter, const Drawing& drawing, const ViewTransfor
 {
     m_screen = QRectF(0, 0, view.width(), view.height());
     m_colorOf7 = ColorFromPacked(drawing.colorOf7);
+    const double mlineScale = SettingFloat(&drawing, kMlineScale, 1);
+    for (const QString& part : SettingText(&drawing, kMlineOffsets, QStringLiteral("0.5;-0.5")).split(QLatin1Char(';'))) {
+        double v = 0;
+        if (ParseReal(part, v))
+            m_mlineOffsets.push_back(v * mlineScale);
+    }
+    if (m_mlineOffsets.isEmpty())
+        m_mlineOffsets.push_back(0);
     for (const TableObject* o : drawing.table(kLayers)) {
         const auto* l = static_cast<const Layer*>(o);
         LayerStyle s;
@@ -411,14 +422,24 @@ void Renderer::drawEntity(const Entity& e, const Context& ctx)
         return;
     }
     case kMline: {
+        // One line per offset of the drawing's multiline settings.
         const auto& m = static_cast<const MlineEntity&>(e);
-        QPolygonF poly;
-        for (const Vertex* v : m.vertices.items)
-            poly << ctx.map.map(v->point());
-        if (m.closed)
-            m_painter.drawPolygon(poly);
-        else
+        QVector<Chain> chains;
+        if (!ChainsOf(m, chains))
+            return;
+        for (double offset : m_mlineOffsets) {
+            Chain line;
+            if (offset == 0)
+                line = chains.front();
+            else if (!OffsetChain(chains.front(), offset, line))
+                continue;
+            QPolygonF poly;
+            for (const Piece& p : line.pieces)
+                poly << ctx.map.map(p.a);
+            if (!line.isEmpty())
+                poly << ctx.map.map(line.closed ? line.first() : line.last());
             m_painter.drawPolyline(poly);
+        }
         return;
     }
     case kTin: {
@@ -431,8 +452,43 @@ void Renderer::drawEntity(const Entity& e, const Context& ctx)
         return;
     }
     default:
+        if (IsDimensionType(e.type()) && !tiny)
+            drawDimension(static_cast<const GenericEntity&>(e), ctx, color);
         return;
     }
+}
+
+void Renderer::drawDimension(const GenericEntity& e, const Context& ctx, const QColor& color)
+{
+    DimensionGraphic g;
+    if (ctx.scale <= 0 || !BuildDimension(e, &m_drawing, 1.0 / ctx.scale, g))
+        return;
+    for (const QPolygonF& line : g.lines)
+        m_painter.drawPolyline(ctx.map.map(line));
+    if (!ctx.forced) {
+        m_painter.save();
+        m_painter.setPen(Qt::NoPen);
+        m_painter.setBrush(color);
+        for (const DimensionArrow& a : g.arrows) {
+            const QPointF n(-a.direction.y(), a.direction.x());
+            const QPointF base = a.tip - a.direction * g.arrowSize;
+            const double w = g.arrowSize / 6;
+            m_painter.drawPolygon(ctx.map.map(QPolygonF({a.tip, base + n * w, base - n * w})));
+        }
+        m_painter.restore();
+    }
+    if (g.text.isEmpty() || g.textHeight <= 0)
+        return;
+    TextPlacement place;
+    place.text = g.text;
+    place.height = g.textHeight;
+    place.angle = g.textAngle;
+    place.align = 1;   // centre of the baseline
+    place.x = g.textAt.x();
+    place.y = g.textAt.y();
+    if (const TextStyle* s = m_drawing.standardStyle())
+        place.style = s->handle();
+    drawText(place, ctx, color);
 }
 
 void Renderer::drawPolyline(const PolylineEntity& pl, const Context& ctx, const QColor& color)

@@ -2,7 +2,8 @@
 // Renderer.h: paints the entities of a drawing's block with a QPainter in
 // window pixels: layer visibility and colours, ByLayer / ByBlock / index /
 // true colours, the display override i3010, fills and simple hatches, texts,
-// points in PDMODE form, block references, linetypes and line widths.
+// points in PDMODE form, block references, dimensions, linetypes and line
+// widths.
 // Entities outside the visible area or smaller than a pixel are skipped.
 #include "engine/model/Drawing.h"
 #include "engine/ui/ViewTransform.h"
@@ -14,6 +15,7 @@
 #include <QVector>
 
 namespace engine {
+class GenericEntity;
 class PolylineEntity;
 class PointEntity;
 struct TextPlacement;
@@ -68,6 +70,7 @@ private:
 
     void drawPolyline(const PolylineEntity& pl, const Context& ctx, const QColor& color);
     void drawPoint(const PointEntity& pt, const Context& ctx, const QColor& color);
+    void drawDimension(const GenericEntity& e, const Context& ctx, const QColor& color);
     void drawText(const TextPlacement& place, const Context& ctx, const QColor& color);
     void drawHatchLines(const QPainterPath& pixelPath, double angle, double spacingPixels,
                         const QColor& color);
@@ -83,6 +86,7 @@ private:
     QHash<quint64, QFont> m_fonts;
     QHash<Handle, QString> m_styleFamilies;
     QVector<QPointF> m_points;
+    QVector<double> m_mlineOffsets;   // drawing units
 };
 
 } // namespace engine::ui

@@ -6,9 +6,13 @@
 #include "engine/model/Entities.h"
 #include "engine/model/Polyline.h"
 #include "engine/ui/EngineWindow.h"
+#include "engine/ui/EditTool.h"
 #include "engine/ui/EventRaise.h"
+#include "engine/ui/Journal.h"
 #include "engine/ui/Outline.h"
+#include "engine/ui/Units.h"
 #include "engine/ui/UiState.h"
+#include "engine/ui/ToolSupport.h"
 
 #include <QPainter>
 #include <QRegularExpression>
@@ -17,23 +21,6 @@
 namespace engine::ui {
 
 namespace {
-
-QString Num(double v)
-{
-    return QString::number(v, 'f', 3);
-}
-
-double Dist(const QPointF& a, const QPointF& b)
-{
-    return std::hypot(b.x() - a.x(), b.y() - a.y());
-}
-
-QPen RubberPen()
-{
-    QPen pen(QColor(255, 0, 255), 0);
-    pen.setStyle(Qt::DashLine);
-    return pen;
-}
 
 // Points already given, then the cursor, as a rubber band in pixels.
 void PaintChain(QPainter& p, const EngineWindow& w, const QVector<QPointF>& points, const QPointF* cursor,
@@ -118,16 +105,9 @@ Entity* Tool::addEntity(std::unique_ptr<Entity> entity)
     Block* b = block();
     if (!d || !b)
         return nullptr;
-    Entity* e = d->addEntity(b, std::move(entity), true);
-    if (!e)
-        return nullptr;
-    // Interactive creation takes the current colour.
-    e->color = d->currentColor.trimmed().isEmpty() ? QStringLiteral("ByLayer") : d->currentColor;
-    d->touch();
-    const Handle dh = d->handle(), bh = b->handle(), eh = e->handle();
-    RequestRegen(*d, eh);
-    RaiseAddEntity(dh, bh, eh);
-    return Handles().findAs<Entity>(eh, ObjectKind::Entity);
+    // One journal step per entity made; it takes the current colour.
+    Edit edit(*d, QStringLiteral("Dessin"));
+    return edit.add(*b, std::move(entity), true);
 }
 
 // ------------------------------------------------------------------ measures
@@ -147,7 +127,7 @@ public:
         }
         const double segment = Dist(m_points[m_points.size() - 2], m_points.back());
         m_total += segment;
-        prompt(QStringLiteral("Distance = %1   Cumul = %2   Point suivant :").arg(Num(segment), Num(m_total)));
+        prompt(QStringLiteral("Distance = %1   Cumul = %2   Point suivant :").arg(FormatLength(drawing(), segment), FormatLength(drawing(), m_total)));
     }
     void moved(const QPointF& p) override { m_cursor = p; m_hasCursor = true; }
     void paint(QPainter& p) override { PaintChain(p, m_window, m_points, m_hasCursor ? &m_cursor : nullptr, false); }
@@ -215,7 +195,7 @@ public:
             prompt(QStringLiteral("Ce n'est pas un contour, sélectionnez un contour"));
             return;
         }
-        prompt(QStringLiteral("Surface = %1   Périmètre = %2   Contour suivant :").arg(Num(area), Num(perimeter)));
+        prompt(QStringLiteral("Surface = %1   Périmètre = %2   Contour suivant :").arg(FormatLength(drawing(), area), FormatLength(drawing(), perimeter)));
     }
 };
 
@@ -513,7 +493,7 @@ public:
         m_at = p;
         m_stage = 1;
         m_height = std::max(1e-9, 20 * m_window.view().unitsPerPixel());
-        prompt(QStringLiteral("Hauteur <%1> :").arg(Num(m_height)));
+        prompt(QStringLiteral("Hauteur <%1> :").arg(FormatLength(drawing(), m_height)));
     }
     bool text(const QString& t) override
     {
@@ -559,37 +539,6 @@ private:
     double m_height = 1;
 };
 
-class DimAlignedTool : public Tool {
-public:
-    using Tool::Tool;
-    void start() override { prompt(QStringLiteral("Dim Aligne : premier point")); }
-    void point(const QPointF& p) override
-    {
-        m_points.push_back(p);
-        if (m_points.size() == 1) {
-            prompt(QStringLiteral("Dim Aligne : second point"));
-            return;
-        }
-        if (m_points.size() == 2) {
-            prompt(QStringLiteral("Dim Aligne : position de la ligne de cote"));
-            return;
-        }
-        auto e = std::make_unique<GenericEntity>(kDimAli);
-        GenericEntity* raw = e.get();
-        const double v[6] = {m_points[0].x(), m_points[0].y(), m_points[1].x(), m_points[1].y(),
-                             m_points[2].x(), m_points[2].y()};
-        for (int i = 0; i < 6; ++i)
-            raw->put(4051 + i, Value::ofFloat(v[i]));
-        addEntity(std::move(e));
-        end(false);
-    }
-    void moved(const QPointF& p) override { m_cursor = p; }
-    void paint(QPainter& p) override { PaintChain(p, m_window, m_points, &m_cursor, false); }
-
-private:
-    QPointF m_cursor;
-};
-
 // Pick an entity: its layer becomes current (event 24).
 class LayerPickTool : public Tool {
 public:
@@ -610,50 +559,6 @@ public:
     }
 };
 
-// Erase: the selection, or the entities picked one by one.
-class EraseTool : public Tool {
-public:
-    using Tool::Tool;
-    void start() override
-    {
-        if (eraseSelection() > 0) {
-            end(false);
-            return;
-        }
-        prompt(QStringLiteral("Effacer : sélectionnez les objets, Entrée pour terminer"));
-    }
-    void point(const QPointF& p) override
-    {
-        if (Entity* e = m_window.pick(p.x(), p.y()))
-            erase(e->handle());
-    }
-
-private:
-    int eraseSelection()
-    {
-        Block* b = block();
-        if (!b)
-            return 0;
-        QVector<Handle> doomed;
-        for (Entity* e = b->first(); e; e = e->next)
-            if (e->selected)
-                doomed.push_back(e->handle());
-        for (Handle h : doomed)
-            erase(h);
-        return int(doomed.size());
-    }
-    void erase(Handle h)
-    {
-        if (!AllowErase(h))
-            return;
-        auto* e = Handles().findAs<Entity>(h, ObjectKind::Entity);
-        Drawing* d = e ? e->drawing() : nullptr;
-        if (!d || !d->eraseEntity(e))
-            return;
-        RequestRegen(*d, h);
-    }
-};
-
 } // namespace
 
 std::unique_ptr<Tool> MakeTool(EngineWindow& w, int number, int)
@@ -670,11 +575,9 @@ std::unique_ptr<Tool> MakeTool(EngineWindow& w, int number, int)
     case 208: return std::make_unique<CircleTool>(w, number);
     case 211: return std::make_unique<TextTool>(w, number);
     case 219: return std::make_unique<PolylineTool>(w, number, true);
-    case 232: return std::make_unique<DimAlignedTool>(w, number);
-    case 307: return std::make_unique<EraseTool>(w, number);
     case 420: return std::make_unique<ZoomRealtimeTool>(w, number);
     case 421: return std::make_unique<ZoomWindowTool>(w, number);
-    default: return nullptr;
+    default: return MakeEditTool(w, number);
     }
 }
 
@@ -683,9 +586,18 @@ int ToolNumberByName(const QString& name)
     struct Entry { const char* name; int number; };
     static const Entry kNames[] = {
         {"DISTANCE", 124}, {"SURFACES", 125}, {"SURFACE", 125}, {"POINT", 201}, {"LIGNE", 202},
-        {"LINE", 202}, {"POLYLIGNE", 205}, {"PLINE", 205}, {"RECTANGLE", 207}, {"CERCLE", 208},
-        {"CIRCLE", 208}, {"TEXTE", 211}, {"TEXT", 211}, {"CONTOUR FERME", 219}, {"COTE", 232},
-        {"EFFACER", 307}, {"ERASE", 307}, {"ZOOM FENETRE", 421}, {"ZF", 421},
+        {"LINE", 202}, {"POLYLIGNE", 205}, {"PLINE", 205}, {"POLYGONE", 206}, {"RECTANGLE", 207},
+        {"CERCLE", 208}, {"CIRCLE", 208}, {"ARC", 209}, {"ELLIPSE", 210}, {"TEXTE", 211}, {"TEXT", 211},
+        {"BLOC", 214}, {"INSERER", 214}, {"HACHURE", 218}, {"CONTOUR FERME", 219}, {"DIMROT", 231},
+        {"COTE", 232}, {"DIMALI", 232}, {"DIMORD", 233}, {"DIMRAD", 234}, {"DIMDIA", 235},
+        {"DIMANG", 236}, {"LEADER", 237}, {"MARQUE CENTRE", 238}, {"COUPER", 301}, {"COPIERPP", 302},
+        {"COLLER", 303}, {"COPIER", 306}, {"COPY", 306}, {"EFFACER", 307}, {"ERASE", 307},
+        {"DEPLACER", 308}, {"MOVE", 308}, {"TOURNER", 309}, {"ROTATE", 309}, {"ECHELLE", 310},
+        {"SCALE", 310}, {"MIRROIR", 311}, {"MIROIR", 311}, {"MIRROR", 311}, {"DECOMPOSE", 312},
+        {"EXPLODE", 312}, {"JOINDRE", 314}, {"JOIN", 314}, {"NETTOIE", 315}, {"ORDONNER", 316},
+        {"DECOUPE", 318}, {"TRIM", 318}, {"ETEND", 319}, {"EXTEND", 319}, {"DECALAGE", 320},
+        {"OFFSET", 320}, {"ARRET", 321}, {"BREAK", 321}, {"ETIRER", 322}, {"STRETCH", 322},
+        {"RACCORD", 323}, {"FILLET", 323}, {"AJOUTE POINT", 332}, {"ZOOM FENETRE", 421}, {"ZF", 421},
     };
     const QString n = name.trimmed().toUpper();
     for (const Entry& e : kNames)

@@ -5,7 +5,9 @@
 #include "engine/model/Drawing.h"
 #include "engine/model/Engine.h"
 #include "engine/ui/CustomCommands.h"
+#include "engine/ui/EditTool.h"
 #include "engine/ui/EngineWindow.h"
+#include "engine/ui/Journal.h"
 #include "engine/ui/PropertyWindow.h"
 
 namespace engine::ui {
@@ -83,6 +85,8 @@ void ShutdownUi()
 {
     UiState& s = State();
     CommandHub::instance().clear();
+    ForgetClipboard();
+    Journal::ForgetAll();
     // Widgets go now, while Qt and their parents still exist; the objects
     // themselves are destroyed with the handle table right after.
     const QVector<EngineWindow*> windows = s.windows;

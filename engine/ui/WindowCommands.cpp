@@ -5,8 +5,11 @@
 #include "engine/ui/CustomCommands.h"
 #include "engine/ui/Dialogs.h"
 #include "engine/ui/EngineWindow.h"
+#include "engine/ui/EditTool.h"
 #include "engine/ui/EventRaise.h"
+#include "engine/ui/Journal.h"
 #include "engine/ui/Tool.h"
+#include "engine/ui/Units.h"
 #include "engine/ui/UiState.h"
 
 namespace engine::ui {
@@ -27,7 +30,9 @@ int WindowCommandByName(const QString& name)
     static const Entry kNames[] = {
         {"REDESSINE", 1003}, {"REGEN", 120}, {"ZOOM ETENDU", 403}, {"ZE", 403}, {"ZOOM PRECEDENT", 405},
         {"ZP", 405}, {"ZOOM +", 401}, {"ZOOM -", 402}, {"LAYER", 501}, {"COULEURS", 503},
-        {"ACCROCHAGES", 1111}, {"IMPRIMER", 7}, {"SELECTIONNE TOUT", 128},
+        {"ACCROCHAGES", 1111}, {"IMPRIMER", 7}, {"SELECTIONNE TOUT", 128}, {"DEFAIRE", 304},
+        {"UNDO", 304}, {"REFAIRE", 305}, {"REDO", 305}, {"FERMER BLOC", 317}, {"CREER BLOC", 508},
+        {"BLOCKS", 509}, {"COTATIONS", 512}, {"LIMITES", 515}, {"UNITES", 516},
     };
     const QString n = name.trimmed().toUpper();
     for (const Entry& e : kNames)
@@ -123,6 +128,29 @@ bool EngineWindow::execute(int command, int param)
         requestRepaint();
         RefreshPropertyWindows();
         return true;
+    case 304:
+    case 305: {
+        endTool(true);
+        if (!d)
+            return true;
+        const Handle dh = d->handle();
+        Journal& journal = Journal::Of(dh);
+        const bool undo = command == 304;
+        const QString caption = undo ? journal.undoCaption() : journal.redoCaption();
+        const bool done = undo ? journal.undo() : journal.redo();
+        if ((d = TheEngine().drawing(dh)))
+            RequestRegen(*d, 0);
+        invalidate();
+        RefreshPropertyWindows();
+        setPrompt(done ? (undo ? QStringLiteral("Défaire : ") : QStringLiteral("Refaire : ")) + caption
+                       : (undo ? QStringLiteral("Rien à défaire") : QStringLiteral("Rien à refaire")));
+        return true;
+    }
+    case 317:
+        endTool(true);
+        if (!closeBlockEditor())
+            setPrompt(QStringLiteral("Aucun éditeur de bloc n'est ouvert"));
+        return true;
     case 401: zoomStep(2.0); return true;
     case 402: zoomStep(0.5); return true;
     case 403: rememberView(); zoomExtents(); return true;
@@ -133,7 +161,17 @@ bool EngineWindow::execute(int command, int param)
     case 503: RunColorDialog(*this); return true;
     case 505: RunTableList(*this, QStringLiteral("Type de ligne"), kLinetypes); return true;
     case 507: RunTableList(*this, QStringLiteral("Style de textes"), kTextStyles); return true;
-    case 509: RunTableList(*this, QStringLiteral("Blocks"), kBlocks); return true;
+    case 508: {
+        endTool(true);
+        const QVector<Handle> entities = SelectedEntities(*this);
+        if (entities.isEmpty()) {
+            setPrompt(QStringLiteral("Créer Blocks : sélectionnez d'abord les objets du bloc"));
+            return true;
+        }
+        RunMakeBlockDialog(*this, entities);
+        return true;
+    }
+    case 509: RunBlocksDialog(*this); return true;
     case 510: RunImageManager(*this); return true;
     case 511:
         if (d)
@@ -141,7 +179,39 @@ bool EngineWindow::execute(int command, int param)
                               {{QStringLiteral("Mode d'affichage"), d->handle(), 429, 'i'},
                                {QStringLiteral("Taille"), d->handle(), 430, 'f'}});
         return true;
+    case 512:
+        if (d)
+            RunSettingsDialog(*this, QStringLiteral("Cotations"),
+                              {{QStringLiteral("Hauteur du texte (0 : 12 pixels)"), d->handle(), kDimTextHeight, 'f'},
+                               {QStringLiteral("Taille des flèches (0 : 10 pixels)"), d->handle(), kDimArrowSize, 'f'},
+                               {QStringLiteral("Décimales"), d->handle(), kDimDecimals, 'i', 2},
+                               {QStringLiteral("Dépassement des lignes d'attache (0 : 4 pixels)"), d->handle(),
+                                kDimExtension, 'f'}});
+        return true;
+    case 513:
+        if (d)
+            RunSettingsDialog(*this, QStringLiteral("Multilignes"),
+                              {{QStringLiteral("Décalages des lignes (séparés par ;)"), d->handle(), kMlineOffsets, 's'},
+                               {QStringLiteral("Echelle"), d->handle(), kMlineScale, 'f', 1}});
+        return true;
     case 514: RunTableList(*this, QStringLiteral("Gestion des vues"), kViews); return true;
+    case 515:
+        if (d)
+            RunSettingsDialog(*this, QStringLiteral("Limites"),
+                              {{QStringLiteral("Limites actives"), d->handle(), kLimitsOn, 'b'},
+                               {QStringLiteral("X minimum"), d->handle(), kLimitsMinX, 'f'},
+                               {QStringLiteral("Y minimum"), d->handle(), kLimitsMinY, 'f'},
+                               {QStringLiteral("X maximum"), d->handle(), kLimitsMaxX, 'f', 100},
+                               {QStringLiteral("Y maximum"), d->handle(), kLimitsMaxY, 'f', 100}});
+        return true;
+    case 516:
+        if (d)
+            RunSettingsDialog(*this, QStringLiteral("Unités"),
+                              {{QStringLiteral("Décimales des longueurs"), d->handle(), kLengthDecimals, 'i', 3},
+                               {QStringLiteral("Unité des angles"), d->handle(), kAngleUnit, 'e', 0,
+                                {QStringLiteral("Degrés"), QStringLiteral("Grades"), QStringLiteral("Radians")}},
+                               {QStringLiteral("Décimales des angles"), d->handle(), kAngleDecimals, 'i', 4}});
+        return true;
     case 517:
         if (d)
             RunSettingsDialog(*this, QStringLiteral("Paramètres du dessin"),

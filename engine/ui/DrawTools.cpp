@@ -1,0 +1,874 @@
+// DrawTools.cpp: the drawing commands beyond the first ones of Tools.cpp:
+// regular polygon (206), arc (209), ellipse (210), block insertion (214),
+// hatch (218), dimensions (231, 233-236), leader (237), centre mark (238) and
+// the points of a triangulation (332).
+#include "engine/ui/EditTool.h"
+
+#include "engine/model/Clone.h"
+#include "engine/model/Drawing.h"
+#include "engine/model/Engine.h"
+#include "engine/model/Entities.h"
+#include "engine/model/Polyline.h"
+#include "engine/ui/EngineWindow.h"
+#include "engine/ui/Journal.h"
+#include "engine/ui/Outline.h"
+#include "engine/ui/Units.h"
+#include "engine/ui/ToolSupport.h"
+
+#include <QPainter>
+#include <QStringList>
+#include <cmath>
+
+namespace engine::ui {
+
+namespace {
+
+void Rubber(QPainter& p, const EngineWindow& w, const QVector<QPointF>& points, bool closed = false)
+{
+    if (points.size() < 2)
+        return;
+    QPolygonF poly;
+    for (const QPointF& q : points)
+        poly << w.view().toScreen(q);
+    if (closed)
+        poly << poly.front();
+    p.setPen(RubberPen());
+    p.drawPolyline(poly);
+}
+
+// Circle through three points; false when they are aligned.
+bool CircleThrough(const QPointF& a, const QPointF& b, const QPointF& c, QPointF& centre, double& radius)
+{
+    const double d = 2 * (a.x() * (b.y() - c.y()) + b.x() * (c.y() - a.y()) + c.x() * (a.y() - b.y()));
+    const double scale = std::max({Dist(a, b), Dist(b, c), Dist(a, c)});
+    if (std::fabs(d) <= 1e-12 * scale * scale)
+        return false;
+    const double a2 = a.x() * a.x() + a.y() * a.y(), b2 = b.x() * b.x() + b.y() * b.y(), c2 = c.x() * c.x() + c.y() * c.y();
+    centre = QPointF((a2 * (b.y() - c.y()) + b2 * (c.y() - a.y()) + c2 * (a.y() - b.y())) / d,
+                     (a2 * (c.x() - b.x()) + b2 * (a.x() - c.x()) + c2 * (b.x() - a.x())) / d);
+    radius = Dist(centre, a);
+    return true;
+}
+
+// The arc from a through b to c.
+std::unique_ptr<ArcEntity> ArcThrough(const QPointF& a, const QPointF& b, const QPointF& c)
+{
+    QPointF centre;
+    double r = 0;
+    if (!CircleThrough(a, b, c, centre, r))
+        return nullptr;
+    auto arc = std::make_unique<ArcEntity>();
+    arc->cx = centre.x();
+    arc->cy = centre.y();
+    arc->radius = r;
+    arc->startAngle = std::atan2(a.y() - centre.y(), a.x() - centre.x());
+    const double end = std::atan2(c.y() - centre.y(), c.x() - centre.x());
+    const bool counterClockwise = (b.x() - a.x()) * (c.y() - a.y()) - (b.y() - a.y()) * (c.x() - a.x()) > 0;
+    double sweep = std::fmod(end - arc->startAngle, 2 * kPi);
+    if (counterClockwise && sweep <= 0)
+        sweep += 2 * kPi;
+    if (!counterClockwise && sweep >= 0)
+        sweep -= 2 * kPi;
+    arc->sweep = sweep;
+    return arc;
+}
+
+// A tool that makes entities, one journal step each.
+class MakingTool : public Tool {
+public:
+    using Tool::Tool;
+    void moved(const QPointF& p) override
+    {
+        m_cursor = p;
+        m_hasCursor = true;
+    }
+
+protected:
+    QPointF m_cursor;
+    bool m_hasCursor = false;
+    QVector<QPointF> withCursor() const
+    {
+        QVector<QPointF> v = m_points;
+        if (m_hasCursor)
+            v.push_back(m_cursor);
+        return v;
+    }
+};
+
+// ------------------------------------------------------------------ polygon, arc, ellipse
+
+class PolygonTool : public MakingTool {
+public:
+    using MakingTool::MakingTool;
+    void start() override { prompt(QStringLiteral("Polygone régulier : nombre de côtés <%1>").arg(m_sides)); }
+    bool text(const QString& t) override
+    {
+        if (m_stage == 0) {
+            double n = 0;
+            if (t.trimmed().isEmpty() || (ParseReal(t, n) && n >= 3 && n <= 1024 && n == std::floor(n))) {
+                if (!t.trimmed().isEmpty())
+                    m_sides = int(n);
+                m_stage = 1;
+                prompt(QStringLiteral("Polygone régulier : centre"));
+                return true;
+            }
+            prompt(QStringLiteral("Polygone régulier : de 3 à 1024 côtés"));
+            return true;
+        }
+        return MakingTool::text(t);
+    }
+    void done() override
+    {
+        if (m_stage == 0)
+            text(QString());
+        else
+            end(true);
+    }
+    void point(const QPointF& p) override
+    {
+        if (m_stage == 0) {
+            m_stage = 1;
+        }
+        if (m_points.isEmpty()) {
+            m_points.push_back(p);
+            prompt(QStringLiteral("Polygone régulier : sommet"));
+            return;
+        }
+        if (p == m_points.front())
+            return;
+        auto pl = std::make_unique<PolylineEntity>();
+        pl->closed = true;
+        for (const QPointF& q : corners(m_points.front(), p))
+            pl->addVertex(nullptr, q.x(), q.y());
+        addEntity(std::move(pl));
+        end(false);
+    }
+    void paint(QPainter& p) override
+    {
+        if (!m_points.isEmpty() && m_hasCursor && m_cursor != m_points.front())
+            Rubber(p, m_window, corners(m_points.front(), m_cursor), true);
+    }
+
+private:
+    QVector<QPointF> corners(const QPointF& centre, const QPointF& vertex) const
+    {
+        QVector<QPointF> out;
+        const double r = Dist(centre, vertex);
+        const double a0 = std::atan2(vertex.y() - centre.y(), vertex.x() - centre.x());
+        for (int i = 0; i < m_sides; ++i) {
+            const double a = a0 + 2 * kPi * i / m_sides;
+            out.push_back(centre + QPointF(std::cos(a), std::sin(a)) * r);
+        }
+        return out;
+    }
+    int m_stage = 0;
+    int m_sides = 6;
+};
+
+class ArcTool : public MakingTool {
+public:
+    using MakingTool::MakingTool;
+    void start() override { prompt(QStringLiteral("Arc : point de départ")); }
+    void point(const QPointF& p) override
+    {
+        m_points.push_back(p);
+        if (m_points.size() == 1) {
+            prompt(QStringLiteral("Arc : point de passage"));
+            return;
+        }
+        if (m_points.size() == 2) {
+            prompt(QStringLiteral("Arc : point d'arrivée"));
+            return;
+        }
+        if (std::unique_ptr<ArcEntity> arc = ArcThrough(m_points[0], m_points[1], m_points[2])) {
+            addEntity(std::move(arc));
+            end(false);
+            return;
+        }
+        m_points.pop_back();
+        prompt(QStringLiteral("Arc : les trois points sont alignés, point d'arrivée"));
+    }
+    void paint(QPainter& p) override
+    {
+        if (m_points.size() == 2 && m_hasCursor)
+            if (std::unique_ptr<ArcEntity> arc = ArcThrough(m_points[0], m_points[1], m_cursor)) {
+                QVector<QPointF> poly;
+                for (int i = 0; i <= 48; ++i) {
+                    const double a = arc->startAngle + arc->sweep * i / 48;
+                    poly.push_back(QPointF(arc->cx, arc->cy) + QPointF(std::cos(a), std::sin(a)) * arc->radius);
+                }
+                Rubber(p, m_window, poly);
+                return;
+            }
+        Rubber(p, m_window, withCursor());
+    }
+};
+
+class EllipseTool : public MakingTool {
+public:
+    using MakingTool::MakingTool;
+    void start() override { prompt(QStringLiteral("Ellipse : centre")); }
+    void point(const QPointF& p) override
+    {
+        if (m_points.isEmpty()) {
+            m_points.push_back(p);
+            prompt(QStringLiteral("Ellipse : extrémité du grand axe"));
+            return;
+        }
+        if (m_points.size() == 1) {
+            if (p == m_points.front())
+                return;
+            m_points.push_back(p);
+            prompt(QStringLiteral("Ellipse : longueur de l'autre demi-axe (point ou valeur)"));
+            return;
+        }
+        make(minorOf(p));
+    }
+    bool text(const QString& t) override
+    {
+        double r = 0;
+        if (m_points.size() == 2 && ParseReal(t, r) && r > 0) {
+            make(r);
+            return true;
+        }
+        return MakingTool::text(t);
+    }
+    void paint(QPainter& p) override
+    {
+        if (m_points.size() == 1) {
+            Rubber(p, m_window, withCursor());
+            return;
+        }
+        if (m_points.size() == 2 && m_hasCursor) {
+            EllipseEntity e;
+            shape(e, minorOf(m_cursor));
+            QVector<QPointF> poly;
+            for (int i = 0; i <= 72; ++i)
+                poly.push_back(e.pointAt(2 * kPi * i / 72));
+            Rubber(p, m_window, poly);
+        }
+    }
+
+private:
+    double minorOf(const QPointF& p) const
+    {
+        const QPointF c = m_points[0], axis = m_points[1] - c;
+        const double len = std::hypot(axis.x(), axis.y());
+        return std::fabs(axis.x() * (p.y() - c.y()) - axis.y() * (p.x() - c.x())) / len;
+    }
+    void shape(EllipseEntity& e, double minor) const
+    {
+        const QPointF c = m_points[0], axis = m_points[1] - c;
+        e.cx = c.x();
+        e.cy = c.y();
+        e.major = std::hypot(axis.x(), axis.y());
+        e.minor = minor;
+        e.rotation = std::atan2(axis.y(), axis.x());
+        // The major radius is the larger one.
+        if (e.minor > e.major) {
+            std::swap(e.major, e.minor);
+            e.rotation += kPi / 2;
+        }
+    }
+    void make(double minor)
+    {
+        if (!(minor > 0))
+            return;
+        auto e = std::make_unique<EllipseEntity>();
+        shape(*e, minor);
+        addEntity(std::move(e));
+        end(false);
+    }
+};
+
+// ------------------------------------------------------------------ block insertion
+
+class InsertBlockTool : public MakingTool {
+public:
+    using MakingTool::MakingTool;
+    void start() override
+    {
+        const QStringList names = blockNames();
+        if (names.isEmpty()) {
+            EngineWindow& w = m_window;
+            end(true);
+            w.setPrompt(QStringLiteral("Insérer un bloc : le dessin n'a aucun bloc"));
+            return;
+        }
+        m_name = names.front();
+        askName();
+    }
+    bool text(const QString& t) override
+    {
+        const QString s = t.trimmed();
+        switch (m_stage) {
+        case 0: {
+            if (s == QLatin1String("?")) {
+                prompt(QStringLiteral("Blocs : ") + blockNames().join(QStringLiteral(", ")) + QStringLiteral(" ; nom <%1>").arg(m_name));
+                return true;
+            }
+            if (!s.isEmpty()) {
+                if (!findBlock(s)) {
+                    prompt(QStringLiteral("Bloc inconnu : %1 ; nom <%2>").arg(s, m_name));
+                    return true;
+                }
+                m_name = findBlock(s)->name;
+            }
+            m_stage = 1;
+            prompt(QStringLiteral("Insérer un bloc : point d'insertion de %1").arg(m_name));
+            return true;
+        }
+        case 2: {
+            double f = 0;
+            if (s.isEmpty() || (ParseReal(s, f) && f > 0)) {
+                if (!s.isEmpty())
+                    m_scale = f;
+                m_stage = 3;
+                prompt(QStringLiteral("Insérer un bloc : angle (%1) <0>").arg(AngleUnitName(drawing()).trimmed()));
+                return true;
+            }
+            return MakingTool::text(t);
+        }
+        case 3: {
+            double a = 0;
+            if (s.isEmpty() || ParseAngle(drawing(), s, a)) {
+                make(s.isEmpty() ? 0 : a);
+                return true;
+            }
+            return MakingTool::text(t);
+        }
+        default:
+            return MakingTool::text(t);
+        }
+    }
+    void done() override
+    {
+        if (m_stage != 1)
+            text(QString());
+        else
+            end(true);
+    }
+    void point(const QPointF& p) override
+    {
+        if (m_stage == 0)
+            text(QString());
+        if (m_stage == 1) {
+            m_at = p;
+            m_stage = 2;
+            prompt(QStringLiteral("Insérer un bloc : échelle <1>"));
+            return;
+        }
+        if (m_stage == 3) {
+            make(std::atan2(p.y() - m_at.y(), p.x() - m_at.x()));
+        }
+    }
+    void paint(QPainter& p) override
+    {
+        const Block* b = findBlock(m_name);
+        if (!b || m_stage != 1 || !m_hasCursor)
+            return;
+        const Box box = b->extents();
+        if (!box.valid())
+            return;
+        const QPointF shift = m_cursor - QPointF(b->baseX, b->baseY);
+        p.setPen(RubberPen());
+        p.drawRect(QRectF(m_window.view().toScreen(QPointF(box.minX, box.minY) + shift),
+                          m_window.view().toScreen(QPointF(box.maxX, box.maxY) + shift)));
+    }
+    const QPointF* reference() const override { return m_stage >= 2 ? &m_at : nullptr; }
+
+private:
+    void askName() { prompt(QStringLiteral("Insérer un bloc : nom <%1> (? pour la liste)").arg(m_name)); }
+    QStringList blockNames() const
+    {
+        QStringList out;
+        if (const Drawing* d = drawing())
+            for (const TableObject* o : d->table(kBlocks))
+                if (!static_cast<const Block*>(o)->isModelSpace() && o != block())
+                    out.push_back(o->name);
+        return out;
+    }
+    Block* findBlock(const QString& name) const
+    {
+        const Drawing* d = drawing();
+        if (!d)
+            return nullptr;
+        for (TableObject* o : d->table(kBlocks))
+            if (o->name.compare(name, Qt::CaseInsensitive) == 0 && !static_cast<Block*>(o)->isModelSpace())
+                return static_cast<Block*>(o);
+        return nullptr;
+    }
+    void make(double angle)
+    {
+        Block* shown = findBlock(m_name);
+        Block* container = block();
+        if (!shown || !container || !ReferenceAllowed(*container, *shown)) {
+            EngineWindow& w = m_window;
+            end(true);
+            w.setPrompt(QStringLiteral("Insérer un bloc : un bloc ne peut pas se contenir"));
+            return;
+        }
+        auto ref = std::make_unique<BlockRefEntity>();
+        ref->blockShown = shown->handle();
+        ref->x = m_at.x();
+        ref->y = m_at.y();
+        ref->scaleX = ref->scaleY = m_scale;
+        ref->angle = angle;
+        addEntity(std::move(ref));
+        end(false);
+    }
+    int m_stage = 0;
+    QString m_name;
+    QPointF m_at;
+    double m_scale = 1;
+};
+
+// ------------------------------------------------------------------ hatch
+
+class HatchTool : public MakingTool {
+public:
+    using MakingTool::MakingTool;
+    void start() override { prompt(QStringLiteral("Hachure : motif <%1>").arg(m_pattern)); }
+    bool text(const QString& t) override
+    {
+        const QString s = t.trimmed();
+        if (m_stage == 0) {
+            if (!s.isEmpty())
+                m_pattern = s.toUpper();
+            m_stage = 1;
+            askContour();
+            return true;
+        }
+        if (s.isEmpty()) {
+            done();
+            return true;
+        }
+        return MakingTool::text(t);
+    }
+    void point(const QPointF& p) override
+    {
+        if (m_stage == 0) {
+            m_stage = 1;
+        }
+        QPolygonF loop;
+        if (!contourAt(p, loop)) {
+            prompt(QStringLiteral("Hachure : pas de contour fermé ici ; contour suivant, Entrée pour terminer"));
+            return;
+        }
+        m_loops.push_back(loop);
+        prompt(QStringLiteral("Hachure : %1 contour(s) ; contour suivant, Entrée pour terminer").arg(m_loops.size()));
+        repaint();
+    }
+    void done() override
+    {
+        if (m_stage == 0) {
+            text(QString());
+            return;
+        }
+        if (m_loops.isEmpty()) {
+            end(true);
+            return;
+        }
+        auto h = std::make_unique<HatchEntity>();
+        h->pattern = m_pattern;
+        h->boundaryStart();
+        for (const QPolygonF& loop : m_loops) {
+            for (int i = 0; i < loop.size(); ++i)
+                if (i + 1 < loop.size() || loop[i] != loop.front())
+                    h->boundaryPoint(loop[i].x(), loop[i].y());
+            h->boundaryEndLoop();
+        }
+        h->boundaryEnd();
+        addEntity(std::move(h));
+        end(false);
+    }
+    void paint(QPainter& p) override
+    {
+        for (const QPolygonF& loop : m_loops)
+            Rubber(p, m_window, QVector<QPointF>(loop.begin(), loop.end()), true);
+    }
+
+private:
+    void askContour() { prompt(QStringLiteral("Hachure : cliquez un contour fermé ou à l'intérieur d'un contour")); }
+    static bool ClosedPaths(const Entity& e, QVector<QPolygonF>& out)
+    {
+        Outline o;
+        AppendOutline(e, o);
+        for (const QPolygonF& path : o.paths)
+            if (path.size() > 3 && path.front() == path.back())
+                out.push_back(path);
+        return !out.isEmpty();
+    }
+    // The closed path under the click, or else the smallest one around it.
+    bool contourAt(const QPointF& p, QPolygonF& loop) const
+    {
+        if (Entity* e = m_window.pick(p.x(), p.y(), false)) {
+            QVector<QPolygonF> paths;
+            if (ClosedPaths(*e, paths)) {
+                double best = 1e300;
+                for (const QPolygonF& path : paths) {
+                    Outline o;
+                    o.paths.push_back(path);
+                    const double d = DistanceToOutline(o, p);
+                    if (d < best) {
+                        best = d;
+                        loop = path;
+                    }
+                }
+                return true;
+            }
+        }
+        const Block* b = block();
+        if (!b)
+            return false;
+        double bestArea = 1e300;
+        bool found = false;
+        QVector<QPolygonF> paths;
+        for (const Entity* e = b->first(); e; e = e->next) {
+            if (!e->onVisibleLayer() || e->type() == kHatch)
+                continue;
+            const Box box = e->bounds();
+            if (!box.valid() || p.x() < box.minX || p.x() > box.maxX || p.y() < box.minY || p.y() > box.maxY)
+                continue;
+            paths.clear();
+            if (!ClosedPaths(*e, paths))
+                continue;
+            for (const QPolygonF& path : paths) {
+                if (!path.containsPoint(p, Qt::OddEvenFill))
+                    continue;
+                const QRectF r = path.boundingRect();
+                const double area = r.width() * r.height();
+                if (area < bestArea) {
+                    bestArea = area;
+                    loop = path;
+                    found = true;
+                }
+            }
+        }
+        return found;
+    }
+    int m_stage = 0;
+    QString m_pattern = QStringLiteral("SOLID");
+    QVector<QPolygonF> m_loops;
+};
+
+// ------------------------------------------------------------------ dimensions
+
+// Dimensions by points: the tool asks for each point in turn, then makes
+// the entity with the points at their numbers.
+class DimensionTool : public MakingTool {
+public:
+    DimensionTool(EngineWindow& w, int number, int type, QString caption, QStringList asks, QVector<int> numbers)
+        : MakingTool(w, number), m_type(type), m_caption(std::move(caption)), m_asks(std::move(asks)),
+          m_numbers(std::move(numbers)) {}
+    void start() override { ask(); }
+    void point(const QPointF& p) override
+    {
+        m_points.push_back(p);
+        if (m_points.size() < m_numbers.size()) {
+            ask();
+            return;
+        }
+        auto e = std::make_unique<GenericEntity>(m_type);
+        GenericEntity* raw = e.get();
+        for (int i = 0; i < m_numbers.size(); ++i) {
+            raw->put(m_numbers[i], Value::ofFloat(m_points[i].x()));
+            raw->put(m_numbers[i] + 1, Value::ofFloat(m_points[i].y()));
+        }
+        complete(*raw);
+        addEntity(std::move(e));
+        end(false);
+    }
+    void paint(QPainter& p) override { Rubber(p, m_window, withCursor()); }
+
+protected:
+    virtual void complete(GenericEntity&) {}
+    void ask() { prompt(m_caption + QStringLiteral(" : ") + m_asks.value(int(m_points.size()))); }
+    int m_type;
+    QString m_caption;
+    QStringList m_asks;
+    QVector<int> m_numbers;
+};
+
+// Rotated dimension: horizontal or vertical by where the line point lies.
+class DimRotTool : public DimensionTool {
+public:
+    DimRotTool(EngineWindow& w, int number)
+        : DimensionTool(w, number, kDimRot, QStringLiteral("Dim Rot"),
+                        {QStringLiteral("premier point"), QStringLiteral("second point"),
+                         QStringLiteral("position de la ligne de cote")},
+                        {4122, 4124, 4126}) {}
+
+protected:
+    void complete(GenericEntity& e) override
+    {
+        const QPointF a = m_points[0], b = m_points[1], l = m_points[2];
+        const double outX = std::max({0.0, std::min(a.x(), b.x()) - l.x(), l.x() - std::max(a.x(), b.x())});
+        const double outY = std::max({0.0, std::min(a.y(), b.y()) - l.y(), l.y() - std::max(a.y(), b.y())});
+        e.put(4121, Value::ofFloat(outY >= outX ? 0.0 : kPi / 2));
+    }
+};
+
+class DimAngleTool : public DimensionTool {
+public:
+    DimAngleTool(EngineWindow& w, int number)
+        : DimensionTool(w, number, kDimAng, QStringLiteral("Dim Angle"),
+                        {QStringLiteral("sommet de l'angle"), QStringLiteral("point de la première ligne"),
+                         QStringLiteral("point de la seconde ligne"), QStringLiteral("position de l'arc de cote")},
+                        {4013, 4015, 4017, 4029}) {}
+
+protected:
+    void complete(GenericEntity& e) override { e.put(4011, Value::ofBool(true)); }
+};
+
+// Radius and diameter: a circle or an arc, then the text's position.
+class DimCircleTool : public MakingTool {
+public:
+    DimCircleTool(EngineWindow& w, int number, bool radius) : MakingTool(w, number), m_radius(radius) {}
+    void start() override { prompt(caption() + QStringLiteral(" : sélectionnez un cercle ou un arc")); }
+    void point(const QPointF& p) override
+    {
+        if (!m_hasCircle) {
+            Entity* e = m_window.pick(p.x(), p.y(), false);
+            if (e && e->type() == kCircle) {
+                const auto* c = static_cast<const CircleEntity*>(e);
+                m_centre = QPointF(c->cx, c->cy);
+                m_r = c->radius;
+            } else if (e && e->type() == kArc) {
+                const auto* a = static_cast<const ArcEntity*>(e);
+                m_centre = QPointF(a->cx, a->cy);
+                m_r = a->radius;
+            } else {
+                prompt(caption() + QStringLiteral(" : ce n'est pas un cercle ni un arc"));
+                return;
+            }
+            m_hasCircle = m_r > 0;
+            prompt(caption() + QStringLiteral(" : position du texte"));
+            return;
+        }
+        QPointF dir = p - m_centre;
+        const double len = std::hypot(dir.x(), dir.y());
+        dir = len > 0 ? dir / len : QPointF(1, 0);
+        auto e = std::make_unique<GenericEntity>(m_radius ? kDimRad : kDimDia);
+        auto put = [&e](int n, const QPointF& q) {
+            e->put(n, Value::ofFloat(q.x()));
+            e->put(n + 1, Value::ofFloat(q.y()));
+        };
+        if (m_radius) {
+            put(4086, m_centre);
+            put(4088, m_centre + dir * m_r);
+            put(4090, p);
+        } else {
+            put(4071, m_centre + dir * m_r);
+            put(4073, m_centre - dir * m_r);
+            put(4077, p);
+        }
+        addEntity(std::move(e));
+        end(false);
+    }
+    void paint(QPainter& p) override
+    {
+        if (m_hasCircle && m_hasCursor)
+            Rubber(p, m_window, {m_centre, m_cursor});
+    }
+
+private:
+    QString caption() const { return m_radius ? QStringLiteral("Dim Rad") : QStringLiteral("Dim Diam"); }
+    bool m_radius;
+    bool m_hasCircle = false;
+    QPointF m_centre;
+    double m_r = 0;
+};
+
+// Leader: the arrow's point, the end, then an optional text at the end.
+class LeaderTool : public MakingTool {
+public:
+    using MakingTool::MakingTool;
+    void start() override { prompt(QStringLiteral("Leader : pointe de la flèche")); }
+    void point(const QPointF& p) override
+    {
+        if (m_points.size() >= 2)
+            return;
+        m_points.push_back(p);
+        prompt(m_points.size() == 1 ? QStringLiteral("Leader : fin de la ligne")
+                                    : QStringLiteral("Leader : texte (Entrée : aucun)"));
+    }
+    bool text(const QString& t) override
+    {
+        if (m_points.size() != 2)
+            return MakingTool::text(t);
+        Drawing* d = drawing();
+        Block* b = block();
+        if (d && b) {
+            Edit edit(*d, QStringLiteral("Leader"));
+            auto e = std::make_unique<GenericEntity>(kLeader);
+            e->put(4505, Value::ofFloat(m_points[0].x()));
+            e->put(4506, Value::ofFloat(m_points[0].y()));
+            e->put(4507, Value::ofFloat(m_points[1].x()));
+            e->put(4508, Value::ofFloat(m_points[1].y()));
+            edit.add(*b, std::move(e), true);
+            if (!t.trimmed().isEmpty()) {
+                auto text = std::make_unique<TextEntity>();
+                text->place.text = t;
+                text->place.height = std::max(1e-9, 12 * m_window.view().unitsPerPixel());
+                const bool right = m_points[1].x() >= m_points[0].x();
+                text->place.align = right ? 3 : 5;   // middle, left or right
+                text->place.x = m_points[1].x() + (right ? 1 : -1) * text->place.height * 0.3;
+                text->place.y = m_points[1].y();
+                text->place.style = d->currentTextStyle;
+                edit.add(*b, std::move(text), true);
+            }
+        }
+        end(false);
+        return true;
+    }
+    void done() override
+    {
+        if (m_points.size() == 2)
+            text(QString());
+        else
+            end(true);
+    }
+    void paint(QPainter& p) override { Rubber(p, m_window, withCursor()); }
+};
+
+// Centre mark: a cross at the centre of a circle or an arc.
+class CentreMarkTool : public MakingTool {
+public:
+    using MakingTool::MakingTool;
+    void start() override { prompt(QStringLiteral("Marque centre : sélectionnez un cercle ou un arc")); }
+    void point(const QPointF& p) override
+    {
+        Entity* e = m_window.pick(p.x(), p.y(), false);
+        QPointF c;
+        double r = 0;
+        if (e && e->type() == kCircle) {
+            const auto* x = static_cast<const CircleEntity*>(e);
+            c = QPointF(x->cx, x->cy);
+            r = x->radius;
+        } else if (e && e->type() == kArc) {
+            const auto* x = static_cast<const ArcEntity*>(e);
+            c = QPointF(x->cx, x->cy);
+            r = x->radius;
+        }
+        Drawing* d = drawing();
+        Block* b = block();
+        if (!(r > 0) || !d || !b) {
+            prompt(QStringLiteral("Marque centre : ce n'est pas un cercle ni un arc"));
+            return;
+        }
+        const double arm = r / 4;
+        Edit edit(*d, QStringLiteral("Marque centre"));
+        for (int k = 0; k < 2; ++k) {
+            auto l = std::make_unique<LineEntity>();
+            l->x1 = c.x() - (k == 0 ? arm : 0);
+            l->y1 = c.y() - (k == 1 ? arm : 0);
+            l->x2 = c.x() + (k == 0 ? arm : 0);
+            l->y2 = c.y() + (k == 1 ? arm : 0);
+            edit.add(*b, std::move(l), true);
+        }
+        prompt(QStringLiteral("Marque centre : cercle ou arc suivant, Entrée pour terminer"));
+    }
+};
+
+// ------------------------------------------------------------------ triangulation points
+
+// Adds points to the first triangulation of the block (made on the first
+// point when there is none); a typed number sets the altitude of the next
+// points.
+class TinPointTool : public MakingTool {
+public:
+    using MakingTool::MakingTool;
+    void start() override { ask(); }
+    bool text(const QString& t) override
+    {
+        double z = 0;
+        if (ParseReal(t, z)) {
+            m_z = z;
+            ask();
+            return true;
+        }
+        return MakingTool::text(t);
+    }
+    void point(const QPointF& p) override
+    {
+        Drawing* d = drawing();
+        Block* b = block();
+        if (!d || !b)
+            return;
+        Edit edit(*d, QStringLiteral("Ajoute point"));
+        TinEntity* tin = nullptr;
+        for (Entity* e = b->first(); e && !tin; e = e->next)
+            if (e->type() == kTin && e->onVisibleLayer())
+                tin = static_cast<TinEntity*>(e);
+        if (!tin)
+            tin = static_cast<TinEntity*>(edit.add(*b, std::make_unique<TinEntity>(), true));
+        if (!tin)
+            return;
+        const Handle tinHandle = tin->handle();
+        const double x = p.x(), y = p.y(), z = m_z;
+        auto added = std::make_shared<Handle>(tin->addPoint(x, y, z)->handle());
+        d->touch();
+        edit.record({[tinHandle, added] {
+                         auto* t = Handles().findAs<TinEntity>(tinHandle, ObjectKind::Entity);
+                         if (t && !t->points.isEmpty() && t->points.back()->handle() == *added) {
+                             t->points.removeLast();
+                             Handles().destroy(*added);
+                             if (Drawing* dr = t->drawing())
+                                 dr->touch();
+                         }
+                     },
+                     [tinHandle, added, x, y, z] {
+                         if (auto* t = Handles().findAs<TinEntity>(tinHandle, ObjectKind::Entity)) {
+                             *added = t->addPoint(x, y, z)->handle();
+                             if (Drawing* dr = t->drawing())
+                                 dr->touch();
+                         }
+                     }});
+        edit.commit();
+        ++m_count;
+        ask();
+    }
+
+private:
+    void ask()
+    {
+        prompt(QStringLiteral("Ajoute point : %1 point(s) ; point suivant ou altitude <%2>")
+                   .arg(m_count)
+                   .arg(FormatLength(drawing(), m_z)));
+    }
+    double m_z = 0;
+    int m_count = 0;
+};
+
+} // namespace
+
+std::unique_ptr<Tool> MakeDrawTool(EngineWindow& w, int number)
+{
+    switch (number) {
+    case 206: return std::make_unique<PolygonTool>(w, number);
+    case 209: return std::make_unique<ArcTool>(w, number);
+    case 210: return std::make_unique<EllipseTool>(w, number);
+    case 214: return std::make_unique<InsertBlockTool>(w, number);
+    case 218: return std::make_unique<HatchTool>(w, number);
+    case 231: return std::make_unique<DimRotTool>(w, number);
+    case 232:
+        return std::make_unique<DimensionTool>(w, number, kDimAli, QStringLiteral("Dim Aligne"),
+                                               QStringList{QStringLiteral("premier point"), QStringLiteral("second point"),
+                                                           QStringLiteral("position de la ligne de cote")},
+                                               QVector<int>{4051, 4053, 4055});
+    case 233:
+        return std::make_unique<DimensionTool>(w, number, kDimOrd, QStringLiteral("Dim Ord"),
+                                               QStringList{QStringLiteral("point à coter"), QStringLiteral("fin de la ligne de rappel")},
+                                               QVector<int>{4102, 4104});
+    case 234: return std::make_unique<DimCircleTool>(w, number, true);
+    case 235: return std::make_unique<DimCircleTool>(w, number, false);
+    case 236: return std::make_unique<DimAngleTool>(w, number);
+    case 237: return std::make_unique<LeaderTool>(w, number);
+    case 238: return std::make_unique<CentreMarkTool>(w, number);
+    case 332: return std::make_unique<TinPointTool>(w, number);
+    default: return nullptr;
+    }
+}
+
+} // namespace engine::ui
