@@ -23,6 +23,7 @@
 #include <locale.h>
 
 QString SettingsFolder;
+QString TempFolder;
 QString LastSelectionFolder;
 
 // ---- Messages and cursor ----

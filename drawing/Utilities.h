@@ -10,6 +10,9 @@
 // The per-user settings folder ("general"), without a trailing separator; set
 // at start-up.
 extern QString SettingsFolder;
+// The per-user temporary folder ("Temp"), without a trailing separator; set at
+// start-up. While it is empty the program folder's "Temp" stands for it.
+extern QString TempFolder;
 // The folder, with its trailing separator, of the first file picked with the
 // exchange-selection dialog's file button; the export windows offer it.
 extern QString LastSelectionFolder;

@@ -139,8 +139,14 @@ int cTHF::Read(const QString& path, int showProgress)
     if (Reader.CurrentArchive.isEmpty() && !QFileInfo::exists(path))
         return -1;
     ArchiveName = Reader.CurrentArchive;
-    if (Reader.ValidateOnly)
+    if (Reader.ValidateOnly) {
+        // Nothing is read while a model is being edited; the caller learns
+        // why the exchange stays empty.
+        Problems.append(QStringLiteral("Lecture ignorée pendant la modification d'un modèle : ") + path);
+        if (Reader.Feedback)
+            Reader.Feedback->Warning(Problems.last());
         return 1;
+    }
 
     Reader.CurrentHeader = this;
     Ligne.Open(path, Reader.CurrentArchive);
@@ -211,9 +217,10 @@ int cTHF::Read(const QString& path, int showProgress)
             return 0;
     }
     Reader.Classes.CreateLayers();
+    // Mode 0 (no reading mode chosen yet) neither draws nor writes files.
     if (Reader.Mode == 1)
         Reader.GraphicsCreated += Reader.Vectors.CreateEntities();
-    else
+    else if (Reader.Mode == 2 || Reader.Mode == 3)
         Reader.Vectors.WriteTmpFiles();
     if (feedback)
         feedback->SetLabel(2, countsLabel());

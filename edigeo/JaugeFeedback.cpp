@@ -31,3 +31,21 @@ bool cJaugeFeedback::Cancelled()
 {
     return Jauge.CancelFlag != 0;
 }
+
+void cJaugeFeedback::SetOuterRange(int maximum)
+{
+    Jauge.SetRange1(0, maximum);
+}
+
+void cJaugeFeedback::SetOuterPosition(int position)
+{
+    Jauge.SetPos1(position);
+}
+
+void cJaugeFeedback::SetCaptions(const QString& progress, const QString& application, const QString& mainWindow)
+{
+    Jauge.setWindowTitle(progress);
+    ApplicationTitle = application;
+    if (MainWindow)
+        MainWindow->setWindowTitle(mainWindow);
+}

@@ -6,6 +6,7 @@
 
 #include <QStringList>
 
+class QWidget;
 class TJauge;
 
 class cJaugeFeedback : public cReadFeedback {
@@ -18,8 +19,18 @@ public:
     void SetRange(int maximum, int stepPercent) override;
     void SetPosition(int position) override;
     bool Cancelled() override;
+    void SetOuterRange(int maximum) override;
+    void SetOuterPosition(int position) override;
+    // The progress window's caption and, when one is attached, the main
+    // window's caption; the application's title is kept in ApplicationTitle
+    // (a Qt program has no title of its own beside its windows' captions).
+    void SetCaptions(const QString& progress, const QString& application, const QString& mainWindow) override;
     void Warning(const QString& text) override { Warnings.append(text); }
 
+    // The main window whose caption follows the reading; not owned, may
+    // stay nullptr.
+    QWidget* MainWindow = nullptr;
+    QString ApplicationTitle;
     // The warnings of the exchanges read since the caller last emptied it.
     QStringList Warnings;
 

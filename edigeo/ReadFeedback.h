@@ -22,6 +22,15 @@ public:
     // bar need not move for less than stepPercent of its range.
     virtual void SetRange(int /*maximum*/, int /*stepPercent*/) {}
     virtual void SetPosition(int /*position*/) {}
+    // Bar 1, which counts the exchanges of a reading: its range 0..maximum,
+    // then its position.
+    virtual void SetOuterRange(int /*maximum*/) {}
+    virtual void SetOuterPosition(int /*position*/) {}
+    // The exchange being read, "E000AB01.THF   2/3": the progress window's
+    // caption ("Lecture de : " + it), the application's title (it alone)
+    // and the main window's caption ("Velquen Lecture : " + it).
+    virtual void SetCaptions(const QString& /*progress*/, const QString& /*application*/,
+                             const QString& /*mainWindow*/) {}
     // True once the user asked to stop.
     virtual bool Cancelled() { return false; }
     // A warning for the user about the exchange being read (missing or

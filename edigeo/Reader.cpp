@@ -1,22 +1,37 @@
-// Reader.cpp: the reader's state, the reference system of the .GEO member
-// and the import filter.
+// Reader.cpp: the reader's state, the reading loop over the exchange list,
+// the reference system of the .GEO member and the import filter.
 #include "edigeo/Reader.h"
 
+#include "drawing/EngineBinding.h"
+#include "drawing/ProgressWindow.h"
 #include "drawing/Utilities.h"
+#include "edigeo/ReadFeedback.h"
 #include "edigeo/RecordLine.h"
 #include "edigeo/RefSystems.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 cEDIGEO* EdigeoReader = nullptr;
 
-cEDIGEO::cEDIGEO() : Classes(*this), Dictionary(*this), Model(*this), Vectors(*this) {}
+cEDIGEO::cEDIGEO() : Classes(*this), Dictionary(*this), Model(*this), Vectors(*this)
+{
+    Progress = std::make_unique<TJauge>();
+    ProgressFeedback = std::make_unique<cJaugeFeedback>(*Progress);
+    Feedback = ProgressFeedback.get();
+    if (MakeBatchWindow)
+        BatchWindow = MakeBatchWindow(*this);
+    QDir().mkpath(TempFolderPath());
+    PurgeTmpFiles();
+}
 
 cEDIGEO::~cEDIGEO()
 {
     if (EdigeoReader == this)
         EdigeoReader = nullptr;
     Reset();
+    Feedback = nullptr;
 }
 
 void cEDIGEO::Reset()
@@ -24,6 +39,10 @@ void cEDIGEO::Reset()
     DepartementCode.clear();
     CommuneText.clear();
     SectionText.clear();
+    // Entities of the forgotten records may stay in the drawing: their Ids
+    // are never given again.
+    AttributeIdBase += int(AttributeRecords.size());
+    AttributeRecords.clear();
     // The store points into the model and classes: it goes first.
     Vectors.Clear();
     Dictionary.Clear();
@@ -42,6 +61,10 @@ void cEDIGEO::Reset()
     CurrentHeader = nullptr;
     Headers.clear();
     SheetNames.clear();
+    DepartFieldName = QStringLiteral("DEPART");
+    CommuneFieldName = QStringLiteral("CINSEE");
+    CloseTmpFile();
+    TmpFilesStarted.clear();
 }
 
 void cEDIGEO::SetExchangeNumber(int index)
@@ -52,6 +75,79 @@ void cEDIGEO::SetExchangeNumber(int index)
 QString cEDIGEO::CurrentLon() const
 {
     return CurrentHeader ? CurrentHeader->LON : QString();
+}
+
+int cEDIGEO::ReadLots(int showProgress)
+{
+    if (ValidateOnly) {
+        ShowInfo(QStringLiteral("Lecture impossible pendant la modification d'un modèle : aucun échange lu"));
+        return 1;
+    }
+    if (Feedback)
+        Feedback->SetOuterRange(int(ExchangePaths.size()));
+    lcEventsEnable(0);
+    // A cancelled exchange empties the lists: the bounds are taken again at
+    // every turn.
+    for (int i = 0; i < ExchangePaths.size() && i < ExchangeStates.size(); ++i)
+        if (ExchangeStates.at(i) == u'0')
+            ReadLot(ExchangePaths.at(i), i, showProgress);
+    lcEventsEnable(1);
+    ZoomExtents();
+    if (showProgress && Feedback == ProgressFeedback.get() && !ProgressFeedback->Warnings.isEmpty()) {
+        ShowInfo(ProgressFeedback->Warnings.join(u'\n'));
+        ProgressFeedback->Warnings.clear();
+    }
+    return 1;
+}
+
+int cEDIGEO::ReadLot(const QString& path, int index, int showProgress)
+{
+    auto header = std::make_unique<cTHF>(*this);
+    CurrentHeader = header.get();
+    if (Feedback && showProgress) {
+        Feedback->ShowProgress(true);
+        Feedback->SetOuterPosition(index + 1);
+    }
+    const QString counted = QFileInfo(path).fileName() + QStringLiteral("   ") + QString::number(index + 1) + u'/'
+                            + QString::number(ExchangePaths.size());
+    if (Feedback)
+        Feedback->SetCaptions(QStringLiteral("Lecture de : ") + counted, counted,
+                              QStringLiteral("Velquen Lecture : ") + counted);
+    if (BatchWindow)
+        BatchWindow->AddFile(path);
+    SetExchangeNumber(index);
+    CurrentArchive = ExchangeArchives.value(index);
+
+    if (header->Read(path, showProgress) == -1)
+        ShowError(QStringLiteral("Lecture du Fichier ") + path + QStringLiteral(" impossible"));
+    Headers.push_back(std::move(header));
+    SheetNames.append(PlanText);
+    if (index < ExchangeStates.size())
+        ExchangeStates[index] = u'1';
+
+    if (Feedback && Feedback->Cancelled()) {
+        Feedback->ShowProgress(false);
+        ShowInfo(QStringLiteral("Interruption de la lecture "));
+        Reset();
+        NewDrawing();
+    }
+    if (Feedback)
+        Feedback->ShowProgress(false);
+    return 1;
+}
+
+void cEDIGEO::ListLots(QStringList& lines, int index)
+{
+    lines.clear();
+    const int count = int(ExchangePaths.size());
+    for (int i = 0; i < count; ++i) {
+        if (index >= 0 && index != i)
+            continue;
+        lines.append(QStringLiteral("----- ") + QString::number(i + 1) + u'/' + QString::number(count)
+                     + QStringLiteral("  ") + QString(53, u'-'));
+        if (i < int(Headers.size()))
+            Headers[size_t(i)]->Describe(ExchangePaths.at(i), lines);
+    }
 }
 
 void cEDIGEO::ReadGeo(const QString& path)
@@ -110,3 +206,5 @@ void cEDIGEO::ReadNomenclature(const QString& programFolder)
 void cEDIGEO::RemoveDuplicates() {}
 
 void cEDIGEO::ZoomExtents() {}
+
+void cEDIGEO::NewDrawing() {}

@@ -1,22 +1,34 @@
 #pragma once
 // Reader.h: cEDIGEO, the reader of EDIGEO exchanges: the object classes,
-// dictionary, conceptual model and record store of the loaded exchanges, the
-// reading options, the exchange being read and its reference system.
+// dictionary, conceptual model, record store and attribute records of the
+// loaded exchanges, the exchange list with its states, the reading options
+// and mode, the reading loop with its progress and cancel, and the
+// per-class intermediate files of the reading modes without drawing.
+#include "edigeo/Attributes.h"
+#include "edigeo/BatchWindowService.h"
 #include "edigeo/ConceptualModel.h"
 #include "edigeo/Dictionary.h"
 #include "edigeo/ExchangeHeader.h"
+#include "edigeo/JaugeFeedback.h"
 #include "edigeo/ObjectClasses.h"
 #include "edigeo/VectorData.h"
+#include "engine/lcapi.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <memory>
 #include <vector>
 
+class QFile;
+class TJauge;
 class cReadFeedback;
 
 class cEDIGEO {
 public:
+    // Creates the progress window and the batch window (when the batch
+    // library installed its maker), the temporary folder, and deletes the
+    // intermediate files left there.
     cEDIGEO();
     ~cEDIGEO();
     cEDIGEO(const cEDIGEO&) = delete;
@@ -26,6 +38,8 @@ public:
     QStringList AttributeNames; // nomenclature lines "LABEL|NAME|DESCRIPTION"
     QStringList ObjectNames;
     QStringList RelationNames;
+    // The batch window; nullptr when no maker was installed.
+    std::unique_ptr<cBatchWindowService> BatchWindow;
 
     // Reading options ([Lire] keys of Edigeo.ini), 0 or 1.
     int OptInsee = 0;                 // "Insee": DEPART, CINSEE, CODE_INSEE
@@ -36,20 +50,31 @@ public:
     int OptSplitIdu = 0;              // "Decompose": CINSEE and CSECTION from the IDU
     int OptPlanNumber = 0;            // "NUMERO_PLAN"
 
-    int ValidateOnly = 0;             // non-zero: reading answers at once
+    // Non-zero while the batch window edits a model (its "MIF MID" button):
+    // readings are skipped and the exporters only keep their parameters.
+    // EndModelEditing sets it back to 0.
+    int ValidateOnly = 0;
     cTHF* CurrentHeader = nullptr;    // header of the exchange being read
 
     cLDIC Dictionary;
     cLSCD Model;
     clVEC Vectors;
+    // Every attribute record made while reading, in the order made.
+    std::vector<std::unique_ptr<cAttribut>> AttributeRecords;
 
     QStringList ExchangePaths;        // .THF path, or member name in an archive
     QStringList ExchangeArchives;     // archive of each, "" for a plain file
     QString ExchangeStates;           // "0" to read, "1" read, one per exchange
+    // The progress window of the reader, and the reading feedback shown in it.
+    std::unique_ptr<TJauge> Progress;
+    std::unique_ptr<cJaugeFeedback> ProgressFeedback;
     int ShowProgress = 0;
     int RecordsRead = 0;
     int GraphicsCreated = 0;
     int Mode = 0;                     // 0 none, 1 entities, 2 and 3 intermediate files
+    // The .TMP file being written (nullptr when none) and its path.
+    std::unique_ptr<QFile> TmpHandle;
+    QString TmpPath;
     std::vector<std::unique_ptr<cTHF>> Headers;
     QStringList SheetNames;
     int BatchRunning = 0;
@@ -65,19 +90,29 @@ public:
     QString DepartementCode;
     QString CommuneText;              // first 3 characters of the last IDU read
     QString SectionText;
+    // Names of the shapefile fields that take the département and commune
+    // codes; "DEPART" and "CINSEE" after construction and every Reset.
+    QString DepartFieldName = QStringLiteral("DEPART");
+    QString CommuneFieldName = QStringLiteral("CINSEE");
 
     // Texts of the exchange being read: characters 5-6 of its LON ("01") and
     // its sheet name, set by its first parcel ("065000AB01").
     QString LonSuffix;
     QString PlanText;
 
-    // Where progress, cancel requests, warnings and the finished store go;
-    // not owned, nullptr reads silently.
+    // Where progress, cancel requests, warnings and the finished store go:
+    // the reader's own progress window after construction; nullptr reads
+    // silently. Not owned.
     cReadFeedback* Feedback = nullptr;
+
+    // Objects of the intermediate files written without geometry (marked
+    // so that their reader skips them), since construction.
+    int TmpObjectsWithoutGeometry = 0;
 
     // Forgets every loaded exchange and clears the options (see the
     // members that stay: DataSystem, MissingValueText, ValidateOnly,
-    // BatchRunning, LoadLinkedTexts and the counters).
+    // BatchRunning, LoadLinkedTexts and the counters). The intermediate
+    // files stay; the next write to each starts it afresh.
     void Reset();
     void SetMode(int mode) { Mode = mode; }
     int GetMode() const { return Mode; }
@@ -85,6 +120,22 @@ public:
     void SetExchangeNumber(int index);
     // LON of the current header, "" without one.
     QString CurrentLon() const;
+
+    // The model-editing export window closed: readings take place again.
+    void EndModelEditing() { ValidateOnly = 0; }
+
+    // Reads every exchange whose state is "0", in list order (bar 1 of the
+    // progress window counts them); the engine's events are off meanwhile.
+    // While ValidateOnly is set nothing is read and the information box
+    // "Lecture impossible pendant la modification d'un modèle" says so.
+    // Returns 1.
+    int ReadLots(int showProgress);
+    // Reads exchange index (0-based) of the list: captions, batch file list,
+    // header reading, then the cancel handling. Returns 1.
+    int ReadLot(const QString& path, int index, int showProgress);
+    // Empties lines, then per exchange (all when index < 0): a title line and
+    // the description lines of its header.
+    void ListLots(QStringList& lines, int index);
 
     // Sets DataSystem from the REL records after BOM of a .GEO member (the
     // last one wins); a missing plain file changes nothing.
@@ -99,9 +150,70 @@ public:
     void ReadNomenclature(const QString& programFolder);
 
     // Steps of the drawing side after each exchange: repeated commune objects
-    // and the zoom to the extents. Not wired to a drawing yet: they do nothing.
+    // and the zoom to the extents.
     void RemoveDuplicates();
     void ZoomExtents();
+    // After a cancelled reading: the document's drawing is replaced by a new
+    // empty one.
+    void NewDrawing();
+
+    // ---- Attribute records (Attributes.cpp)
+    // The entity property that holds the record's Id.
+    static constexpr int32_t kAttributeProperty = 3002;
+    // In mode 1: a record of the vector record's class and values, given to
+    // every entity of the list (their property 3002 := its Id).
+    void AttachAttributes(const cVEC& record, const std::vector<LcHandle>& entities);
+    void AttachTextAttributes(const cVEC& record, LcHandle text);
+    // The record made from a vector record, kept in AttributeRecords.
+    cAttribut* NewAttributeRecord(const cVEC& record);
+    // The record of that Id among the records of the current reading;
+    // nullptr for 0, an Id of a record forgotten by Reset, or any other value.
+    cAttribut* AttributeRecordById(int id) const;
+    // The record an entity refers to through its property 3002, or nullptr.
+    cAttribut* AttributesOf(LcHandle entity) const;
+    // An entity was erased: it leaves its record.
+    void ForgetEntity(LcHandle entity);
+
+    // ---- Intermediate files (TmpFiles.cpp, layout in TmpFiles.h)
+    // The temporary folder: TempFolder, or "Temp" in the program folder when
+    // that is empty.
+    QString TempFolderPath() const;
+    // The .TMP path of a class under the temporary folder; "" when the
+    // resolved path would leave it.
+    QString TmpFileOf(const cDefinition& definition) const;
+    // Appends the class's objects of the current store to its file; the
+    // first write since construction or Reset starts the file afresh.
+    // Returns 0.
+    int WriteTmpClass(cDefinition& definition);
+    // The class's objects of the current store, given in store order.
+    int WriteTmpClass(cDefinition& definition, const std::vector<cVEC*>& records);
+    // Deletes every .TMP file of the temporary folder (any case).
+    void PurgeTmpFiles();
+
+    // ---- Geometry shared by the drawing and the intermediate files
+    // Chains the points of arcs end to end (x and y equal within 1e-10): one
+    // chain per run of connected arcs, in the order the arcs allow. The arc
+    // list is emptied.
+    static void ChainArcs(std::vector<const cVEC*>& arcs, std::vector<std::vector<stEDIPoint>>& chains);
+
+private:
+    bool OpenTmpFile(const QString& path);
+    void WriteTmpText(const QString& text);
+    void CloseTmpFile();
+    // The chains of a record's arcs.
+    static std::vector<std::vector<stEDIPoint>> ChainsOf(const cVEC& record);
+    void WriteTmpChains(const std::vector<std::vector<stEDIPoint>>& chains);
+    // The POINT, XYZ and ATT lines.
+    void WriteTmpPoint(const stEDIPoint& point);
+    void WriteTmpTextObject(cVEC& record, const stEDIPoint& point);
+    void WriteTmpAttributes(const cVEC& record);
+
+    // Ids of the attribute records already forgotten by Reset: the next
+    // record's Id follows them, so an entity of an earlier reading never
+    // finds a record of a later one.
+    int AttributeIdBase = 0;
+    // Class files written since construction or the last Reset.
+    QSet<QString> TmpFilesStarted;
 };
 
 // The reader of the program, set by whoever creates it (the main window).

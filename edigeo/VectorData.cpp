@@ -343,7 +343,7 @@ int clVEC::ReadVec(const QString& name, const QString& memberId)
 
 int clVEC::CreateEntities()
 {
+    if (Reader.Mode == 2 || Reader.Mode == 3)
+        WriteTmpFiles();
     return 0;
 }
-
-void clVEC::WriteTmpFiles() {}

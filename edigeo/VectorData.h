@@ -102,10 +102,10 @@ public:
     static void LinkTogether(const std::vector<cVEC*>& records);
     void AssignClasses();
 
-    // Drawing entities of every feature; answers the number of graphics made.
-    // The drawing side is not wired to the store yet: nothing is made.
+    // Drawing entities of every feature in mode 1; answers the number of
+    // graphics made. In the other modes the intermediate files instead, and 0.
     int CreateEntities();
-    // Per-class intermediate files; not wired yet either.
+    // The intermediate file of every class (TmpFiles.cpp).
     void WriteTmpFiles();
 
 private:

@@ -223,8 +223,11 @@ TEST_F(SyntheticExchange, SyntheticValuesOfTheOptions)
               QStringList({"123456AB0012", "12", "0012", "972", "123", "72123", "456AB"}));
     EXPECT_EQ(values.value("LOTA01M_1L1"), QStringList({"LE", "", "BOURG", "972", "123", "72123", " LE BOURG"}));
     EXPECT_EQ(values.value("LOTA01M_1C1"), QStringList({"123", "972", "123", "72123"}));
-    // Text classes take a fixed list; the plan number one replaces the other.
-    EXPECT_EQ(reader.Classes.FindByKey(QStringLiteral("H_11_4_0|5"))->AttributeSpec, QStringLiteral("NUMERO_PLAN\\4"));
+    // Text classes take a fixed list: the Insee one, whatever the plan number
+    // option says, since their records carry those values and never a plan
+    // number (only parcels get one).
+    EXPECT_EQ(reader.Classes.FindByKey(QStringLiteral("H_11_4_0|5"))->AttributeSpec,
+              QStringLiteral("DEPART\\2\\0|CINSEE\\3\\0|CODE_INSEE\\5\\0|"));
 
     cEDIGEO shortCode;
     shortCode.OptInsee = 1;

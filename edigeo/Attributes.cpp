@@ -1,0 +1,195 @@
+// Attributes.cpp: the text forms of an attribute record, and the reader's
+// records: made for the entities of an object, found again from an entity.
+#include "edigeo/Attributes.h"
+
+#include "drawing/EngineBinding.h"
+#include "edigeo/Dictionary.h"
+#include "edigeo/ObjectClasses.h"
+#include "edigeo/Reader.h"
+#include "edigeo/VectorData.h"
+
+#include <algorithm>
+
+namespace {
+
+const QString kTab = QStringLiteral("\t");
+
+// The attribute code of one AttributeSpec item ("IDU\20\0" gives "IDU").
+QString CodeOfItem(const QString& item)
+{
+    const qsizetype at = item.indexOf(u'\\');
+    return at < 0 ? item : item.left(at);
+}
+
+} // namespace
+
+cAttribut::cAttribut(const cEDIGEO& reader) : Reader(reader) {}
+
+void cAttribut::AddValue(const QString& code, const QString& value)
+{
+    ItemList.emplace_back(code, value);
+    Values += code + u'|' + value + u'\\';
+}
+
+const QString* cAttribut::RawValue(const QString& code) const
+{
+    for (const auto& [itemCode, value] : ItemList)
+        if (itemCode == code)
+            return &value;
+    return nullptr;
+}
+
+const cDIC* cAttribut::CodedEntry(const QString& code) const
+{
+    const cDIC* entry = Reader.Dictionary.FindByLabel(code);
+    return entry && entry->AVC > 0 ? entry : nullptr;
+}
+
+void cAttribut::FillColumns()
+{
+    Columns = Class ? Class->AttributeSpec.split(u'|') : QStringList();
+}
+
+QString cAttribut::GetColumns(int precoded)
+{
+    if (precoded == 1)
+        return GetValues();
+    if (!Class)
+        return QString();
+    FillColumns();
+    QString row;
+    for (const QString& item : Columns) {
+        if (item.isEmpty())
+            break;
+        const QString code = CodeOfItem(item);
+        if (const QString* raw = RawValue(code)) {
+            const cDIC* coded = CodedEntry(code);
+            QString value = coded ? coded->DescriptionOf(*raw) : *raw;
+            if (value == QLatin1String("\""))
+                value.clear();
+            row += (value.isEmpty() ? Reader.GetMissingValueText() : value) + kTab;
+        } else {
+            row += kTab;
+        }
+    }
+    return row;
+}
+
+QString cAttribut::GetValues()
+{
+    if (!Class)
+        return QString();
+    FillColumns();
+    QString row;
+    for (const QString& item : Columns) {
+        if (item.isEmpty())
+            continue;
+        const QString code = CodeOfItem(item);
+        if (const QString* raw = RawValue(code)) {
+            QString value = *raw == QLatin1String("\"") ? QString() : *raw;
+            if (value.isEmpty())
+                value = Reader.GetMissingValueText();
+            else if (const cDIC* coded = CodedEntry(code))
+                value += u' ' + coded->DescriptionOf(value);
+            row += value + kTab;
+        } else {
+            row += kTab;
+        }
+    }
+    return row;
+}
+
+QString cAttribut::GetCodeValues()
+{
+    if (!Class)
+        return QString();
+    FillColumns();
+    QString row;
+    for (const QString& item : Columns) {
+        if (item.isEmpty())
+            break;
+        const QString code = CodeOfItem(item);
+        if (const QString* raw = RawValue(code)) {
+            const cDIC* coded = CodedEntry(code);
+            row += code + u':' + (coded ? coded->DescriptionOf(*raw) : *raw) + kTab;
+        } else {
+            row += kTab;
+        }
+    }
+    return row;
+}
+
+QString cAttribut::GetValue(const QString& code) const
+{
+    const QString* raw = RawValue(code);
+    if (!raw)
+        return QString();
+    const cDIC* coded = CodedEntry(code);
+    const QString value = coded ? coded->DescriptionOf(*raw) : *raw;
+    return value == QLatin1String("\"") ? QString() : value;
+}
+
+QString cAttribut::FindValue(const QString& code) const
+{
+    const QString* raw = RawValue(code);
+    return raw ? *raw : QString();
+}
+
+bool cAttribut::RemoveEntity(LcHandle entity)
+{
+    const auto it = std::find(Entities.begin(), Entities.end(), entity);
+    if (it == Entities.end())
+        return false;
+    Entities.erase(it);
+    return true;
+}
+
+// ---- The reader's records
+
+cAttribut* cEDIGEO::NewAttributeRecord(const cVEC& record)
+{
+    auto attributes = std::make_unique<cAttribut>(*this);
+    attributes->Class = record.Class;
+    for (int slot = 0; slot < record.AttributeCount(); ++slot)
+        attributes->AddValue(record.AttributeCode(slot), record.AttributeValue(slot, false));
+    attributes->Id = AttributeIdBase + int(AttributeRecords.size()) + 1;
+    AttributeRecords.push_back(std::move(attributes));
+    return AttributeRecords.back().get();
+}
+
+void cEDIGEO::AttachAttributes(const cVEC& record, const std::vector<LcHandle>& entities)
+{
+    if (Mode != 1)
+        return;
+    cAttribut* attributes = NewAttributeRecord(record);
+    attributes->Entities = entities;
+    for (LcHandle entity : entities)
+        lcPropPutInt(entity, kAttributeProperty, attributes->Id);
+}
+
+void cEDIGEO::AttachTextAttributes(const cVEC& record, LcHandle text)
+{
+    AttachAttributes(record, text ? std::vector<LcHandle>{text} : std::vector<LcHandle>{});
+}
+
+cAttribut* cEDIGEO::AttributeRecordById(int id) const
+{
+    // Ids of the records of earlier readings (before the last Reset) and
+    // values no record was given answer none.
+    const qint64 index = qint64(id) - AttributeIdBase - 1;
+    if (id == 0 || index < 0 || index >= qint64(AttributeRecords.size()))
+        return nullptr;
+    cAttribut* attributes = AttributeRecords[size_t(index)].get();
+    return attributes->Id == id ? attributes : nullptr;
+}
+
+cAttribut* cEDIGEO::AttributesOf(LcHandle entity) const
+{
+    return entity ? AttributeRecordById(lcPropGetInt(entity, kAttributeProperty)) : nullptr;
+}
+
+void cEDIGEO::ForgetEntity(LcHandle entity)
+{
+    if (cAttribut* attributes = AttributesOf(entity))
+        attributes->RemoveEntity(entity);
+}

@@ -1,0 +1,82 @@
+#pragma once
+// Attributes.h: cAttribut, the attribute record of one EDIGEO object: its
+// values as read, its class, the drawing entities made for it and the mark
+// the exporters set once it is written; and the text forms the exporters,
+// the information panel and the intermediate files take from it.
+//
+// Real parcel of geotools-EDAB01, class H_11_4_0 with the columns
+// "COAR\1\0|CODM\...|IDU\20\0|INDP\...|SUPF\...|TEX2\...|TEX\...|":
+//   values  IDU "065000AB0343", INDP "01", SUPF "+3430.", TEX "343"
+//   GetValues    "\t\t065000AB0343\t01 Parcelle figuree au plan\t+3430.\t\t343\t"
+//   GetColumns   "\t\t065000AB0343\tParcelle figuree au plan\t+3430.\t\t343\t"
+//   GetValue("INDP") "Parcelle figuree au plan", FindValue("INDP") "01"
+#include "engine/lcapi.h"
+
+#include <QString>
+#include <QStringList>
+#include <utility>
+#include <vector>
+
+class cDefinition;
+class cDIC;
+class cEDIGEO;
+
+class cAttribut {
+public:
+    // reader: the dictionary that says which attributes are coded and the
+    // missing-value text; it must outlive the record.
+    explicit cAttribut(const cEDIGEO& reader);
+
+    // Scratch list: the class's AttributeSpec split at "|".
+    QStringList Columns;
+    // One item per attribute of the object in record order: code, "|", the
+    // value as read, "\" ("IDU|065000AB0343\INDP|01\").
+    QString Values;
+    cDefinition* Class = nullptr;
+    // Every entity made for the object, in creation order; empty when none.
+    std::vector<LcHandle> Entities;
+    // 0, or 1 once an exporter wrote the object.
+    int Exported = 0;
+    // The reference every entity of the object holds in its property 3002:
+    // unique among the records of the running program, never 0.
+    int Id = 0;
+
+    // Appends one attribute (code and untranslated value) to Values.
+    void AddValue(const QString& code, const QString& value);
+    // The code and value of the attributes, in record order.
+    const std::vector<std::pair<QString, QString>>& Items() const { return ItemList; }
+
+    // precoded 1: GetValues. precoded 0: one column per attribute of the
+    // class, each followed by a TAB, up to the first empty item of the
+    // class's list: the value (its description when coded), a lone double
+    // quote as empty, an empty value as the missing-value text; an attribute
+    // the object lacks gives the TAB alone. "" without a class.
+    QString GetColumns(int precoded);
+    // One column per attribute of the class list: a coded value as the
+    // value, a blank and its description; the same empty-value rules.
+    QString GetValues();
+    // Code, ":", value (its description when coded) and a TAB per attribute
+    // with a value, up to the first empty item; a TAB alone for the others.
+    QString GetCodeValues();
+    // The value of the first attribute of that code, its description when
+    // coded, a lone double quote as empty; "" when the object has none.
+    QString GetValue(const QString& code) const;
+    // The untranslated value of the first attribute whose code is exactly
+    // code ("DEPART" finds the item DEPART, never a TEX value holding
+    // "DEPARTEMENTAL"); "" when there is none.
+    QString FindValue(const QString& code) const;
+
+    // Takes an entity out of Entities (it was erased); true when it was there.
+    bool RemoveEntity(LcHandle entity);
+
+private:
+    // The item of a code, or nullptr.
+    const QString* RawValue(const QString& code) const;
+    // The dictionary entry of a code when it has enumerated values.
+    const cDIC* CodedEntry(const QString& code) const;
+    // Columns refilled from the class's AttributeSpec.
+    void FillColumns();
+
+    const cEDIGEO& Reader;
+    std::vector<std::pair<QString, QString>> ItemList;
+};

@@ -1,0 +1,234 @@
+// RepresentationFile.cpp: reading, matching and writing the representation
+// table (.DLX) of the object classes.
+#include "edigeo/RepresentationFile.h"
+
+#include "drawing/Utilities.h"
+#include "edigeo/ObjectClasses.h"
+#include "platform/TextCodec.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+const QString kBar = QStringLiteral("|");
+
+int IntegerOr(const QString& text, int fallback)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    return ok ? value : fallback;
+}
+
+// The first four fields of a class line, as the save modes match them.
+QString LineKey(const cDefinition& definition)
+{
+    return definition.LAB + kBar + QString::number(definition.Kind) + kBar + definition.LATT + kBar
+           + definition.ATTV + kBar;
+}
+
+} // namespace
+
+QString DefaultDlxPath()
+{
+    return SettingsFolder + QStringLiteral("/Defaut.dlx");
+}
+
+bool LoadDlxLines(const QString& path, QStringList& lines)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    // A table is a few hundred lines; anything far larger is no table.
+    if (file.size() > 64ll * 1024 * 1024)
+        return false;
+    QString text = platform::DecodeUtf8OrAnsi(file.readAll());
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    lines = text.split(u'\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return true;
+}
+
+void cDefinition::ParseDlxLine(const QString& line, const QString& header)
+{
+    Reset();
+    for (int c = 1;; ++c) {
+        const QString name = GetField(header, c, kBar);
+        if (name.isEmpty())
+            break;
+        QString value = GetField(line, c, kBar);
+        if (c == 1)
+            value = TrimBlanks(value);
+        if (name == QLatin1String("LAB"))
+            LAB = value;
+        else if (name == QLatin1String("TYP"))
+            Kind = IntegerOr(value, 2);
+        else if (name == QLatin1String("LATT"))
+            LATT = value;
+        else if (name == QLatin1String("ATTV"))
+            ATTV = value;
+        else if (name == QLatin1String("LIB"))
+            LIB = value;
+        else if (name == QLatin1String("LITT"))
+            LITT = value;
+        else if (name == QLatin1String("ATTL"))
+            ATTL = value;
+        else if (name == QLatin1String("LAY"))
+            LAY = value;
+        else if (name == QLatin1String("COU"))
+            COU = IntegerOr(value, 7);
+        else if (name == QLatin1String("TRA"))
+            TRA = IntegerOr(value, 0);
+        else if (name == QLatin1String("BOR"))
+            BOR = IntegerOr(value, -1);
+        else if (name == QLatin1String("BLO"))
+            BLO = value;
+        else if (name == QLatin1String("VIS"))
+            VIS = IntegerOr(value, 1);
+    }
+}
+
+int clDefinition::ReadDlx(const QString& fileName)
+{
+    const QString path = fileName.isEmpty() ? DefaultDlxPath() : fileName;
+    Rows.clear();
+    if (!QFileInfo(path).isFile())
+        return -1;
+    QStringList lines;
+    if (!LoadDlxLines(path, lines))
+        return -1;
+    if (lines.isEmpty() || !lines.first().startsWith(QLatin1String("QRX"))) {
+        ShowError(QStringLiteral("Fichier incompatible"));
+        return 0;
+    }
+    const QString header = lines.value(1);
+    int count = 0;
+    for (int i = 2; i < lines.size(); ++i) {
+        auto row = std::make_unique<cDefinition>();
+        row->ParseDlxLine(lines.at(i), header);
+        cDefinition* added = row.get();
+        Rows.push_back(std::move(row));
+        ++count;
+        // A later line for the same class updates the first row (not its
+        // visibility); both rows stay.
+        for (auto& first : Rows) {
+            if (!first->SameRepresentationKey(*added))
+                continue;
+            if (first.get() != added) {
+                first->LAY = added->LAY;
+                first->COU = added->COU;
+                first->TRA = added->TRA;
+                first->BOR = added->BOR;
+                first->BLO = added->BLO;
+                added->LayerId = first->LayerId;
+                added->Layer = first->Layer;
+            }
+            break;
+        }
+    }
+    return count;
+}
+
+int clDefinition::WriteDlxLine(QStringList& lines, const cDefinition& definition)
+{
+    if (lines.isEmpty())
+        lines << kDlxTag << kDlxHeader;
+    const QString fields[] = {definition.LAB,
+                              QString::number(definition.Kind),
+                              definition.LATT,
+                              definition.ATTV,
+                              definition.LIB,
+                              definition.LITT,
+                              definition.ATTL,
+                              definition.LAY,
+                              QString::number(definition.COU),
+                              QString::number(definition.TRA),
+                              QString::number(definition.BOR),
+                              definition.BLO,
+                              QString::number(definition.VIS)};
+    QString line;
+    for (const QString& field : fields)
+        line += field + kBar;
+    lines.append(line);
+    return int(lines.size());
+}
+
+void clDefinition::ApplyRepresentation(cDefinition& definition)
+{
+    for (auto& row : Rows) {
+        if (!row->SameRepresentationKey(definition))
+            continue;
+        definition.LAY = row->LAY;
+        definition.COU = row->COU;
+        definition.TRA = row->TRA;
+        definition.BOR = row->BOR;
+        definition.VIS = row->VIS;
+        definition.BLO = row->BLO;
+        row->LayerId = definition.LayerId;
+        row->Layer = definition.Layer;
+        ApplyRowLayer(definition, *row);
+        return;
+    }
+    auto row = std::make_unique<cDefinition>();
+    row->CopyFrom(definition);
+    Rows.push_back(std::move(row));
+}
+
+void clDefinition::ApplyRowLayer(cDefinition& definition, cDefinition& row)
+{
+    // Without a layer there is nothing to move or rename.
+    if (!definition.Layer)
+        return;
+    (void)row;
+}
+
+QStringList MergeDlxLines(const clDefinition& classes, const QStringList& existing, DlxSaveMode mode)
+{
+    QStringList lines;
+    if (mode == DlxSaveMode::Replace || existing.isEmpty()) {
+        for (const cDefinition* definition : classes.InKeyOrder())
+            clDefinition::WriteDlxLine(lines, *definition);
+        if (lines.isEmpty())
+            lines << kDlxTag << kDlxHeader;
+        return lines;
+    }
+    lines = existing;
+    for (const cDefinition* definition : classes.InKeyOrder()) {
+        const QString key = LineKey(*definition);
+        bool matched = false;
+        for (int i = 0; i < lines.size(); ++i) {
+            if (!lines.at(i).startsWith(key))
+                continue;
+            matched = true;
+            if (mode == DlxSaveMode::AddAndModify)
+                lines.removeAt(i);
+            break;
+        }
+        if (!matched || mode == DlxSaveMode::AddAndModify)
+            clDefinition::WriteDlxLine(lines, *definition);
+    }
+    return lines;
+}
+
+bool SaveDlx(const clDefinition& classes, const QString& path, DlxSaveMode mode)
+{
+    QStringList existing;
+    if (mode != DlxSaveMode::Replace && QFileInfo(path).isFile())
+        LoadDlxLines(path, existing);
+    const QStringList lines = MergeDlxLines(classes, existing, mode);
+    QSaveFile file(path);
+    bool written = file.open(QIODevice::WriteOnly);
+    if (written) {
+        file.write((lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+        written = file.commit();
+    }
+    if (!written) {
+        ShowError(QStringLiteral("Écriture de ") + path + QStringLiteral(" impossible"));
+        return false;
+    }
+    ShowInfo(QStringLiteral("Table de paramètres ") + path + QStringLiteral(" sauvegardée"));
+    return true;
+}

@@ -1,0 +1,479 @@
+// TmpFiles.cpp: writing the per-class intermediate files of the reading
+// modes without drawing, and reading them back (layout in TmpFiles.h).
+#include "edigeo/TmpFiles.h"
+
+#include "drawing/Utilities.h"
+#include "edigeo/Attributes.h"
+#include "edigeo/ConceptualModel.h"
+#include "edigeo/Dictionary.h"
+#include "edigeo/Fields.h"
+#include "edigeo/ObjectClasses.h"
+#include "edigeo/ReadFeedback.h"
+#include "edigeo/Reader.h"
+#include "platform/TextCodec.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+
+namespace {
+
+const QString kNewLine = QStringLiteral("\r\n");
+
+bool IsTextLabel(const QString& label)
+{
+    return label == QLatin1String("Z_1_2_1") || label == QLatin1String("Z_1_2_2");
+}
+
+// The first point of the first node linked to a record.
+bool NodePoint(const cVEC& record, stEDIPoint& point)
+{
+    std::vector<cVEC*> nodes;
+    record.LinkedOfKind(nodes, 2);
+    for (const cVEC* node : nodes) {
+        if (node->Points.empty())
+            continue;
+        point = node->Points.front();
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QString TmpNumber(double value)
+{
+    return QString::number(value, 'f', 3);
+}
+
+QString cEDIGEO::TempFolderPath() const
+{
+    return TempFolder.isEmpty() ? ProgramFolder() + QStringLiteral("Temp") : TempFolder;
+}
+
+QString cEDIGEO::TmpFileOf(const cDefinition& definition) const
+{
+    const QString folder = QDir::cleanPath(QFileInfo(TempFolderPath()).absoluteFilePath());
+    const QString path = QDir::cleanPath(folder + u'/' + definition.GetName() + kTmpExtension);
+    // The name is made of safe characters only; the check stands for the
+    // day it is not, and refuses a link planted in the folder.
+    const QFileInfo info(path);
+    if (info.absolutePath() != folder || info.isSymLink())
+        return QString();
+    return path;
+}
+
+void cEDIGEO::PurgeTmpFiles()
+{
+    const QDir folder(TempFolderPath());
+    for (const QFileInfo& entry : folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
+        if (entry.suffix().compare(QLatin1String("tmp"), Qt::CaseInsensitive) == 0)
+            QFile::remove(entry.filePath());
+}
+
+bool cEDIGEO::OpenTmpFile(const QString& path)
+{
+    CloseTmpFile();
+    auto file = std::make_unique<QFile>(path);
+    // Within one reading the exchanges add to the class file; the first
+    // write of a new reading (a new batch model) starts it again, so that no
+    // object of an earlier model is exported twice.
+    const bool append = TmpFilesStarted.contains(path) && file->exists();
+    if (!file->open(append ? QIODevice::WriteOnly | QIODevice::Append : QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    TmpFilesStarted.insert(path);
+    TmpHandle = std::move(file);
+    TmpPath = path;
+    return true;
+}
+
+void cEDIGEO::CloseTmpFile()
+{
+    if (TmpHandle)
+        TmpHandle->close();
+    TmpHandle.reset();
+}
+
+void cEDIGEO::WriteTmpText(const QString& text)
+{
+    if (TmpHandle)
+        TmpHandle->write(platform::ToAnsi(text + kNewLine));
+}
+
+std::vector<std::vector<stEDIPoint>> cEDIGEO::ChainsOf(const cVEC& record)
+{
+    std::vector<cVEC*> linked;
+    record.LinkedOfKind(linked, 1);
+    // A record linked to the same arc by two link records holds it twice:
+    // the arc is chained once.
+    std::vector<const cVEC*> arcs;
+    for (const cVEC* arc : linked)
+        if (std::find(arcs.begin(), arcs.end(), arc) == arcs.end())
+            arcs.push_back(arc);
+    std::vector<std::vector<stEDIPoint>> chains;
+    ChainArcs(arcs, chains);
+    return chains;
+}
+
+void cEDIGEO::WriteTmpChains(const std::vector<std::vector<stEDIPoint>>& chains)
+{
+    for (const auto& chain : chains) {
+        WriteTmpText(QString::number(chain.size()));
+        for (const stEDIPoint& p : chain)
+            WriteTmpText(TmpNumber(p.x) + u' ' + TmpNumber(p.y));
+    }
+}
+
+void cEDIGEO::WriteTmpPoint(const stEDIPoint& point)
+{
+    WriteTmpText(QStringLiteral("POINT ") + TmpNumber(point.x) + u' ' + TmpNumber(point.y) + u' '
+                 + TmpNumber(point.z));
+}
+
+void cEDIGEO::WriteTmpTextObject(cVEC& record, const stEDIPoint& point)
+{
+    WriteTmpText(QStringLiteral("XYZ:") + TmpNumber(point.x) + u' ' + TmpNumber(point.y) + u' '
+                 + TmpNumber(point.z));
+    for (int slot = 0; slot < record.AttributeCount(); ++slot) {
+        const QString code = record.AttributeCode(slot);
+        const QString value = record.AttributeValue(slot, false);
+        if (code == QLatin1String("ATR"))
+            WriteTmpText(QStringLiteral("TEX:") + record.TextOf(value, Model));
+        else if (code == QLatin1String("WRI"))
+            WriteTmpText(QStringLiteral("TEX:") + value);
+        else
+            WriteTmpText(code + u':' + value);
+    }
+}
+
+void cEDIGEO::WriteTmpAttributes(const cVEC& record)
+{
+    if (Mode == 1)
+        return;
+    cAttribut attributes(*this);
+    attributes.Class = record.Class;
+    for (int slot = 0; slot < record.AttributeCount(); ++slot)
+        attributes.AddValue(record.AttributeCode(slot), record.AttributeValue(slot, false));
+    const QString row = attributes.GetValues();
+    if (!row.isEmpty())
+        WriteTmpText(QStringLiteral("ATT:") + row);
+}
+
+int cEDIGEO::WriteTmpClass(cDefinition& definition)
+{
+    std::vector<cVEC*> records;
+    for (auto& [key, record] : Vectors.Features)
+        if (record->Class == &definition)
+            records.push_back(record.get());
+    return WriteTmpClass(definition, records);
+}
+
+int cEDIGEO::WriteTmpClass(cDefinition& definition, const std::vector<cVEC*>& records)
+{
+    const QString path = TmpFileOf(definition);
+    if (path.isEmpty() || !OpenTmpFile(path)) {
+        ShowError(QStringLiteral("création de ") + (path.isEmpty() ? definition.GetName() + kTmpExtension : path)
+                  + QStringLiteral(" impossible"));
+        return 0;
+    }
+    WriteTmpText(QString::number(definition.Id));
+    const auto empty = [&](const char* marker, const cVEC& record) {
+        WriteTmpText(QStringLiteral("---VIDE ") + QLatin1String(marker));
+        WriteTmpAttributes(record);
+        ++TmpObjectsWithoutGeometry;
+    };
+    for (cVEC* record : records) {
+        if (record->Class != &definition || !record->Model || definition.ImportFlag != 1)
+            continue;
+        switch (record->Model->Kind) {
+        case 2: {
+            if (!record->Model->Dic)
+                break;
+            const bool text = IsTextLabel(record->Model->Dic->LAB);
+            stEDIPoint point;
+            if (!NodePoint(*record, point)) {
+                empty(text ? "TEXTE" : "POINT", *record);
+                break;
+            }
+            if (text) {
+                WriteTmpText(QStringLiteral("---TEXTE"));
+                WriteTmpTextObject(*record, point);
+            } else {
+                WriteTmpText(QStringLiteral("---POINT"));
+                WriteTmpPoint(point);
+                WriteTmpAttributes(*record);
+            }
+            ++GraphicsCreated;
+            break;
+        }
+        case 3: {
+            const auto chains = ChainsOf(*record);
+            if (chains.empty()) {
+                empty("LIGNE", *record);
+                break;
+            }
+            WriteTmpText(QStringLiteral("---LIGNE"));
+            WriteTmpText(QStringLiteral("PLINE"));
+            WriteTmpChains(chains);
+            WriteTmpAttributes(*record);
+            break;
+        }
+        case 4: {
+            std::vector<cVEC*> faces;
+            record->LinkedOfKind(faces, 3);
+            std::vector<std::vector<stEDIPoint>> rings;
+            for (const cVEC* face : faces)
+                for (auto& ring : ChainsOf(*face))
+                    rings.push_back(std::move(ring));
+            if (rings.empty()) {
+                empty("CONTOUR", *record);
+                break;
+            }
+            WriteTmpText(QStringLiteral("---CONTOUR"));
+            WriteTmpText(QStringLiteral("Region ") + QString::number(rings.size()));
+            WriteTmpChains(rings);
+            WriteTmpAttributes(*record);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    CloseTmpFile();
+    return 0;
+}
+
+void clVEC::WriteTmpFiles()
+{
+    // The records of each class, in store order, gathered in one pass.
+    std::map<const cDefinition*, std::vector<cVEC*>> byClass;
+    for (auto& [key, record] : Features)
+        if (record->Class)
+            byClass[record->Class].push_back(record.get());
+    cReadFeedback* feedback = Reader.Feedback;
+    if (feedback)
+        feedback->SetRange(Reader.Classes.Count(), 1);
+    int n = 0;
+    static const std::vector<cVEC*> none;
+    for (cDefinition* definition = Reader.Classes.First(); definition; definition = Reader.Classes.Next()) {
+        if (feedback)
+            feedback->SetPosition(n);
+        ++n;
+        const auto it = byClass.find(definition);
+        Reader.WriteTmpClass(*definition, it == byClass.end() ? none : it->second);
+    }
+}
+
+// ---- Reading the layout back
+
+bool LoadTmpFile(const QString& path, QStringList& lines)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QString text = platform::FromAnsi(file.readAll());
+    text.replace(kNewLine, QStringLiteral("\n"));
+    lines = text.split(u'\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return true;
+}
+
+namespace {
+
+class TmpParser {
+public:
+    TmpParser(const QStringList& lines, std::vector<stTmpObject>& objects) : Lines(lines), Objects(objects) {}
+
+    bool Run()
+    {
+        int classId = 0;
+        while (At < Lines.size()) {
+            const QString& line = Lines.at(At);
+            bool isNumber = false;
+            const int id = line.toInt(&isNumber);
+            if (isNumber) {
+                classId = id;
+                ++At;
+                continue;
+            }
+            stTmpObject object;
+            object.classId = classId;
+            if (!Object(object))
+                return false;
+            Objects.push_back(std::move(object));
+        }
+        return true;
+    }
+
+    QString Error() const
+    {
+        return QStringLiteral("ligne %1 : %2").arg(At + 1).arg(Lines.value(At));
+    }
+
+private:
+    bool Object(stTmpObject& object)
+    {
+        using Kind = stTmpObject::Kind;
+        const QString marker = Lines.at(At);
+        if (marker.startsWith(QLatin1String("---VIDE "))) {
+            const QString kind = marker.mid(8);
+            if (kind == QLatin1String("POINT"))
+                object.kind = Kind::Point;
+            else if (kind == QLatin1String("TEXTE"))
+                object.kind = Kind::Text;
+            else if (kind == QLatin1String("LIGNE"))
+                object.kind = Kind::Line;
+            else if (kind == QLatin1String("CONTOUR"))
+                object.kind = Kind::Surface;
+            else
+                return false;
+            object.empty = true;
+            ++At;
+            Row(object);
+            return true;
+        }
+        if (marker == QLatin1String("---POINT")) {
+            object.kind = Kind::Point;
+            ++At;
+            if (!Point(QStringLiteral("POINT "), u' ', object.point))
+                return false;
+            Row(object);
+            return true;
+        }
+        if (marker == QLatin1String("---TEXTE")) {
+            object.kind = Kind::Text;
+            ++At;
+            if (!Point(QStringLiteral("XYZ:"), u' ', object.point))
+                return false;
+            while (At < Lines.size() && !IsObjectStart(Lines.at(At))) {
+                const QString& item = Lines.at(At);
+                const qsizetype colon = item.indexOf(u':');
+                if (colon <= 0)
+                    return false;
+                object.items.emplace_back(item.left(colon), item.mid(colon + 1));
+                ++At;
+            }
+            return true;
+        }
+        if (marker == QLatin1String("---LIGNE")) {
+            object.kind = Kind::Line;
+            ++At;
+            if (At >= Lines.size() || Lines.at(At) != QLatin1String("PLINE"))
+                return false;
+            ++At;
+            // A part is a count line followed by a coordinate line; the
+            // identity line of a next portion is followed by a marker.
+            while (At + 1 < Lines.size() && IsCount(Lines.at(At)) && IsCoordinates(Lines.at(At + 1)))
+                if (!Chain(object))
+                    return false;
+            if (object.parts.empty())
+                return false;
+            Row(object);
+            return true;
+        }
+        if (marker == QLatin1String("---CONTOUR")) {
+            object.kind = Kind::Surface;
+            ++At;
+            if (At >= Lines.size() || !Lines.at(At).startsWith(QLatin1String("Region ")))
+                return false;
+            bool ok = false;
+            const int rings = Lines.at(At).mid(7).toInt(&ok);
+            if (!ok || rings < 1)
+                return false;
+            ++At;
+            for (int r = 0; r < rings; ++r)
+                if (!Chain(object))
+                    return false;
+            Row(object);
+            return true;
+        }
+        return false;
+    }
+
+    static bool IsObjectStart(const QString& line)
+    {
+        bool number = false;
+        line.toInt(&number);
+        return number || line.startsWith(QLatin1String("---"));
+    }
+
+    static bool IsCount(const QString& line)
+    {
+        bool ok = false;
+        return line.toInt(&ok) >= 0 && ok;
+    }
+
+    bool IsCoordinates(const QString& line) const
+    {
+        double x = 0.0, y = 0.0;
+        const QStringView view(line);
+        return Number(edigeo::FieldOf(view, 1, u' '), x) && Number(edigeo::FieldOf(view, 2, u' '), y);
+    }
+
+    bool Number(QStringView text, double& value) const
+    {
+        value = edigeo::FieldToFloat(text, qQNaN());
+        return !text.isEmpty() && !qIsNaN(value);
+    }
+
+    bool Point(const QString& prefix, QChar separator, stEDIPoint& point)
+    {
+        if (At >= Lines.size() || !Lines.at(At).startsWith(prefix))
+            return false;
+        const QStringView rest = QStringView(Lines.at(At)).mid(prefix.size());
+        if (!Number(edigeo::FieldOf(rest, 1, separator), point.x) || !Number(edigeo::FieldOf(rest, 2, separator), point.y)
+            || !Number(edigeo::FieldOf(rest, 3, separator), point.z))
+            return false;
+        ++At;
+        return true;
+    }
+
+    bool Chain(stTmpObject& object)
+    {
+        if (At >= Lines.size() || !IsCount(Lines.at(At)))
+            return false;
+        const int count = Lines.at(At).toInt();
+        ++At;
+        std::vector<stEDIPoint> chain;
+        for (int i = 0; i < count; ++i) {
+            if (At >= Lines.size())
+                return false;
+            const QStringView line(Lines.at(At));
+            stEDIPoint p;
+            if (!Number(edigeo::FieldOf(line, 1, u' '), p.x) || !Number(edigeo::FieldOf(line, 2, u' '), p.y)
+                || !edigeo::FieldOf(line, 3, u' ').isEmpty())
+                return false;
+            chain.push_back(p);
+            ++At;
+        }
+        object.parts.push_back(std::move(chain));
+        return true;
+    }
+
+    void Row(stTmpObject& object)
+    {
+        if (At < Lines.size() && Lines.at(At).startsWith(QLatin1String("ATT:"))) {
+            object.row = Lines.at(At).mid(4);
+            object.hasRow = true;
+            ++At;
+        }
+    }
+
+    const QStringList& Lines;
+    std::vector<stTmpObject>& Objects;
+    qsizetype At = 0;
+};
+
+} // namespace
+
+bool ParseTmpLines(const QStringList& lines, std::vector<stTmpObject>& objects, QString* error)
+{
+    TmpParser parser(lines, objects);
+    if (parser.Run())
+        return true;
+    if (error)
+        *error = parser.Error();
+    return false;
+}
