@@ -113,10 +113,13 @@ int cEDIGEO::ReadLot(const QString& path, int index, int showProgress)
     if (Feedback)
         Feedback->SetCaptions(QStringLiteral("Lecture de : ") + counted, counted,
                               QStringLiteral("Velquen Lecture : ") + counted);
+    const QString archive = ExchangeArchives.value(index);
+    // A member is listed with its archive, in the item form the batch run
+    // reads back, so that a model saved afterwards finds it again.
     if (BatchWindow)
-        BatchWindow->AddFile(path);
+        BatchWindow->AddFile(archive.isEmpty() ? path : archive + QStringLiteral("|-->") + path);
     SetExchangeNumber(index);
-    CurrentArchive = ExchangeArchives.value(index);
+    CurrentArchive = archive;
 
     if (header->Read(path, showProgress) == -1)
         ShowError(QStringLiteral("Lecture du Fichier ") + path + QStringLiteral(" impossible"));

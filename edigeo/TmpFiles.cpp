@@ -284,7 +284,10 @@ namespace {
 
 class TmpParser {
 public:
-    TmpParser(const QStringList& lines, std::vector<stTmpObject>& objects) : Lines(lines), Objects(objects) {}
+    TmpParser(const QStringList& lines, std::vector<stTmpObject>& objects, QList<int>* portions)
+        : Lines(lines), Objects(objects), Portions(portions)
+    {
+    }
 
     bool Run()
     {
@@ -295,6 +298,8 @@ public:
             const int id = line.toInt(&isNumber);
             if (isNumber) {
                 classId = id;
+                if (Portions)
+                    Portions->append(id);
                 ++At;
                 continue;
             }
@@ -463,14 +468,16 @@ private:
 
     const QStringList& Lines;
     std::vector<stTmpObject>& Objects;
+    QList<int>* Portions;
     qsizetype At = 0;
 };
 
 } // namespace
 
-bool ParseTmpLines(const QStringList& lines, std::vector<stTmpObject>& objects, QString* error)
+bool ParseTmpLines(const QStringList& lines, std::vector<stTmpObject>& objects, QString* error,
+                   QList<int>* portions)
 {
-    TmpParser parser(lines, objects);
+    TmpParser parser(lines, objects, portions);
     if (parser.Run())
         return true;
     if (error)

@@ -44,6 +44,7 @@
 #include "edigeo/VectorData.h"
 
 #include <QString>
+#include <QList>
 #include <QStringList>
 #include <utility>
 #include <vector>
@@ -69,10 +70,12 @@ struct stTmpObject {
     bool hasRow = false;
 };
 
-// Reads the objects of the lines of an intermediate file. False on the
-// first line that does not follow the layout, with error set to its number
-// (from 1) and text; the objects read before it are kept.
-bool ParseTmpLines(const QStringList& lines, std::vector<stTmpObject>& objects, QString* error = nullptr);
+// Reads the objects of the lines of an intermediate file, and the identity
+// of each portion in file order when portions is given. False on the first
+// line that does not follow the layout, with error set to its number (from
+// 1) and text; what was read before it is kept.
+bool ParseTmpLines(const QStringList& lines, std::vector<stTmpObject>& objects, QString* error = nullptr,
+                   QList<int>* portions = nullptr);
 
 // Loads an intermediate file into lines (Windows-1252, CR LF or LF); false
 // when it cannot be read.

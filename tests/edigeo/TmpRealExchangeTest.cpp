@@ -1,0 +1,162 @@
+// TmpRealExchangeTest.cpp: every shared real exchange read in mode 3 along
+// the batch path; the intermediate files it writes are read back and
+// compared with GDAL/OGR: objects per dictionary label against
+// ogr-reference.md, and the geometry of every object (point, vertices of a
+// line, rings and their vertex counts of a surface) against what OGR reads,
+// dumped by ogr_geometry.py.
+#include "tests/edigeo/TmpFixture.h"
+
+#include <QCryptographicHash>
+#include <QProcess>
+#include <QSet>
+
+#include <algorithm>
+
+using namespace exchangefixture;
+using namespace tmpfixture;
+
+namespace {
+
+QString PointText(const stEDIPoint& p)
+{
+    return TmpNumber(p.x) + u' ' + TmpNumber(p.y);
+}
+
+QString Digest(const QSet<QString>& points)
+{
+    QStringList sorted(points.begin(), points.end());
+    std::sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) {
+        return a.toUtf8() < b.toUtf8();
+    });
+    return QString::fromLatin1(QCryptographicHash::hash(sorted.join(u';').toUtf8(), QCryptographicHash::Md5).toHex());
+}
+
+// The signature of one object, in the form ogr_geometry.py writes.
+QString Signature(const stTmpObject& object)
+{
+    using Kind = stTmpObject::Kind;
+    if (object.kind == Kind::Point || object.kind == Kind::Text)
+        return QStringLiteral("P\t") + PointText(object.point);
+    QSet<QString> points;
+    QList<int> counts;
+    for (const auto& part : object.parts) {
+        counts.append(int(part.size()));
+        for (const stEDIPoint& p : part)
+            points.insert(PointText(p));
+    }
+    if (object.kind == Kind::Line)
+        return QStringLiteral("L\t%1 ").arg(points.size()) + Digest(points);
+    std::sort(counts.begin(), counts.end());
+    QStringList countTexts;
+    for (int c : counts)
+        countTexts.append(QString::number(c));
+    return QStringLiteral("S\t%1 ").arg(object.parts.size()) + countTexts.join(u',') + u' ' + Digest(points);
+}
+
+// OGR's signatures per dictionary label of the layer's model entry.
+QMap<QString, QStringList> OgrSignatures(const QString& thf, cEDIGEO& reader)
+{
+    QProcess process;
+    process.start(QStringLiteral("/usr/bin/python3"),
+                  {QStringLiteral(VELQUEN_TEST_SOURCE_DIR "/ogr_geometry.py"), thf});
+    process.waitForFinished(120000);
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    QMap<QString, QStringList> signatures;
+    for (const QString& line : QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts)) {
+        const QString layer = line.section(u'\t', 0, 0);
+        const cSCD* entry = reader.Model.FindById(layer);
+        EXPECT_TRUE(entry && entry->Dic) << layer.toStdString();
+        if (entry && entry->Dic)
+            signatures[entry->Dic->LAB].append(line.section(u'\t', 1));
+    }
+    for (auto& list : signatures)
+        std::sort(list.begin(), list.end());
+    return signatures;
+}
+
+class TmpRealExchange : public ::testing::TestWithParam<RealExchange> {
+protected:
+    void SetUp() override { platform::SetProgramDirOverride(QStringLiteral(VELQUEN_TEST_PROGRAM_DIR)); }
+    void TearDown() override { platform::SetProgramDirOverride(QString()); }
+    TempFolderScope temp;
+};
+
+std::string RowName(const ::testing::TestParamInfo<RealExchange>& info)
+{
+    QString name = info.param.folder;
+    name.replace(u'-', u'_');
+    return name.toStdString();
+}
+
+} // namespace
+
+TEST_P(TmpRealExchange, ObjectsAndGeometryMatchOgr)
+{
+    const RealExchange& exchange = GetParam();
+    const auto reference = OgrLayerCounts();
+    const QString column = exchange.Column();
+    ASSERT_TRUE(reference.first().contains(column));
+
+    cEDIGEO reader;
+    BatchRead(reader, {{exchange.thf, exchange.archive}}, 3);
+
+    QMap<QString, QStringList> ours;
+    QMap<QString, int> perLabel;
+    int pointsAndTexts = 0;
+    for (const cDefinition* definition : reader.Classes.InKeyOrder()) {
+        const auto objects = ObjectsOf(reader, *definition);
+        EXPECT_EQ(Portions(reader, *definition), QList<int>({definition->Id})) << definition->GetName().toStdString();
+        // Every object of the class is in its file, with geometry.
+        EXPECT_EQ(int(objects.size()), definition->ObjectCount) << definition->GetName().toStdString();
+        for (const stTmpObject& object : objects) {
+            EXPECT_FALSE(object.empty) << definition->GetName().toStdString();
+            ours[CountingLabel(*definition)].append(Signature(object));
+            ++perLabel[CountingLabel(*definition)];
+            if (object.kind == stTmpObject::Kind::Point || object.kind == stTmpObject::Kind::Text)
+                ++pointsAndTexts;
+        }
+    }
+    EXPECT_EQ(reader.GraphicsCreated, pointsAndTexts);
+    EXPECT_EQ(reader.TmpObjectsWithoutGeometry, 0);
+
+    // Counts per label against the reference figures (the _LABEL layers are
+    // OGR's second view of the texts).
+    QMap<QString, int> ogrPerLabel;
+    for (auto it = reference.begin(); it != reference.end(); ++it) {
+        if (it.key().endsWith(QLatin1String("_LABEL")) || it.value().value(column) == 0)
+            continue;
+        const cSCD* entry = reader.Model.FindById(it.key());
+        ASSERT_TRUE(entry && entry->Dic) << it.key().toStdString();
+        ogrPerLabel[entry->Dic->LAB] += it.value().value(column);
+    }
+    EXPECT_EQ(perLabel, ogrPerLabel);
+
+    // Geometry against OGR, object by object (as sorted lists per label).
+    QString thf = exchange.thf;
+    QTemporaryDir unpacked;
+    if (!exchange.archive.isEmpty()) {
+        ASSERT_TRUE(tarfixture::Unpack(exchange.archive, unpacked.path()));
+        thf = unpacked.filePath(exchange.thf);
+    }
+    const auto ogr = OgrSignatures(thf, reader);
+    for (auto& list : ours)
+        std::sort(list.begin(), list.end());
+    ASSERT_FALSE(ogr.isEmpty());
+    EXPECT_EQ(ogr.keys(), ours.keys());
+    for (auto it = ogr.begin(); it != ogr.end(); ++it) {
+        const QStringList mine = ours.value(it.key());
+        EXPECT_EQ(mine.size(), it.value().size()) << it.key().toStdString();
+        QStringList missing, extra;
+        for (const QString& s : it.value())
+            if (!mine.contains(s))
+                missing.append(s);
+        for (const QString& s : mine)
+            if (!it.value().contains(s))
+                extra.append(s);
+        EXPECT_TRUE(missing.isEmpty() && extra.isEmpty())
+            << it.key().toStdString() << "\n OGR only: " << missing.mid(0, 5).join(u'|').toStdString()
+            << "\n ours only: " << extra.mid(0, 5).join(u'|').toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shared, TmpRealExchange, ::testing::ValuesIn(RealExchanges()), RowName);
