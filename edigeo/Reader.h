@@ -190,18 +190,10 @@ public:
     // Deletes every .TMP file of the temporary folder (any case).
     void PurgeTmpFiles();
 
-    // ---- Geometry shared by the drawing and the intermediate files
-    // Chains the points of arcs end to end (x and y equal within 1e-10): one
-    // chain per run of connected arcs, in the order the arcs allow. The arc
-    // list is emptied.
-    static void ChainArcs(std::vector<const cVEC*>& arcs, std::vector<std::vector<stEDIPoint>>& chains);
-
 private:
     bool OpenTmpFile(const QString& path);
     void WriteTmpText(const QString& text);
     void CloseTmpFile();
-    // The chains of a record's arcs.
-    static std::vector<std::vector<stEDIPoint>> ChainsOf(const cVEC& record);
     void WriteTmpChains(const std::vector<std::vector<stEDIPoint>>& chains);
     // The POINT, XYZ and ATT lines.
     void WriteTmpPoint(const stEDIPoint& point);

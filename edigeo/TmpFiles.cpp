@@ -8,6 +8,7 @@
 #include "edigeo/Dictionary.h"
 #include "edigeo/Fields.h"
 #include "edigeo/ObjectClasses.h"
+#include "edigeo/ObjectGeometry.h"
 #include "edigeo/ReadFeedback.h"
 #include "edigeo/Reader.h"
 #include "platform/TextCodec.h"
@@ -15,7 +16,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <algorithm>
 
 namespace {
 
@@ -24,20 +24,6 @@ const QString kNewLine = QStringLiteral("\r\n");
 bool IsTextLabel(const QString& label)
 {
     return label == QLatin1String("Z_1_2_1") || label == QLatin1String("Z_1_2_2");
-}
-
-// The first point of the first node linked to a record.
-bool NodePoint(const cVEC& record, stEDIPoint& point)
-{
-    std::vector<cVEC*> nodes;
-    record.LinkedOfKind(nodes, 2);
-    for (const cVEC* node : nodes) {
-        if (node->Points.empty())
-            continue;
-        point = node->Points.front();
-        return true;
-    }
-    return false;
 }
 
 } // namespace
@@ -99,21 +85,6 @@ void cEDIGEO::WriteTmpText(const QString& text)
 {
     if (TmpHandle)
         TmpHandle->write(platform::ToAnsi(text + kNewLine));
-}
-
-std::vector<std::vector<stEDIPoint>> cEDIGEO::ChainsOf(const cVEC& record)
-{
-    std::vector<cVEC*> linked;
-    record.LinkedOfKind(linked, 1);
-    // A record linked to the same arc by two link records holds it twice:
-    // the arc is chained once.
-    std::vector<const cVEC*> arcs;
-    for (const cVEC* arc : linked)
-        if (std::find(arcs.begin(), arcs.end(), arc) == arcs.end())
-            arcs.push_back(arc);
-    std::vector<std::vector<stEDIPoint>> chains;
-    ChainArcs(arcs, chains);
-    return chains;
 }
 
 void cEDIGEO::WriteTmpChains(const std::vector<std::vector<stEDIPoint>>& chains)
@@ -192,7 +163,7 @@ int cEDIGEO::WriteTmpClass(cDefinition& definition, const std::vector<cVEC*>& re
                 break;
             const bool text = IsTextLabel(record->Model->Dic->LAB);
             stEDIPoint point;
-            if (!NodePoint(*record, point)) {
+            if (!ObjectPoint(*record, point)) {
                 empty(text ? "TEXTE" : "POINT", *record);
                 break;
             }
@@ -208,7 +179,7 @@ int cEDIGEO::WriteTmpClass(cDefinition& definition, const std::vector<cVEC*>& re
             break;
         }
         case 3: {
-            const auto chains = ChainsOf(*record);
+            const auto chains = ArcChainsOf(*record);
             if (chains.empty()) {
                 empty("LIGNE", *record);
                 break;
@@ -224,7 +195,7 @@ int cEDIGEO::WriteTmpClass(cDefinition& definition, const std::vector<cVEC*>& re
             record->LinkedOfKind(faces, 3);
             std::vector<std::vector<stEDIPoint>> rings;
             for (const cVEC* face : faces)
-                for (auto& ring : ChainsOf(*face))
+                for (auto& ring : ArcChainsOf(*face))
                     rings.push_back(std::move(ring));
             if (rings.empty()) {
                 empty("CONTOUR", *record);

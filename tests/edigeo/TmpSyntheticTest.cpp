@@ -2,8 +2,7 @@
 // by the test, line by line: points, texts given by WRI and by ATR, a line
 // of two arcs, a surface with a hole, a surface of two faces, objects
 // without geometry, numbers whatever the locale, portions of several
-// exchanges and of several batch models, unsafe class names, and the
-// chaining of arcs.
+// exchanges and of several batch models, and unsafe class names.
 #include "tests/edigeo/SyntheticRecords.h"
 #include "tests/edigeo/TmpFixture.h"
 
@@ -258,49 +257,4 @@ TEST(SafeFileBaseName, KeepsSafeCharactersOnly)
     const QString longName = SafeFileBaseName(QString(300, u'X'));
     EXPECT_EQ(longName.size(), kMaxSafeNameLength);
     EXPECT_NE(longName, SafeFileBaseName(QString(301, u'X')));
-}
-
-// Chaining arcs: the four ways an arc joins a chain, a degenerate arc, arcs
-// that share no point.
-TEST(ChainArcs, JoinsArcsEndToEnd)
-{
-    const auto arc = [](std::initializer_list<std::pair<double, double>> points) {
-        auto record = std::make_unique<cVEC>();
-        for (const auto& [x, y] : points)
-            record->Points.push_back({x, y, 0.0});
-        return record;
-    };
-    const auto chain = [](std::vector<const cVEC*> arcs) {
-        std::vector<std::vector<stEDIPoint>> chains;
-        cEDIGEO::ChainArcs(arcs, chains);
-        EXPECT_TRUE(arcs.empty());
-        QStringList texts;
-        for (const auto& c : chains) {
-            QStringList points;
-            for (const stEDIPoint& p : c)
-                points.append(QStringLiteral("%1,%2").arg(p.x).arg(p.y));
-            texts.append(points.join(u' '));
-        }
-        return texts;
-    };
-    const auto ab = arc({{0, 0}, {1, 0}});
-    const auto cb = arc({{2, 0}, {1, 0}});
-    const auto cd = arc({{2, 0}, {3, 0}});
-    const auto za = arc({{-1, 0}, {0, 0}});
-    const auto az = arc({{0, 0}, {-1, 1}});
-    const auto far = arc({{9, 9}, {8, 8}});
-    const auto single = arc({{5, 5}});
-    const auto none = arc({});
-    // A-B, C-B, C-D give A, B, C, D.
-    EXPECT_EQ(chain({ab.get(), cb.get(), cd.get()}), QStringList({"0,0 1,0 2,0 3,0"}));
-    // An arc ending on the chain's first point goes in front; one starting
-    // there goes in front reversed.
-    EXPECT_EQ(chain({ab.get(), za.get()}), QStringList({"-1,0 0,0 1,0"}));
-    EXPECT_EQ(chain({ab.get(), az.get()}), QStringList({"-1,1 0,0 1,0"}));
-    // Disjoint arcs give two chains; a degenerate arc ends one.
-    EXPECT_EQ(chain({ab.get(), far.get()}), QStringList({"0,0 1,0", "9,9 8,8"}));
-    EXPECT_EQ(chain({ab.get(), single.get(), cb.get()}), QStringList({"0,0 1,0", "2,0 1,0"}));
-    // Arcs without points start no chain.
-    EXPECT_EQ(chain({none.get(), ab.get()}), QStringList({"0,0 1,0"}));
-    EXPECT_EQ(chain({none.get()}), QStringList());
 }
