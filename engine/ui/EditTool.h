@@ -5,7 +5,7 @@
 // corner selects: left to right inside only, right to left crossing; Enter
 // ends the selection). The entities picked there are highlighted without
 // event 23, since the program empties the selection from its handler; when
-// the command ends they are unselected and 23 reports it once.
+// the command ends, what it acted on is unselected and 23 reports it once.
 #include "engine/ui/Tool.h"
 
 #include <QTransform>
@@ -37,6 +37,8 @@ protected:
     // Whether the command needs a selection (false: begin() at once).
     virtual bool needsSelection() const { return true; }
     virtual QString selectionPrompt() const;
+    // Whether the entities acted on stay selected at the end (clipboard copy).
+    virtual bool keepsSelection() const { return false; }
     // Enter while nothing is selected: the command ends.
     virtual void emptySelection() { end(true); }
 

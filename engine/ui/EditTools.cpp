@@ -204,6 +204,10 @@ void EditTool::paint(QPainter& p)
 void EditTool::finish(bool)
 {
     bool unselected = false;
+    if (!keepsSelection())
+        for (Handle h : m_selection)
+            if (!m_highlighted.contains(h))
+                m_highlighted.push_back(h);
     for (Handle h : m_highlighted)
         if (Entity* e = Handles().findAs<Entity>(h, ObjectKind::Entity); e && e->selected && e->block()) {
             e->block()->select(e, false);
@@ -288,6 +292,7 @@ class CopyClipTool : public EditTool {
 public:
     CopyClipTool(EngineWindow& w, int number, bool cut)
         : EditTool(w, number, cut ? QStringLiteral("Couper") : QStringLiteral("Copier")), m_cut(cut) {}
+    bool keepsSelection() const override { return !m_cut; }
     void begin() override
     {
         const int n = CopyToClipboard(selection(), selectionCorner());

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QTimer>
 #include <cmath>
 
 namespace engine::ui {
@@ -391,9 +392,20 @@ void EngineWindow::endTool(bool cancelled)
 {
     if (!m_tool)
         return;
+    const Handle self = handle();
     std::unique_ptr<Tool> t = std::move(m_tool);
-    t->finish(cancelled);
-    restorePrompt();
+    Tool* ended = t.get();
+    m_retired.push_back(std::move(t));
+    if (m_retired.size() == 1 && m_canvas)
+        QTimer::singleShot(0, m_canvas, [self] {
+            if (EngineWindow* w = FindWindow(self))
+                w->m_retired.clear();
+        });
+    ended->finish(cancelled);
+    if (FindWindow(self) != this)
+        return;
+    if (!m_tool)
+        restorePrompt();
     requestRepaint();
 }
 

@@ -16,6 +16,7 @@
 #include <QWidget>
 #include <QVector>
 #include <memory>
+#include <vector>
 
 class QPainter;
 class QLabel;
@@ -187,6 +188,9 @@ private:
     ViewTransform m_view;
     QVector<ViewTransform> m_history;
     std::unique_ptr<Tool> m_tool;
+    // Ended tools live on until control is back in the event loop: a tool
+    // may end itself (or be ended by a callback) inside its own handler.
+    std::vector<std::unique_ptr<Tool>> m_retired;
     QPointF m_cursorPixel{-1, -1}, m_cursorDrawing;
     QImage m_overlay;
     QPainter* m_overlayPainter = nullptr;
