@@ -192,4 +192,8 @@ void cEDIGEO::ForgetEntity(LcHandle entity)
 {
     if (cAttribut* attributes = AttributesOf(entity))
         attributes->RemoveEntity(entity);
+    for (auto& header : Headers)
+        header->Forget(entity);
+    if (CurrentHeader)
+        CurrentHeader->Forget(entity);
 }

@@ -36,6 +36,13 @@ void cTHF::Clear()
         field->clear();
     GDN.clear();
     GDI.clear();
+    Entities.Clear();
+}
+
+void cTHF::Forget(LcHandle entity)
+{
+    for (int32_t at = Entities.IndexOf(entity); at >= 0; at = Entities.IndexOf(entity))
+        Entities.Delete(at);
 }
 
 void cTHF::HeaderRecord(const QString& code, const QString& value, bool setSuffix)

@@ -1,6 +1,8 @@
 #pragma once
 // ExchangeHeader.h: cTHF, the header (.THF) of one EDIGEO exchange, which
 // names its members and drives the reading of the whole exchange.
+#include "drawing/Selection.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -20,13 +22,18 @@ public:
     QStringList GDI; // their identifiers, item k for GDN item k
     QString Path;        // header file, or its member name in an archive
     QString ArchiveName; // archive holding the exchange, "" for a folder
+    // Every entity made for this exchange (the entities stay in the drawing
+    // when the header goes).
+    cSelect Entities;
 
     // What the last Read could not read, one French line per member file
     // (missing, unreadable or refused name); empty when all was there.
     QStringList Problems;
 
-    // Empties the header fields (Path and ArchiveName stay).
+    // Empties the header fields and Entities (Path and ArchiveName stay).
     void Clear();
+    // An erased entity leaves Entities.
+    void Forget(LcHandle entity);
 
     // Reads the whole exchange: header, dictionary, model, georeferencing,
     // every vector member, links. Returns -1 when the header file does not

@@ -2,6 +2,9 @@
 // made as the records are read, and the classes of the conceptual model.
 #include "edigeo/ObjectClasses.h"
 
+#include "drawing/Document.h"
+#include "drawing/EngineIds.h"
+#include "drawing/TableObjects.h"
 #include "edigeo/ConceptualModel.h"
 #include "edigeo/Dictionary.h"
 #include "edigeo/Reader.h"
@@ -446,10 +449,24 @@ void clDefinition::CreateLayers()
             emptied.push_back(definition.get());
     for (cDefinition* definition : emptied)
         Unlink(definition);
+    const LcHandle drawing = V ? V->GetDrawing() : 0;
     for (auto& [key, definition] : Map) {
         if (!definition->IsNew)
             continue;
-        definition->LAY = definition->LayerName();
+        const QString name = definition->LayerName();
+        if (definition->LayerId == 0 && drawing) {
+            cLayer layer;
+            if (layer.FindOrAdd(drawing, name, QStringLiteral("7"), 0, 0)) {
+                // The layer data table reads its columns from the data
+                // string, where they are written.
+                layer.SetColumnDefs(definition->Model ? definition->Model->ColumnList() : QString());
+                layer.SetParentId(LC_LAYER_PARENT_CLASS);
+                layer.SetGisType(LC_LAYER_CATEGORY_CLASS);
+                definition->LayerId = layer.GetId();
+                definition->Layer = layer.GetHandle();
+            }
+        }
+        definition->LAY = name;
         ApplyRepresentation(*definition);
         definition->IsNew = 0;
     }

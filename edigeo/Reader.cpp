@@ -2,7 +2,13 @@
 // the reference system of the .GEO member and the import filter.
 #include "edigeo/Reader.h"
 
+#include "drawing/DataString.h"
+#include "drawing/Document.h"
 #include "drawing/EngineBinding.h"
+#include "drawing/EngineIds.h"
+#include "drawing/EntityIds.h"
+#include "drawing/Selection.h"
+#include "drawing/TableObjects.h"
 #include "drawing/ProgressWindow.h"
 #include "drawing/Utilities.h"
 #include "edigeo/ReadFeedback.h"
@@ -10,6 +16,7 @@
 #include "edigeo/RefSystems.h"
 
 #include <QDir>
+#include <QHash>
 #include <QFile>
 #include <QFileInfo>
 
@@ -65,6 +72,13 @@ void cEDIGEO::Reset()
     CommuneFieldName = QStringLiteral("CINSEE");
     CloseTmpFile();
     TmpFilesStarted.clear();
+    if (V && V->GetDrawing()) {
+        cTextStyle style;
+        if (style.First(V->GetDrawing())) {
+            style.SetFont(QStringLiteral("Arial"));
+            V->Regen(style.GetHandle());
+        }
+    }
 }
 
 void cEDIGEO::SetExchangeNumber(int index)
@@ -206,8 +220,134 @@ void cEDIGEO::ReadNomenclature(const QString& programFolder)
     ReadNomenclatureFiles(programFolder, ObjectNames, AttributeNames, RelationNames);
 }
 
-void cEDIGEO::RemoveDuplicates() {}
+void cEDIGEO::RemoveDuplicates()
+{
+    if (!OptDropDuplicateCommunes || !V)
+        return;
+    const cDefinition* communes = nullptr;
+    for (const cDefinition* definition : Classes.InKeyOrder())
+        if (definition->LAB == QLatin1String("H_1_6_0")) {
+            communes = definition;
+            break;
+        }
+    if (!communes || !communes->Layer)
+        return;
+    cSelect entities;
+    entities.SelectBlock(V->GetModelSpace(), communes->Layer, false, true);
+    // The rings of one commune object share its record: only the entities
+    // of a later object of the same IDU are repeats.
+    QHash<QString, const cAttribut*> first;
+    for (int32_t i = 0; i < entities.Count(); ++i) {
+        const LcHandle entity = entities.Item(i);
+        const cAttribut* attributes = AttributesOf(entity);
+        if (!attributes)
+            continue;
+        const QString idu = attributes->GetValue(QStringLiteral("IDU"));
+        if (idu.isEmpty())
+            continue;
+        const auto it = first.constFind(idu);
+        if (it == first.constEnd()) {
+            first.insert(idu, attributes);
+        } else if (*it != attributes) {
+            ForgetEntity(entity);
+            lcEntErase(entity, 1);
+        }
+    }
+}
 
-void cEDIGEO::ZoomExtents() {}
+void cEDIGEO::ZoomExtents()
+{
+    if (V)
+        V->ZoomExtents();
+}
 
-void cEDIGEO::NewDrawing() {}
+void cEDIGEO::NewDrawing()
+{
+    if (V)
+        V->NewDrawing(QString());
+}
+
+void cEDIGEO::SelectLot(int index, cSelect* target)
+{
+    if (index < 0 || index >= int(Headers.size()) || !V)
+        return;
+    const LcHandle model = V->GetModelSpace();
+    const QString lot = QString::number(index);
+    for (LcHandle entity = lcBlockGetFirstEnt(model); entity; entity = lcBlockGetNextEnt(model, entity))
+        if (EntGetXData(entity, QStringLiteral("LOT")) == lot)
+            lcBlockSelectEnt(model, entity, 1);
+    if (target)
+        target->AddEngineSelection(model);
+    V->Redraw();
+}
+
+void cEDIGEO::DeleteEmptyLayers()
+{
+    if (!V)
+        return;
+    const LcHandle drawing = V->GetDrawing();
+    const LcHandle model = V->GetModelSpace();
+    std::vector<LcHandle> empty;
+    cLayer layer;
+    for (LcHandle handle = layer.First(drawing); handle; handle = layer.Next(drawing))
+        if (layer.GetName() != QLatin1String("0") && layer.CountEntities(model) == 0)
+            empty.push_back(handle);
+    // Deleted after the walk, which would otherwise lose its place.
+    for (LcHandle handle : empty) {
+        cLayer(handle).Delete();
+        for (cDefinition* definition : Classes.InKeyOrder())
+            if (definition->Layer == handle) {
+                definition->Layer = 0;
+                definition->LayerId = 0;
+            }
+    }
+}
+
+void cEDIGEO::ClearExportMarks()
+{
+    if (!V)
+        return;
+    const LcHandle drawing = V->GetDrawing();
+    const LcHandle model = V->GetModelSpace();
+    cLayer layer;
+    for (LcHandle handle = layer.First(drawing); handle; handle = layer.Next(drawing)) {
+        cSelect entities;
+        entities.SelectBlock(model, handle, false, true);
+        for (int32_t i = 0; i < entities.Count(); ++i)
+            if (cAttribut* attributes = AttributesOf(entities.Item(i)))
+                attributes->Exported = 0;
+    }
+}
+
+cDefinition* cEDIGEO::ClassOfLayer(LcHandle layer) const
+{
+    if (!layer)
+        return nullptr;
+    for (cDefinition* definition : Classes.InKeyOrder())
+        if (definition->Layer == layer)
+            return definition;
+    return nullptr;
+}
+
+cDefinition* cEDIGEO::ClassOfEntity(LcHandle entity) const
+{
+    return Mode == 1 && entity ? ClassOfLayer(lcPropGetHandle(entity, LC_PROP_ENT_LAYER)) : nullptr;
+}
+
+QString cEDIGEO::ClassCodeOf(LcHandle entity) const
+{
+    const cDefinition* definition = ClassOfEntity(entity);
+    return definition ? definition->LAB : QString();
+}
+
+QString cEDIGEO::ClassDefinitionOf(LcHandle entity) const
+{
+    const cDefinition* definition = ClassOfEntity(entity);
+    return definition && definition->Object ? definition->Object->DEF : QString();
+}
+
+int cEDIGEO::ClassKindOf(LcHandle entity) const
+{
+    const cDefinition* definition = ClassOfEntity(entity);
+    return definition ? definition->Kind : 0;
+}

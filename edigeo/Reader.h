@@ -149,13 +149,32 @@ public:
     // Loads the nomenclature lists from the program folder's general/ folder.
     void ReadNomenclature(const QString& programFolder);
 
-    // Steps of the drawing side after each exchange: repeated commune objects
-    // and the zoom to the extents.
+    // ---- The drawing side (the active document V; nothing without one)
+    // With OptDropDuplicateCommunes: the entities of the first commune class
+    // (H_1_6_0) whose IDU an earlier one of the walk had are erased and leave
+    // their record and header.
     void RemoveDuplicates();
     void ZoomExtents();
     // After a cancelled reading: the document's drawing is replaced by a new
     // empty one.
     void NewDrawing();
+    // Selects the model-space entities whose data string has LOT = index
+    // (nothing for an index outside the headers); with a target, it takes
+    // the engine's selection. The document redraws.
+    void SelectLot(int index, cSelect* target);
+    // Deletes the layers of the drawing that hold no entity (layer "0"
+    // stays).
+    void DeleteEmptyLayers();
+    // Exported := 0 on the record of every entity of every layer.
+    void ClearExportMarks();
+    // The class of an entity's layer, in mode 1 only; of a layer, in any
+    // mode. nullptr when none.
+    cDefinition* ClassOfEntity(LcHandle entity) const;
+    cDefinition* ClassOfLayer(LcHandle layer) const;
+    // LAB, DEF and kind of ClassOfEntity; "", "" and 0 without one.
+    QString ClassCodeOf(LcHandle entity) const;
+    QString ClassDefinitionOf(LcHandle entity) const;
+    int ClassKindOf(LcHandle entity) const;
 
     // ---- Attribute records (Attributes.cpp)
     // The entity property that holds the record's Id.

@@ -2,6 +2,8 @@
 // table (.DLX) of the object classes.
 #include "edigeo/RepresentationFile.h"
 
+#include "drawing/EngineIds.h"
+#include "drawing/TableObjects.h"
 #include "drawing/Utilities.h"
 #include "edigeo/ObjectClasses.h"
 #include "platform/TextCodec.h"
@@ -182,7 +184,18 @@ void clDefinition::ApplyRowLayer(cDefinition& definition, cDefinition& row)
     // Without a layer there is nothing to move or rename.
     if (!definition.Layer)
         return;
-    (void)row;
+    cLayer own(definition.Layer);
+    const LcHandle drawing = own.GetDrawing();
+    const LcHandle named = drawing ? FindTableObject(drawing, definition.LAY, LC_OBJ_LAYER) : 0;
+    if (named) {
+        // The class's entities go to the layer the row names; the class keeps
+        // the id of its own layer.
+        definition.Layer = named;
+        row.Layer = named;
+        row.LayerId = cLayer(named).GetId();
+    } else {
+        own.SetName(definition.LAY);
+    }
 }
 
 QStringList MergeDlxLines(const clDefinition& classes, const QStringList& existing, DlxSaveMode mode)
