@@ -162,6 +162,18 @@ LcHandle lcBlockAddHatch(LcHandle hBlock, const QString& patternName, const QStr
     return lcBlockAddHatch(hBlock, Utf16(patternName), Utf16(patternFile), scale, angle);
 }
 
+LcHandle lcBlockAddMText(LcHandle hBlock, const QString& text, double x, double y, double width,
+                         double height, double angle)
+{
+    return lcBlockAddMText(hBlock, Utf16(text), x, y, width, height, angle);
+}
+
+LcHandle lcBlkRefAddAtt(LcHandle hBlkRef, const QString& tag, const QString& prompt,
+                        const QString& value, double x, double y, double height, double angle)
+{
+    return lcBlkRefAddAtt(hBlkRef, Utf16(tag), Utf16(prompt), Utf16(value), x, y, height, angle);
+}
+
 LcHandle lcCreateCommand(LcHandle hWnd, int32_t id, const QString& name, int32_t flag)
 {
     return lcCreateCommand(hWnd, id, Utf16(name), flag);

@@ -61,6 +61,10 @@ LcHandle lcBlockAddText2(LcHandle hBlock, const QString& text, double x, double 
                          double height, double widthFactor, double angle, double last);
 LcHandle lcBlockAddHatch(LcHandle hBlock, const QString& patternName, const QString& patternFile,
                          double scale, double angle);
+LcHandle lcBlockAddMText(LcHandle hBlock, const QString& text, double x, double y, double width,
+                         double height, double angle);
+LcHandle lcBlkRefAddAtt(LcHandle hBlkRef, const QString& tag, const QString& prompt,
+                        const QString& value, double x, double y, double height, double angle);
 LcHandle lcCreateCommand(LcHandle hWnd, int32_t id, const QString& name, int32_t flag);
 LcBool lcCmdPrompt(LcHandle hCmd, const QString& text);
 int32_t lcColorToVal(const QString& color, int32_t* o1, int32_t* o2, int32_t* o3, int32_t* o4,

@@ -455,6 +455,132 @@ LcHandle lcTinPointGetNext(LcHandle hTin, LcHandle hPoint)
     return Call<SLOT(lcTinPointGetNext)>(hTin, hPoint);
 }
 
+LcHandle lcBlockAddTIN(LcHandle hBlock)
+{
+    return Call<SLOT(lcBlockAddTIN)>(hBlock);
+}
+
+LcHandle lcBlkRefAddAtt(LcHandle hBlkRef, LcText tag, LcText prompt, LcText value, double x, double y, double height,
+                        double angle)
+{
+    return Call<SLOT(lcBlkRefAddAtt)>(hBlkRef, tag, prompt, value, x, y, height, angle);
+}
+
+LcHandle lcBlockAddLine(LcHandle hBlock, double x0, double y0, double x1, double y1)
+{
+    return Call<SLOT(lcBlockAddLine)>(hBlock, x0, y0, x1, y1);
+}
+
+LcHandle lcBlockAddCircle(LcHandle hBlock, double x, double y, double radius)
+{
+    return Call<SLOT(lcBlockAddCircle)>(hBlock, x, y, radius);
+}
+
+LcHandle lcBlockAddArc(LcHandle hBlock, double x, double y, double radius, double startAngle, double sweep)
+{
+    return Call<SLOT(lcBlockAddArc)>(hBlock, x, y, radius, startAngle, sweep);
+}
+
+LcHandle lcBlockAddEllipse(LcHandle hBlock, double x, double y, double major, double minor, double rotation)
+{
+    return Call<SLOT(lcBlockAddEllipse)>(hBlock, x, y, major, minor, rotation);
+}
+
+LcHandle lcBlockAddMText(LcHandle hBlock, LcText text, double x, double y, double width, double height, double angle)
+{
+    return Call<SLOT(lcBlockAddMText)>(hBlock, text, x, y, width, height, angle);
+}
+
+LcHandle lcBlockAddFace(LcHandle hBlock)
+{
+    return Call<SLOT(lcBlockAddFace)>(hBlock);
+}
+
+LcHandle lcBlockAddMline(LcHandle hBlock, LcBool closed)
+{
+    return Call<SLOT(lcBlockAddMline)>(hBlock, closed);
+}
+
+LcHandle lcMlineAddVer(LcHandle hMline, LcHandle hVerAfter, double x, double y)
+{
+    return Call<SLOT(lcMlineAddVer)>(hMline, hVerAfter, x, y);
+}
+
+LcHandle lcBlockAddXline(LcHandle hBlock)
+{
+    return Call<SLOT(lcBlockAddXline)>(hBlock);
+}
+
+LcHandle lcBlockAddTextWin(LcHandle hBlock)
+{
+    return Call<SLOT(lcBlockAddTextWin)>(hBlock);
+}
+
+LcHandle lcBlockAddArcText(LcHandle hBlock)
+{
+    return Call<SLOT(lcBlockAddArcText)>(hBlock);
+}
+
+LcHandle lcBlockAddImageRef(LcHandle hBlock)
+{
+    return Call<SLOT(lcBlockAddImageRef)>(hBlock);
+}
+
+LcHandle lcBlockAddEcw(LcHandle hBlock)
+{
+    return Call<SLOT(lcBlockAddEcw)>(hBlock);
+}
+
+LcHandle lcBlockAddViewport(LcHandle hBlock)
+{
+    return Call<SLOT(lcBlockAddViewport)>(hBlock);
+}
+
+LcHandle lcBlockAddBezier(LcHandle hBlock)
+{
+    return Call<SLOT(lcBlockAddBezier)>(hBlock);
+}
+
+LcHandle lcBlockAddLeader(LcHandle hBlock)
+{
+    return Call<SLOT(lcBlockAddLeader)>(hBlock);
+}
+
+LcHandle lcBlockAddRPlan(LcHandle hBlock)
+{
+    return Call<SLOT(lcBlockAddRPlan)>(hBlock);
+}
+
+LcHandle lcBlockAddDimRot(LcHandle hBlock)
+{
+    return Call<SLOT(lcBlockAddDimRot)>(hBlock);
+}
+
+LcHandle lcBlockAddDimAli(LcHandle hBlock)
+{
+    return Call<SLOT(lcBlockAddDimAli)>(hBlock);
+}
+
+LcHandle lcBlockAddDimOrd(LcHandle hBlock)
+{
+    return Call<SLOT(lcBlockAddDimOrd)>(hBlock);
+}
+
+LcHandle lcBlockAddDimRad(LcHandle hBlock)
+{
+    return Call<SLOT(lcBlockAddDimRad)>(hBlock);
+}
+
+LcHandle lcBlockAddDimDia(LcHandle hBlock)
+{
+    return Call<SLOT(lcBlockAddDimDia)>(hBlock);
+}
+
+LcHandle lcBlockAddDimAng(LcHandle hBlock)
+{
+    return Call<SLOT(lcBlockAddDimAng)>(hBlock);
+}
+
 LcHandle lcCreateWindow(LcSysWindow parent, int32_t style, int32_t left, int32_t top, int32_t width, int32_t height)
 {
     return Call<SLOT(lcCreateWindow)>(parent, style, left, top, width, height);

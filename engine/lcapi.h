@@ -234,6 +234,46 @@ LCAPI LcHandle lcTinAddPoint(LcHandle hTin, LcHandle hPtype, double x, double y,
 LCAPI LcHandle lcTinPointGetFirst(LcHandle hTin);
 LCAPI LcHandle lcTinPointGetNext(LcHandle hTin, LcHandle hPoint);
 
+/* Optional: the entity kinds the program never creates itself (drawings read
+ * from files and the engine's own commands hold them). Each answers the new
+ * entity, added on the drawing's current layer at the end of the block, or 0
+ * for an unknown block or a coordinate that is not finite. Angles in radians. */
+LCAPI LcHandle lcBlockAddLine(LcHandle hBlock, double x0, double y0, double x1, double y1);
+/* 0 for a negative radius. */
+LCAPI LcHandle lcBlockAddCircle(LcHandle hBlock, double x, double y, double radius);
+/* sweep signed, positive counter-clockwise; 0 for a negative radius. */
+LCAPI LcHandle lcBlockAddArc(LcHandle hBlock, double x, double y, double radius, double startAngle,
+                             double sweep);
+/* A whole ellipse: centre, the two radii and the rotation of the major axis. */
+LCAPI LcHandle lcBlockAddEllipse(LcHandle hBlock, double x, double y, double major, double minor,
+                                 double rotation);
+/* (x, y): the lower-left corner; width 0: the width of the longest line. */
+LCAPI LcHandle lcBlockAddMText(LcHandle hBlock, LcText text, double x, double y, double width,
+                               double height, double angle);
+/* A face whose corners are written afterwards (properties 3921 to 3932). */
+LCAPI LcHandle lcBlockAddFace(LcHandle hBlock);
+LCAPI LcHandle lcBlockAddMline(LcHandle hBlock, LcBool closed);
+/* Adds a vertex after hVerAfter (0: at the end) and answers it; 0 when hMline
+ * is no multiline or a coordinate is not finite. */
+LCAPI LcHandle lcMlineAddVer(LcHandle hMline, LcHandle hVerAfter, double x, double y);
+/* Kinds without geometry arguments: every property written to them with
+ * lcPropPut... afterwards is kept and read back. */
+LCAPI LcHandle lcBlockAddXline(LcHandle hBlock);
+LCAPI LcHandle lcBlockAddTextWin(LcHandle hBlock);
+LCAPI LcHandle lcBlockAddArcText(LcHandle hBlock);
+LCAPI LcHandle lcBlockAddImageRef(LcHandle hBlock);
+LCAPI LcHandle lcBlockAddEcw(LcHandle hBlock);
+LCAPI LcHandle lcBlockAddViewport(LcHandle hBlock);
+LCAPI LcHandle lcBlockAddBezier(LcHandle hBlock);
+LCAPI LcHandle lcBlockAddLeader(LcHandle hBlock);
+LCAPI LcHandle lcBlockAddRPlan(LcHandle hBlock);
+LCAPI LcHandle lcBlockAddDimRot(LcHandle hBlock);
+LCAPI LcHandle lcBlockAddDimAli(LcHandle hBlock);
+LCAPI LcHandle lcBlockAddDimOrd(LcHandle hBlock);
+LCAPI LcHandle lcBlockAddDimRad(LcHandle hBlock);
+LCAPI LcHandle lcBlockAddDimDia(LcHandle hBlock);
+LCAPI LcHandle lcBlockAddDimAng(LcHandle hBlock);
+
 /* ---- Windows, property window and command line ---------------------------- */
 LCAPI LcHandle lcCreateWindow(LcSysWindow parent, int32_t style, int32_t left, int32_t top,
                               int32_t width, int32_t height);

@@ -109,7 +109,6 @@ TEST_F(BlockRefWrappers, ExplodeRemovesTheKeyFromTheListedReferencesOnly)
 
 TEST_F(BlockRefWrappers, AttributesAreListedAndJoined)
 {
-    NEED_ENTRY(addAtt, AddAttFn, "lcBlkRefAddAtt");
     cBlockRef plain(AddRef());
     EXPECT_EQ(plain.GetAttributeValues(), QStringLiteral(" "));
     StringObjectList list;
@@ -120,9 +119,8 @@ TEST_F(BlockRefWrappers, AttributesAreListedAndJoined)
     cBlockRef ref(AddRef());
     const QString tag = QStringLiteral("NUM"), prompt = QStringLiteral("Numéro");
     const QString a = QStringLiteral("A"), b = QStringLiteral("B");
-    using realengine::Text;
-    const LcHandle first = addAtt(ref.Handle(), Text(tag), Text(prompt), Text(a), 0.0, 0.0, 1.0, 0.0);
-    addAtt(ref.Handle(), Text(tag), Text(prompt), Text(b), 0.0, 0.0, 1.0, 0.0);
+    const LcHandle first = lcBlkRefAddAtt(ref.Handle(), tag, prompt, a, 0.0, 0.0, 1.0, 0.0);
+    lcBlkRefAddAtt(ref.Handle(), tag, prompt, b, 0.0, 0.0, 1.0, 0.0);
     EXPECT_EQ(ref.GetAttributeValues(), QStringLiteral("A|B|"));
     ASSERT_EQ(ref.ListAttributes(list), 2);
     EXPECT_TRUE(list[0].text.startsWith(QStringLiteral("NUM|Numéro|A|"))) << list[0].text.toStdString();

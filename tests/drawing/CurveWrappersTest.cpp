@@ -29,9 +29,8 @@ class ArcToPolyline : public RealEngineTest, public ::testing::WithParamInterfac
 
 TEST_P(ArcToPolyline, GivesTwoVerticesWithTheArcsBulge)
 {
-    NEED_ENTRY(addArc, AddArcFn, "lcBlockAddArc");
     // Centre (0, 0), radius 1, from (1, 0): a sweep of pi/2 or -3pi/2 ends at (0, 1).
-    cArc arc(addArc(model, 0.0, 0.0, 1.0, 0.0, GetParam().sweep));
+    cArc arc(lcBlockAddArc(model, 0.0, 0.0, 1.0, 0.0, GetParam().sweep));
     ASSERT_NE(arc.Handle(), 0u);
     cPline pline(arc.ToPolyline());
     ASSERT_NE(pline.Handle(), 0u);
@@ -54,9 +53,8 @@ INSTANTIATE_TEST_SUITE_P(Sweeps, ArcToPolyline,
 
 TEST_F(CurveWrappers, ArcOfASweepBelowTheToleranceHasNoBulge)
 {
-    NEED_ENTRY(addArc, AddArcFn, "lcBlockAddArc");
     // A sweep of 5e-11, below the tolerance of its sign.
-    cArc arc(addArc(model, 0.0, 0.0, 1.0, 0.0, 5e-11));
+    cArc arc(lcBlockAddArc(model, 0.0, 0.0, 1.0, 0.0, 5e-11));
     ASSERT_NE(arc.Handle(), 0u);
     EXPECT_EQ(SignTol(arc.GetSweep()), 0);
     EXPECT_EQ(arc.Bulge(), 0.0);
@@ -64,8 +62,7 @@ TEST_F(CurveWrappers, ArcOfASweepBelowTheToleranceHasNoBulge)
 
 TEST_F(CurveWrappers, ArcOfZeroChordConvertsWithoutBulge)
 {
-    NEED_ENTRY(addArc, AddArcFn, "lcBlockAddArc");
-    cArc arc(addArc(model, 0.0, 0.0, 0.0, 0.0, kPi / 2));
+    cArc arc(lcBlockAddArc(model, 0.0, 0.0, 0.0, 0.0, kPi / 2));
     ASSERT_NE(arc.Handle(), 0u);
     EXPECT_EQ(arc.GetChord(), 0.0);
     EXPECT_EQ(arc.Bulge(), 0.0) << "never a NaN";
@@ -76,8 +73,7 @@ TEST_F(CurveWrappers, ArcOfZeroChordConvertsWithoutBulge)
 
 TEST_F(CurveWrappers, ArcExtentsLeaveTheArcAndAddNothing)
 {
-    NEED_ENTRY(addArc, AddArcFn, "lcBlockAddArc");
-    cArc arc(addArc(model, 0.0, 0.0, 1.0, 0.0, kPi / 2));
+    cArc arc(lcBlockAddArc(model, 0.0, 0.0, 1.0, 0.0, kPi / 2));
     double minX = 0, minY = 0, maxX = 0, maxY = 0;
     EXPECT_EQ(arc.GetExtents(minX, minY, maxX, maxY), 1);
     EXPECT_NEAR(minX, 0.0, 1e-6);
@@ -90,8 +86,7 @@ TEST_F(CurveWrappers, ArcExtentsLeaveTheArcAndAddNothing)
 
 TEST_F(CurveWrappers, ArcWalkAndMove)
 {
-    NEED_ENTRY(addArc, AddArcFn, "lcBlockAddArc");
-    cArc arc(addArc(model, 2.0, 3.0, 1.0, 0.0, kPi / 2));
+    cArc arc(lcBlockAddArc(model, 2.0, 3.0, 1.0, 0.0, kPi / 2));
     double x = 0, y = 0, z = 5;
     int32_t flag = 0;
     ASSERT_EQ(arc.GetVertex(0, x, y, z, flag), 1);
@@ -110,8 +105,7 @@ TEST_F(CurveWrappers, ArcWalkAndMove)
 
 TEST_F(CurveWrappers, CircleBecomesTwoHalfCircles)
 {
-    NEED_ENTRY(addCircle, AddCircleFn, "lcBlockAddCircle");
-    cCercle circle(addCircle(model, 5.0, 5.0, 2.0));
+    cCercle circle(lcBlockAddCircle(model, 5.0, 5.0, 2.0));
     double minX = 0, minY = 0, maxX = 0, maxY = 0;
     EXPECT_EQ(circle.GetExtents(minX, minY, maxX, maxY), 1);
     EXPECT_EQ(minX, 3.0);
@@ -135,8 +129,7 @@ TEST_F(CurveWrappers, CircleBecomesTwoHalfCircles)
 
 TEST_F(CurveWrappers, CircleTransformMovesARebuiltPolyline)
 {
-    NEED_ENTRY(addCircle, AddCircleFn, "lcBlockAddCircle");
-    cCercle circle(addCircle(model, 5.0, 5.0, 2.0));
+    cCercle circle(lcBlockAddCircle(model, 5.0, 5.0, 2.0));
     OffsetCallback::dx = 100.0;
     OffsetCallback::dy = 0.0;
     circle.TransformPoints(OffsetCallback::Move);
@@ -152,23 +145,21 @@ TEST_F(CurveWrappers, CircleTransformMovesARebuiltPolyline)
 
 TEST_F(CurveWrappers, CirclesOfEqualRadiusCompareWithTheirOffset)
 {
-    NEED_ENTRY(addCircle, AddCircleFn, "lcBlockAddCircle");
-    cCercle a(addCircle(model, 1.0, 2.0, 3.0));
-    const LcHandle b = addCircle(model, 11.0, -3.0, 3.0);
+    cCercle a(lcBlockAddCircle(model, 1.0, 2.0, 3.0));
+    const LcHandle b = lcBlockAddCircle(model, 11.0, -3.0, 3.0);
     double dx = 0, dy = 0;
     EXPECT_EQ(a.Compare(b, dx, dy, 0, 1e-6), 1.0);
     EXPECT_EQ(dx, 10.0);
     EXPECT_EQ(dy, -5.0);
     EXPECT_EQ(a.SameGeometry(b, 1e-6), 1);
-    const LcHandle c = addCircle(model, 1.0, 2.0, 4.0);
+    const LcHandle c = lcBlockAddCircle(model, 1.0, 2.0, 4.0);
     EXPECT_EQ(a.Compare(c, dx, dy, 0, 1e-6), -3.0) << "the radius differs";
     EXPECT_EQ(a.SameGeometry(c, 1e-6), 0);
 }
 
 TEST_F(CurveWrappers, EllipseWalkGivesCentreAndTwoPoints)
 {
-    NEED_ENTRY(addEllipse, AddEllipseFn, "lcBlockAddEllipse");
-    cEllipse ellipse(addEllipse(model, 1.0, 1.0, 4.0, 2.0, 0.0));
+    cEllipse ellipse(lcBlockAddEllipse(model, 1.0, 1.0, 4.0, 2.0, 0.0));
     ASSERT_NE(ellipse.Handle(), 0u);
     int points = 0;
     double x = 0, y = 0, z = 0;
@@ -183,9 +174,7 @@ TEST_F(CurveWrappers, EllipseWalkGivesCentreAndTwoPoints)
 
 TEST_F(CurveWrappers, BezierAndArcTextWalks)
 {
-    NEED_ENTRY(addBezier, AddOnBlockFn, "lcBlockAddBezier");
-    NEED_ENTRY(addArcText, AddOnBlockFn, "lcBlockAddArcText");
-    cBezier bezier(addBezier(model));
+    cBezier bezier(lcBlockAddBezier(model));
     bezier.SetX2(5.0);
     bezier.SetY2(6.0);
     double x = 0, y = 0, z = 0;
@@ -196,22 +185,21 @@ TEST_F(CurveWrappers, BezierAndArcTextWalks)
     EXPECT_EQ(count, 3);
     EXPECT_EQ(x, 5.0) << "the last point is point 2";
 
-    cArcText text(addArcText(model));
+    cArcText text(lcBlockAddArcText(model));
     EXPECT_EQ(text.GetVertex(0, x, y, z, flag), 1);
     EXPECT_EQ(text.GetVertex(1, x, y, z, flag), -1);
 }
 
 TEST_F(CurveWrappers, ArcTextTakesTheStyleOfItsOwnDrawing)
 {
-    NEED_ENTRY(addArcText, AddOnBlockFn, "lcBlockAddArcText");
     cTextStyle style;
     style.FindOrAdd(drawing, QStringLiteral("ROUTES"), QStringLiteral("Arial"));
-    cArcText source(addArcText(model));
+    cArcText source(lcBlockAddArcText(model));
     source.SetTextStyle(style.GetHandle());
 
     const LcHandle other = lcCreateDrawing();
     lcDrwNew(other, QString(), 0);
-    cArcText copy(addArcText(lcDrwGetFirstObject(other, LC_OBJ_BLOCK)));
+    cArcText copy(lcBlockAddArcText(lcDrwGetFirstObject(other, LC_OBJ_BLOCK)));
     copy.ImportDependencies(source.Handle());
     const cTextStyle taken(copy.GetTextStyle());
     EXPECT_NE(taken.GetHandle(), 0u);
@@ -222,19 +210,18 @@ TEST_F(CurveWrappers, ArcTextTakesTheStyleOfItsOwnDrawing)
 
 TEST_F(CurveWrappers, ArcsCompareByCentreThenShape)
 {
-    NEED_ENTRY(addArc, AddArcFn, "lcBlockAddArc");
-    cArc a(addArc(model, 0.0, 0.0, 1.0, 0.0, kPi / 2));
-    const LcHandle moved = addArc(model, 4.0, 1.0, 1.0, 0.0, kPi / 2);
+    cArc a(lcBlockAddArc(model, 0.0, 0.0, 1.0, 0.0, kPi / 2));
+    const LcHandle moved = lcBlockAddArc(model, 4.0, 1.0, 1.0, 0.0, kPi / 2);
     double dx = 0, dy = 0;
     EXPECT_EQ(a.Compare(moved, dx, dy, 0, 1e-9), 1.0);
     EXPECT_EQ(dx, 4.0);
     EXPECT_EQ(a.SameGeometry(moved, 1e-9), 1);
-    const LcHandle wider = addArc(model, 0.0, 0.0, 2.0, 0.0, kPi / 2);
+    const LcHandle wider = lcBlockAddArc(model, 0.0, 0.0, 2.0, 0.0, kPi / 2);
     EXPECT_EQ(a.Compare(wider, dx, dy, 0, 1e-9), -2.0);
     EXPECT_EQ(a.SameGeometry(wider, 1e-9), -2);
     dx = 1.0;
     EXPECT_EQ(a.Compare(moved, dx, dy, 1, 1e-9), -2.0) << "the given translation does not match";
-    cArc copy(addArc(model, 0.0, 0.0, 1.0, 0.0, kPi));
+    cArc copy(lcBlockAddArc(model, 0.0, 0.0, 1.0, 0.0, kPi));
     a.SetFlag3249(true);
     copy.ImportDependencies(a.Handle());
     EXPECT_TRUE(copy.GetFlag3249());

@@ -1,12 +1,8 @@
 #pragma once
 // RealEngine.h: the fixture of the wrapper tests: the program's own engine
 // (libvelcad.so of the program folder) loaded through the binding and
-// initialised once per test suite, a fresh drawing per test, and the engine's
-// entry points that add the entity kinds the program never creates, reached
-// through the binding's table by name. A test skips when the build has no
-// engine or the engine lacks an entry point it needs.
-#include "EngineEntryPoint.h"
-
+// initialised once per test suite and a fresh drawing per test. A test skips
+// when the build has no engine.
 #include "drawing/EngineBinding.h"
 #include "drawing/EngineIds.h"
 #include "platform/ProgramDir.h"
@@ -16,32 +12,6 @@
 
 #include <QString>
 #include <cmath>
-
-namespace realengine {
-
-using AddLineFn = LcHandle (*)(LcHandle, double, double, double, double);
-using AddCircleFn = LcHandle (*)(LcHandle, double, double, double);
-using AddArcFn = LcHandle (*)(LcHandle, double, double, double, double, double);
-using AddEllipseFn = LcHandle (*)(LcHandle, double, double, double, double, double);
-using AddMTextFn = LcHandle (*)(LcHandle, LcText, double, double, double, double, double);
-using AddOnBlockFn = LcHandle (*)(LcHandle);
-using AddMlineFn = LcHandle (*)(LcHandle, LcBool);
-using MlineAddVerFn = LcHandle (*)(LcHandle, LcHandle, double, double);
-using AddAttFn = LcHandle (*)(LcHandle, LcText, LcText, LcText, double, double, double, double);
-
-inline LcText Text(const QString& s)
-{
-    return reinterpret_cast<LcText>(s.utf16());
-}
-
-} // namespace realengine
-
-// Declares `var`, the engine's entry point `name` of type `Type`; the test is
-// skipped when the engine lacks it.
-#define NEED_ENTRY(var, Type, name)                                                                   \
-    const auto var = realengine::EntryPoint<realengine::Type>(name);                                  \
-    if (!var)                                                                                         \
-    GTEST_SKIP() << "the engine lacks " << name
 
 class RealEngineTest : public ::testing::Test {
 protected:

@@ -48,8 +48,7 @@ class ShapeWrappers : public RealEngineTest {};
 
 TEST_F(ShapeWrappers, LineWalksItsEndsAndConverts)
 {
-    NEED_ENTRY(addLine, AddLineFn, "lcBlockAddLine");
-    cLine line(addLine(model, 1.0, 2.0, 4.0, 6.0));
+    cLine line(lcBlockAddLine(model, 1.0, 2.0, 4.0, 6.0));
     EXPECT_EQ(WalkCount(line), 2);
     EXPECT_NEAR(line.GetLength(), 5.0, 1e-12);
     line.SetZ(3.0);
@@ -63,14 +62,13 @@ TEST_F(ShapeWrappers, LineWalksItsEndsAndConverts)
 
 TEST_F(ShapeWrappers, LineComparesWithACopyTracedTheOtherWay)
 {
-    NEED_ENTRY(addLine, AddLineFn, "lcBlockAddLine");
-    cLine line(addLine(model, 0.0, 0.0, 3.0, 4.0));
-    cLine reversed(addLine(model, 3.0, 4.0, 0.0, 0.0));
+    cLine line(lcBlockAddLine(model, 0.0, 0.0, 3.0, 4.0));
+    cLine reversed(lcBlockAddLine(model, 3.0, 4.0, 0.0, 0.0));
     double dx = 0, dy = 0;
     EXPECT_EQ(line.Compare(reversed.Handle(), dx, dy, 0, 1e-6), 1.0);
     EXPECT_EQ(reversed.GetX0(), 0.0) << "the copy's ends stay swapped";
     EXPECT_EQ(reversed.GetX1(), 3.0);
-    cLine longer(addLine(model, 0.0, 0.0, 6.0, 8.0));
+    cLine longer(lcBlockAddLine(model, 0.0, 0.0, 6.0, 8.0));
     EXPECT_EQ(line.Compare(longer.Handle(), dx, dy, 0, 1e-6), -3.0);
     EXPECT_EQ(line.SameGeometry(reversed.Handle(), 1e-6), 1);
 }
@@ -154,8 +152,7 @@ TEST_F(ShapeWrappers, HatchTransformBuildsANewHatchOfTheSameLoops)
 
 TEST_F(ShapeWrappers, FaceWalksItsFourCorners)
 {
-    NEED_ENTRY(addFace, AddOnBlockFn, "lcBlockAddFace");
-    cFace face(addFace(model));
+    cFace face(lcBlockAddFace(model));
     for (int k = 1; k <= 4; ++k)
         face.SetCorner(k, k, -k, 0.5 * k);
     EXPECT_EQ(WalkCount(face), 4);
@@ -169,11 +166,9 @@ TEST_F(ShapeWrappers, FaceWalksItsFourCorners)
 
 TEST_F(ShapeWrappers, ClosedMultilineRepeatsItsFirstVertexAndHasANegativeBoxBelowTheAxis)
 {
-    NEED_ENTRY(addMline, AddMlineFn, "lcBlockAddMline");
-    NEED_ENTRY(addVertex, MlineAddVerFn, "lcMlineAddVer");
-    cMline mline(addMline(model, 1));
+    cMline mline(lcBlockAddMline(model, 1));
     for (const auto& p : {std::pair{0.0, -5.0}, {2.0, -3.0}, {4.0, -6.0}})
-        addVertex(mline.Handle(), 0, p.first, p.second);
+        lcMlineAddVer(mline.Handle(), 0, p.first, p.second);
     EXPECT_EQ(WalkCount(mline), 4);
     double x = 0, y = 0, z = 0;
     int32_t flag = 0;
@@ -235,9 +230,8 @@ class ScaledTexts : public RealEngineTest, public ::testing::WithParamInterface<
 
 TEST_P(ScaledTexts, MultiLineTextHeightFollowsTheScale)
 {
-    NEED_ENTRY(addMText, AddMTextFn, "lcBlockAddMText");
     const QString content = QStringLiteral("Lieu-dit");
-    cMText text(addMText(model, realengine::Text(content), 2.0, 0.0, 0.0, 1.5, 0.0));
+    cMText text(lcBlockAddMText(model, content, 2.0, 0.0, 0.0, 1.5, 0.0));
     ASSERT_NE(text.Handle(), 0u);
     RotateScaleCallback::angle = GetParam().angle;
     RotateScaleCallback::scale = GetParam().scale;
@@ -250,8 +244,7 @@ TEST_P(ScaledTexts, MultiLineTextHeightFollowsTheScale)
 
 TEST_P(ScaledTexts, WindowsTextHeightFollowsTheScale)
 {
-    NEED_ENTRY(addTextWin, AddOnBlockFn, "lcBlockAddTextWin");
-    cWText text(addTextWin(model));
+    cWText text(lcBlockAddTextWin(model));
     text.SetX(2.0);
     text.SetHeight(1.5);
     RotateScaleCallback::angle = GetParam().angle;
@@ -269,16 +262,15 @@ INSTANTIATE_TEST_SUITE_P(Maps, ScaledTexts,
 
 TEST_F(ShapeWrappers, WindowsTextTakesPropertiesOnlyFromItsOwnKind)
 {
-    NEED_ENTRY(addTextWin, AddOnBlockFn, "lcBlockAddTextWin");
     cText plain;
     plain.Add(model, QStringLiteral("A"), 0.0, 0.0, 0, 1.0, 1.0, 0.0, 0.0);
     lcPropPutStr(plain.Handle(), LC_PROP_ENT_COLOR, QStringLiteral("1"));
-    cWText target(addTextWin(model));
+    cWText target(lcBlockAddTextWin(model));
     target.SetHeight(4.0);
     target.CopyProps(plain.Handle());
     EXPECT_EQ(target.GetHeight(), 4.0);
     EXPECT_NE(target.GetColor(), QStringLiteral("1"));
-    cWText source(addTextWin(model));
+    cWText source(lcBlockAddTextWin(model));
     source.SetHeight(2.0);
     source.SetColor(QStringLiteral("3"));
     target.CopyProps(source.Handle());
@@ -288,9 +280,8 @@ TEST_F(ShapeWrappers, WindowsTextTakesPropertiesOnlyFromItsOwnKind)
 
 TEST_F(ShapeWrappers, InsertPointOfAMultiLineTextIsNone)
 {
-    NEED_ENTRY(addMText, AddMTextFn, "lcBlockAddMText");
     const QString content = QStringLiteral("Texte");
-    cMText text(addMText(model, realengine::Text(content), 2.0, 3.0, 0.0, 1.0, 0.0));
+    cMText text(lcBlockAddMText(model, content, 2.0, 3.0, 0.0, 1.0, 0.0));
     lcPropPutFloat(text.Handle(), LC_PROP_ENT_Z, 8.0);
     double x = 1, y = 1, z = 1;
     EXPECT_EQ(text.GetInsertPoint(x, y, z), 0);
@@ -322,8 +313,7 @@ protected:
 
 TEST_P(RotatedDimension, AngleFollowsTheMap)
 {
-    NEED_ENTRY(addDim, AddOnBlockFn, "lcBlockAddDimRot");
-    cDimRot dim(addDim(model));
+    cDimRot dim(lcBlockAddDimRot(model));
     const double points[3][2] = {{1, 1}, {5, 1}, {3, 2}};
     for (int i = 0; i < 3; ++i)
         dim.SetVertex(i, 0, points[i][0], points[i][1], 0.0);
@@ -346,8 +336,7 @@ INSTANTIATE_TEST_SUITE_P(Maps, RotatedDimension,
 
 TEST_F(ShapeWrappers, DeclinedDimensionTransformChangesNothing)
 {
-    NEED_ENTRY(addDim, AddOnBlockFn, "lcBlockAddDimRot");
-    cDimRot dim(addDim(model));
+    cDimRot dim(lcBlockAddDimRot(model));
     dim.SetVertex(0, 0, 1.0, 2.0, 0.0);
     dim.SetAngle(0.4);
     dim.TransformPoints(DeclineCallback);
@@ -358,11 +347,9 @@ TEST_F(ShapeWrappers, DeclinedDimensionTransformChangesNothing)
 
 TEST_F(ShapeWrappers, DimensionPointCountsByKindAndFlags)
 {
-    NEED_ENTRY(addOrd, AddOnBlockFn, "lcBlockAddDimOrd");
-    NEED_ENTRY(addAng, AddOnBlockFn, "lcBlockAddDimAng");
-    cDimOrd ordinate(addOrd(model));
+    cDimOrd ordinate(lcBlockAddDimOrd(model));
     EXPECT_EQ(WalkCount(ordinate), 2);
-    cDimAng angular(addAng(model));
+    cDimAng angular(lcBlockAddDimAng(model));
     EXPECT_EQ(WalkCount(angular), 1) << "both flags false: only point 0";
     lcPropPutBool(angular.Handle(), LC_PROP_DIMANG_FLAG_4011, 1);
     EXPECT_EQ(WalkCount(angular), 4);
@@ -389,8 +376,7 @@ class TinTransform : public RealEngineTest, public ::testing::WithParamInterface
 
 TEST_P(TinTransform, WritesWholeNumbers)
 {
-    NEED_ENTRY(addTin, AddOnBlockFn, "lcBlockAddTIN");
-    cTin tin(addTin(model));
+    cTin tin(lcBlockAddTIN(model));
     for (int i = 0; i < 3; ++i)
         lcTinAddPoint(tin.Handle(), 0, 5.0, i, 1.0);
     ASSERT_EQ(tin.GetPointCount(), 3);
@@ -409,8 +395,7 @@ INSTANTIATE_TEST_SUITE_P(Offsets, TinTransform,
 
 TEST_F(ShapeWrappers, TinSetVertexAtTheCountAddsAPoint)
 {
-    NEED_ENTRY(addTin, AddOnBlockFn, "lcBlockAddTIN");
-    cTin tin(addTin(model));
+    cTin tin(lcBlockAddTIN(model));
     EXPECT_EQ(tin.SetVertex(0, 0, 1.0, 2.0, 3.0), -1);
     EXPECT_EQ(tin.GetPointCount(), 1);
     EXPECT_EQ(tin.SetVertex(2, 0, 1.0, 2.0, 3.0), -1);
@@ -419,8 +404,7 @@ TEST_F(ShapeWrappers, TinSetVertexAtTheCountAddsAPoint)
 
 TEST_F(ShapeWrappers, LeaderTransformMovesOnlyTheAcceptedPoints)
 {
-    NEED_ENTRY(addLeader, AddOnBlockFn, "lcBlockAddLeader");
-    cLeader leader(addLeader(model));
+    cLeader leader(lcBlockAddLeader(model));
     leader.PutFloat(LC_PROP_LEADER_X0, 1.0);
     leader.PutFloat(LC_PROP_LEADER_X1, 2.0);
     DeclineFirst::calls = 0;
@@ -432,10 +416,8 @@ TEST_F(ShapeWrappers, LeaderTransformMovesOnlyTheAcceptedPoints)
 
 TEST_F(ShapeWrappers, RoadPlanAndViewportTransformsChangeNothing)
 {
-    NEED_ENTRY(addPlan, AddOnBlockFn, "lcBlockAddRPlan");
-    NEED_ENTRY(addViewport, AddOnBlockFn, "lcBlockAddViewport");
-    cRoadPlan plan(addPlan(model));
-    cViewport viewport(addViewport(model));
+    cRoadPlan plan(lcBlockAddRPlan(model));
+    cViewport viewport(lcBlockAddViewport(model));
     OffsetCallback::dx = 1.0;
     EXPECT_EQ(plan.TransformPoints(OffsetCallback::Move), -1);
     EXPECT_EQ(viewport.TransformPoints(OffsetCallback::Move), -1);
@@ -444,8 +426,7 @@ TEST_F(ShapeWrappers, RoadPlanAndViewportTransformsChangeNothing)
 
 TEST_F(ShapeWrappers, ImageReferenceWalksTwoPointsAtZeroHeight)
 {
-    NEED_ENTRY(addImage, AddOnBlockFn, "lcBlockAddImageRef");
-    cImageRef image(addImage(model));
+    cImageRef image(lcBlockAddImageRef(model));
     image.PutFloat(LC_PROP_IMAGEREF_X1, 4.0);
     double x = 0, y = 0, z = 7;
     int32_t flag = 0;
@@ -459,8 +440,7 @@ TEST_F(ShapeWrappers, ImageReferenceWalksTwoPointsAtZeroHeight)
 
 TEST_F(ShapeWrappers, ConstructionLineKeepsItsAngleModuloPi)
 {
-    NEED_ENTRY(addXline, AddOnBlockFn, "lcBlockAddXline");
-    cXline xline(addXline(model));
+    cXline xline(lcBlockAddXline(model));
     const double angle = 2.0;
     xline.SetX(1.0);
     xline.PutFloat(LC_PROP_XLINE_DX, std::cos(angle));
@@ -476,8 +456,7 @@ TEST_F(ShapeWrappers, ConstructionLineKeepsItsAngleModuloPi)
 
 TEST_F(ShapeWrappers, EcwImageWalksTwoPointsAndDoesNotMove)
 {
-    NEED_ENTRY(addEcw, AddOnBlockFn, "lcBlockAddEcw");
-    cECW image(addEcw(model));
+    cECW image(lcBlockAddEcw(model));
     image.PutFloat(LC_PROP_ECW_X1, 3.0);
     EXPECT_EQ(WalkCount(image), 2);
     OffsetCallback::dx = 1.0;
@@ -487,13 +466,11 @@ TEST_F(ShapeWrappers, EcwImageWalksTwoPointsAndDoesNotMove)
 
 TEST_F(ShapeWrappers, InsertPointsOfPointLikeAndTextEntities)
 {
-    NEED_ENTRY(addCircle, AddCircleFn, "lcBlockAddCircle");
-    NEED_ENTRY(addTextWin, AddOnBlockFn, "lcBlockAddTextWin");
     cText text;
     text.Add(model, QStringLiteral("T"), 1.0, 2.0, 0, 1.0, 1.0, 0.0, 0.0);
     cRect rect;
     rect.Add(model, 0, 2.0, 3.0, 2.0, 2.0, 0.0);
-    cWText windowsText(addTextWin(model));
+    cWText windowsText(lcBlockAddTextWin(model));
     windowsText.SetX(5.0);
     windowsText.SetY(6.0);
     const struct {
@@ -502,7 +479,7 @@ TEST_F(ShapeWrappers, InsertPointsOfPointLikeAndTextEntities)
         double x, y;
     } cases[] = {
         {text.Handle(), LC_ENT_TEXT, 1.0, 2.0},
-        {addCircle(model, 7.0, 8.0, 1.0), LC_ENT_CIRCLE, 7.0, 8.0},
+        {lcBlockAddCircle(model, 7.0, 8.0, 1.0), LC_ENT_CIRCLE, 7.0, 8.0},
         {rect.Handle(), LC_ENT_RECT, 3.0, 4.0},
         {windowsText.Handle(), LC_ENT_TEXTWIN, 5.0, 6.0},
     };

@@ -425,6 +425,135 @@ LCAPI LcHandle lcTinPointGetNext(LcHandle hTin, LcHandle hPoint)
     return 254;
 }
 
+LCAPI LcHandle lcBlockAddTIN(LcHandle hBlock)
+{
+    return 140;
+}
+
+LCAPI LcHandle lcBlkRefAddAtt(LcHandle hBlkRef, LcText tag, LcText prompt, LcText value, double x, double y,
+                              double height, double angle)
+{
+    return 220;
+}
+
+LCAPI LcHandle lcBlockAddLine(LcHandle hBlock, double x0, double y0, double x1, double y1)
+{
+    return 97;
+}
+
+LCAPI LcHandle lcBlockAddCircle(LcHandle hBlock, double x, double y, double radius)
+{
+    return 105;
+}
+
+LCAPI LcHandle lcBlockAddArc(LcHandle hBlock, double x, double y, double radius, double startAngle,
+                             double sweep)
+{
+    return 106;
+}
+
+LCAPI LcHandle lcBlockAddEllipse(LcHandle hBlock, double x, double y, double major, double minor,
+                                 double rotation)
+{
+    return 108;
+}
+
+LCAPI LcHandle lcBlockAddMText(LcHandle hBlock, LcText text, double x, double y, double width,
+                               double height, double angle)
+{
+    return 113;
+}
+
+LCAPI LcHandle lcBlockAddFace(LcHandle hBlock)
+{
+    return 123;
+}
+
+LCAPI LcHandle lcBlockAddMline(LcHandle hBlock, LcBool closed)
+{
+    return 102;
+}
+
+LCAPI LcHandle lcMlineAddVer(LcHandle hMline, LcHandle hVerAfter, double x, double y)
+{
+    return 193;
+}
+
+LCAPI LcHandle lcBlockAddXline(LcHandle hBlock)
+{
+    return 95;
+}
+
+LCAPI LcHandle lcBlockAddTextWin(LcHandle hBlock)
+{
+    return 111;
+}
+
+LCAPI LcHandle lcBlockAddArcText(LcHandle hBlock)
+{
+    return 114;
+}
+
+LCAPI LcHandle lcBlockAddImageRef(LcHandle hBlock)
+{
+    return 118;
+}
+
+LCAPI LcHandle lcBlockAddEcw(LcHandle hBlock)
+{
+    return 119;
+}
+
+LCAPI LcHandle lcBlockAddViewport(LcHandle hBlock)
+{
+    return 122;
+}
+
+LCAPI LcHandle lcBlockAddBezier(LcHandle hBlock)
+{
+    return 139;
+}
+
+LCAPI LcHandle lcBlockAddLeader(LcHandle hBlock)
+{
+    return 125;
+}
+
+LCAPI LcHandle lcBlockAddRPlan(LcHandle hBlock)
+{
+    return 138;
+}
+
+LCAPI LcHandle lcBlockAddDimRot(LcHandle hBlock)
+{
+    return 126;
+}
+
+LCAPI LcHandle lcBlockAddDimAli(LcHandle hBlock)
+{
+    return 129;
+}
+
+LCAPI LcHandle lcBlockAddDimOrd(LcHandle hBlock)
+{
+    return 131;
+}
+
+LCAPI LcHandle lcBlockAddDimRad(LcHandle hBlock)
+{
+    return 132;
+}
+
+LCAPI LcHandle lcBlockAddDimDia(LcHandle hBlock)
+{
+    return 134;
+}
+
+LCAPI LcHandle lcBlockAddDimAng(LcHandle hBlock)
+{
+    return 136;
+}
+
 LCAPI LcHandle lcCreateWindow(LcSysWindow parent, int32_t style, int32_t left, int32_t top,
     int32_t width, int32_t height)
 {
