@@ -7,6 +7,7 @@
 #include "engine/model/Engine.h"
 #include "engine/ui/EngineWindow.h"
 #include "engine/ui/EventRaise.h"
+#include "engine/ui/Journal.h"
 #include "engine/ui/PropertyWindow.h"
 #include "engine/ui/Renderer.h"
 #include "engine/ui/UiState.h"
@@ -144,6 +145,8 @@ void RunLayerDialog(EngineWindow& window, bool filtered)
         return;
     struct Change { int property; Handle layer; };
     QVector<Change> changes;
+    // One undo step for the whole dialog.
+    Edit edit(*d, QStringLiteral("Layer"));
     for (int r = 0; r < layers.size(); ++r) {
         Layer* l = d->layer(layers[r]);
         if (!l)
@@ -155,33 +158,33 @@ void RunLayerDialog(EngineWindow& window, bool filtered)
         const Handle lt = Handle(linetypes[r]->currentData().toUInt());
         const int width = widths[r]->value();
         if (current && d->currentLayer != l->handle()) {
-            d->currentLayer = l->handle();
+            edit.write(drawingHandle, 511, Value::ofHandle(l->handle()));
             changes.push_back({511, l->handle()});
         }
         if (visible != l->visible) {
-            l->visible = visible;
+            edit.write(l->handle(), 1135, Value::ofBool(visible));
             changes.push_back({1135, l->handle()});
         }
         if (locked != l->locked) {
-            l->locked = locked;
+            edit.write(l->handle(), 1133, Value::ofBool(locked));
             changes.push_back({1133, l->handle()});
         }
         if (!color.isEmpty() && color != l->colorText && ParseColor(color).valid) {
-            l->setColorText(color);
+            edit.write(l->handle(), 1125, Value::ofText(color));
             changes.push_back({1125, l->handle()});
         }
         if (lt && lt != l->linetype) {
-            l->linetype = lt;
+            edit.write(l->handle(), 1131, Value::ofHandle(lt));
             changes.push_back({1131, l->handle()});
         }
         if (width != l->lineWidth) {
-            l->lineWidth = width;
+            edit.write(l->handle(), 1132, Value::ofInt(width));
             changes.push_back({1132, l->handle()});
         }
     }
     if (changes.isEmpty())
         return;
-    RequestRegen(*d, 0);
+    edit.commit();
     for (const Change& c : changes)
         RaisePropChanged(drawingHandle, c.property, c.layer);
 }
@@ -289,7 +292,10 @@ void RunColorDialog(EngineWindow& window)
     d = TheEngine().drawing(drawingHandle);
     if (!d)
         return;
-    d->currentColor = text;
+    {
+        Edit edit(*d, QStringLiteral("Couleurs"));
+        edit.write(drawingHandle, 501, Value::ofText(text));
+    }
     RaisePropChanged(drawingHandle, 501, drawingHandle);
 }
 

@@ -11,7 +11,7 @@ namespace engine::ui {
 namespace {
 
 constexpr double kTextPixels = 12;
-constexpr double kArrowPixels = 10;
+constexpr double kArrowPixels = 12;
 constexpr double kExtensionPixels = 4;
 
 double Dot(const QPointF& a, const QPointF& b)

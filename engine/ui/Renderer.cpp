@@ -472,7 +472,7 @@ void Renderer::drawDimension(const GenericEntity& e, const Context& ctx, const Q
         for (const DimensionArrow& a : g.arrows) {
             const QPointF n(-a.direction.y(), a.direction.x());
             const QPointF base = a.tip - a.direction * g.arrowSize;
-            const double w = g.arrowSize / 6;
+            const double w = g.arrowSize / 4;
             m_painter.drawPolygon(ctx.map.map(QPolygonF({a.tip, base + n * w, base - n * w})));
         }
         m_painter.restore();

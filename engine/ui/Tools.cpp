@@ -553,7 +553,10 @@ public:
             return;
         }
         const Handle layer = e->layer, dh = d->handle();
-        d->currentLayer = layer;
+        {
+            Edit edit(*d, QStringLiteral("Layer courant"));
+            edit.write(dh, 511, Value::ofHandle(layer));
+        }
         end(false);
         RaisePropChanged(dh, 511, layer);
     }

@@ -6,7 +6,7 @@
 // Units ("Unités"): i446 decimals of lengths (3), i447 angle unit (0 degrees,
 // 1 grads, 2 radians), i448 decimals of angles (4).
 // Dimensions ("Cotations"): f441 text height in drawing units (0: 12 pixels),
-// f442 arrow size in drawing units (0: 10 pixels), i443 decimals (2),
+// f442 arrow size in drawing units (0: 12 pixels), i443 decimals (2),
 // f444 extension of the extension lines beyond the dimension line (0: 4 pixels).
 // Limits ("Limites"): b455 on, f451-454 minimum x, y, maximum x, y.
 // Multilines ("Multilignes"): s461 offsets of the lines from the centre line,

@@ -183,7 +183,7 @@ bool EngineWindow::execute(int command, int param)
         if (d)
             RunSettingsDialog(*this, QStringLiteral("Cotations"),
                               {{QStringLiteral("Hauteur du texte (0 : 12 pixels)"), d->handle(), kDimTextHeight, 'f'},
-                               {QStringLiteral("Taille des flèches (0 : 10 pixels)"), d->handle(), kDimArrowSize, 'f'},
+                               {QStringLiteral("Taille des flèches (0 : 12 pixels)"), d->handle(), kDimArrowSize, 'f'},
                                {QStringLiteral("Décimales"), d->handle(), kDimDecimals, 'i', 2},
                                {QStringLiteral("Dépassement des lignes d'attache (0 : 4 pixels)"), d->handle(),
                                 kDimExtension, 'f'}});

@@ -121,6 +121,11 @@ TEST_F(Dialogs, LayerDialogChangesVisibilityAndColourAndRaisesPropChanged)
     EXPECT_EQ(lcPropGetQString(zero, 1125), QStringLiteral("1"));
     EXPECT_TRUE(changed(1135, zero));
     EXPECT_TRUE(changed(1125, zero));
+    // The dialog's changes are one undo step.
+    lcWndExeCommand(window, 304, 0);
+    EXPECT_TRUE(lcPropGetBool(zero, 1135));
+    EXPECT_EQ(lcPropGetQString(zero, 1125), QStringLiteral("7"));
+    lcWndExeCommand(window, 305, 0);
     // Cancelled: nothing changes.
     D().changes.clear();
     OnNextDialog([](QDialog& d) {
