@@ -5,7 +5,8 @@
 // corner selects: left to right inside only, right to left crossing; Enter
 // ends the selection). The entities picked there are highlighted without
 // event 23, since the program empties the selection from its handler; when
-// the command ends, what it acted on is unselected and 23 reports it once.
+// the command ends, what it acted on is unselected, and 23 reports it once
+// when the command ran to its end (not when it was cancelled or stopped).
 #include "engine/ui/Tool.h"
 
 #include <QTransform>

@@ -201,7 +201,7 @@ void EditTool::paint(QPainter& p)
     stepPaint(p);
 }
 
-void EditTool::finish(bool)
+void EditTool::finish(bool cancelled)
 {
     bool unselected = false;
     if (!keepsSelection())
@@ -214,8 +214,16 @@ void EditTool::finish(bool)
             unselected = true;
         }
     m_highlighted.clear();
-    if (unselected)
+    if (!unselected)
+        return;
+    // A command that ran to its end reports it; one cancelled (Esc, another
+    // command, or the program stopping it) only redraws.
+    if (!cancelled) {
         m_window.selectionChangedByUser(nullptr);
+        return;
+    }
+    m_window.requestRepaint();
+    RefreshPropertyWindows();
 }
 
 void EditTool::paintSelection(QPainter& p, const QTransform& map) const

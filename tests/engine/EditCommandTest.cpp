@@ -230,6 +230,14 @@ TEST_F(EditCommands, WithoutSelectionTheCommandAsksForOneAndReportsItsEnd)
     EXPECT_FALSE(lcPropGetBool(pl, 3029));
     EXPECT_EQ(E().selectionEvents, 1);
     EXPECT_EQ(E().lastSelectionCount, 0);
+    // Abandoned: the picks are unselected without an event.
+    lcWndExeCommand(window, 308, 0);
+    typeLine(QStringLiteral("5,3"));
+    EXPECT_TRUE(lcPropGetBool(pl, 3029));
+    QTest::keyClick(canvas(), Qt::Key_Escape);
+    EXPECT_FALSE(lcPropGetBool(pl, 3029));
+    EXPECT_EQ(E().selectionEvents, 1);
+    EXPECT_EQ(prompt(), QStringLiteral("Commande :"));
     // A window from right to left takes what it crosses.
     lcWndExeCommand(window, 307, 0);
     typeLine(QStringLiteral("6,6"));
