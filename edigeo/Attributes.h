@@ -4,12 +4,11 @@
 // the exporters set once it is written; and the text forms the exporters,
 // the information panel and the intermediate files take from it.
 //
-// Real parcel of geotools-EDAB01, class H_11_4_0 with the columns
-// "COAR\1\0|CODM\...|IDU\20\0|INDP\...|SUPF\...|TEX2\...|TEX\...|":
-//   values  IDU "065000AB0343", INDP "01", SUPF "+3430.", TEX "343"
-//   GetValues    "\t\t065000AB0343\t01 Parcelle figuree au plan\t+3430.\t\t343\t"
-//   GetColumns   "\t\t065000AB0343\tParcelle figuree au plan\t+3430.\t\t343\t"
-//   GetValue("INDP") "Parcelle figuree au plan", FindValue("INDP") "01"
+// Real parcel of geotools-EDAB01 (class H_11_4_0, columns COAR, CODM, IDU,
+// INDP, SUPF, TEX2, TEX): values IDU "065000AB0343", INDP "01", SUPF
+// "+3430.", TEX "343"; GetValue("INDP") is "Parcelle figuree au plan",
+// FindValue("INDP") "01", and the INDP column of GetValues
+// "01 Parcelle figuree au plan".
 #include "engine/lcapi.h"
 
 #include <QString>
