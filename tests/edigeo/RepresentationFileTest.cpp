@@ -1,0 +1,217 @@
+// RepresentationFileTest.cpp: the representation table (.DLX): columns found
+// by their header name, the defaults of values that are no number, later
+// lines for the same class, refused and missing files, the write/read round
+// trip of the classes of a real exchange, the three save modes and the
+// matching of rows to classes.
+#include "drawing/Utilities.h"
+#include "edigeo/RepresentationFile.h"
+#include "platform/ScriptedMessages.h"
+#include "tests/edigeo/ExchangeFixture.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace exchangefixture;
+
+namespace {
+
+class RepresentationFile : public ::testing::Test {
+protected:
+    QString Write(const char* name, const QStringList& lines, bool utf8 = true)
+    {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        const QString text = lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+        EXPECT_TRUE(WriteBytes(path, utf8 ? text.toUtf8() : text.toLatin1()));
+        return path;
+    }
+    static QStringList Lines(const QString& path)
+    {
+        QStringList lines;
+        EXPECT_TRUE(LoadDlxLines(path, lines));
+        return lines;
+    }
+
+    QTemporaryDir dir;
+    cEDIGEO reader;
+};
+
+std::unique_ptr<cDefinition> ClassOf(const char* lab, int kind, const char* latt = "", const char* attv = "")
+{
+    auto definition = std::make_unique<cDefinition>();
+    definition->LAB = QString::fromLatin1(lab);
+    definition->Kind = kind;
+    definition->LATT = QString::fromLatin1(latt);
+    definition->ATTV = QString::fromLatin1(attv);
+    definition->LAY = definition->LAB;
+    return definition;
+}
+
+} // namespace
+
+// Columns in another order, some missing; the first column's value is
+// trimmed whatever its name; numbers that are no number take the defaults.
+TEST_F(RepresentationFile, ColumnsAreFoundByName)
+{
+    const QString path = Write("a.dlx", {"QRX9", "LAY|LAB|TYP|COU|TRA|BOR|VIS|BLO|ATTV|LATT",
+                                         "  PARC  | H_11_4_0 |4|3|1|5|0|CROIX|||",
+                                         "X|E_2_1_0|x|||a|||01|DUR|"});
+    ASSERT_EQ(reader.Classes.ReadDlx(path), 2);
+    const cDefinition& first = *reader.Classes.Rows[0];
+    EXPECT_EQ(first.LAY, QStringLiteral("PARC"));
+    EXPECT_EQ(first.LAB, QStringLiteral(" H_11_4_0 "));
+    EXPECT_EQ(first.Kind, 4);
+    EXPECT_EQ(first.COU, 3);
+    EXPECT_EQ(first.TRA, 1);
+    EXPECT_EQ(first.BOR, 5);
+    EXPECT_EQ(first.VIS, 0);
+    EXPECT_EQ(first.BLO, QStringLiteral("CROIX"));
+    EXPECT_TRUE(first.LIB.isEmpty()); // no LIB column
+    const cDefinition& second = *reader.Classes.Rows[1];
+    EXPECT_EQ(second.Kind, 2);
+    EXPECT_EQ(second.COU, 7);
+    EXPECT_EQ(second.TRA, 0);
+    EXPECT_EQ(second.BOR, -1);
+    EXPECT_EQ(second.VIS, 1);
+    EXPECT_EQ(second.LATT, QStringLiteral("DUR"));
+    EXPECT_EQ(second.ATTV, QStringLiteral("01"));
+    // The trimmed labels match a class.
+    auto parcels = ClassOf("H_11_4_0", 4);
+    reader.Classes.ApplyRepresentation(*parcels);
+    EXPECT_EQ(parcels->LAY, QStringLiteral("PARC"));
+    EXPECT_EQ(parcels->VIS, 0);
+}
+
+// A later line for the same class gives the first row its layer, colours
+// and block, not its visibility; both rows stay.
+TEST_F(RepresentationFile, LaterLinesUpdateTheFirstRow)
+{
+    const QString path = Write("b.dlx", {kDlxTag, kDlxHeader, "H_11_4_0|4|||P|||A|1|0|-1||0|",
+                                         "H_11_4_0 |4|||P|||B|2|1|4|BL|1|"});
+    ASSERT_EQ(reader.Classes.ReadDlx(path), 2);
+    const cDefinition& first = *reader.Classes.Rows[0];
+    EXPECT_EQ(first.LAY, QStringLiteral("B"));
+    EXPECT_EQ(first.COU, 2);
+    EXPECT_EQ(first.TRA, 1);
+    EXPECT_EQ(first.BOR, 4);
+    EXPECT_EQ(first.BLO, QStringLiteral("BL"));
+    EXPECT_EQ(first.VIS, 0);
+    EXPECT_EQ(reader.Classes.Rows.size(), 2u);
+}
+
+// Only the tag and header: no row. Only LAB and LAY: rows of kind 0 that
+// match no class, which gets a row of its own. Missing and foreign files.
+TEST_F(RepresentationFile, EmptyForeignAndMissingTables)
+{
+    EXPECT_EQ(reader.Classes.ReadDlx(Write("c.dlx", {kDlxTag, kDlxHeader})), 0);
+    EXPECT_TRUE(reader.Classes.Rows.empty());
+
+    ASSERT_EQ(reader.Classes.ReadDlx(Write("d.dlx", {kDlxTag, "LAB|LAY", "H_11_4_0|PARC|"})), 1);
+    EXPECT_EQ(reader.Classes.Rows[0]->Kind, 0);
+    auto parcels = ClassOf("H_11_4_0", 4);
+    reader.Classes.ApplyRepresentation(*parcels);
+    EXPECT_EQ(parcels->LAY, QStringLiteral("H_11_4_0"));
+    ASSERT_EQ(reader.Classes.Rows.size(), 2u);
+    EXPECT_EQ(reader.Classes.Rows[1]->Source, parcels.get());
+    EXPECT_EQ(reader.Classes.Rows[1]->Kind, 4);
+
+    platform::ScriptedMessages messages;
+    EXPECT_EQ(reader.Classes.ReadDlx(Write("e.dlx", {"LAB|TYP", "H_11_4_0|4|"})), 0);
+    EXPECT_EQ(messages.Texts(), QStringList({QStringLiteral("Fichier incompatible")}));
+    EXPECT_TRUE(reader.Classes.Rows.empty());
+    EXPECT_EQ(reader.Classes.ReadDlx(dir.filePath(QStringLiteral("none.dlx"))), -1);
+    EXPECT_EQ(messages.Texts().size(), 1);
+}
+
+// The default table is Defaut.dlx in the settings folder.
+TEST_F(RepresentationFile, DefaultTableOfTheSettingsFolder)
+{
+    const QString saved = SettingsFolder;
+    SettingsFolder = dir.path();
+    EXPECT_EQ(DefaultDlxPath(), dir.path() + QStringLiteral("/Defaut.dlx"));
+    EXPECT_EQ(reader.Classes.ReadDlx(), -1);
+    Write("Defaut.dlx", {kDlxTag, kDlxHeader, "H_11_4_0|4|||P|||A|1|0|-1||1|"});
+    EXPECT_EQ(reader.Classes.ReadDlx(), 1);
+    SettingsFolder = saved;
+}
+
+// Written, then read back: every class of a real exchange with its
+// identity and representation, accented texts included.
+TEST_F(RepresentationFile, RoundTripOfARealExchange)
+{
+    ASSERT_EQ(Read(reader, TestData(QStringLiteral("edigeotogeojson-38004-0B01/E0000B01.THF"))), 0);
+    int n = 0;
+    for (cDefinition* definition : reader.Classes.InKeyOrder()) {
+        definition->COU = n % 250;
+        definition->TRA = n % 2;
+        definition->BOR = n % 3 - 1;
+        definition->VIS = (n + 1) % 2;
+        definition->BLO = n % 4 ? QString() : QStringLiteral("Bloc é%1").arg(n);
+        ++n;
+    }
+    const QString path = dir.filePath(QStringLiteral("round.dlx"));
+    {
+        platform::ScriptedMessages messages;
+        ASSERT_TRUE(SaveDlx(reader.Classes, path, DlxSaveMode::Replace));
+        EXPECT_EQ(messages.Texts(), QStringList({QStringLiteral("Table de paramètres ") + path + QStringLiteral(" sauvegardée")}));
+    }
+    const QStringList lines = Lines(path);
+    EXPECT_EQ(lines.mid(0, 2), QStringList({kDlxTag, kDlxHeader}));
+    ASSERT_EQ(reader.Classes.ReadDlx(path), reader.Classes.Count());
+    const auto classes = reader.Classes.InKeyOrder();
+    for (size_t i = 0; i < classes.size(); ++i) {
+        const cDefinition& c = *classes[i];
+        const cDefinition& r = *reader.Classes.Rows[i];
+        EXPECT_EQ(r.LAB, c.LAB);
+        EXPECT_EQ(r.Kind, c.Kind);
+        EXPECT_EQ(r.LATT, c.LATT);
+        EXPECT_EQ(r.ATTV, c.ATTV);
+        EXPECT_EQ(r.LIB, c.LIB);
+        EXPECT_EQ(r.LITT, c.LITT);
+        EXPECT_EQ(r.ATTL, c.ATTL);
+        EXPECT_EQ(r.LAY, c.LAY);
+        EXPECT_EQ(r.COU, c.COU);
+        EXPECT_EQ(r.TRA, c.TRA);
+        EXPECT_EQ(r.BOR, c.BOR);
+        EXPECT_EQ(r.BLO, c.BLO);
+        EXPECT_EQ(r.VIS, c.VIS);
+    }
+    // A table of another program, in Windows-1252, reads as well.
+    ASSERT_EQ(reader.Classes.ReadDlx(Write("ansi.dlx", {kDlxTag, kDlxHeader, "E_2_1_0|4|DUR|01|B|Bâti|||1|0|-1||1|"}, false)),
+              1);
+    EXPECT_EQ(reader.Classes.Rows[0]->LITT, QStringLiteral("Bâti"));
+}
+
+// The save modes over an existing table.
+TEST_F(RepresentationFile, SaveModesOverAnExistingTable)
+{
+    clDefinition& classes = reader.Classes;
+    auto parcels = ClassOf("H_11_4_0", 4);
+    parcels->COU = 3;
+    classes.Insert(std::move(parcels));
+    classes.Insert(ClassOf("E_2_1_0", 4, "DUR", "01"));
+    const QStringList existing{kDlxTag, kDlxHeader, "H_11_4_0|4|||P|||OLD|1|0|-1||1|", "Z_1_0_1|2|||B|||Z|7|0|-1||1|"};
+    const QString parcelLine = QStringLiteral("H_11_4_0|4||||||H_11_4_0|3|0|0||1|");
+    const QString buildingLine = QStringLiteral("E_2_1_0|4|DUR|01||||E_2_1_0|7|0|0||1|");
+
+    EXPECT_EQ(MergeDlxLines(classes, existing, DlxSaveMode::Replace),
+              QStringList({kDlxTag, kDlxHeader, buildingLine, parcelLine}));
+    EXPECT_EQ(MergeDlxLines(classes, existing, DlxSaveMode::AddAndModify),
+              QStringList({kDlxTag, kDlxHeader, existing[3], buildingLine, parcelLine}));
+    EXPECT_EQ(MergeDlxLines(classes, existing, DlxSaveMode::AddNew),
+              QStringList({kDlxTag, kDlxHeader, existing[2], existing[3], buildingLine}));
+
+    platform::ScriptedMessages messages;
+    const QString path = Write("f.dlx", existing);
+    ASSERT_TRUE(SaveDlx(classes, path, DlxSaveMode::AddNew));
+    EXPECT_EQ(Lines(path), MergeDlxLines(classes, existing, DlxSaveMode::AddNew));
+    // A file that does not exist yet is written whole.
+    const QString fresh = dir.filePath(QStringLiteral("g.dlx"));
+    ASSERT_TRUE(SaveDlx(classes, fresh, DlxSaveMode::AddAndModify));
+    EXPECT_EQ(Lines(fresh), MergeDlxLines(classes, {}, DlxSaveMode::Replace));
+    // A file that cannot be written is not reported as saved.
+    messages.Clear();
+    EXPECT_FALSE(SaveDlx(classes, dir.filePath(QStringLiteral("no/such/h.dlx")), DlxSaveMode::Replace));
+    ASSERT_EQ(messages.Texts().size(), 1);
+    EXPECT_TRUE(messages.Texts().first().startsWith(QStringLiteral("Écriture de ")));
+}
