@@ -16,7 +16,6 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <cstring>
 #include <set>
 
 using namespace doctest;
@@ -64,7 +63,7 @@ void WriteFile(const QString& path, const QByteArray& bytes)
     file.write(bytes);
 }
 
-// A DXF file of the entities the program cannot add directly: line, arc,
+// A DXF file of entities the program itself never adds: line, arc,
 // circle, ellipse, multiline text, face.
 QByteArray DxfEntities()
 {
@@ -82,65 +81,6 @@ QByteArray DxfEntities()
         dxf += QByteArray("0\n") + records[i] + "\n" + records[i + 1];
     dxf += "0\nENDSEC\n0\nEOF\n";
     return dxf;
-}
-
-// Entities of types the engine knows but makes only from its own files
-// (viewport, ECW image, road plan): a point saved in the native format, its
-// record turned into one of those types, which carry no geometry of their own.
-bool AddGeneric(LcHandle drawing, const std::vector<int32_t>& types, const QString& folder)
-{
-    const LcHandle scratch = lcCreateDrawing();
-    const LcHandle model = lcDrwGetFirstObject(scratch, LC_OBJ_BLOCK);
-    auto xOf = [](int32_t t) { return 650000.125 + t; };
-    auto yOf = [](int32_t t) { return 6860000.375 + t; };
-    for (int32_t t : types)
-        lcBlockAddPoint(model, xOf(t), yOf(t));
-    const QString path = folder + QStringLiteral("/generic.lcd");
-    const bool saved = lcDrwSave(scratch, path, 0, 0) != 0;
-    lcDeleteDrawing(scratch);
-    if (!saved)
-        return false;
-    QFile in(path);
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
-    QByteArray bytes = in.readAll();
-    in.close();
-    auto u32At = [&](qsizetype at) {
-        uint32_t v = 0;
-        std::memcpy(&v, bytes.constData() + at, 4);
-        return v;
-    };
-    auto putU32 = [&](qsizetype at, uint32_t v) { std::memcpy(bytes.data() + at, &v, 4); };
-    constexpr qsizetype kPointGeometry = 3 * 8 + 4; // x, y, size, mode
-    for (int32_t t : types) {
-        const double xy[2] = {xOf(t), yOf(t)};
-        const qsizetype q = bytes.indexOf(QByteArray(reinterpret_cast<const char*>(xy), sizeof xy));
-        if (q < 0)
-            return false;
-        const qsizetype end = q + kPointGeometry;
-        qsizetype body = -1;
-        for (qsizetype p = q - 4; p >= 4; --p)
-            if (u32At(p) == uint32_t(LC_ENT_POINT) && u32At(p - 4) == uint32_t(end - p)) {
-                body = p;
-                break;
-            }
-        const qsizetype section = bytes.indexOf("ENTS");
-        if (body < 0 || section < 0)
-            return false;
-        putU32(body, uint32_t(t));
-        putU32(body - 4, u32At(body - 4) - kPointGeometry);
-        uint64_t length = 0;
-        std::memcpy(&length, bytes.constData() + section + 4, 8);
-        length -= kPointGeometry;
-        std::memcpy(bytes.data() + section + 4, &length, 8);
-        bytes.remove(q, kPointGeometry);
-    }
-    QFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    out.write(bytes);
-    out.close();
-    return lcDrwInsert(drawing, path, 2, nullptr) != 0;
 }
 
 class ConversionTest : public DocumentTest {
@@ -204,7 +144,9 @@ TEST_F(ConversionTest, WholeDrawingConvertsEachEntityOnceAndReportsTheRest)
     const QString dxf = folder.filePath(QStringLiteral("shapes.dxf"));
     WriteFile(dxf, DxfEntities());
     ASSERT_NE(lcDrwLoad(Drawing(), dxf, nullptr, Window()), 0);
-    ASSERT_TRUE(AddGeneric(Drawing(), {LC_ENT_VIEWPORT, LC_ENT_ECW, LC_ENT_ROADPLAN}, folder.path()));
+    // Kinds that carry no geometry of their own.
+    for (const LcHandle e : {lcBlockAddViewport(Model()), lcBlockAddEcw(Model()), lcBlockAddRPlan(Model())})
+        ASSERT_NE(e, 0u);
     const LcHandle pl = Polyline({{652000, 6862000}, {652100, 6862050}, {652200, 6862000}});
     const LcHandle point = lcBlockAddPoint(Model(), 653000, 6863000);
     const LcHandle text = lcBlockAddText2(Model(), QStringLiteral("A"), 653100, 6863000, 0, 5, 1, 0, 0);
