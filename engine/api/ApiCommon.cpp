@@ -52,18 +52,7 @@ Entity* EntityOfType(LcHandle h, int type)
 
 TableObject* TableObjectOf(LcHandle h)
 {
-    Object* o = Handles().find(h);
-    if (!o)
-        return nullptr;
-    switch (o->kind()) {
-    case ObjectKind::Layer:
-    case ObjectKind::Linetype:
-    case ObjectKind::TextStyle:
-    case ObjectKind::Block:
-    case ObjectKind::Image:
-    case ObjectKind::View: return static_cast<TableObject*>(o);
-    default: return nullptr;
-    }
+    return AsTableObject(Handles().find(h));
 }
 
 View* ViewOf(LcHandle h)

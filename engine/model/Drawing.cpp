@@ -89,17 +89,7 @@ TableObject* Drawing::nextInTable(const TableObject* object) const
 TableObject* Drawing::findTableObject(Handle h) const
 {
     Object* o = Handles().find(h);
-    if (!o || o->drawing() != this)
-        return nullptr;
-    switch (o->kind()) {
-    case ObjectKind::Layer:
-    case ObjectKind::Linetype:
-    case ObjectKind::TextStyle:
-    case ObjectKind::Block:
-    case ObjectKind::Image:
-    case ObjectKind::View: return static_cast<TableObject*>(o);
-    default: return nullptr;
-    }
+    return o && o->drawing() == this ? AsTableObject(o) : nullptr;
 }
 
 namespace {

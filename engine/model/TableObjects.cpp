@@ -14,9 +14,9 @@ namespace engine {
 
 // ---------------------------------------------------------------- common
 
-int TableObject::tableKind() const
+int TableKindOf(ObjectKind kind)
 {
-    switch (kind()) {
+    switch (kind) {
     case ObjectKind::Layer: return kLayers;
     case ObjectKind::Linetype: return kLinetypes;
     case ObjectKind::TextStyle: return kTextStyles;
@@ -25,6 +25,16 @@ int TableObject::tableKind() const
     case ObjectKind::View: return kViews;
     default: return 0;
     }
+}
+
+TableObject* AsTableObject(Object* object)
+{
+    return object && TableKindOf(object->kind()) != 0 ? static_cast<TableObject*>(object) : nullptr;
+}
+
+int TableObject::tableKind() const
+{
+    return TableKindOf(kind());
 }
 
 bool TableObject::readProperty(int number, Value& out) const

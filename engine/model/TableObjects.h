@@ -43,6 +43,12 @@ private:
     Drawing* m_drawing;
 };
 
+// The table kind (1, 2, 3, 5, 6 or 7) of an object kind; 0 for the kinds that
+// stand in no table.
+int TableKindOf(ObjectKind kind);
+// The object as a table object; null for null and for the other kinds.
+TableObject* AsTableObject(Object* object);
+
 // Layer: s1125 colour text, i1127 colour index, i1128 packed colour 0x00BBGGRR
 // (the three kept consistent: writing one recomputes the others), i1129 fill
 // colour, h1131 linetype, i1132 line width, b1133 locked, b1134 printable,
