@@ -3,22 +3,11 @@
 
 #include "drawing/EngineBinding.h"
 #include "drawing/EngineIds.h"
+#include "drawing/Utilities.h"
 
 #include <QStringList>
 
 namespace {
-
-// The key without its leading and trailing characters of code 32 or below.
-QString TrimmedKey(const QString& key)
-{
-    qsizetype first = 0;
-    qsizetype last = key.size();
-    while (first < last && key.at(first).unicode() <= 32)
-        ++first;
-    while (last > first && key.at(last - 1).unicode() <= 32)
-        --last;
-    return key.mid(first, last - first);
-}
 
 // The items of the text; the list ends with an empty item when the text ends
 // with a separator, and the first empty item ends the string.
@@ -49,7 +38,7 @@ QString ItemValue(QStringView item)
 
 QString cXData::Get(const QString& key) const
 {
-    const QString wanted = TrimmedKey(key);
+    const QString wanted = TrimBlanks(key);
     for (const QString& item : Items(text_)) {
         if (ItemKey(item) == wanted)
             return ItemValue(item);
@@ -75,7 +64,7 @@ QString cXData::ItemsWithout(const QString& trimmedKey) const
 
 QString cXData::Set(const QString& key, const QString& value)
 {
-    const QString trimmed = TrimmedKey(key);
+    const QString trimmed = TrimBlanks(key);
     QString result = ItemsWithout(trimmed);
     result += trimmed;
     result += u'=';
@@ -87,7 +76,7 @@ QString cXData::Set(const QString& key, const QString& value)
 
 QString cXData::Delete(const QString& key)
 {
-    text_ = ItemsWithout(TrimmedKey(key));
+    text_ = ItemsWithout(TrimBlanks(key));
     return text_;
 }
 
