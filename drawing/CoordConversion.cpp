@@ -5,6 +5,7 @@
 #include "conv/libconv.h"
 #include "drawing/Utilities.h"
 #include "platform/ProgramDir.h"
+#include "platform/TextCodec.h"
 
 #include <QDir>
 #include <QFile>
@@ -66,23 +67,13 @@ bool ReadDmsStrictly(const QString& text, double& value)
     return true;
 }
 
-// The file's lines as Latin-1 texts, without their line ends; a last line
-// ended by a line break gives no extra empty line.
+// The file's lines as Latin-1 texts, without their line ends.
 QStringList ReadLatin1Lines(const QString& path)
 {
-    QStringList lines;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return lines;
-    while (!file.atEnd()) {
-        QByteArray line = file.readLine();
-        if (line.endsWith('\n'))
-            line.chop(1);
-        if (line.endsWith('\r'))
-            line.chop(1);
-        lines.append(QString::fromLatin1(line));
-    }
-    return lines;
+        return QStringList();
+    return platform::SplitLines(QString::fromLatin1(file.readAll()));
 }
 
 QString BufferText(const char* buffer, int size)

@@ -14,10 +14,7 @@ IniFile::IniFile(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return;
-    const QString content = DecodeUtf8OrAnsi(file.readAll());
-    for (QString line : content.split(QLatin1Char('\n'))) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
+    for (const QString& line : SplitLines(DecodeUtf8OrAnsi(file.readAll()))) {
         const QString trimmed = line.trimmed();
         if (trimmed.startsWith(QLatin1Char('[')) && trimmed.endsWith(QLatin1Char(']'))) {
             sections_.push_back(Section{trimmed.mid(1, trimmed.size() - 2).trimmed(), {}});
@@ -33,10 +30,6 @@ IniFile::IniFile(const QString& path)
         }
         sections_.back().lines.push_back(entry);
     }
-    // The split leaves one empty piece after a final line break.
-    auto& last = sections_.back().lines;
-    if (!last.empty() && last.back().key.isEmpty() && last.back().verbatim.isEmpty())
-        last.pop_back();
 }
 
 const IniFile::Section* IniFile::FindSection(const QString& name) const

@@ -1,4 +1,4 @@
-// TextCodec.cpp: Windows-1252 tables and UTF-8 detection.
+// TextCodec.cpp: Windows-1252 tables, UTF-8 detection and line splitting.
 #include "platform/TextCodec.h"
 
 #include <QStringDecoder>
@@ -62,6 +62,17 @@ QString DecodeUtf8OrAnsi(const QByteArray& bytes)
     if (IsValidUtf8(bytes))
         return QString::fromUtf8(bytes);
     return FromAnsi(bytes);
+}
+
+QStringList SplitLines(const QString& text)
+{
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (lines.last().isEmpty())
+        lines.removeLast();
+    for (QString& line : lines)
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+    return lines;
 }
 
 } // namespace platform

@@ -3,6 +3,7 @@
 // other programs: Windows-1252 ("ANSI" files) and UTF-8 detection.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace platform {
 
@@ -20,5 +21,9 @@ bool IsValidUtf8(const QByteArray& bytes);
 // Decodes a text file's bytes: UTF-8 when they start with the UTF-8
 // byte-order mark (which is dropped) or are valid UTF-8, Windows-1252 otherwise.
 QString DecodeUtf8OrAnsi(const QByteArray& bytes);
+
+// The lines of a text, each without its line end ("\n" or "\r\n"); a text
+// ending with a line break gives no empty line after it, an empty text none.
+QStringList SplitLines(const QString& text);
 
 } // namespace platform
