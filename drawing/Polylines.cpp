@@ -88,42 +88,6 @@ LcHandle cPline::SelectVertex(int32_t i)
     return vertex_;
 }
 
-double cPline::GetVertexX(int32_t i)
-{
-    SelectVertex(i);
-    return cVer::GetX();
-}
-
-double cPline::GetVertexY(int32_t i)
-{
-    SelectVertex(i);
-    return cVer::GetY();
-}
-
-double cPline::GetVertexZ(int32_t i)
-{
-    SelectVertex(i);
-    return cVer::GetZ();
-}
-
-void cPline::SetVertexX(int32_t i, double x)
-{
-    if (SelectVertex(i) != 0)
-        cVer::SetX(x);
-}
-
-void cPline::SetVertexY(int32_t i, double y)
-{
-    if (SelectVertex(i) != 0)
-        cVer::SetY(y);
-}
-
-void cPline::SetVertexZ(int32_t i, double z)
-{
-    if (SelectVertex(i) != 0)
-        cVer::SetZ(z);
-}
-
 bool cPline::IsVertexFlagged(int32_t i)
 {
     SelectVertex(i);

@@ -28,7 +28,24 @@ protected:
     LcHandle vertex_ = 0;
 };
 
-class cPline : public cEnt, public cVer {
+// The cursor with the indexed accessors of the wrappers that carry one: each
+// moves the cursor to vertex i through the wrapper's SelectVertex, then acts
+// on that vertex; a setter writes nothing when the entity has no vertex i.
+template <class Owner>
+class cVertexCursor : public cVer {
+public:
+    double GetVertexX(int32_t i) { Select(i); return cVer::GetX(); }
+    double GetVertexY(int32_t i) { Select(i); return cVer::GetY(); }
+    double GetVertexZ(int32_t i) { Select(i); return cVer::GetZ(); }
+    void SetVertexX(int32_t i, double x) { if (Select(i) != 0) cVer::SetX(x); }
+    void SetVertexY(int32_t i, double y) { if (Select(i) != 0) cVer::SetY(y); }
+    void SetVertexZ(int32_t i, double z) { if (Select(i) != 0) cVer::SetZ(z); }
+
+private:
+    LcHandle Select(int32_t i) { return static_cast<Owner*>(this)->SelectVertex(i); }
+};
+
+class cPline : public cEnt, public cVertexCursor<cPline> {
 public:
     cPline() = default;
     explicit cPline(LcHandle handle) : cEnt(handle) {}
@@ -42,12 +59,6 @@ public:
     LcHandle AddVertex2(LcHandle after, double a, double b, double z, double c, double d, double e);
     // The cursor := vertex i (null when there is none); answers it.
     LcHandle SelectVertex(int32_t i);
-    double GetVertexX(int32_t i);
-    double GetVertexY(int32_t i);
-    double GetVertexZ(int32_t i);
-    void SetVertexX(int32_t i, double x);
-    void SetVertexY(int32_t i, double y);
-    void SetVertexZ(int32_t i, double z);
     bool IsVertexFlagged(int32_t i);
     double GetVertexFloat5011(int32_t i);
     // The bulge of vertex i.

@@ -564,42 +564,6 @@ LcHandle cMline::SelectVertex(int32_t i)
     return vertex_;
 }
 
-double cMline::GetVertexX(int32_t i)
-{
-    SelectVertex(i);
-    return cVer::GetX();
-}
-
-double cMline::GetVertexY(int32_t i)
-{
-    SelectVertex(i);
-    return cVer::GetY();
-}
-
-double cMline::GetVertexZ(int32_t i)
-{
-    SelectVertex(i);
-    return cVer::GetZ();
-}
-
-void cMline::SetVertexX(int32_t i, double x)
-{
-    if (SelectVertex(i) != 0)
-        cVer::SetX(x);
-}
-
-void cMline::SetVertexY(int32_t i, double y)
-{
-    if (SelectVertex(i) != 0)
-        cVer::SetY(y);
-}
-
-void cMline::SetVertexZ(int32_t i, double z)
-{
-    if (SelectVertex(i) != 0)
-        cVer::SetZ(z);
-}
-
 int32_t cMline::GetPointCount() const
 {
     return PropInt(LC_PROP_MLINE_COUNT);

@@ -132,19 +132,13 @@ public:
     int32_t TransformPoints(TransformCallback callback) override;
 };
 
-class cMline : public cEnt, public cVer {
+class cMline : public cEnt, public cVertexCursor<cMline> {
 public:
     cMline() = default;
     explicit cMline(LcHandle handle);
 
     // The cursor := vertex i; answers it.
     LcHandle SelectVertex(int32_t i);
-    double GetVertexX(int32_t i);
-    double GetVertexY(int32_t i);
-    double GetVertexZ(int32_t i);
-    void SetVertexX(int32_t i, double x);
-    void SetVertexY(int32_t i, double y);
-    void SetVertexZ(int32_t i, double z);
     int32_t GetPointCount() const;          // 3354
 
     // ---- Slots
