@@ -210,3 +210,32 @@ TEST(AttributeRecords, FindValueMatchesTheWholeCode)
     // A "|" inside a value stays in it.
     EXPECT_EQ(record.FindValue(QStringLiteral("TEX")), QStringLiteral("CHEMIN DEPARTEMENTAL N|12"));
 }
+
+// CODE_INSEE of the commune of every shared exchange, with the département
+// typed on two digits or zero-padded on three: the commune's INSEE code
+// each time (all these communes are of metropolitan France).
+TEST(AttributeRecords, CodeInseeOfEveryExchange)
+{
+    platform::SetProgramDirOverride(QStringLiteral(VELQUEN_TEST_PROGRAM_DIR));
+    for (const RealExchange& exchange : RealExchanges()) {
+        const QString insee = exchange.folder.startsWith(QLatin1String("geotools"))
+                                  ? QStringLiteral("73065")
+                                  : exchange.folder.section(u'-', 1, 1);
+        for (const QString& departement : {insee.left(2), u'0' + insee.left(2)}) {
+            cEDIGEO reader;
+            reader.OptInsee = 1;
+            reader.DepartementCode = departement;
+            QString code;
+            Feedback feedback;
+            feedback.OnStore = [&](cTHF&, clVEC& store) {
+                for (const auto& [key, record] : store.Features)
+                    if (code.isEmpty() && record->Class && record->Class->LAB == QLatin1String("H_1_6_0"))
+                        code = reader.NewAttributeRecord(*record)->FindValue(QStringLiteral("CODE_INSEE"));
+            };
+            reader.Feedback = &feedback;
+            ASSERT_EQ(Read(reader, exchange.thf, exchange.archive), 0);
+            EXPECT_EQ(code, insee) << exchange.folder.toStdString() << " " << departement.toStdString();
+        }
+    }
+    platform::SetProgramDirOverride(QString());
+}

@@ -11,6 +11,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace exchangefixture;
 using namespace tmpfixture;
@@ -160,3 +161,49 @@ TEST_P(TmpRealExchange, ObjectsAndGeometryMatchOgr)
 }
 
 INSTANTIATE_TEST_SUITE_P(Shared, TmpRealExchange, ::testing::ValuesIn(RealExchanges()), RowName);
+
+// The texts of the intermediate files keep DI3 and DI4 as read: their full
+// direction gives OGR's OGR_ANGLE for every text, those running to the left
+// (DI3 < 0, 14 in this exchange) included, which a one-argument arctangent
+// would turn by 180 degrees.
+TEST(TmpTexts, DirectionGivesOgrAngle)
+{
+    TempFolderScope temp;
+    const QString thf = TestData(QStringLiteral("geotools-EDAB01/E000AB01.THF"));
+    cEDIGEO reader;
+    BatchRead(reader, {{thf, QString()}}, 3);
+    // Some texts share their point: every angle at a point is kept.
+    QMultiMap<QString, double> ogrAngle;
+    for (const auto& row : OgrRows(thf, QStringLiteral("ID_S_OBJ_Z_1_2_2")))
+        ogrAngle.insert(TmpNumber(row.value(QStringLiteral("X")).toDouble()) + u' '
+                            + TmpNumber(row.value(QStringLiteral("Y")).toDouble()),
+                        row.value(QStringLiteral("OGR_ANGLE")).toDouble());
+    ASSERT_EQ(ogrAngle.size(), 248);
+    int texts = 0, leftward = 0;
+    for (const cDefinition* definition : reader.Classes.InKeyOrder()) {
+        if (definition->Kind != 5)
+            continue;
+        for (const stTmpObject& text : ObjectsOf(reader, *definition)) {
+            double di3 = 0.0, di4 = 0.0;
+            for (const auto& [code, value] : text.items) {
+                if (code == QLatin1String("DI3"))
+                    di3 = TextToFloat(value, 0.0);
+                else if (code == QLatin1String("DI4"))
+                    di4 = TextToFloat(value, 0.0);
+            }
+            const QString at = PointText(text.point);
+            ASSERT_TRUE(ogrAngle.contains(at)) << at.toStdString();
+            const double degrees = std::atan2(di4, di3) * 180.0 / M_PI;
+            double closest = 360.0;
+            for (double ogr : ogrAngle.values(at)) {
+                const double difference = std::fmod(std::fabs(degrees - ogr), 360.0);
+                closest = std::min({closest, difference, 360.0 - difference});
+            }
+            EXPECT_LT(closest, 0.01) << at.toStdString();
+            ++texts;
+            leftward += di3 < 0 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(texts, 248);
+    EXPECT_EQ(leftward, 14);
+}
