@@ -1,7 +1,8 @@
 // DrawTools.cpp: the drawing commands beyond the first ones of Tools.cpp:
 // regular polygon (206), arc (209), ellipse (210), block insertion (214),
-// hatch (218), dimensions (231, 233-236), leader (237), centre mark (238) and
-// the points of a triangulation (332).
+// hatch (218), dimensions (231, 233-236), leader (237), centre mark (238),
+// the points of a triangulation (332), construction lines and rays (203,
+// 204), Bezier curves (243) and faces (245).
 #include "engine/ui/EditTool.h"
 
 #include "engine/model/Clone.h"
@@ -841,11 +842,145 @@ private:
     int m_count = 0;
 };
 
+// ------------------------------------------------------------------ construction lines, faces, Bezier curves
+
+// Construction line (203) or ray (204): a base point, then a point of the
+// direction, one entity per further point until the end.
+class XlineTool : public MakingTool {
+public:
+    XlineTool(EngineWindow& w, int number, bool ray) : MakingTool(w, number), m_ray(ray) {}
+    void start() override { prompt(caption() + QStringLiteral(" : point de base")); }
+    void point(const QPointF& p) override
+    {
+        if (m_points.isEmpty()) {
+            m_points.push_back(p);
+            prompt(caption() + QStringLiteral(" : point de direction"));
+            return;
+        }
+        const QPointF base = m_points.front(), dir = p - base;
+        const double len = std::hypot(dir.x(), dir.y());
+        if (!(len > 0))
+            return;
+        auto e = std::make_unique<GenericEntity>(kXline);
+        e->put(3141, Value::ofFloat(base.x()));
+        e->put(3142, Value::ofFloat(base.y()));
+        e->put(3144, Value::ofFloat(std::atan2(dir.y(), dir.x())));
+        e->put(3145, Value::ofFloat(dir.x() / len));
+        e->put(3146, Value::ofFloat(dir.y() / len));
+        e->put(3147, Value::ofBool(m_ray));
+        addEntity(std::move(e));
+        prompt(caption() + QStringLiteral(" : point de direction suivant, Entrée pour terminer"));
+    }
+    const QPointF* reference() const override { return m_points.isEmpty() ? nullptr : &m_points.front(); }
+    void paint(QPainter& p) override
+    {
+        if (m_points.isEmpty() || !m_hasCursor || m_cursor == m_points.front())
+            return;
+        // Long enough to leave the window on either side.
+        const QPointF base = m_points.front(), dir = m_cursor - base;
+        const double far = 1e4 * m_window.view().unitsPerPixel() / std::hypot(dir.x(), dir.y());
+        Rubber(p, m_window, {m_ray ? base : base - dir * far, base + dir * far});
+    }
+
+private:
+    QString caption() const { return m_ray ? QStringLiteral("Rayon de construction") : QStringLiteral("Ligne de construction"); }
+    bool m_ray;
+};
+
+// A face from three or four corners (Enter after the third: the fourth is
+// the third).
+class FaceTool : public MakingTool {
+public:
+    using MakingTool::MakingTool;
+    void start() override { ask(); }
+    void point(const QPointF& p) override
+    {
+        m_points.push_back(p);
+        if (m_points.size() < 4) {
+            ask();
+            return;
+        }
+        make();
+    }
+    void done() override
+    {
+        if (m_points.size() == 3)
+            make();
+        else
+            end(true);
+    }
+    void paint(QPainter& p) override { Rubber(p, m_window, withCursor(), true); }
+
+private:
+    void ask()
+    {
+        prompt(QStringLiteral("Face : coin %1%2").arg(m_points.size() + 1).arg(m_points.size() == 3 ? QStringLiteral(" (Entrée : trois coins)") : QString()));
+    }
+    void make()
+    {
+        auto f = std::make_unique<FaceEntity>();
+        for (int k = 0; k < 4; ++k) {
+            const QPointF& q = m_points[std::min<int>(k, int(m_points.size()) - 1)];
+            f->corner[k][0] = q.x();
+            f->corner[k][1] = q.y();
+        }
+        addEntity(std::move(f));
+        end(false);
+    }
+};
+
+// Quadratic Bezier curve: start, control point, end.
+class BezierTool : public MakingTool {
+public:
+    using MakingTool::MakingTool;
+    void start() override { ask(); }
+    void point(const QPointF& p) override
+    {
+        m_points.push_back(p);
+        if (m_points.size() < 3) {
+            ask();
+            return;
+        }
+        auto e = std::make_unique<GenericEntity>(kBezier);
+        for (int i = 0; i < 3; ++i) {
+            e->put(3741 + 3 * i, Value::ofFloat(m_points[i].x()));
+            e->put(3742 + 3 * i, Value::ofFloat(m_points[i].y()));
+        }
+        addEntity(std::move(e));
+        end(false);
+    }
+    void paint(QPainter& p) override
+    {
+        const QVector<QPointF> v = withCursor();
+        if (v.size() < 3) {
+            Rubber(p, m_window, v);
+            return;
+        }
+        QVector<QPointF> curve;
+        for (int i = 0; i <= 32; ++i) {
+            const double t = i / 32.0, u = 1 - t;
+            curve.push_back(v[0] * (u * u) + v[1] * (2 * u * t) + v[2] * (t * t));
+        }
+        Rubber(p, m_window, curve);
+    }
+
+private:
+    void ask()
+    {
+        static const char* const kAsks[] = {"point de départ", "point de contrôle", "point d'arrivée"};
+        prompt(QStringLiteral("Bezier : ") + QString::fromUtf8(kAsks[m_points.size()]));
+    }
+};
+
 } // namespace
 
 std::unique_ptr<Tool> MakeDrawTool(EngineWindow& w, int number)
 {
     switch (number) {
+    case 203: return std::make_unique<XlineTool>(w, number, false);
+    case 204: return std::make_unique<XlineTool>(w, number, true);
+    case 243: return std::make_unique<BezierTool>(w, number);
+    case 245: return std::make_unique<FaceTool>(w, number);
     case 206: return std::make_unique<PolygonTool>(w, number);
     case 209: return std::make_unique<ArcTool>(w, number);
     case 210: return std::make_unique<EllipseTool>(w, number);
