@@ -2,7 +2,8 @@
 // regular polygon (206), arc (209), ellipse (210), block insertion (214),
 // hatch (218), dimensions (231, 233-236), leader (237), centre mark (238),
 // the points of a triangulation (332), construction lines and rays (203,
-// 204), Bezier curves (243) and faces (245).
+// 204), Bezier curves (243), faces (245), and the multi-line, arc and
+// Windows texts (212, 213, 220).
 #include "engine/ui/EditTool.h"
 
 #include "engine/model/Clone.h"
@@ -972,11 +973,131 @@ private:
     }
 };
 
+// ------------------------------------------------------------------ multi-line, arc and Windows texts
+
+// The texts other than the plain one: an insertion point (the centre of the
+// arc for an arc text, then a point of the arc, whose angle is the middle of
+// the text), the height, then the text; a multi-line text takes one line per
+// Enter and ends on an empty one.
+class MoreTextTool : public MakingTool {
+public:
+    MoreTextTool(EngineWindow& w, int number, int type) : MakingTool(w, number), m_type(type) {}
+    void start() override { prompt(caption() + (m_type == kArcText ? QStringLiteral(" : centre de l'arc") : QStringLiteral(" : point d'insertion"))); }
+    void point(const QPointF& p) override
+    {
+        if (m_stage != 0)
+            return;
+        if (m_type == kArcText && m_points.isEmpty()) {
+            m_points.push_back(p);
+            prompt(caption() + QStringLiteral(" : point de l'arc"));
+            return;
+        }
+        if (m_type == kArcText && p == m_points.front())
+            return;
+        m_points.push_back(p);
+        m_stage = 1;
+        m_height = std::max(1e-9, 20 * m_window.view().unitsPerPixel());
+        prompt(caption() + QStringLiteral(" : hauteur <%1>").arg(FormatLength(drawing(), m_height)));
+    }
+    bool text(const QString& t) override
+    {
+        if (m_stage == 1) {
+            double h = 0;
+            if (ParseReal(t, h) && h > 0)
+                m_height = h;
+            else if (!t.trimmed().isEmpty())
+                return MakingTool::text(t);
+            m_stage = 2;
+            prompt(caption() + QStringLiteral(" : texte"));
+            return true;
+        }
+        if (m_stage == 2) {
+            if (m_type == kMText && !t.isEmpty()) {
+                m_lines.push_back(t);
+                prompt(caption() + QStringLiteral(" : ligne %1 (Entrée : fin du texte)").arg(m_lines.size() + 1));
+                return true;
+            }
+            make(m_type == kMText ? m_lines.join(QLatin1Char('\n')) : t);
+            return true;
+        }
+        return MakingTool::text(t);
+    }
+    void done() override
+    {
+        if (m_stage >= 1)
+            text(QString());
+        else
+            end(true);
+    }
+    void paint(QPainter& p) override
+    {
+        if (m_type == kArcText && m_stage == 0)
+            Rubber(p, m_window, withCursor());
+    }
+
+private:
+    QString caption() const
+    {
+        switch (m_type) {
+        case kMText: return QStringLiteral("Texte multiligne");
+        case kArcText: return QStringLiteral("Texte en Arc");
+        default: return QStringLiteral("Text Windows");
+        }
+    }
+    void make(const QString& t)
+    {
+        Drawing* d = drawing();
+        if (t.isEmpty() || !d) {
+            end(true);
+            return;
+        }
+        const QPointF at = m_points.front();
+        const Handle style = d->currentTextStyle;
+        if (m_type == kMText) {
+            auto m = std::make_unique<MTextEntity>();
+            m->text = t;
+            m->x = at.x();
+            m->y = at.y();
+            m->height = m_height;
+            m->style = style;
+            addEntity(std::move(m));
+        } else {
+            // Text style, text, position (the arc's centre), height; an arc
+            // text also keeps its radius and the angle of its middle.
+            const int base = m_type == kArcText ? 3481 : 3431;
+            auto e = std::make_unique<GenericEntity>(m_type);
+            e->put(base, Value::ofHandle(style));
+            e->put(base + 1, Value::ofText(t));
+            const int pos = m_type == kArcText ? 3485 : 3436;
+            e->put(pos, Value::ofFloat(at.x()));
+            e->put(pos + 1, Value::ofFloat(at.y()));
+            if (m_type == kArcText) {
+                const QPointF on = m_points.back();
+                e->put(3488, Value::ofFloat(Dist(at, on)));
+                e->put(3489, Value::ofFloat(std::atan2(on.y() - at.y(), on.x() - at.x())));
+                e->put(3490, Value::ofFloat(m_height));
+            } else {
+                e->put(3438, Value::ofFloat(m_height));
+                e->put(3443, Value::ofFloat(0));
+            }
+            addEntity(std::move(e));
+        }
+        end(false);
+    }
+    int m_type;
+    int m_stage = 0;
+    double m_height = 1;
+    QStringList m_lines;
+};
+
 } // namespace
 
 std::unique_ptr<Tool> MakeDrawTool(EngineWindow& w, int number)
 {
     switch (number) {
+    case 212: return std::make_unique<MoreTextTool>(w, number, kMText);
+    case 213: return std::make_unique<MoreTextTool>(w, number, kArcText);
+    case 220: return std::make_unique<MoreTextTool>(w, number, kWinText);
     case 203: return std::make_unique<XlineTool>(w, number, false);
     case 204: return std::make_unique<XlineTool>(w, number, true);
     case 243: return std::make_unique<BezierTool>(w, number);

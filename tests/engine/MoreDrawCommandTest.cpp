@@ -1,6 +1,6 @@
 // MoreDrawCommandTest.cpp: the drawing commands of the less common kinds
-// (construction lines and rays, faces, Bezier curves) driven by clicks and
-// typed points: the entity made, its event and its undo.
+// (construction lines and rays, faces, Bezier curves, multi-line, arc and
+// Windows texts) driven by clicks and typed points and texts: the entity made, its event and its undo.
 #include "WindowTestFixture.h"
 
 #include "drawing/EngineBinding.h"
@@ -23,14 +23,16 @@ struct Expect {
     double value;
 };
 
-// One command run: the points are clicked (the first) or typed (the others,
-// "" = Enter); the properties of the entity made are checked.
+// One command run: the first point is clicked, then the rest is typed
+// ("" = Enter); the properties of the entity made are checked.
 struct MakeCase {
     const char* name;
     int command;
     std::vector<const char*> typed;
     int type;
     std::vector<Expect> props;
+    int textProperty = 0;
+    const char* text = "";
 };
 
 class MoreDrawCommands : public WindowFixture {
@@ -69,6 +71,11 @@ TEST_F(MoreDrawCommands, EachCommandMakesItsEntityFromThePointsAndUndoRemovesIt)
         {"face of four corners", 245, {"10,0", "10,10", "0,10"}, 126, {{3924, 10}, {3928, 10}, {3930, 0}, {3931, 10}}},
         {"face of three corners", 245, {"10,0", "10,10", ""}, 126, {{3927, 10}, {3930, 10}, {3931, 10}}},
         {"Bezier", 243, {"5,10", "10,0"}, 125, {{3744, 5}, {3745, 10}, {3747, 10}, {3748, 0}}},
+        {"multi-line text", 212, {"2.5", "Ligne 1", "Ligne 2", ""}, 122, {{3455, 0}, {3456, 0}, {3458, 2.5}}, 3452,
+         "Ligne 1\nLigne 2"},
+        {"arc text", 213, {"0,10", "3", "Rue Haute"}, 123, {{3485, 0}, {3488, 10}, {3489, std::acos(0.0)}, {3490, 3}}, 3482,
+         "Rue Haute"},
+        {"Windows text", 220, {"4", "Lieu-dit"}, 111, {{3436, 0}, {3437, 0}, {3438, 4}}, 3432, "Lieu-dit"},
     };
     for (const MakeCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -85,6 +92,8 @@ TEST_F(MoreDrawCommands, EachCommandMakesItsEntityFromThePointsAndUndoRemovesIt)
         EXPECT_EQ(lcPropGetHandle(e, 3013), lcPropGetHandle(drawing, 511));
         for (const Expect& x : c.props)
             EXPECT_NEAR(lcPropGetFloat(e, x.property), x.value, tolerance * 2) << x.property;
+        if (c.textProperty)
+            EXPECT_EQ(lcPropGetQString(e, c.textProperty), QString::fromUtf8(c.text));
         EXPECT_EQ(entityCount(), before + 1);
         lcWndExeCommand(window, 304, 0);
         EXPECT_EQ(entityCount(), before);
@@ -117,4 +126,24 @@ TEST_F(MoreDrawCommands, PromptsAreFrenchAndEscOrAEndTheCommand)
     QTest::mouseClick(canvas(), Qt::RightButton, Qt::NoModifier, PixelOf(window, 0, 0));
     EXPECT_EQ(prompt(), QStringLiteral("Commande :"));
     EXPECT_EQ(Made().size(), 2u);
+}
+
+TEST_F(MoreDrawCommands, TextsEndWithoutAnEntityOnAnEmptyText)
+{
+    for (const int command : {212, 213, 220}) {
+        SCOPED_TRACE(command);
+        lcWndExeCommand(window, command, 0);
+        typeLine(QStringLiteral("0,0"));
+        if (command == 213) {
+            // The centre again is no point of the arc.
+            typeLine(QStringLiteral("0,0"));
+            EXPECT_EQ(prompt(), QStringLiteral("Texte en Arc : point de l'arc"));
+            typeLine(QStringLiteral("5,5"));
+        }
+        typeLine(QString());
+        EXPECT_TRUE(prompt().endsWith(QStringLiteral(" : texte"))) << prompt().toStdString();
+        typeLine(QString());
+        EXPECT_EQ(prompt(), QStringLiteral("Commande :"));
+    }
+    EXPECT_TRUE(Made().empty());
 }
