@@ -3,7 +3,8 @@
 // hatch (218), dimensions (231, 233-236), leader (237), centre mark (238),
 // the points of a triangulation (332), construction lines and rays (203,
 // 204), Bezier curves (243), faces (245), and the multi-line, arc and
-// Windows texts (212, 213, 220).
+// Windows texts (212, 213, 220), multilines (240), splines (241) and new
+// triangulations (244).
 #include "engine/ui/EditTool.h"
 
 #include "engine/model/Clone.h"
@@ -1090,11 +1091,165 @@ private:
     QStringList m_lines;
 };
 
+// ------------------------------------------------------------------ multilines, splines, triangulations
+
+// Figures of a chain of points: "U" takes back the last point, "F" closes
+// the figure where it can be closed; Enter or a right click make it, Esc
+// or "A" abandon it.
+class ChainTool : public MakingTool {
+public:
+    ChainTool(EngineWindow& w, int number, QString caption, bool closable, int least)
+        : MakingTool(w, number), m_caption(std::move(caption)), m_closable(closable), m_least(least) {}
+    void start() override { prompt(m_caption + QStringLiteral(" : premier point")); }
+    void point(const QPointF& p) override
+    {
+        m_points.push_back(p);
+        pointTaken();
+        ask();
+    }
+    bool text(const QString& t) override
+    {
+        const QString s = t.trimmed();
+        if (s == QLatin1String("F") && m_closable) {
+            m_closed = true;
+            done();
+            return true;
+        }
+        if (s == QLatin1String("U")) {
+            if (!m_points.isEmpty()) {
+                m_points.pop_back();
+                pointDropped();
+            }
+            ask();
+            repaint();
+            return true;
+        }
+        return MakingTool::text(t);
+    }
+    void finish(bool cancelled) override
+    {
+        if (!cancelled && m_points.size() >= m_least)
+            make();
+    }
+    void paint(QPainter& p) override { Rubber(p, m_window, withCursor(), m_closed); }
+
+protected:
+    virtual void make() = 0;
+    virtual void pointTaken() {}
+    virtual void pointDropped() {}
+    virtual QString more() const { return QString(); }
+    void ask()
+    {
+        prompt(m_caption + QStringLiteral(" : %1 point(s) ; point suivant%2, (U) annuler%3, Entrée pour terminer")
+                               .arg(m_points.size())
+                               .arg(more(), m_closable ? QStringLiteral(", (F)ermer") : QString()));
+    }
+    QString m_caption;
+    bool m_closable;
+    qsizetype m_least;
+    bool m_closed = false;
+};
+
+class MlineTool : public ChainTool {
+public:
+    MlineTool(EngineWindow& w, int number) : ChainTool(w, number, QStringLiteral("Multiligne"), true, 2) {}
+
+protected:
+    void make() override
+    {
+        auto m = std::make_unique<MlineEntity>();
+        m->closed = m_closed && m_points.size() >= 3;
+        for (const QPointF& q : m_points)
+            m->vertices.add(m.get(), nullptr, q.x(), q.y());
+        addEntity(std::move(m));
+    }
+};
+
+// A spline is a polyline through the points, smoothed (Catmull-Rom, eight
+// segments between two given points).
+class SplineTool : public ChainTool {
+public:
+    SplineTool(EngineWindow& w, int number) : ChainTool(w, number, QStringLiteral("Spline"), true, 2) {}
+    void paint(QPainter& p) override { Rubber(p, m_window, Smooth(withCursor(), m_closed), m_closed); }
+
+protected:
+    void make() override
+    {
+        auto pl = std::make_unique<PolylineEntity>();
+        pl->closed = m_closed && m_points.size() >= 3;
+        for (const QPointF& q : Smooth(m_points, pl->closed))
+            pl->addVertex(nullptr, q.x(), q.y());
+        addEntity(std::move(pl));
+    }
+
+private:
+    static QVector<QPointF> Smooth(const QVector<QPointF>& v, bool closed)
+    {
+        const qsizetype n = v.size();
+        if (n < 3)
+            return v;
+        auto at = [&](qsizetype i) {
+            if (closed)
+                return v[(i % n + n) % n];
+            return v[std::clamp<qsizetype>(i, 0, n - 1)];
+        };
+        QVector<QPointF> out;
+        const qsizetype spans = closed ? n : n - 1;
+        for (qsizetype i = 0; i < spans; ++i) {
+            const QPointF p0 = at(i - 1), p1 = at(i), p2 = at(i + 1), p3 = at(i + 2);
+            for (int k = 0; k < 8; ++k) {
+                const double t = k / 8.0, t2 = t * t, t3 = t2 * t;
+                out.push_back(0.5 * (2 * p1 + (p2 - p0) * t + (2 * p0 - 5 * p1 + 4 * p2 - p3) * t2 +
+                                     (3 * p1 - p0 - 3 * p2 + p3) * t3));
+            }
+        }
+        if (!closed)
+            out.push_back(v.back());
+        return out;
+    }
+};
+
+// A new triangulation of the points given; a typed number is the altitude
+// of the next points.
+class TriangulationTool : public ChainTool {
+public:
+    TriangulationTool(EngineWindow& w, int number) : ChainTool(w, number, QStringLiteral("Triangulation"), false, 1) {}
+    bool text(const QString& t) override
+    {
+        double z = 0;
+        if (ParseReal(t, z)) {
+            m_z = z;
+            ask();
+            return true;
+        }
+        return ChainTool::text(t);
+    }
+
+protected:
+    void pointTaken() override { m_zs.push_back(m_z); }
+    void pointDropped() override { m_zs.pop_back(); }
+    QString more() const override { return QStringLiteral(" ou altitude <%1>").arg(FormatLength(drawing(), m_z)); }
+    void make() override
+    {
+        auto tin = std::make_unique<TinEntity>();
+        for (qsizetype i = 0; i < m_points.size(); ++i)
+            tin->addPoint(m_points[i].x(), m_points[i].y(), m_zs[i]);
+        addEntity(std::move(tin));
+    }
+
+private:
+    double m_z = 0;
+    QVector<double> m_zs;
+};
+
 } // namespace
 
 std::unique_ptr<Tool> MakeDrawTool(EngineWindow& w, int number)
 {
     switch (number) {
+    case 240: return std::make_unique<MlineTool>(w, number);
+    case 241: return std::make_unique<SplineTool>(w, number);
+    case 244: return std::make_unique<TriangulationTool>(w, number);
     case 212: return std::make_unique<MoreTextTool>(w, number, kMText);
     case 213: return std::make_unique<MoreTextTool>(w, number, kArcText);
     case 220: return std::make_unique<MoreTextTool>(w, number, kWinText);

@@ -1,6 +1,6 @@
 // MoreDrawCommandTest.cpp: the drawing commands of the less common kinds
 // (construction lines and rays, faces, Bezier curves, multi-line, arc and
-// Windows texts) driven by clicks and typed points and texts: the entity made, its event and its undo.
+// Windows texts, multilines, splines, triangulations) driven by clicks and typed points and texts: the entity made, its event and its undo.
 #include "WindowTestFixture.h"
 
 #include "drawing/EngineBinding.h"
@@ -92,8 +92,9 @@ TEST_F(MoreDrawCommands, EachCommandMakesItsEntityFromThePointsAndUndoRemovesIt)
         EXPECT_EQ(lcPropGetHandle(e, 3013), lcPropGetHandle(drawing, 511));
         for (const Expect& x : c.props)
             EXPECT_NEAR(lcPropGetFloat(e, x.property), x.value, tolerance * 2) << x.property;
-        if (c.textProperty)
+        if (c.textProperty) {
             EXPECT_EQ(lcPropGetQString(e, c.textProperty), QString::fromUtf8(c.text));
+        }
         EXPECT_EQ(entityCount(), before + 1);
         lcWndExeCommand(window, 304, 0);
         EXPECT_EQ(entityCount(), before);
@@ -145,5 +146,71 @@ TEST_F(MoreDrawCommands, TextsEndWithoutAnEntityOnAnEmptyText)
         typeLine(QString());
         EXPECT_EQ(prompt(), QStringLiteral("Commande :"));
     }
+    EXPECT_TRUE(Made().empty());
+}
+
+struct ChainCase {
+    const char* name;
+    int command;
+    std::vector<const char*> typed;
+    int type;
+    int countProperty;
+    int count;
+};
+
+TEST_F(MoreDrawCommands, ChainsOfPointsMakeOneEntityAtTheEnd)
+{
+    const ChainCase cases[] = {
+        // "U" takes back (10,20); "F" closes.
+        {"closed multiline", 240, {"10,0", "10,20", "U", "10,10", "F"}, 127, 3354, 3},
+        // Eight points per span between given points, and the last point.
+        {"spline", 241, {"10,10", "20,0", ""}, 102, 3302, 17},
+        {"triangulation", 244, {"10,0", "2.5", "10,10", ""}, 142, 3841, 3},
+    };
+    for (const ChainCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Made().clear();
+        const int before = entityCount();
+        lcWndExeCommand(window, c.command, 0);
+        const double tolerance = click(0, 0);
+        for (size_t i = 0; i < c.typed.size(); ++i) {
+            // Nothing is made before the end.
+            EXPECT_TRUE(Made().empty());
+            typeLine(QString::fromUtf8(c.typed[i]));
+        }
+        ASSERT_EQ(Made().size(), 1u);
+        const LcHandle e = Made().front();
+        EXPECT_EQ(lcPropGetInt(e, 3026), c.type);
+        EXPECT_EQ(lcPropGetInt(e, c.countProperty), c.count);
+        EXPECT_EQ(prompt(), QStringLiteral("Commande :"));
+        if (c.type == 127) {
+            EXPECT_TRUE(lcPropGetBool(e, 3355));
+            EXPECT_NEAR(lcPropGetFloat(lcMlineGetVer(e, 2), 5002), 10, 1e-12);
+        }
+        if (c.type == 102) {
+            // The curve passes through the given points.
+            EXPECT_NEAR(lcPropGetFloat(lcPlineGetVer(e, 0), 5001), 0, tolerance * 2);
+            EXPECT_NEAR(lcPropGetFloat(lcPlineGetVer(e, 8), 5001), 10, 1e-12);
+            EXPECT_NEAR(lcPropGetFloat(lcPlineGetVer(e, 8), 5002), 10, 1e-12);
+            EXPECT_NEAR(lcPropGetFloat(lcPlineGetVer(e, 16), 5001), 20, 1e-12);
+        }
+        if (c.type == 142) {
+            const LcHandle p1 = lcTinPointGetFirst(e);
+            const LcHandle p2 = lcTinPointGetNext(e, p1);
+            const LcHandle p3 = lcTinPointGetNext(e, p2);
+            EXPECT_DOUBLE_EQ(lcPropGetFloat(p1, 5054), 0);
+            EXPECT_DOUBLE_EQ(lcPropGetFloat(p2, 5054), 0);
+            EXPECT_DOUBLE_EQ(lcPropGetFloat(p3, 5054), 2.5);
+        }
+        EXPECT_EQ(entityCount(), before + 1);
+        lcWndExeCommand(window, 304, 0);
+        EXPECT_EQ(entityCount(), before);
+    }
+    // Esc abandons the chain.
+    Made().clear();
+    lcWndExeCommand(window, 240, 0);
+    typeLine(QStringLiteral("0,0"));
+    typeLine(QStringLiteral("5,0"));
+    QTest::keyClick(canvas(), Qt::Key_Escape);
     EXPECT_TRUE(Made().empty());
 }
