@@ -87,6 +87,9 @@ public:
     const QString& GetLitt() const { return LITT; }
     const QString& GetAttv() const { return ATTV; }
     const QString& GetAttl() const { return ATTL; }
+    // BlockId := the id of the active drawing's block named BLO, 0 when BLO
+    // is empty or names no block (EntityBuilder.cpp).
+    void LinkBlock();
 
     // Row defaults: Kind 0, no entries, texts empty, no layer, COU 7, TRA 0,
     // BOR -1, VIS 1, ImportFlag 0, ObjectCount 0.
@@ -160,6 +163,8 @@ public:
     cDefinition* FindByLayer(int id) const;
     // FindByLayer with the id of that layer.
     cDefinition* FindByLayerOf(LcHandle layer) const;
+    // LinkBlock of every class (EntityBuilder.cpp).
+    void LinkBlocks();
 
     // The .DLX table (RepresentationFile.cpp).
     // Replaces Rows by the rows of the file (empty name: Defaut.dlx of the

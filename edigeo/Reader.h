@@ -22,6 +22,7 @@
 
 class QFile;
 class TJauge;
+class cFaceList;
 class cReadFeedback;
 
 class cEDIGEO {
@@ -167,14 +168,48 @@ public:
     void DeleteEmptyLayers();
     // Exported := 0 on the record of every entity of every layer.
     void ClearExportMarks();
-    // The class of an entity's layer, in mode 1 only; of a layer, in any
-    // mode. nullptr when none.
+    // The class of an entity, in mode 1 only: that of its attribute record,
+    // else that of its layer. The class of a layer, in any mode: the first
+    // in key order whose entities go to that layer (its Layer). nullptr when
+    // none.
     cDefinition* ClassOfEntity(LcHandle entity) const;
     cDefinition* ClassOfLayer(LcHandle layer) const;
     // LAB, DEF and kind of ClassOfEntity; "", "" and 0 without one.
     QString ClassCodeOf(LcHandle entity) const;
     QString ClassDefinitionOf(LcHandle entity) const;
     int ClassKindOf(LcHandle entity) const;
+
+    // ---- Drawing entities of reading mode 1 (EntityBuilder.cpp). Each does
+    // nothing and answers 0 (or null) unless Mode is 1; the entities go to
+    // the model space of the active document V, none without one.
+    // A point object: a reference to its class's block, or a point; the
+    // number of entities made (0 or 1), left alone in entities.
+    int CreatePoint(cVEC& record, LcHandle layer, std::vector<LcHandle>& entities);
+    // A line object: one polyline per chain of its arcs, appended.
+    int CreateLines(cVEC& record, std::vector<LcHandle>& entities, LcHandle layer);
+    int CreatePolylines(const cVEC& record, std::vector<LcHandle>& entities, LcHandle layer);
+    // One face of a surface object: its rings join the object's running
+    // list, closed, filled by the class's BOR, holes against the outer
+    // ring. Answers the number of polylines of the running list.
+    int CreateFace(cVEC& object, const cVEC& face, LcHandle layer, cFaceList& running);
+    // The closed polyline of largest area to the front, the closed ones it
+    // holds to direction 0.
+    void FinishFace(std::vector<LcHandle>& polylines);
+    // 1 inside, 0 outside, -1 when either is no polyline or every vertex of
+    // the inner one lies on the outer one (IsInsideRing).
+    static int IsInside(LcHandle outer, LcHandle inner);
+    static void SetDirection(LcHandle polyline, int wanted);
+    // With the class's TRA not 0: each polyline filled with the class
+    // colour and sent under the drawing; 1. Otherwise nothing; 0.
+    int FillFaces(const cDefinition& definition, const std::vector<LcHandle>& polylines);
+    // A text object: its text with height, angle and alignment; null when
+    // nothing was made. entities holds the text alone.
+    LcHandle CreateText(cVEC& record, LcHandle layer, std::vector<LcHandle>& entities);
+    // Removes the hidden layers with their entities, then purges.
+    void DeleteHiddenLayers();
+    // Set when entities were made since the views were last regenerated:
+    // the views are regenerated once, after the exchange's entities.
+    int RegenPending = 0;
 
     // ---- Attribute records (Attributes.cpp)
     // The entity property that holds the record's Id.
