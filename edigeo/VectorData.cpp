@@ -4,6 +4,7 @@
 
 #include "edigeo/ConceptualModel.h"
 #include "edigeo/Dictionary.h"
+#include "edigeo/EntityBuilder.h"
 #include "edigeo/Fields.h"
 #include "edigeo/ObjectClasses.h"
 #include "edigeo/ReadFeedback.h"
@@ -343,6 +344,8 @@ int clVEC::ReadVec(const QString& name, const QString& memberId)
 
 int clVEC::CreateEntities()
 {
+    if (Reader.Mode == 1)
+        return CreateDrawingEntities(Reader, *this);
     if (Reader.Mode == 2 || Reader.Mode == 3)
         WriteTmpFiles();
     return 0;
