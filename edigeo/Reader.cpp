@@ -331,7 +331,14 @@ cDefinition* cEDIGEO::ClassOfLayer(LcHandle layer) const
 
 cDefinition* cEDIGEO::ClassOfEntity(LcHandle entity) const
 {
-    return Mode == 1 && entity ? ClassOfLayer(lcPropGetHandle(entity, LC_PROP_ENT_LAYER)) : nullptr;
+    if (Mode != 1 || !entity)
+        return nullptr;
+    // Two classes may draw on one layer (a table row moves a class onto an
+    // existing layer): the record knows the class of its object.
+    if (const cAttribut* attributes = AttributesOf(entity))
+        if (attributes->Class)
+            return attributes->Class;
+    return ClassOfLayer(lcPropGetHandle(entity, LC_PROP_ENT_LAYER));
 }
 
 QString cEDIGEO::ClassCodeOf(LcHandle entity) const

@@ -199,6 +199,9 @@ TEST_F(ReaderDrawing, LotSelectionEmptyLayersAndExportMarks)
 {
     cEDIGEO reader;
     BatchRead(reader, {{kGeotools, QString()}, {kGeotools, QString()}}, 1);
+    // The test places entities of its own: those the reading drew go.
+    for (LcHandle drawn = lcBlockGetFirstEnt(Model()); drawn; drawn = lcBlockGetFirstEnt(Model()))
+        lcEntErase(drawn, 0);
     cDefinition* parcels = reader.Classes.FindByKey(QStringLiteral("H_11_4_0|4"));
     std::vector<LcHandle> entities;
     for (int lot : {0, 1, 1}) {
