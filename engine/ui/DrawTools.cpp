@@ -4,7 +4,7 @@
 // the points of a triangulation (332), construction lines and rays (203,
 // 204), Bezier curves (243), faces (245), and the multi-line, arc and
 // Windows texts (212, 213, 220), multilines (240), splines (241) and new
-// triangulations (244).
+// triangulations (244), viewports (215) and ECW images (239).
 #include "engine/ui/EditTool.h"
 
 #include "engine/model/Clone.h"
@@ -1242,11 +1242,51 @@ private:
     QVector<double> m_zs;
 };
 
+// ------------------------------------------------------------------ viewports and ECW images
+
+// ECW image: the file's name, then the two corners where it is placed.
+class EcwTool : public DimensionTool {
+public:
+    EcwTool(EngineWindow& w, int number)
+        : DimensionTool(w, number, kEcw, QStringLiteral("ECW"),
+                        {QStringLiteral("premier coin de l'image"), QStringLiteral("coin opposé")}, {3603, 3605}) {}
+    void start() override { prompt(QStringLiteral("ECW : nom du fichier de l'image")); }
+    bool text(const QString& t) override
+    {
+        if (m_file.isEmpty()) {
+            if (t.trimmed().isEmpty()) {
+                end(true);
+                return true;
+            }
+            m_file = t.trimmed();
+            ask();
+            return true;
+        }
+        return DimensionTool::text(t);
+    }
+    void point(const QPointF& p) override
+    {
+        if (!m_file.isEmpty())
+            DimensionTool::point(p);
+    }
+
+protected:
+    void complete(GenericEntity& e) override { e.put(3601, Value::ofText(m_file)); }
+
+private:
+    QString m_file;
+};
+
 } // namespace
 
 std::unique_ptr<Tool> MakeDrawTool(EngineWindow& w, int number)
 {
     switch (number) {
+    case 215:
+        return std::make_unique<DimensionTool>(w, number, kViewport, QStringLiteral("ViewPort"),
+                                               QStringList{QStringLiteral("premier coin"), QStringLiteral("coin opposé")},
+                                               QVector<int>{3571, 3573});
+    case 239: return std::make_unique<EcwTool>(w, number);
     case 240: return std::make_unique<MlineTool>(w, number);
     case 241: return std::make_unique<SplineTool>(w, number);
     case 244: return std::make_unique<TriangulationTool>(w, number);

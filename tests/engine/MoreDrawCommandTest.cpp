@@ -1,6 +1,7 @@
 // MoreDrawCommandTest.cpp: the drawing commands of the less common kinds
 // (construction lines and rays, faces, Bezier curves, multi-line, arc and
-// Windows texts, multilines, splines, triangulations) driven by clicks and typed points and texts: the entity made, its event and its undo.
+// Windows texts, multilines, splines, triangulations, viewports, ECW
+// images) driven by clicks and typed points and texts: the entity made, its event and its undo.
 #include "WindowTestFixture.h"
 
 #include "drawing/EngineBinding.h"
@@ -75,6 +76,7 @@ TEST_F(MoreDrawCommands, EachCommandMakesItsEntityFromThePointsAndUndoRemovesIt)
          "Ligne 1\nLigne 2"},
         {"arc text", 213, {"0,10", "3", "Rue Haute"}, 123, {{3485, 0}, {3488, 10}, {3489, std::acos(0.0)}, {3490, 3}}, 3482,
          "Rue Haute"},
+        {"viewport", 215, {"40,30"}, 116, {{3571, 0}, {3572, 0}, {3573, 40}, {3574, 30}}},
         {"Windows text", 220, {"4", "Lieu-dit"}, 111, {{3436, 0}, {3437, 0}, {3438, 4}}, 3432, "Lieu-dit"},
     };
     for (const MakeCase& c : cases) {
@@ -213,4 +215,31 @@ TEST_F(MoreDrawCommands, ChainsOfPointsMakeOneEntityAtTheEnd)
     typeLine(QStringLiteral("5,0"));
     QTest::keyClick(canvas(), Qt::Key_Escape);
     EXPECT_TRUE(Made().empty());
+}
+
+TEST_F(MoreDrawCommands, EcwImageTakesItsFileThenItsCorners)
+{
+    const int before = entityCount();
+    lcWndExeCommand(window, 239, 0);
+    EXPECT_EQ(prompt(), QStringLiteral("ECW : nom du fichier de l'image"));
+    // A click before the name is not a corner.
+    click(0, 0);
+    typeLine(QStringLiteral("ortho/dalle 12.ecw"));
+    EXPECT_EQ(prompt(), QStringLiteral("ECW : premier coin de l'image"));
+    const double tolerance = click(0, 0);
+    typeLine(QStringLiteral("100,50"));
+    ASSERT_EQ(Made().size(), 1u);
+    const LcHandle e = Made().front();
+    EXPECT_EQ(lcPropGetInt(e, 3026), 121);
+    EXPECT_EQ(lcPropGetQString(e, 3601), QStringLiteral("ortho/dalle 12.ecw"));
+    EXPECT_NEAR(lcPropGetFloat(e, 3603), 0, tolerance * 2);
+    EXPECT_NEAR(lcPropGetFloat(e, 3605), 100, 1e-12);
+    EXPECT_NEAR(lcPropGetFloat(e, 3606), 50, 1e-12);
+    EXPECT_EQ(entityCount(), before + 1);
+    lcWndExeCommand(window, 304, 0);
+    EXPECT_EQ(entityCount(), before);
+    // An empty name ends the command.
+    lcWndExeCommand(window, 239, 0);
+    typeLine(QString());
+    EXPECT_EQ(prompt(), QStringLiteral("Commande :"));
 }
