@@ -210,9 +210,14 @@ int cEDIGEO::CreateFace(cVEC& object, const cVEC& face, LcHandle layer, cFaceLis
     cDefinition* definition = object.Class;
     // The rings of the previous face are closed now: they take their
     // closing vertex before this face's rings are ordered with them.
-    for (const cSurfaceRings::Ring& ring : running.Rings.Rings())
+    for (const cSurfaceRings::Ring& ring : running.Rings.Rings()) {
+        cPline pline(running.BySource[size_t(ring.Source)]);
         if (ring.Face == running.Rings.FaceCount() - 1)
-            cPline(running.BySource[size_t(ring.Source)]).AddClosingVertex();
+            pline.AddClosingVertex();
+        // A ring of no area never reads direction 1: asking for it turns it.
+        if (ring.Flat)
+            pline.Reverse();
+    }
 
     std::vector<EdigeoChain> chains = ArcChainsOf(face);
     // Each new ring is drawn as it runs with direction 1: closed, on the
@@ -243,7 +248,7 @@ int cEDIGEO::CreateFace(cVEC& object, const cVEC& face, LcHandle layer, cFaceLis
     running.List.clear();
     for (const cSurfaceRings::Ring& ring : running.Rings.Rings()) {
         const size_t source = size_t(ring.Source);
-        if (running.Drawn[source] != ring.Direction) {
+        if (!ring.Flat && running.Drawn[source] != ring.Direction) {
             cPline(running.BySource[source]).Reverse();
             running.Drawn[source] = ring.Direction;
         }

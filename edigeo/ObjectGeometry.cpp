@@ -172,7 +172,7 @@ int RingDirection(const EdigeoChain& ring)
 
 EdigeoChain cSurfaceRings::Ring::DrawnPoints() const
 {
-    return Direction == 1 ? Points : EdigeoChain(Points.rbegin(), Points.rend());
+    return Direction == 1 || Flat ? Points : EdigeoChain(Points.rbegin(), Points.rend());
 }
 
 void cSurfaceRings::AddClosingVertices()
@@ -187,7 +187,7 @@ void cSurfaceRings::AddClosingVertices()
         const stEDIPoint& last = drawn.back();
         if (first.x == last.x && first.y == last.y)
             continue;
-        if (ring.Direction == 1)
+        if (ring.Direction == 1 || ring.Flat)
             ring.Points.push_back(first);
         else
             ring.Points.insert(ring.Points.begin(), first);
@@ -198,6 +198,9 @@ void cSurfaceRings::AddClosingVertices()
 void cSurfaceRings::AddFace(std::vector<EdigeoChain> rings)
 {
     AddClosingVertices();
+    for (Ring& ring : List)
+        if (ring.Flat)
+            std::reverse(ring.Points.begin(), ring.Points.end());
     const std::size_t firstNew = List.size();
     for (EdigeoChain& points : rings) {
         Ring ring;
@@ -206,6 +209,7 @@ void cSurfaceRings::AddFace(std::vector<EdigeoChain> rings)
         else
             ring.Points = std::move(points);
         ring.Area = RingArea(ring.Points);
+        ring.Flat = TwiceSignedArea(ring.Points) == 0.0;
         ring.Face = Faces;
         ring.Source = Given++;
         List.push_back(std::move(ring));

@@ -71,14 +71,19 @@ class cSurfaceRings {
 public:
     struct Ring {
         // The vertices in the order they run with direction 1, which is how
-        // the walk sees them (a ring of no area: the given points reversed).
+        // the walk sees them.
         EdigeoChain Points;
         double Area = 0.0;   // RingArea of Points
         int Direction = 1;   // direction after the last walk (0 for a hole)
         int Face = 0;        // 0-based face of the object
         int Source = 0;      // 0-based place among all rings given
         bool ClosingVertexAdded = false;
-        // The vertices as they are drawn: Points, reversed for direction 0.
+        // A ring of no area has no direction: asked for direction 1, as each
+        // face asks every ring, it is turned over once more (the points
+        // given, turned once per face from its own on).
+        bool Flat = false;
+        // The vertices as they are drawn: Points, reversed for direction 0
+        // (a flat ring: Points).
         EdigeoChain DrawnPoints() const;
     };
 

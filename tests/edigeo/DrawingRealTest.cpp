@@ -173,7 +173,7 @@ TEST_P(DrawingReal, ObjectsMatchOgr)
         }
     }
 
-    int surfaces = 0, lines = 0, points = 0, texts = 0;
+    int surfaces = 0, lines = 0, points = 0, texts = 0, multiPolygons = 0;
     for (const auto& [label, features] : ogrByLabel) {
         std::vector<DrawnObject>& objects = ours.byLabel[label];
         QMultiMap<QString, DrawnObject*> byKey;
@@ -249,6 +249,15 @@ TEST_P(DrawingReal, ObjectsMatchOgr)
                     for (const DrawnRing& ring : object->rings)
                         holes += ring.direction == 0 && ring.area > 0;
                     EXPECT_EQ(holes, int(f->polygons[0].size()) - 1);
+                } else {
+                    // Several faces (SECTION of geotools-EDAB01 and 38004), or
+                    // one face of two rings apart (TRONFLUV of 25354-AK01):
+                    // no polygon of the shared data has a hole, and no ring
+                    // holds another, so every ring runs as an outer ring.
+                    ++multiPolygons;
+                    for (const DrawnRing& ring : object->rings)
+                        EXPECT_EQ(ring.direction, 1);
+                    EXPECT_EQ(object->rings.size(), f->polygons.size());
                 }
             } else {
                 ++lines;
@@ -269,6 +278,11 @@ TEST_P(DrawingReal, ObjectsMatchOgr)
         }
     }
     EXPECT_GT(surfaces + lines + points + texts, 0);
+    const QString column = exchange.Column();
+    EXPECT_EQ(multiPolygons, column == QLatin1String("EDAB01") || column == QLatin1String("25354-AK01")
+                                     || column == QLatin1String("38004-0B01") || column == QLatin1String("38004-0B02")
+                                 ? 1
+                                 : 0);
     if (exchange.folder == QLatin1String("geotools-EDAB01")) {
         EXPECT_EQ(texts, 248);
         EXPECT_EQ(ogrCount[QStringLiteral("Z_1_0_1")], 30);

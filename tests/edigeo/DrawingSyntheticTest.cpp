@@ -20,8 +20,9 @@ using namespace syntheticrecords;
 namespace {
 
 // One exchange LOTB0<n> in a folder of its own: boundary stones (one turned
-// by 100 grads), a line of two arcs, a parcel with a hole, a section of two
-// faces (the second the larger), a commune of two faces, a text of its own
+// by 100 grads), a line of two arcs, a parcel with a hole, a section of three
+// faces (the last the larger, the second a ring of no area), a commune of
+// two faces, a text of its own
 // (WRI, HTA 2, VTA 3, DI3 0, DI4 1, no HEI).
 class Exchange {
 public:
@@ -63,7 +64,8 @@ public:
            << Arc("A1", {"+0.;+0.;", "+1.;+0.;"}) << Arc("A2", {"+2.;+1.;", "+1.;+0.;"})
            << Arc("A3", square(10, 10, 10)) << Arc("A4", square(12, 12, 2)) << Arc("A5", square(30, 30, 1))
            << Arc("A6", square(40, 40, 5)) << Arc("A7", square(60, 60, 3)) << Arc("A8", square(70, 70, 3))
-           << Face("F1") << Face("F2") << Face("F3") << Face("F4") << Face("F5")
+           << Arc("A9", {"+50.;+50.;", "+51.;+51.;", "+52.;+52.;", "+50.;+50.;"})
+           << Face("F1") << Face("F2") << Face("F3") << Face("F4") << Face("F5") << Face("F6")
            << Feature("B1", "BORNE_id", {{"TEX", "1"}}) << Feature("B2", "BORNE_id", {{"TEX", "2"}, {"ORI", "+100."}})
            << Feature("L1", "TLINE_id", {{"TEX", "voie"}})
            << Feature("P1", "PARCELLE_id", {{"IDU", "123000AB0012"}, {"TEX", "12"}})
@@ -74,11 +76,11 @@ public:
            << Link("K3", {"L;M_1;FEA;L1", "L;M_1;PAR;A1", "L;M_1;PAR;A2"})
            << Link("K4", {"L;M_1;FEA;P1", "L;M_1;PFE;F1"}) << Link("K5", {"L;M_1;PFE;F1", "L;M_1;PAR;A4"})
            << Link("K6", {"L;M_1;PFE;F1", "L;M_1;PAR;A3"})
-           << Link("K7", {"L;M_1;FEA;S1", "L;M_1;PFE;F2", "L;M_1;PFE;F3"})
+           << Link("K7", {"L;M_1;FEA;S1", "L;M_1;PFE;F2", "L;M_1;PFE;F6", "L;M_1;PFE;F3"})
            << Link("K8", {"L;M_1;PFE;F2", "L;M_1;PAR;A5"}) << Link("K9", {"L;M_1;PFE;F3", "L;M_1;PAR;A6"})
            << Link("K10", {"L;M_1;FEA;C1", "L;M_1;PFE;F4", "L;M_1;PFE;F5"})
            << Link("K11", {"L;M_1;PFE;F4", "L;M_1;PAR;A7"}) << Link("K12", {"L;M_1;PFE;F5", "L;M_1;PAR;A8"})
-           << Link("K13", {"L;M_1;FEA;W1", "L;M_1;PNO;N3"});
+           << Link("K13", {"L;M_1;FEA;W1", "L;M_1;PNO;N3"}) << Link("K14", {"L;M_1;PFE;F6", "L;M_1;PAR;A9"});
         Write(lon + QStringLiteral("T1.VEC"), Member("T1.VEC", t1));
         thf = folder + QStringLiteral("/E000AB01.THF");
     }
@@ -228,22 +230,31 @@ TEST_F(DrawingSynthetic, RowWithoutBorderAndWithFillSwitch)
     EXPECT_EQ(lcBlockGetNextEnt(drawing->Model(), rings[1]), rings[0]);
     // Without TRA the rings stay where they were made.
     const std::vector<LcHandle> section = EntitiesOf("H_11_2_0|4");
-    ASSERT_EQ(section.size(), 2u);
+    ASSERT_EQ(section.size(), 3u);
     EXPECT_FALSE(lcPropGetBool(section[0], LC_PROP_PLINE_FLAG_3311));
 }
 
-TEST_F(DrawingSynthetic, SectionOfTwoFacesPutsTheLargerRingFirst)
+TEST_F(DrawingSynthetic, SectionOfThreeFacesPutsTheLargerRingFirst)
 {
     ReadOne();
     const std::vector<LcHandle> rings = EntitiesOf("H_11_2_0|4");
-    ASSERT_EQ(rings.size(), 2u);
+    ASSERT_EQ(rings.size(), 3u);
+    // The last face's ring swapped places with the first one's.
     EXPECT_DOUBLE_EQ(cPline(rings[0]).GetArea(), 25.0);
-    EXPECT_DOUBLE_EQ(cPline(rings[1]).GetArea(), 1.0);
-    // Apart from each other: neither is a hole.
+    EXPECT_DOUBLE_EQ(cPline(rings[1]).GetArea(), 0.0);
+    EXPECT_DOUBLE_EQ(cPline(rings[2]).GetArea(), 1.0);
+    // Apart from each other: none is a hole.
     EXPECT_EQ(RingOf(rings[0]).direction, 1);
-    EXPECT_EQ(RingOf(rings[1]).direction, 1);
+    EXPECT_EQ(RingOf(rings[2]).direction, 1);
+    // The ring of no area was asked for direction 1 by its face and the
+    // next one, and turned over each time: it runs as given.
+    QStringList flat;
+    for (const stEDIPoint& p : VerticesOf(rings[1]))
+        flat.append(PointText(p.x, p.y));
+    EXPECT_EQ(flat.join(u';'), QStringLiteral("50.000 50.000;51.000 51.000;52.000 52.000;50.000 50.000"));
     // The header lists them in the order they were made.
     const cSelect& made = Reader().Headers.at(0)->Entities;
+    EXPECT_LT(made.IndexOf(rings[2]), made.IndexOf(rings[1]));
     EXPECT_LT(made.IndexOf(rings[1]), made.IndexOf(rings[0]));
 }
 
@@ -264,9 +275,9 @@ TEST_F(DrawingSynthetic, EveryEntityCarriesItsExchangeAndRecord)
         }
     }
     EXPECT_EQ(counted, Reader().Headers.at(0)->Entities.Count() + Reader().Headers.at(1)->Entities.Count());
-    // 2 stones, 1 line, 2 parcel rings, 2 section rings, 2 commune rings, 1 text.
-    EXPECT_EQ(Reader().Headers.at(0)->Entities.Count(), 10);
-    EXPECT_EQ(Reader().GraphicsCreated, 20);
+    // 2 stones, 1 line, 2 parcel rings, 3 section rings, 2 commune rings, 1 text.
+    EXPECT_EQ(Reader().Headers.at(0)->Entities.Count(), 11);
+    EXPECT_EQ(Reader().GraphicsCreated, 22);
 }
 
 TEST_F(DrawingSynthetic, SelectLotSelectsOneExchange)
@@ -302,7 +313,7 @@ TEST_F(DrawingSynthetic, RepeatedCommuneLosesAllItsRingsAndOnlyThose)
     for (LcHandle ring : first)
         EXPECT_FALSE(lcPropGetBool(ring, LC_PROP_ENT_FLAG_3027));
     EXPECT_TRUE(EntitiesOf("H_1_6_0|4", 1).empty());
-    EXPECT_EQ(Reader().Headers.at(1)->Entities.Count(), 8);
+    EXPECT_EQ(Reader().Headers.at(1)->Entities.Count(), 9);
     EXPECT_EQ(EntitiesOf("H_1_6_0|4", 2).size(), 2u);
     EXPECT_EQ(EntitiesOf("H_1_6_0|4", 3).size(), 2u);
     int communeRings = 0;
@@ -375,7 +386,7 @@ TEST_F(DrawingSynthetic, HiddenLayersGoWithTheirEntities)
     EXPECT_TRUE(EntitiesOf("Z_1_0_2|3").empty());
     EXPECT_FALSE(Reader().Headers.at(0)->Entities.Contains(line));
     EXPECT_EQ(cLayer().FindByName(drawing->Drawing(), QStringLiteral("Z_1_0_2")), 0u);
-    EXPECT_EQ(int(drawing->ModelEntities().size()), 9);
+    EXPECT_EQ(int(drawing->ModelEntities().size()), 10);
 }
 
 TEST_F(DrawingSynthetic, NothingOutsideModeOne)
@@ -388,4 +399,29 @@ TEST_F(DrawingSynthetic, NothingOutsideModeOne)
     EXPECT_EQ(Reader().CreateText(record, 0, list), 0u);
     EXPECT_EQ(Reader().CreatePolylines(record, list, 0), 0);
     EXPECT_TRUE(drawing->ModelEntities().empty());
+}
+
+TEST_F(DrawingSynthetic, FinishFaceOnPolylinesOfTheDrawing)
+{
+    const auto ring = [&](double x, double y, double side) {
+        const LcHandle pline = lcBlockAddPolyline(drawing->Model(), 0, 1, 0);
+        for (auto [px, py] : {std::pair{x, y}, {x, y + side}, {x + side, y + side}, {x + side, y}, {x, y}})
+            lcPlineAddVer(pline, 0, px, py);
+        return pline;
+    };
+    const LcHandle hole = ring(2, 2, 1);
+    const LcHandle outer = ring(0, 0, 10);
+    const LcHandle apart = ring(20, 0, 1);
+    std::vector<LcHandle> list{hole, outer, apart};
+    Reader().FinishFace(list);
+    EXPECT_EQ(list, (std::vector<LcHandle>{outer, hole, apart}));
+    EXPECT_EQ(RingOf(hole).direction, 0);
+    EXPECT_EQ(RingOf(apart).direction, 1);
+    EXPECT_EQ(cEDIGEO::IsInside(outer, hole), 1);
+    EXPECT_EQ(cEDIGEO::IsInside(outer, apart), 0);
+    EXPECT_EQ(cEDIGEO::IsInside(outer, lcBlockAddPoint(drawing->Model(), 1, 1)), -1);
+    // A class without fill switch leaves the polylines as they are.
+    cDefinition plain;
+    EXPECT_EQ(Reader().FillFaces(plain, list), 0);
+    EXPECT_FALSE(lcPropGetBool(outer, LC_PROP_PLINE_FLAG_3311));
 }

@@ -220,6 +220,26 @@ TEST(ObjectGeometry, OpenRingOfAnEarlierFaceGetsItsClosingVertex)
     EXPECT_EQ(surface.Rings()[1].Points.size(), 5u);
 }
 
+TEST(ObjectGeometry, FlatRingIsTurnedAtEveryFace)
+{
+    // A ring of no area (38003-0A04 has one that runs there and back) never
+    // reads direction 1: each face's request for it turns the ring over.
+    cSurfaceRings surface;
+    surface.AddFace({{P(5, 5), P(6, 6), P(7, 7), P(5, 5)}});
+    const auto first = [&] {
+        for (const auto& ring : surface.Rings())
+            if (ring.Source == 0)
+                return Text(ring.DrawnPoints());
+        return std::string();
+    };
+    EXPECT_TRUE(surface.Rings()[0].Flat);
+    EXPECT_EQ(first(), "5,5 7,7 6,6 5,5");
+    surface.AddFace({Square(20, 20, 1, true)});
+    EXPECT_EQ(first(), "5,5 6,6 7,7 5,5");
+    surface.AddFace({Square(30, 30, 1, true)});
+    EXPECT_EQ(first(), "5,5 7,7 6,6 5,5");
+}
+
 struct AlignmentCase {
     int hta, vta, alignment;
 };
