@@ -1062,7 +1062,21 @@ const QVector<int>& GenericEntity::PointNumbers(int type)
     static const QVector<int> kDia{4071, 4073, 4077};
     static const QVector<int> kAng{4029, 4013, 4015, 4017, 4021, 4023, 4025, 4027};
     static const QVector<int> kLeaderPoints{4505, 4507};
+    // Entities made by the drawing commands and kept as stored numbers only:
+    // their defining points give their box and follow moves and rotations.
+    static const QVector<int> kXlinePoints{3141};
+    static const QVector<int> kBezierPoints{3741, 3744, 3747};
+    static const QVector<int> kArcTextPoints{3485};
+    static const QVector<int> kWinTextPoints{3436};
+    static const QVector<int> kViewportPoints{3571, 3573};
+    static const QVector<int> kEcwPoints{3603, 3605};
     switch (type) {
+    case kXline: return kXlinePoints;
+    case kBezier: return kBezierPoints;
+    case kArcText: return kArcTextPoints;
+    case kWinText: return kWinTextPoints;
+    case kViewport: return kViewportPoints;
+    case kEcw: return kEcwPoints;
     case kDimRot: return kRot;
     case kDimAli: return kAli;
     case kDimOrd: return kOrd;
