@@ -1,8 +1,10 @@
 // Value.cpp: conversions between property types and the generic store.
 #include "engine/model/Value.h"
 
+#include <clocale>
 #include <cmath>
 #include <cstdlib>
+#include <locale.h>
 #include <limits>
 
 namespace engine {
@@ -28,11 +30,14 @@ bool ParseReal(const QString& text, double& out)
     if (bytes.isEmpty())
         return false;
     char* end = nullptr;
-    // strtod depends on LC_NUMERIC; the program keeps the C numeric locale,
-    // but a "," never counts as a decimal separator here anyway.
+    // A "," never counts as a decimal separator. The conversion runs in the
+    // C locale: strtod follows LC_NUMERIC, which a client of the library may
+    // have taken from the user's environment (a French one would stop at the
+    // ".", so that "0.5" of a linetype file read as no number).
     if (bytes.contains(','))
         return false;
-    const double v = std::strtod(bytes.constData(), &end);
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    const double v = strtod_l(bytes.constData(), &end, c);
     if (end != bytes.constData() + bytes.size())
         return false;
     out = v;
