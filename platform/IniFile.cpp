@@ -6,6 +6,14 @@
 #include <QSaveFile>
 
 namespace platform {
+namespace {
+// Stored names are trimmed when read and when written; a name asked for is
+// trimmed the same way, so that " Insee" finds, and replaces, "Insee".
+bool SameName(const QString& stored, const QString& asked)
+{
+    return !stored.isEmpty() && stored.compare(asked.trimmed(), Qt::CaseInsensitive) == 0;
+}
+} // namespace
 
 IniFile::IniFile(const QString& path)
     : path_(path)
@@ -35,7 +43,7 @@ IniFile::IniFile(const QString& path)
 const IniFile::Section* IniFile::FindSection(const QString& name) const
 {
     for (const Section& s : sections_) {
-        if (!s.name.isEmpty() && s.name.compare(name, Qt::CaseInsensitive) == 0)
+        if (SameName(s.name, name))
             return &s;
     }
     return nullptr;
@@ -52,7 +60,7 @@ const IniFile::Line* IniFile::FindLine(const QString& section, const QString& ke
     if (!s)
         return nullptr;
     for (const Line& l : s->lines) {
-        if (!l.key.isEmpty() && l.key.compare(key, Qt::CaseInsensitive) == 0)
+        if (SameName(l.key, key))
             return &l;
     }
     return nullptr;
@@ -125,7 +133,7 @@ bool IniFile::WriteString(const QString& section, const QString& key, const QStr
     }
     bool found = false;
     for (Line& l : s->lines) {
-        if (!l.key.isEmpty() && l.key.compare(key, Qt::CaseInsensitive) == 0) {
+        if (SameName(l.key, key)) {
             l.value = line.trimmed();
             found = true;
             break;
@@ -155,7 +163,7 @@ bool IniFile::WriteBool(const QString& section, const QString& key, bool value)
 bool IniFile::EraseSection(const QString& section)
 {
     for (auto it = sections_.begin(); it != sections_.end(); ++it) {
-        if (!it->name.isEmpty() && it->name.compare(section, Qt::CaseInsensitive) == 0) {
+        if (SameName(it->name, section)) {
             sections_.erase(it);
             return Save();
         }
@@ -169,7 +177,7 @@ bool IniFile::DeleteKey(const QString& section, const QString& key)
     if (!s)
         return true;
     for (auto it = s->lines.begin(); it != s->lines.end(); ++it) {
-        if (!it->key.isEmpty() && it->key.compare(key, Qt::CaseInsensitive) == 0) {
+        if (SameName(it->key, key)) {
             s->lines.erase(it);
             return Save();
         }

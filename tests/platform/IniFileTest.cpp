@@ -90,6 +90,24 @@ TEST_F(IniFileTest, RewriteKeepsCommentsAndOtherSections)
     EXPECT_EQ(QString::fromUtf8(ReadBytes(path)), QString::fromUtf8("; réglages\n[A]\nz=line break\n\n"));
 }
 
+// Names are stored trimmed; a name asked for with blanks around it is the
+// same name, so a write replaces the value instead of adding a second key or
+// section that the reads would never reach.
+TEST_F(IniFileTest, NamesWithBlanksAroundThemAreTheStoredNames)
+{
+    const QString path = PathOf("blanks.ini");
+    platform::IniFile ini(path);
+    ASSERT_TRUE(ini.WriteString(QStringLiteral("Lire"), QStringLiteral("Insee"), QStringLiteral("1")));
+    ASSERT_TRUE(ini.WriteString(QStringLiteral(" Lire "), QStringLiteral(" Insee"), QStringLiteral("2")));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Lire"), QStringLiteral("Insee"), QString()), QStringLiteral("2"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral(" Lire"), QStringLiteral("Insee "), QString()), QStringLiteral("2"));
+    EXPECT_EQ(QString::fromUtf8(ReadBytes(path)), QStringLiteral("[Lire]\nInsee=2\n"));
+    ASSERT_TRUE(ini.DeleteKey(QStringLiteral("Lire "), QStringLiteral(" Insee")));
+    EXPECT_FALSE(ini.ValueExists(QStringLiteral("Lire"), QStringLiteral("Insee")));
+    ASSERT_TRUE(ini.EraseSection(QStringLiteral(" Lire")));
+    EXPECT_FALSE(ini.SectionExists(QStringLiteral("Lire")));
+}
+
 TEST_F(IniFileTest, WriteIntoMissingFolderFails)
 {
     platform::IniFile ini(PathOf("no/such/folder.ini"));
