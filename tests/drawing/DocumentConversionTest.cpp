@@ -73,8 +73,8 @@ QByteArray DxfEntities()
         "CIRCLE", "8\n0\n10\n650400\n20\n6860000\n40\n30\n",
         "ELLIPSE", "8\n0\n10\n650600\n20\n6860000\n11\n40\n21\n0\n40\n0.5\n41\n0\n42\n6.283185307\n",
         "MTEXT", "8\n0\n10\n650800\n20\n6860000\n40\n5\n1\nnote\n",
-        "3DFACE", "8\n0\n10\n651000\n20\n6860000\n11\n651010\n21\n6860000\n12\n651010\n22\n6860010\n"
-                  "13\n651000\n23\n6860010\n",
+        "3DFACE", ("8\n0\n10\n651000\n20\n6860000\n11\n651010\n21\n6860000\n12\n651010\n22\n6860010\n"
+                   "13\n651000\n23\n6860010\n"),
     };
     QByteArray dxf("0\nSECTION\n2\nENTITIES\n");
     for (size_t i = 0; i < std::size(records); i += 2)
