@@ -2,10 +2,8 @@
 // commune: 100,000 closed polylines of 10 vertices with data strings, built,
 // walked (area and length), saved to the native format and to DXF, and
 // loaded back.
-#include "drawing/EngineBinding.h"
-#include "platform/ProgramDir.h"
+#include "EngineBenchMain.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -100,17 +98,5 @@ BENCHMARK(BM_DxfSaveAndLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    platform::SetProgramDirOverride(QStringLiteral(VELQUEN_BENCH_PROGRAM_DIR));
-    if (LoadCadEngine() != 1)
-        return 1;
-    lcInitialize();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    lcUninitialize(0);
-    UnloadCadEngine();
-    return 0;
+    return RunEngineBenchmarks(argc, argv);
 }
