@@ -28,6 +28,18 @@ const QString Wgs84Item = QStringLiteral("WGS84 _ Longitude Latitude");
 
 constexpr double Untouched = -999.0;
 
+// Sets both sides of the conversion from list entries, converts the point
+// into newX and newY (first set to Untouched) and answers the result.
+int ConvertBetween(CConversion& conversion, const QString& from, const QString& to, double x, double y,
+                   double& newX, double& newY)
+{
+    conversion.SetSourceSystem(from);
+    conversion.SetDestSystem(to);
+    newX = Untouched;
+    newY = Untouched;
+    return conversion.ConvertPoint(x, y, newX, newY);
+}
+
 // The binding over the program's library and projection file.
 class CoordConversionTest : public ::testing::Test {
 protected:
@@ -41,11 +53,7 @@ protected:
     // Sets both sides from list entries, converts, answers the result.
     int Convert(const QString& from, const QString& to, double x, double y)
     {
-        conversion.SetSourceSystem(from);
-        conversion.SetDestSystem(to);
-        newX = Untouched;
-        newY = Untouched;
-        return conversion.ConvertPoint(x, y, newX, newY);
+        return ConvertBetween(conversion, from, to, x, y, newX, newY);
     }
 
     // Declared first: the program folder is set before the conversion is made.
@@ -384,11 +392,7 @@ protected:
     }
     int Convert(const QString& from, const QString& to, double x, double y)
     {
-        conversion.SetSourceSystem(from);
-        conversion.SetDestSystem(to);
-        newX = Untouched;
-        newY = Untouched;
-        return conversion.ConvertPoint(x, y, newX, newY);
+        return ConvertBetween(conversion, from, to, x, y, newX, newY);
     }
 
     StubLibrary stub;
