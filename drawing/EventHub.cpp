@@ -5,6 +5,7 @@
 #include "drawing/Document.h"
 #include "drawing/EngineBinding.h"
 #include "drawing/EngineIds.h"
+#include "drawing/EntityIds.h"
 #include "drawing/PaintList.h"
 #include "drawing/TableObjects.h"
 #include "drawing/Utilities.h"
@@ -19,8 +20,6 @@ namespace EventHub {
 
 namespace {
 
-// The entity property that holds the entity's drawing.
-constexpr int32_t kEntityDrawing = 3018;
 // The engine type code of a layer.
 constexpr int32_t kLayerTypeCode = 1;
 
@@ -30,7 +29,7 @@ constexpr int32_t kStatusActivity = 2;
 // The document of an event raised for an entity.
 ccVec* FindByEntity(LcHandle entity)
 {
-    return cLV::FindByDrawing(lcPropGetHandle(entity, kEntityDrawing));
+    return cLV::FindByDrawing(lcPropGetHandle(entity, LC_PROP_ENT_DRAWING));
 }
 
 // The handlers of an event of a found document, called with the parameters.

@@ -3,6 +3,7 @@
 #include "drawing/Geometry.h"
 #include "drawing/EngineBinding.h"
 #include "drawing/EngineIds.h"
+#include "drawing/EntityIds.h"
 #include "drawing/Utilities.h"
 
 #include <cmath>
@@ -10,16 +11,6 @@
 namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kGradsPerRadian = 200.0 / kPi;
-
-// Engine numbers read by the polyline reader.
-constexpr int32_t kTypePolyline = 102;
-constexpr int32_t kPropPolylineVertexCount = 3302;
-constexpr int32_t kPropPolylinePathCount = 3303;
-constexpr int32_t kPropPolylineClosed = 3310;
-constexpr int32_t kPropVertexX = 5001;
-constexpr int32_t kPropVertexY = 5002;
-constexpr int32_t kPropVertexZ = 5003;
-constexpr int32_t kPropVertexBreak = 5005; // the path ends at this vertex
 } // namespace
 
 // ---- gPoint ----
@@ -92,19 +83,19 @@ void gNodes::Clear()
 
 int gPolyline::FromEntity(uint32_t entity, std::vector<std::unique_ptr<gPolyline>>& rings)
 {
-    if (lcPropGetInt(entity, LC_PROP_ENT_TYPE) != kTypePolyline || !lcPropGetBool(entity, kPropPolylineClosed)
-        || lcPropGetInt(entity, kPropPolylinePathCount) == 0)
+    if (lcPropGetInt(entity, LC_PROP_ENT_TYPE) != LC_ENT_POLYLINE || !lcPropGetBool(entity, LC_PROP_PLINE_CLOSED)
+        || lcPropGetInt(entity, LC_PROP_PLINE_PATHS) == 0)
         return 0;
     rings.clear();
     std::unique_ptr<gPolyline> ring;
-    const int32_t count = lcPropGetInt(entity, kPropPolylineVertexCount);
+    const int32_t count = lcPropGetInt(entity, LC_PROP_PLINE_COUNT);
     for (int32_t i = 0; i < count; ++i) {
         const LcHandle vertex = lcPlineGetVer(entity, i);
         if (!ring)
             ring = std::make_unique<gPolyline>();
-        ring->AddPoint(lcPropGetFloat(vertex, kPropVertexX), lcPropGetFloat(vertex, kPropVertexY),
-                       lcPropGetFloat(vertex, kPropVertexZ));
-        if (lcPropGetBool(vertex, kPropVertexBreak))
+        ring->AddPoint(lcPropGetFloat(vertex, LC_PROP_VER_X), lcPropGetFloat(vertex, LC_PROP_VER_Y),
+                       lcPropGetFloat(vertex, LC_PROP_VER_Z));
+        if (lcPropGetBool(vertex, LC_PROP_VER_BREAK))
             rings.push_back(std::move(ring));
     }
     if (ring)
