@@ -261,8 +261,7 @@ QString CConversion::GetSystemName(int index)
         return QString();
     NameBuffer[0] = '\0';
     name(index, NameBuffer.get(), NameBufferSize);
-    NameBuffer[NameBufferSize - 1] = '\0';
-    return QString::fromLatin1(NameBuffer.get());
+    return BufferText(NameBuffer.get(), NameBufferSize);
 }
 
 int CConversion::FindSystem(const QString& name)
