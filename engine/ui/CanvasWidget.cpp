@@ -2,6 +2,7 @@
 #include "engine/ui/CanvasWidget.h"
 
 #include "engine/model/Drawing.h"
+#include "engine/ui/CommandNames.h"
 #include "engine/ui/CustomCommands.h"
 #include "engine/ui/EngineWindow.h"
 #include "engine/ui/EventRaise.h"
@@ -383,25 +384,25 @@ void CanvasWidget::showContextMenu(const QPoint& at)
     menu->setObjectName(QStringLiteral("velcadContextMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const Handle wh = m_window->handle();
-    auto add = [&](const QString& caption, int command) {
-        QAction* a = menu->addAction(caption);
+    auto add = [&](int command) {
+        QAction* a = menu->addAction(CommandCaption(command));
         connect(a, &QAction::triggered, this, [wh, command] {
             if (EngineWindow* w = FindWindow(wh))
                 w->execute(command, 0);
         });
     };
-    add(QStringLiteral("Zoom Etendu"), 403);
-    add(QStringLiteral("Zoom précédent"), 405);
-    add(QStringLiteral("Zoom sur Sélection"), 406);
+    add(403);
+    add(405);
+    add(406);
     menu->addSeparator();
-    add(QStringLiteral("Sélectionne Tout"), 128);
-    QAction* clear = menu->addAction(QStringLiteral("Supprime la sélection"));
+    add(128);
+    QAction* clear = menu->addAction(CommandCaption(129));
     connect(clear, &QAction::triggered, this, [wh] {
         if (EngineWindow* w = FindWindow(wh))
             w->clearSelectionByUser();
     });
     menu->addSeparator();
-    add(QStringLiteral("Redessine"), 1003);
+    add(1003);
     menu->popup(mapToGlobal(at));
 }
 

@@ -65,7 +65,5 @@ protected:
 
 // Makes the built-in command `number`, or null when it is not interactive.
 std::unique_ptr<Tool> MakeTool(EngineWindow& window, int number, int param);
-// Number of a built-in interactive command typed by name, or 0.
-int ToolNumberByName(const QString& name);
 
 } // namespace engine::ui

@@ -584,29 +584,4 @@ std::unique_ptr<Tool> MakeTool(EngineWindow& w, int number, int)
     }
 }
 
-int ToolNumberByName(const QString& name)
-{
-    struct Entry { const char* name; int number; };
-    static const Entry kNames[] = {
-        {"DISTANCE", 124}, {"SURFACES", 125}, {"SURFACE", 125}, {"POINT", 201}, {"LIGNE", 202},
-        {"LINE", 202}, {"POLYLIGNE", 205}, {"PLINE", 205}, {"POLYGONE", 206}, {"RECTANGLE", 207},
-        {"CERCLE", 208}, {"CIRCLE", 208}, {"ARC", 209}, {"ELLIPSE", 210}, {"TEXTE", 211}, {"TEXT", 211},
-        {"BLOC", 214}, {"INSERER", 214}, {"HACHURE", 218}, {"CONTOUR FERME", 219}, {"DIMROT", 231},
-        {"COTE", 232}, {"DIMALI", 232}, {"DIMORD", 233}, {"DIMRAD", 234}, {"DIMDIA", 235},
-        {"DIMANG", 236}, {"LEADER", 237}, {"MARQUE CENTRE", 238}, {"COUPER", 301}, {"COPIERPP", 302},
-        {"COLLER", 303}, {"COPIER", 306}, {"COPY", 306}, {"EFFACER", 307}, {"ERASE", 307},
-        {"DEPLACER", 308}, {"MOVE", 308}, {"TOURNER", 309}, {"ROTATE", 309}, {"ECHELLE", 310},
-        {"SCALE", 310}, {"MIRROIR", 311}, {"MIROIR", 311}, {"MIRROR", 311}, {"DECOMPOSE", 312},
-        {"EXPLODE", 312}, {"JOINDRE", 314}, {"JOIN", 314}, {"NETTOIE", 315}, {"ORDONNER", 316},
-        {"DECOUPE", 318}, {"TRIM", 318}, {"ETEND", 319}, {"EXTEND", 319}, {"DECALAGE", 320},
-        {"OFFSET", 320}, {"ARRET", 321}, {"BREAK", 321}, {"ETIRER", 322}, {"STRETCH", 322},
-        {"RACCORD", 323}, {"FILLET", 323}, {"AJOUTE POINT", 332}, {"ZOOM FENETRE", 421}, {"ZF", 421},
-    };
-    const QString n = name.trimmed().toUpper();
-    for (const Entry& e : kNames)
-        if (n == QLatin1String(e.name))
-            return e.number;
-    return 0;
-}
-
 } // namespace engine::ui

@@ -2,6 +2,7 @@
 // or typed by name in the command strip.
 #include "engine/model/Drawing.h"
 #include "engine/model/Engine.h"
+#include "engine/ui/CommandNames.h"
 #include "engine/ui/CustomCommands.h"
 #include "engine/ui/Dialogs.h"
 #include "engine/ui/EngineWindow.h"
@@ -23,24 +24,6 @@ int SnapBitOf(int command)
     return command >= 1101 && command <= 1110 ? kBits[command - 1101] : 0;
 }
 
-// Window commands typed by name.
-int WindowCommandByName(const QString& name)
-{
-    struct Entry { const char* name; int number; };
-    static const Entry kNames[] = {
-        {"REDESSINE", 1003}, {"REGEN", 120}, {"ZOOM ETENDU", 403}, {"ZE", 403}, {"ZOOM PRECEDENT", 405},
-        {"ZP", 405}, {"ZOOM +", 401}, {"ZOOM -", 402}, {"LAYER", 501}, {"COULEURS", 503},
-        {"ACCROCHAGES", 1111}, {"IMPRIMER", 7}, {"SELECTIONNE TOUT", 128}, {"DEFAIRE", 304},
-        {"UNDO", 304}, {"REFAIRE", 305}, {"REDO", 305}, {"FERMER BLOC", 317}, {"CREER BLOC", 508},
-        {"BLOCKS", 509}, {"COTATIONS", 512}, {"LIMITES", 515}, {"UNITES", 516},
-    };
-    const QString n = name.trimmed().toUpper();
-    for (const Entry& e : kNames)
-        if (n == QLatin1String(e.name))
-            return e.number;
-    return 0;
-}
-
 } // namespace
 
 bool EngineWindow::startByName(const QString& name)
@@ -50,11 +33,25 @@ bool EngineWindow::startByName(const QString& name)
         hub.start(*this, *c, 0);
         return true;
     }
-    if (const int n = ToolNumberByName(name))
-        return execute(n, 0);
-    if (const int n = WindowCommandByName(name))
-        return execute(n, 0);
-    return false;
+    const int n = CommandNumberByName(name);
+    if (!n)
+        return false;
+    // Typed, a switch turns over and a snap mode arms its one-shot snap; a
+    // number no command answers to yet does nothing, as by number.
+    int param = 0;
+    if (const View* v = shownView()) {
+        switch (n) {
+        case 1011: param = !v->grid; break;
+        case 1012: param = !v->snapGrid; break;
+        case 1014: param = !v->objectSnap; break;
+        case 1015: param = !v->polar; break;
+        case 1016: param = !v->ortho; break;
+        default: break;
+        }
+    }
+    if (SnapBitOf(n))
+        param = 1;
+    return execute(n, param);
 }
 
 bool EngineWindow::execute(int command, int param)

@@ -228,3 +228,42 @@ TEST_F(WindowCommands, SelectAllRaisesSelectionAndUnknownNumbersDoNothing)
         EXPECT_FALSE(lcWndExeCommand(window, n, 0)) << n;
     EXPECT_EQ(R().selectionEvents, 1);
 }
+
+// The strip starts built-in commands by caption or short name, says so in
+// French when nothing answers, and lets a program command of the same name
+// come first.
+TEST_F(WindowCommands, TypedNamesStartBuiltInCommandsAfterTheProgramsOwn)
+{
+    struct Case { const char* typed; const char* promptStart; };
+    const Case kCases[] = {
+        {"ligne de construction", "Ligne de construction"},
+        {"Polygone REGULIER", "Polygone régulier"},
+        {"PLINE", "Polyligne"},
+        {"distance", "Distance"},
+    };
+    for (const Case& c : kCases) {
+        typeLine(QString::fromUtf8(c.typed));
+        EXPECT_TRUE(prompt().startsWith(QString::fromUtf8(c.promptStart))) << c.typed << " -> " << prompt().toStdString();
+        QTest::keyClick(canvas(), Qt::Key_Escape);
+        EXPECT_EQ(prompt(), QStringLiteral("Commande :")) << c.typed;
+    }
+
+    typeLine(QStringLiteral("Zorglub"));
+    EXPECT_EQ(prompt(), QStringLiteral("Commande inconnue : Zorglub"));
+
+    // A switch typed by name turns over.
+    const LcHandle v = view();
+    const bool grid = lcPropGetBool(v, 1381);
+    typeLine(QStringLiteral("grille active"));
+    EXPECT_EQ(bool(lcPropGetBool(v, 1381)), !grid);
+    typeLine(QStringLiteral("Grille active"));
+    EXPECT_EQ(bool(lcPropGetBool(v, 1381)), grid);
+
+    WatchCommands();
+    const LcHandle mine = lcCreateCommand(window, 30009, u"Ligne", 0);
+    ASSERT_NE(mine, 0u);
+    typeLine(QStringLiteral("LIGNE"));
+    EXPECT_EQ(R().cmdStarts, 1);
+    EXPECT_EQ(R().startedCommand, mine);
+    lcWndStopCommand(window);
+}

@@ -353,3 +353,17 @@ TEST_F(Dialogs, PrintWritesTheDrawingIntoAPdfFile)
     lcWndExeCommand(window, 7, 0);
     EXPECT_FALSE(QFile::exists(other));
 }
+
+// Dialogs start from the strip by their captions too.
+TEST_F(Dialogs, TypedCaptionsOpenTheirDialogs)
+{
+    for (const char* typed : {"Limites", "type de ligne", "COULEURS", "parametres du dessin"}) {
+        QString title;
+        OnNextDialog([&title](QDialog& d) { title = d.windowTitle(); });
+        typeLine(QString::fromUtf8(typed));
+        EXPECT_EQ(title.toLower(), QString::fromUtf8(typed).toLower().replace(QStringLiteral("parametres"),
+                                                                               QStringLiteral("paramètres")))
+            << typed;
+    }
+    EXPECT_EQ(D().seen, 4);
+}
