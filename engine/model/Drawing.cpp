@@ -7,6 +7,7 @@
 #include "engine/model/Window.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace engine {
 
@@ -194,6 +195,9 @@ void Drawing::clearContent()
         for (TableObject* o : doomed)
             Handles().destroy(o->handle());
     }
+    const QVector<TableObject*> withdrawn = std::exchange(m_withdrawn, {});
+    for (TableObject* o : withdrawn)
+        Handles().destroy(o->handle());
     currentLayer = currentLinetype = currentTextStyle = currentView = 0;
     touch();
 }
@@ -288,7 +292,9 @@ bool Drawing::IsProtected(const TableObject* object)
 
 bool Drawing::deleteObject(TableObject* object)
 {
-    if (!object || object->drawing() != this || IsProtected(object))
+    // A withdrawn object is not in its table any more: only undo brings it
+    // back, and only the drawing destroys it.
+    if (!object || object->drawing() != this || IsProtected(object) || m_withdrawn.contains(object))
         return false;
     const Handle h = object->handle();
     Layer* zero = layerZero();
@@ -358,6 +364,34 @@ bool Drawing::deleteObject(TableObject* object)
     }
     dropFromTable(object);
     Handles().destroy(h);
+    touch();
+    return true;
+}
+
+bool Drawing::withdrawObject(TableObject* object)
+{
+    if (!object || object->drawing() != this || IsProtected(object) || !table(object->tableKind()).contains(object))
+        return false;
+    dropFromTable(object);
+    m_withdrawn.push_back(object);
+    const Handle h = object->handle();
+    if (currentLayer == h)
+        currentLayer = layerZero() ? layerZero()->handle() : 0;
+    if (currentLinetype == h)
+        currentLinetype = continuous() ? continuous()->handle() : 0;
+    if (currentTextStyle == h)
+        currentTextStyle = standardStyle() ? standardStyle()->handle() : 0;
+    if (currentView == h)
+        currentView = m_tables[5].isEmpty() ? 0 : m_tables[5].first()->handle();
+    touch();
+    return true;
+}
+
+bool Drawing::restoreObject(TableObject* object)
+{
+    if (!object || !m_withdrawn.removeOne(object))
+        return false;
+    tableRef(object->tableKind()).push_back(object);
     touch();
     return true;
 }

@@ -94,6 +94,13 @@ public:
     // references to a deleted block show nothing; current objects fall back.
     bool deleteObject(TableObject* object);
     static bool IsProtected(const TableObject* object);
+    // Undo of a creation: takes a table object out of its table without
+    // destroying it, so that it keeps its handle (as an erased entity does)
+    // and comes back at the end of its table with restoreObject. Protected
+    // objects are refused; a withdrawn current object falls back as on a
+    // delete. Withdrawn objects are destroyed with the content.
+    bool withdrawObject(TableObject* object);
+    bool restoreObject(TableObject* object);
 
     // Puts a new entity at the end of `block` (or `after` it): gives it a
     // handle, an id and, when `withDefaults`, the current layer and linetype
@@ -127,6 +134,7 @@ private:
     void addToTable(TableObject* object);
     void dropFromTable(TableObject* object);
     QVector<TableObject*> m_tables[6];
+    QVector<TableObject*> m_withdrawn;
     int m_nextId[6] = {3, 3, 3, 3, 3, 3};
     int m_nextEntityId = 1;
 };

@@ -90,13 +90,16 @@ void RunMakeBlockDialog(EngineWindow& window, const QVector<Handle>& entities)
     if (!d || !container)
         return;
     const QString blockName = name->text().trimmed();
+    // One undo step: the block (with the clones it holds) and the reference
+    // that replaces the objects.
+    Edit edit(*d, QStringLiteral("Créer Blocks"));
     Block* made = d->addBlock(blockName, x->value(), y->value());
+    edit.noteCreated(made->handle());
     for (Handle h : entities)
         if (const Entity* e = LiveEntity(h))
             CloneEntity(*e, *made);
     if (!replace->isChecked() || !ReferenceAllowed(*container, *made))
         return;
-    Edit edit(*d, QStringLiteral("Créer Blocks"));
     for (Handle h : entities)
         edit.erase(h);
     auto ref = std::make_unique<BlockRefEntity>();

@@ -86,16 +86,17 @@ void RunLayerDialog(EngineWindow& window, bool filtered)
     table->setHorizontalHeaderLabels(headers);
     table->verticalHeader()->hide();
     layout->addWidget(table, 1);
+    // One row per layer; a row of a layer made with "Nouveau" holds 0 and an
+    // editable name until the dialog is accepted.
     QVector<Handle> layers;
     QVector<QComboBox*> linetypes;
     QVector<QSpinBox*> widths;
-    for (const TableObject* o : d->table(kLayers)) {
-        const auto* l = static_cast<const Layer*>(o);
+    auto addRow = [&](const Layer& l, bool current, bool made) {
         const int row = table->rowCount();
         table->insertRow(row);
-        layers.push_back(l->handle());
-        auto* name = new QTableWidgetItem(l->name);
-        name->setFlags(Qt::ItemIsEnabled);
+        layers.push_back(made ? 0 : l.handle());
+        auto* name = new QTableWidgetItem(l.name);
+        name->setFlags(made ? Qt::ItemIsEnabled | Qt::ItemIsEditable | Qt::ItemIsSelectable : Qt::ItemIsEnabled);
         table->setItem(row, 0, name);
         auto check = [&](int column, bool on) {
             auto* item = new QTableWidgetItem;
@@ -103,24 +104,48 @@ void RunLayerDialog(EngineWindow& window, bool filtered)
             item->setCheckState(on ? Qt::Checked : Qt::Unchecked);
             table->setItem(row, column, item);
         };
-        check(1, d->currentLayer == l->handle());
-        check(2, l->visible);
-        check(3, l->locked);
-        auto* color = new QTableWidgetItem(l->colorText);
+        check(1, current);
+        check(2, l.visible);
+        check(3, l.locked);
+        auto* color = new QTableWidgetItem(l.colorText);
         color->setFlags(Qt::ItemIsEnabled | Qt::ItemIsEditable | Qt::ItemIsSelectable);
         table->setItem(row, 4, color);
         auto* lt = new QComboBox(table);
         for (const TableObject* t : d->table(kLinetypes))
             lt->addItem(t->name, QVariant::fromValue(uint(t->handle())));
-        lt->setCurrentIndex(lt->findData(QVariant::fromValue(uint(l->linetype))));
+        lt->setCurrentIndex(lt->findData(QVariant::fromValue(uint(l.linetype))));
         table->setCellWidget(row, 5, lt);
         linetypes.push_back(lt);
         auto* width = new QSpinBox(table);
         width->setRange(0, 100);
-        width->setValue(l->lineWidth);
+        width->setValue(l.lineWidth);
         table->setCellWidget(row, 6, width);
         widths.push_back(width);
-    }
+    };
+    for (const TableObject* o : d->table(kLayers))
+        addRow(*static_cast<const Layer*>(o), d->currentLayer == o->handle(), false);
+    // A new layer takes the defaults of a layer made by the engine.
+    auto* makeLayer = new QPushButton(QStringLiteral("Nouveau"), &dialog);
+    makeLayer->setObjectName(QStringLiteral("velcadLayerNew"));
+    QObject::connect(makeLayer, &QPushButton::clicked, &dialog, [&, drawingHandle] {
+        Drawing* dr = TheEngine().drawing(drawingHandle);
+        if (!dr)
+            return;
+        Layer fresh(nullptr);
+        if (const Linetype* c = dr->continuous())
+            fresh.linetype = c->handle();
+        for (int n = 1;; ++n) {
+            fresh.name = QStringLiteral("Layer%1").arg(n);
+            bool taken = dr->findByName(kLayers, fresh.name);
+            for (int r = 0; r < table->rowCount() && !taken; ++r)
+                taken = table->item(r, 0)->text().compare(fresh.name, Qt::CaseInsensitive) == 0;
+            if (!taken)
+                break;
+        }
+        addRow(fresh, false, true);
+        table->setCurrentCell(table->rowCount() - 1, 0);
+    });
+    layout->addWidget(makeLayer, 0, Qt::AlignLeft);
     // Only one current layer.
     QObject::connect(table, &QTableWidget::itemChanged, &dialog, [table](QTableWidgetItem* item) {
         if (item->column() != 1 || item->checkState() != Qt::Checked)
@@ -145,9 +170,18 @@ void RunLayerDialog(EngineWindow& window, bool filtered)
         return;
     struct Change { int property; Handle layer; };
     QVector<Change> changes;
-    // One undo step for the whole dialog.
-    Edit edit(*d, QStringLiteral("Layer"));
+    // One undo step for the whole dialog, the layers it made included.
+    Edit edit(*d, filtered ? QStringLiteral("Layer") : QStringLiteral("Layer sans filtre"));
     for (int r = 0; r < layers.size(); ++r) {
+        if (!layers[r]) {
+            // A new layer needs a name no other layer has.
+            const QString name = table->item(r, 0)->text().trimmed();
+            if (name.isEmpty() || d->findByName(kLayers, name))
+                continue;
+            layers[r] = d->addLayer(name)->handle();
+            edit.noteCreated(layers[r]);
+            changes.push_back({1002, layers[r]});
+        }
         Layer* l = d->layer(layers[r]);
         if (!l)
             continue;
@@ -290,7 +324,7 @@ void RunColorDialog(EngineWindow& window)
         text = QStringLiteral("%1,%2,%3").arg(c.red).arg(c.green).arg(c.blue);
     }
     d = TheEngine().drawing(drawingHandle);
-    if (!d)
+    if (!d || d->currentColor == text)
         return;
     {
         Edit edit(*d, QStringLiteral("Couleurs"));
@@ -342,17 +376,21 @@ void RunSnapDialog(EngineWindow& window)
     if (dialog.exec() != QDialog::Accepted)
         return;
     auto* view = Handles().findAs<View>(viewHandle, ObjectKind::View);
-    if (!view)
+    Drawing* d = view ? view->drawing() : nullptr;
+    if (!d)
         return;
     int mask = 0;
     for (const auto& b : boxes)
         if (b.first->isChecked())
             mask |= b.second;
-    view->snapMask = mask;
-    view->objectSnap = on->isChecked();
-    view->snapGrid = gridSnap->isChecked();
-    view->polar = polar->isChecked();
-    view->ortho = ortho->isChecked();
+    const std::pair<int, Value> kept[] = {{1384, Value::ofInt(mask)}, {1383, Value::ofBool(on->isChecked())},
+                                          {1382, Value::ofBool(gridSnap->isChecked())},
+                                          {1385, Value::ofBool(polar->isChecked())},
+                                          {1386, Value::ofBool(ortho->isChecked())}};
+    Edit edit(*d, QStringLiteral("Accrochages"));
+    for (const auto& [number, value] : kept)
+        if (!(view->get(number) == value))
+            edit.write(viewHandle, number, value);
 }
 
 // ------------------------------------------------------------------ images
@@ -602,39 +640,53 @@ void RunSettingsDialog(EngineWindow& window, const QString& title, const QVector
         form->addRow(f.label, editor);
         editors.push_back(editor);
     }
+    // What an editor holds, as the value it writes (None: not a valid entry).
+    auto shown = [&fields, &editors](int i) -> Value {
+        switch (fields[i].type) {
+        case 'b': return Value::ofBool(static_cast<QCheckBox*>(editors[i])->isChecked());
+        case 'i': return Value::ofInt(static_cast<QSpinBox*>(editors[i])->value());
+        case 'e': return Value::ofInt(static_cast<QComboBox*>(editors[i])->currentIndex());
+        case 'f': return Value::ofFloat(static_cast<QDoubleSpinBox*>(editors[i])->value());
+        case 'c': {
+            const ColorInfo c = ParseColor(static_cast<QLineEdit*>(editors[i])->text());
+            return c.valid ? Value::ofInt(c.packed()) : Value();
+        }
+        default: return Value::ofText(static_cast<QLineEdit*>(editors[i])->text());
+        }
+    };
+    QVector<Value> before;
+    for (int i = 0; i < fields.size(); ++i)
+        before.push_back(shown(i));
     form->addRow(OkCancel(dialog));
     if (dialog.exec() != QDialog::Accepted)
         return;
+    // Only what the user changed is written: one undo step for the dialog, in
+    // the journal of the window's drawing (the engine-wide settings too).
+    Drawing* shownDrawing = window.shownDrawing();
+    if (!shownDrawing)
+        return;
+    struct Change { Handle drawing; int number; Handle object; };
+    QVector<Change> changes;
+    Edit edit(*shownDrawing, title);
     for (int i = 0; i < fields.size(); ++i) {
         const SettingField& f = fields[i];
-        Value v;
-        switch (f.type) {
-        case 'b': v = Value::ofBool(static_cast<QCheckBox*>(editors[i])->isChecked()); break;
-        case 'i': v = Value::ofInt(static_cast<QSpinBox*>(editors[i])->value()); break;
-        case 'e': v = Value::ofInt(static_cast<QComboBox*>(editors[i])->currentIndex()); break;
-        case 'f': v = Value::ofFloat(static_cast<QDoubleSpinBox*>(editors[i])->value()); break;
-        case 'c': {
-            const ColorInfo c = ParseColor(static_cast<QLineEdit*>(editors[i])->text());
-            if (!c.valid)
-                continue;
-            v = Value::ofInt(c.packed());
-            break;
-        }
-        default: v = Value::ofText(static_cast<QLineEdit*>(editors[i])->text()); break;
-        }
+        const Value v = shown(i);
+        if (v.isNone() || v == before[i])
+            continue;
         if (f.object == 0) {
-            TheEngine().settings.put(f.number, v);
+            edit.writeSetting(f.number, v);
             continue;
         }
         Object* o = Handles().find(f.object);
         if (!o)
             continue;
-        o->put(f.number, v);
-        if (Drawing* d = o->kind() == ObjectKind::Drawing ? static_cast<Drawing*>(o) : o->drawing()) {
-            RequestRegen(*d, 0);
-            RaisePropChanged(d->handle(), f.number, o->handle());
-        }
+        edit.write(f.object, f.number, v);
+        if (Drawing* d = o->kind() == ObjectKind::Drawing ? static_cast<Drawing*>(o) : o->drawing())
+            changes.push_back({d->handle(), f.number, f.object});
     }
+    edit.commit();
+    for (const Change& c : changes)
+        RaisePropChanged(c.drawing, c.number, c.object);
 }
 
 void RunTableList(EngineWindow& window, const QString& title, int kind)
@@ -680,9 +732,14 @@ void RunTableList(EngineWindow& window, const QString& title, int kind)
             if (!dr || !item)
                 return;
             const Handle h = Handle(item->data(Qt::UserRole).toUInt());
-            dr->put(currentProperty, Value::ofHandle(h));
-            RaisePropChanged(drawingHandle, currentProperty, h);
             dialog.accept();
+            if (dr->get(currentProperty).toHandle() == h)
+                return;
+            {
+                Edit edit(*dr, dialog.windowTitle());
+                edit.write(drawingHandle, currentProperty, Value::ofHandle(h));
+            }
+            RaisePropChanged(drawingHandle, currentProperty, h);
         });
     layout->addWidget(buttons);
     dialog.resize(480, 320);

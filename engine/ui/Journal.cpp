@@ -272,6 +272,33 @@ void Edit::write(Handle object, int number, const Value& value)
             [object, number, value] { Write(object, number, value); }});
 }
 
+void Edit::writeSetting(int number, const Value& value)
+{
+    PropertyStore& settings = TheEngine().settings;
+    const Value* found = settings.find(number);
+    const Value old = found ? *found : Value();
+    auto put = [](int n, const Value& v) {
+        if (v.isNone())
+            TheEngine().settings.erase(n);
+        else
+            TheEngine().settings.put(n, v);
+    };
+    put(number, value);
+    record({[put, number, old] { put(number, old); }, [put, number, value] { put(number, value); }});
+}
+
+void Edit::noteCreated(Handle h)
+{
+    auto withdraw = [](Handle object, bool back) {
+        Object* o = Handles().find(object);
+        TableObject* t = o ? AsTableObject(o) : nullptr;
+        Drawing* d = t ? t->drawing() : nullptr;
+        if (d && (back ? d->restoreObject(t) : d->withdrawObject(t)))
+            RequestRegen(*d, 0);
+    };
+    record({[withdraw, h] { withdraw(h, false); }, [withdraw, h] { withdraw(h, true); }});
+}
+
 bool Edit::writeProperty(Handle h, int number, const Value& value)
 {
     if (!LiveEntity(h) || !AllowPropertyEdit(h, number))

@@ -2,7 +2,9 @@
 // Journal.h: the undo and redo journal of the edits made through the
 // engine's windows (commands, property window, layer dialog), one journal per
 // drawing, and `Edit`, which makes the changes of one command and records
-// them as one step.
+// them as one step. The settings dialogs record their writes to table
+// objects, drawings, views and the engine-wide settings, and the table
+// objects they make, the same way: one accepted dialog is one step.
 //
 // An edit asks the program first where an event stands for it: 27 before an
 // entity goes (erase, cut, and the source of an edit that replaces an entity
@@ -98,6 +100,11 @@ public:
     // Writes a number of an entity, vertex or table object and records its
     // old value. No event (callers ask first).
     void write(Handle object, int number, const Value& value);
+    // The same for a number of the engine-wide settings (handle 0).
+    void writeSetting(int number, const Value& value);
+    // A table object just made (a layer of the layer dialog, a block):
+    // undo takes it out of its table, keeping its handle; redo puts it back.
+    void noteCreated(Handle tableObject);
     // Event 32, then the write and event 24 (property window).
     bool writeProperty(Handle entity, int number, const Value& value);
     // Draw order: first (bottom) or last (top) of its block.

@@ -367,3 +367,173 @@ TEST_F(Dialogs, TypedCaptionsOpenTheirDialogs)
     }
     EXPECT_EQ(D().seen, 4);
 }
+
+// ------------------------------------------------------------------ undo of the dialogs
+
+namespace {
+
+struct LayerState {
+    bool current, visible, locked;
+    QString color;
+    int width;
+    bool operator==(const LayerState&) const = default;
+};
+
+LayerState StateOf(LcHandle drawing, LcHandle layer)
+{
+    return {lcPropGetHandle(drawing, 511) == layer, bool(lcPropGetBool(layer, 1135)), bool(lcPropGetBool(layer, 1133)),
+            lcPropGetQString(layer, 1125), lcPropGetInt(layer, 1132)};
+}
+
+QStringList LayerNames(LcHandle drawing)
+{
+    QStringList names;
+    for (LcHandle l = lcDrwGetFirstObject(drawing, 1); l; l = lcDrwGetNextObject(drawing, l))
+        names << lcPropGetQString(l, 1002);
+    return names;
+}
+
+} // namespace
+
+// One accepted layer dialog is one step: Défaure puts back every column of
+// every layer exactly and raises nothing, Refaire does it all again; a
+// cancelled dialog or one that changed nothing records no step.
+TEST_F(Dialogs, LayerDialogIsOneUndoStepThatRaisesNothingOnUndo)
+{
+    const LcHandle zero = lcPropGetHandle(drawing, 511);
+    const LcHandle other = lcDrwAddLayer(drawing, u"ROUTES", u"5", 0, 2);
+    ASSERT_NE(other, 0u);
+    const LayerState zeroBefore = StateOf(drawing, zero), otherBefore = StateOf(drawing, other);
+
+    OnNextDialog([](QDialog& d) {
+        auto* table = Child<QTableWidget>(d, "velcadLayerTable");
+        table->item(0, 2)->setCheckState(Qt::Checked);   // unchanged: stays out of the step
+        d.reject();
+    });
+    lcWndExeCommand(window, 501, 0);
+    OnNextDialog([](QDialog& d) { Accept(d); });
+    lcWndExeCommand(window, 501, 0);
+    lcWndExeCommand(window, 304, 0);
+    EXPECT_EQ(prompt(), QStringLiteral("Rien à défaire"));
+
+    OnNextDialog([](QDialog& d) {
+        auto* table = Child<QTableWidget>(d, "velcadLayerTable");
+        ASSERT_EQ(table->rowCount(), 2);
+        table->item(0, 3)->setCheckState(Qt::Checked);
+        table->item(1, 1)->setCheckState(Qt::Checked);
+        table->item(1, 2)->setCheckState(Qt::Unchecked);
+        table->item(1, 4)->setText(QStringLiteral("1"));
+        qobject_cast<QSpinBox*>(table->cellWidget(1, 6))->setValue(7);
+        Accept(d);
+    });
+    lcWndExeCommand(window, 501, 0);
+    const LayerState zeroAfter = StateOf(drawing, zero), otherAfter = StateOf(drawing, other);
+    EXPECT_EQ(zeroAfter, (LayerState{false, true, true, zeroBefore.color, zeroBefore.width}));
+    EXPECT_EQ(otherAfter, (LayerState{true, false, false, QStringLiteral("1"), 7}));
+
+    const size_t eventsBefore = D().changes.size();
+    lcWndExeCommand(window, 304, 0);
+    EXPECT_EQ(prompt(), QStringLiteral("Défaire : Layer"));
+    EXPECT_EQ(StateOf(drawing, zero), zeroBefore);
+    EXPECT_EQ(StateOf(drawing, other), otherBefore);
+    lcWndExeCommand(window, 305, 0);
+    EXPECT_EQ(StateOf(drawing, zero), zeroAfter);
+    EXPECT_EQ(StateOf(drawing, other), otherAfter);
+    EXPECT_EQ(D().changes.size(), eventsBefore);
+}
+
+// A layer made in the dialog goes with its step. Undo is a stack: what was
+// drawn on the new layer afterwards is undone first, so no live entity is
+// ever left on a layer undo took away; redo brings both back, same handles.
+TEST_F(Dialogs, NewLayerOfTheDialogGoesAfterWhatWasDrawnOnIt)
+{
+    OnNextDialog([](QDialog& d) {
+        Child<QPushButton>(d, "velcadLayerNew")->click();
+        auto* table = Child<QTableWidget>(d, "velcadLayerTable");
+        ASSERT_EQ(table->rowCount(), 2);
+        EXPECT_EQ(table->item(1, 0)->text(), QStringLiteral("Layer1"));
+        table->item(1, 0)->setText(QStringLiteral("NEUF"));
+        table->item(1, 1)->setCheckState(Qt::Checked);
+        table->item(1, 4)->setText(QStringLiteral("3"));
+        Accept(d);
+    });
+    lcWndExeCommand(window, 501, 0);
+    const LcHandle made = lcDrwGetObjectByName(drawing, 1, u"NEUF");
+    ASSERT_NE(made, 0u);
+    EXPECT_EQ(lcPropGetHandle(drawing, 511), made);
+    EXPECT_EQ(lcPropGetQString(made, 1125), QStringLiteral("3"));
+    EXPECT_TRUE(changed(1002, made));
+
+    lcWndExeCommand(window, 205, 0);
+    typeLine(QStringLiteral("0,0"));
+    typeLine(QStringLiteral("10,0"));
+    QTest::keyClick(canvas(), Qt::Key_Return);
+    const LcHandle line = lcBlockGetFirstEnt(modelSpace());
+    ASSERT_NE(line, 0u);
+    EXPECT_EQ(lcPropGetHandle(line, 3013), made);
+
+    lcWndExeCommand(window, 304, 0);
+    EXPECT_TRUE(lcPropGetBool(line, 3027));
+    EXPECT_TRUE(LayerNames(drawing).contains(QStringLiteral("NEUF")));
+    lcWndExeCommand(window, 304, 0);
+    EXPECT_EQ(LayerNames(drawing), QStringList{QStringLiteral("0")});
+    EXPECT_NE(lcPropGetHandle(drawing, 511), made);
+    // Withdrawn, not destroyed: the erased entity still names a real layer.
+    EXPECT_EQ(lcPropGetQString(made, 1002), QStringLiteral("NEUF"));
+    EXPECT_FALSE(lcDrwDeleteObject(drawing, made));
+
+    lcWndExeCommand(window, 305, 0);
+    EXPECT_EQ(lcDrwGetObjectByName(drawing, 1, u"NEUF"), made);
+    EXPECT_EQ(lcPropGetHandle(drawing, 511), made);
+    lcWndExeCommand(window, 305, 0);
+    EXPECT_FALSE(lcPropGetBool(line, 3027));
+    EXPECT_EQ(lcPropGetHandle(line, 3013), made);
+}
+
+// The colour dialog and a settings dialog: Défaure gives back the old
+// value, Refaire the new one; choosing the colour already current records
+// nothing.
+TEST_F(Dialogs, ColourAndSettingsDialogsUndoAndRedo)
+{
+    const QString colourBefore = lcPropGetQString(drawing, 501);
+    OnNextDialog([](QDialog& d) {
+        Child<QRadioButton>(d, "velcadColorIndexed")->setChecked(true);
+        Child<QSpinBox>(d, "velcadColorIndex")->setValue(3);
+        Accept(d);
+    });
+    lcWndExeCommand(window, 503, 0);
+    OnNextDialog([](QDialog& d) {
+        Child<QRadioButton>(d, "velcadColorIndexed")->setChecked(true);
+        Child<QSpinBox>(d, "velcadColorIndex")->setValue(3);
+        Accept(d);
+    });
+    lcWndExeCommand(window, 503, 0);
+    lcWndExeCommand(window, 304, 0);
+    EXPECT_EQ(prompt(), QStringLiteral("Défaire : Couleurs"));
+    EXPECT_EQ(lcPropGetQString(drawing, 501), colourBefore);
+    lcWndExeCommand(window, 304, 0);
+    EXPECT_EQ(prompt(), QStringLiteral("Rien à défaire"));
+    lcWndExeCommand(window, 305, 0);
+    EXPECT_EQ(lcPropGetQString(drawing, 501), QStringLiteral("0,255,0"));
+
+    const double heightBefore = lcPropGetFloat(drawing, 441), decimalsBefore = lcPropGetInt(drawing, 443);
+    OnNextDialog([](QDialog& d) {
+        Child<QDoubleSpinBox>(d, "velcadSetting441")->setValue(2.5);
+        Child<QSpinBox>(d, "velcadSetting443")->setValue(4);
+        Accept(d);
+    });
+    lcWndExeCommand(window, 512, 0);
+    ASSERT_DOUBLE_EQ(lcPropGetFloat(drawing, 441), 2.5);
+    OnNextDialog([](QDialog& d) {
+        Child<QDoubleSpinBox>(d, "velcadSetting441")->setValue(9);
+        d.reject();
+    });
+    lcWndExeCommand(window, 512, 0);
+    lcWndExeCommand(window, 304, 0);
+    EXPECT_EQ(prompt(), QStringLiteral("Défaire : Cotations"));
+    EXPECT_DOUBLE_EQ(lcPropGetFloat(drawing, 441), heightBefore);
+    EXPECT_EQ(lcPropGetInt(drawing, 443), decimalsBefore);
+    lcWndExeCommand(window, 305, 0);
+    EXPECT_DOUBLE_EQ(lcPropGetFloat(drawing, 441), 2.5);
+    EXPECT_EQ(lcPropGetInt(drawing, 443), 4);
+}
