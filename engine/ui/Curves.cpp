@@ -321,8 +321,14 @@ void Intersect(const Piece& p, const Piece& q, bool pUnbounded, QVector<QPair<do
 
 // ------------------------------------------------------------------ entities
 
-bool ChainsOf(const Entity& e, QVector<Chain>& out)
+bool ChainsOf(const Entity& e, QVector<Chain>& out, QVector<int>* paths)
 {
+    if (paths && e.type() != kPolyline) {
+        const int before = int(out.size());
+        const bool any = ChainsOf(e, out);
+        paths->insert(paths->end(), out.size() - before, 0);
+        return any;
+    }
     switch (e.type()) {
     case kLine: {
         const auto& l = static_cast<const LineEntity&>(e);
@@ -356,7 +362,9 @@ bool ChainsOf(const Entity& e, QVector<Chain>& out)
     case kPolyline: {
         const auto& pl = static_cast<const PolylineEntity&>(e);
         const QVector<Vertex*>& list = pl.vertices.items;
-        for (const PolylineEntity::Path& path : PolylineEntity::PathsOf(list)) {
+        const QVector<PolylineEntity::Path> all = PolylineEntity::PathsOf(list);
+        for (int index = 0; index < all.size(); ++index) {
+            const PolylineEntity::Path& path = all[index];
             Chain c;
             c.closed = pl.closed && path.last > path.first;
             const int segments = c.closed ? path.last - path.first + 1 : path.last - path.first;
@@ -366,8 +374,11 @@ bool ChainsOf(const Entity& e, QVector<Chain>& out)
                 if (a->point() != b->point())
                     c.pieces.push_back(Piece{a->point(), b->point(), a->bulge});
             }
-            if (!c.pieces.isEmpty())
+            if (!c.pieces.isEmpty()) {
                 out.push_back(c);
+                if (paths)
+                    paths->push_back(index);
+            }
         }
         return !out.isEmpty();
     }

@@ -57,8 +57,10 @@ struct Chain {
 void Intersect(const Piece& p, const Piece& q, bool pUnbounded, QVector<QPair<double, double>>& out);
 
 // The chains of an entity: lines, arcs, circles, polylines (one chain per
-// path), rectangles, multilines. False for other types.
-bool ChainsOf(const Entity& entity, QVector<Chain>& out);
+// path), rectangles, multilines. False for other types. `paths`, when given,
+// receives the polyline path of each chain (a path without a segment of
+// non-zero length has no chain); 0 for the other types.
+bool ChainsOf(const Entity& entity, QVector<Chain>& out, QVector<int>* paths = nullptr);
 // Pieces an entity cuts others with: its chains, or its outline for other
 // types (block references, texts, ellipses ...), in the owner's coordinates.
 void CuttingPieces(const Entity& entity, QVector<Piece>& out);

@@ -4,7 +4,9 @@
 //
 // Trim and break replace the entity by its remaining pieces (new entities
 // with its layer, colour, data string and user data; event 27 for the
-// source). Extend, stretch and fillet move points of the entity in place,
+// source). On a polyline of several paths, trim, extend and offset take the
+// path nearest the pick: trim keeps the other paths in the new entity as
+// they were, offset moves every path. Extend, stretch and fillet move points of the entity in place,
 // which keeps its handle (event 26 first).
 #include "engine/ui/EditTool.h"
 
@@ -40,6 +42,95 @@ bool SingleChain(const Entity& e, Chain& out)
     return true;
 }
 
+// The chains of an entity (one per polyline path) and the one nearest a
+// point, which trim, extend and offset take as the one the user means.
+struct Picked {
+    QVector<Chain> chains;
+    QVector<int> paths;   // polyline path of each chain
+    int index = 0;
+    const Chain& chain() const { return chains[index]; }
+    int path() const { return paths[index]; }
+    bool several() const { return chains.size() > 1; }
+};
+
+bool PickChain(const Entity& e, const QPointF& p, Picked& out)
+{
+    out = Picked();
+    if (!ChainsOf(e, out.chains, &out.paths))
+        return false;
+    double best = 0;
+    for (int i = 0; i < out.chains.size(); ++i) {
+        double distance = 0;
+        out.chains[i].nearest(p, &distance);
+        if (i == 0 || distance < best) {
+            best = distance;
+            out.index = i;
+        }
+    }
+    return true;
+}
+
+// Polylines of several paths are built path by path; each path ends with a
+// break flag, which Seal takes off the last vertex.
+void AppendChain(PolylineEntity& pl, const Chain& c)
+{
+    for (const Piece& piece : c.pieces)
+        pl.addVertex(nullptr, piece.a.x(), piece.a.y(), piece.bulge);
+    if (!c.closed)
+        pl.addVertex(nullptr, c.last().x(), c.last().y());
+    pl.vertices.items.back()->breakAfter = true;
+}
+
+// A path of `source` copied vertex for vertex (z, widths, bulges, stored numbers).
+void AppendPath(PolylineEntity& pl, const PolylineEntity& source, const PolylineEntity::Path& path)
+{
+    for (int i = path.first; i <= path.last; ++i) {
+        const Vertex* from = source.vertices.items[i];
+        Vertex* v = pl.addVertex(nullptr, from->x, from->y, from->bulge);
+        v->z = from->z;
+        v->startWidth = from->startWidth;
+        v->endWidth = from->endWidth;
+        v->copyExtraFrom(*from);
+    }
+    pl.vertices.items.back()->breakAfter = true;
+}
+
+std::unique_ptr<PolylineEntity> EmptyLike(const PolylineEntity& source)
+{
+    auto pl = std::make_unique<PolylineEntity>();
+    CopyCommonData(source, *pl);
+    pl->closed = source.closed;
+    pl->filled = source.filled;
+    return pl;
+}
+
+std::unique_ptr<Entity> Sealed(std::unique_ptr<PolylineEntity> pl)
+{
+    if (pl->vertices.items.isEmpty())
+        return nullptr;
+    pl->vertices.items.back()->breakAfter = false;
+    pl->geometryChanged();
+    return pl;
+}
+
+// `source` with its path `path` replaced by the open chains `parts`, each a
+// path of its own (none: the path goes); the other paths are kept exactly.
+std::unique_ptr<Entity> WithPathReplaced(const PolylineEntity& source, int path, const QVector<Chain>& parts)
+{
+    std::unique_ptr<PolylineEntity> pl = EmptyLike(source);
+    const QVector<PolylineEntity::Path> paths = PolylineEntity::PathsOf(source.vertices.items);
+    for (int i = 0; i < paths.size(); ++i) {
+        if (i != path) {
+            AppendPath(*pl, source, paths[i]);
+            continue;
+        }
+        for (const Chain& c : parts)
+            if (!c.isEmpty())
+                AppendChain(*pl, c);
+    }
+    return Sealed(std::move(pl));
+}
+
 // Parameters where `chain` meets the pieces of the edges (the entity itself left out).
 QVector<double> CutsOf(const Chain& chain, Handle self, const QVector<Handle>& edges)
 {
@@ -64,6 +155,19 @@ QVector<double> CutsOf(const Chain& chain, Handle self, const QVector<Handle>& e
     }
     std::sort(cuts.begin(), cuts.end());
     return cuts;
+}
+
+// Replaces an entity by new ones (event 27 for it first).
+bool Replace(Edit& edit, Handle h, std::vector<std::unique_ptr<Entity>> made)
+{
+    Entity* e = LiveEntity(h);
+    Block* b = e ? e->block() : nullptr;
+    if (!b || !edit.erase(h))
+        return false;
+    for (auto& x : made)
+        if (x)
+            edit.add(*b, std::move(x), false);
+    return true;
 }
 
 // Replaces an entity by the pieces of its chain.
@@ -134,11 +238,12 @@ private:
     void trimAt(const QPointF& p)
     {
         Entity* e = m_window.pick(p.x(), p.y());
-        Chain chain;
-        if (!e || !SingleChain(*e, chain)) {
-            prompt(QStringLiteral("Découpe : pas de ligne, d'arc, de cercle ou de polyligne simple ici"));
+        Picked picked;
+        if (!e || !PickChain(*e, p, picked)) {
+            prompt(QStringLiteral("Découpe : pas de ligne, d'arc, de cercle ou de polyligne ici"));
             return;
         }
+        const Chain& chain = picked.chain();
         const Handle h = e->handle();
         const QVector<double> cuts = CutsOf(chain, h, edges());
         const double at = chain.nearest(p);
@@ -172,7 +277,18 @@ private:
         }
         if (Drawing* d = drawing()) {
             Edit edit(*d, caption());
-            Replace(edit, h, parts);
+            if (!picked.several()) {
+                Replace(edit, h, parts);
+            } else {
+                // The other paths stay in the entity; what is left of a
+                // closed path cannot, as every path of a closed polyline closes.
+                const auto& pl = static_cast<const PolylineEntity&>(*e);
+                std::vector<std::unique_ptr<Entity>> made;
+                made.push_back(WithPathReplaced(pl, picked.path(), chain.closed ? QVector<Chain>() : parts));
+                if (chain.closed)
+                    made.push_back(EntityFromChain(parts.front(), pl));
+                Replace(edit, h, std::move(made));
+            }
         }
         ask();
         repaint();
@@ -227,12 +343,13 @@ private:
     void extendAt(const QPointF& p)
     {
         Entity* e = m_window.pick(p.x(), p.y());
-        Chain chain;
-        if (!e || (e->type() != kLine && e->type() != kArc && e->type() != kPolyline) || !SingleChain(*e, chain)
-            || chain.closed) {
+        Picked picked;
+        if (!e || (e->type() != kLine && e->type() != kArc && e->type() != kPolyline) || !PickChain(*e, p, picked)
+            || picked.chain().closed) {
             prompt(QStringLiteral("Etend : pas de ligne, d'arc ou de polyligne ouverte ici"));
             return;
         }
+        const Chain& chain = picked.chain();
         const Handle h = e->handle();
         const bool atEnd = chain.nearest(p) > chain.end() / 2;
         const Piece piece = atEnd ? chain.pieces.back() : chain.pieces.front();
@@ -268,10 +385,12 @@ private:
             break;
         }
         default: {
+            // The end of the picked path.
             const auto* pl = static_cast<const PolylineEntity*>(e);
             const QVector<Vertex*>& list = pl->vertices.items;
-            const Vertex* moved = atEnd ? list.back() : list.front();
-            const Vertex* bulged = atEnd ? list[list.size() - 2] : list.front();
+            const PolylineEntity::Path path = PolylineEntity::PathsOf(list)[picked.path()];
+            const Vertex* moved = list[atEnd ? path.last : path.first];
+            const Vertex* bulged = list[atEnd ? path.last - 1 : path.first];
             edit.write(moved->handle(), 5001, Value::ofFloat(to.x()));
             edit.write(moved->handle(), 5002, Value::ofFloat(to.y()));
             if (curved)
@@ -296,12 +415,13 @@ public:
     {
         if (m_stage == 1) {
             Entity* e = m_window.pick(p.x(), p.y());
-            Chain chain;
-            if (!e || !SingleChain(*e, chain)) {
-                prompt(QStringLiteral("Décalage : pas de ligne, d'arc, de cercle ou de polyligne simple ici"));
+            Picked picked;
+            if (!e || !PickChain(*e, p, picked)) {
+                prompt(QStringLiteral("Décalage : pas de ligne, d'arc, de cercle ou de polyligne ici"));
                 return;
             }
             m_entity = e->handle();
+            m_pick = p;
             m_stage = 2;
             prompt(QStringLiteral("Décalage : cliquez du côté du décalage"));
             return;
@@ -351,9 +471,13 @@ private:
     {
         Entity* e = LiveEntity(m_entity);
         Drawing* d = drawing();
-        Chain chain;
-        if (!e || !d || !e->block() || !SingleChain(*e, chain))
+        Picked picked;
+        if (!e || !d || !e->block() || !PickChain(*e, m_pick, picked))
             return;
+        // The side is read on the path picked; every path of a polyline moves
+        // by the same distance to the same side of its travel, so that the
+        // holes of a contour move with it.
+        const Chain& chain = picked.chain();
         const double s = chain.nearest(side);
         const int i = std::min(int(s), int(chain.pieces.size()) - 1);
         const QPointF on = chain.at(s);
@@ -372,10 +496,21 @@ private:
                 n->radius = r;
                 made = std::move(n);
             }
-        } else {
+        } else if (!picked.several()) {
             Chain out;
             if (OffsetChain(chain, distance, out))
                 made = EntityFromChain(out, *e);
+        } else {
+            std::unique_ptr<PolylineEntity> pl = EmptyLike(static_cast<const PolylineEntity&>(*e));
+            bool all = true;
+            for (const Chain& c : picked.chains) {
+                Chain out;
+                all = all && OffsetChain(c, distance, out);
+                if (all)
+                    AppendChain(*pl, out);
+            }
+            if (all)
+                made = Sealed(std::move(pl));
         }
         if (!made) {
             prompt(QStringLiteral("Décalage : impossible à cette distance"));
@@ -387,6 +522,7 @@ private:
     int m_stage = 0;
     double m_distance = 0;
     Handle m_entity = 0;
+    QPointF m_pick;
 };
 
 // ------------------------------------------------------------------ break

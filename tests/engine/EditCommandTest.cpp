@@ -518,3 +518,151 @@ TEST_F(EditCommands, StretchMovesThePointsInsideTheWindow)
     EXPECT_POINT(Vertex(pl, 1), 10, 0);
     EXPECT_POINT(Vertex(inside, 0), 9.5, 4);
 }
+
+// ------------------------------------------------------------------ polylines of several paths
+
+namespace {
+
+using Path = std::vector<std::pair<double, double>>;
+
+// Two U-shaped or square paths side by side: P from x = 0 to 10, Q from
+// x = 20 to 30, each from y = 0 to 10, both running counter-clockwise.
+const Path kP = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+const Path kQ = {{20, 0}, {30, 0}, {30, 10}, {20, 10}};
+
+struct MultiPathCase {
+    const char* name;
+    bool closed;
+    int command;
+    std::vector<std::pair<double, double>> walls;   // vertical edge lines at these x, from y -5 to 15
+    std::vector<const char*> typed;
+    std::vector<Path> result;   // paths of the edited entity (extend) or of the first one made
+    Path remnant;               // trim of a closed path: the open polyline left of it
+};
+
+void PrintTo(const MultiPathCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+std::vector<Path> PathsOf(LcHandle pl)
+{
+    std::vector<Path> out(1);
+    const int n = lcPropGetInt(pl, 3302);
+    for (int i = 0; i < n; ++i) {
+        const LcHandle v = lcPlineGetVer(pl, i);
+        out.back().push_back({lcPropGetFloat(v, 5001), lcPropGetFloat(v, 5002)});
+        if (lcPropGetBool(v, 5005) && i < n - 1)
+            out.emplace_back();
+    }
+    return out;
+}
+
+void ExpectPaths(const std::vector<Path>& got, const std::vector<Path>& want)
+{
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t p = 0; p < want.size(); ++p) {
+        ASSERT_EQ(got[p].size(), want[p].size()) << "path " << p;
+        for (size_t i = 0; i < want[p].size(); ++i) {
+            EXPECT_NEAR(got[p][i].first, want[p][i].first, 1e-9) << "path " << p << " vertex " << i;
+            EXPECT_NEAR(got[p][i].second, want[p][i].second, 1e-9) << "path " << p << " vertex " << i;
+        }
+    }
+}
+
+class MultiPath : public EditCommands, public ::testing::WithParamInterface<MultiPathCase> {};
+
+} // namespace
+
+// Trim and extend change the path nearest the pick and keep the other one
+// exactly; offset moves both paths to the same side of their travel; one
+// undo step gives the entity back as it was.
+TEST_P(MultiPath, EditsThePickedPathAndKeepsTheOther)
+{
+    const MultiPathCase& c = GetParam();
+    const LcHandle source = lcBlockAddPolyline(modelSpace(), 0, c.closed ? 1 : 0, 0);
+    for (const Path& path : {kP, kQ})
+        for (const auto& [x, y] : path)
+            lcPlineAddVer(source, 0, x, y);
+    lcPropPutBool(lcPlineGetVer(source, 3), 5005, 1);
+    const std::vector<Path> original = PathsOf(source);
+    ASSERT_EQ(lcPropGetInt(source, 3303), 2);
+    std::vector<LcHandle> walls;
+    for (const auto& [x, unused] : c.walls)
+        walls.push_back(line(x, -5, x, 15));
+    for (LcHandle w : walls)
+        lcBlockSelectEnt(modelSpace(), w, 1);
+    const size_t before = E().added.size();
+    lcWndExeCommand(window, c.command, 0);
+    for (const char* t : c.typed)
+        typeLine(QString::fromUtf8(t));
+
+    const std::vector<LcHandle> made = madeSince(before);
+    if (c.command == 319) {
+        EXPECT_TRUE(Live(source));
+        EXPECT_TRUE(made.empty());
+        ExpectPaths(PathsOf(source), c.result);
+    } else {
+        ASSERT_EQ(made.size(), c.remnant.empty() ? 1u : 2u);
+        ExpectPaths(PathsOf(made[0]), c.result);
+        EXPECT_EQ(bool(lcPropGetBool(made[0], 3310)), c.closed);
+        if (!c.remnant.empty()) {
+            ExpectPaths(PathsOf(made[1]), {c.remnant});
+            EXPECT_FALSE(lcPropGetBool(made[1], 3310));
+        }
+        // Trim replaces the entity (event 27), offset leaves it.
+        EXPECT_EQ(Live(source), c.command == 320);
+        EXPECT_EQ(E().erase, c.command == 318 ? 1 : 0);
+    }
+
+    lcWndExeCommand(window, 304, 0);
+    EXPECT_TRUE(Live(source));
+    ExpectPaths(PathsOf(source), original);
+    for (LcHandle m : made)
+        EXPECT_FALSE(Live(m));
+}
+
+const MultiPathCase kMultiPathCases[] = {
+    {"TrimOpenFirstPath", false, 318, {{5, 0}, {25, 0}}, {"8,0", ""},
+     {{{0, 0}, {5, 0}}, {{5, 10}, {0, 10}}, kQ}, {}},
+    {"TrimOpenSecondPath", false, 318, {{5, 0}, {25, 0}}, {"28,0", ""},
+     {kP, {{20, 0}, {25, 0}}, {{25, 10}, {20, 10}}}, {}},
+    {"TrimClosedFirstPath", true, 318, {{5, 0}, {25, 0}}, {"8,0", ""},
+     {kQ}, {{5, 10}, {0, 10}, {0, 0}, {5, 0}}},
+    {"TrimClosedSecondPath", true, 318, {{5, 0}, {25, 0}}, {"28,0", ""},
+     {kP}, {{25, 10}, {20, 10}, {20, 0}, {25, 0}}},
+    {"ExtendFirstPathEnd", false, 319, {{-5, 0}, {15, 0}}, {"1,10", ""},
+     {{{0, 0}, {10, 0}, {10, 10}, {-5, 10}}, kQ}, {}},
+    {"ExtendSecondPathEnd", false, 319, {{-5, 0}, {15, 0}}, {"21,10", ""},
+     {kP, {{20, 0}, {30, 0}, {30, 10}, {15, 10}}}, {}},
+    {"ExtendSecondPathStart", false, 319, {{-5, 0}, {15, 0}}, {"21,0", ""},
+     {kP, {{15, 0}, {30, 0}, {30, 10}, {20, 10}}}, {}},
+    {"OffsetClosedInsideFromFirstPath", true, 320, {}, {"1", "5,0", "5,1", ""},
+     {{{1, 1}, {9, 1}, {9, 9}, {1, 9}}, {{21, 1}, {29, 1}, {29, 9}, {21, 9}}}, {}},
+    {"OffsetClosedOutsideFromSecondPath", true, 320, {}, {"1", "25,0", "25,-1", ""},
+     {{{-1, -1}, {11, -1}, {11, 11}, {-1, 11}}, {{19, -1}, {31, -1}, {31, 11}, {19, 11}}}, {}},
+    {"OffsetOpen", false, 320, {}, {"1", "25,0", "25,1", ""},
+     {{{0, 1}, {9, 1}, {9, 9}, {0, 9}}, {{20, 1}, {29, 1}, {29, 9}, {20, 9}}}, {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(EditCommands, MultiPath, ::testing::ValuesIn(kMultiPathCases),
+                         [](const ::testing::TestParamInfo<MultiPathCase>& info) { return std::string(info.param.name); });
+
+// A closed path has no end to lengthen: extend refuses it and changes nothing.
+TEST_F(EditCommands, ExtendRefusesTheClosedPathsOfAPolyline)
+{
+    const LcHandle source = lcBlockAddPolyline(modelSpace(), 0, 1, 0);
+    for (const Path& path : {kP, kQ})
+        for (const auto& [x, y] : path)
+            lcPlineAddVer(source, 0, x, y);
+    lcPropPutBool(lcPlineGetVer(source, 3), 5005, 1);
+    const std::vector<Path> original = PathsOf(source);
+    const LcHandle wall = line(15, -5, 15, 15);
+    select({wall});
+    lcWndExeCommand(window, 319, 0);
+    typeLine(QStringLiteral("21,10"));
+    EXPECT_TRUE(prompt().startsWith(QStringLiteral("Etend : pas de ligne"))) << prompt().toStdString();
+    typeLine(QString());
+    ExpectPaths(PathsOf(source), original);
+    EXPECT_EQ(E().grip, 0);
+}
