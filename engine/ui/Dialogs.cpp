@@ -663,8 +663,13 @@ void RunSettingsDialog(EngineWindow& window, const QString& title, const QVector
     // Only what the user changed is written: one undo step for the dialog, in
     // the journal of the window's drawing (the engine-wide settings too).
     Drawing* shownDrawing = window.shownDrawing();
-    if (!shownDrawing)
+    if (!shownDrawing) {
+        // A blank window has no journal: its engine-wide settings are only written.
+        for (int i = 0; i < fields.size(); ++i)
+            if (const Value v = shown(i); fields[i].object == 0 && !v.isNone() && !(v == before[i]))
+                TheEngine().settings.put(fields[i].number, v);
         return;
+    }
     struct Change { Handle drawing; int number; Handle object; };
     QVector<Change> changes;
     Edit edit(*shownDrawing, title);

@@ -80,7 +80,7 @@ bool EngineWindow::execute(int command, int param)
         RunRasterise(*this);
         return true;
     case 118:
-        RunSettingsDialog(*this, QStringLiteral("Parametres globaux"),
+        RunSettingsDialog(*this, CommandCaption(118),
                           {{QStringLiteral("Aperçu à l'enregistrement"), 0, 23, 'b'},
                            {QStringLiteral("Mode de points des exports"), 0, 429, 'i'},
                            {QStringLiteral("Réglage 72"), 0, 72, 'b'},
@@ -100,7 +100,7 @@ bool EngineWindow::execute(int command, int param)
         return true;
     case 122:
         if (v)
-            RunSettingsDialog(*this, QStringLiteral("Options de sélection"),
+            RunSettingsDialog(*this, CommandCaption(122),
                               {{QStringLiteral("Demi-côté de la zone de sélection (unités, 0 = 3 pixels)"),
                                 v->handle(), 1374, 'f'}});
         return true;
@@ -156,8 +156,8 @@ bool EngineWindow::execute(int command, int param)
     case 501: RunLayerDialog(*this, true); return true;
     case 502: RunLayerDialog(*this, false); return true;
     case 503: RunColorDialog(*this); return true;
-    case 505: RunTableList(*this, QStringLiteral("Type de ligne"), kLinetypes); return true;
-    case 507: RunTableList(*this, QStringLiteral("Style de textes"), kTextStyles); return true;
+    case 505: RunTableList(*this, CommandCaption(505), kLinetypes); return true;
+    case 507: RunTableList(*this, CommandCaption(507), kTextStyles); return true;
     case 508: {
         endTool(true);
         const QVector<Handle> entities = SelectedEntities(*this);
@@ -172,13 +172,13 @@ bool EngineWindow::execute(int command, int param)
     case 510: RunImageManager(*this); return true;
     case 511:
         if (d)
-            RunSettingsDialog(*this, QStringLiteral("Style de points"),
+            RunSettingsDialog(*this, CommandCaption(511),
                               {{QStringLiteral("Mode d'affichage"), d->handle(), 429, 'i'},
                                {QStringLiteral("Taille"), d->handle(), 430, 'f'}});
         return true;
     case 512:
         if (d)
-            RunSettingsDialog(*this, QStringLiteral("Cotations"),
+            RunSettingsDialog(*this, CommandCaption(512),
                               {{QStringLiteral("Hauteur du texte (0 : 12 pixels)"), d->handle(), kDimTextHeight, 'f'},
                                {QStringLiteral("Taille des flèches (0 : 12 pixels)"), d->handle(), kDimArrowSize, 'f'},
                                {QStringLiteral("Décimales"), d->handle(), kDimDecimals, 'i', 2},
@@ -187,14 +187,14 @@ bool EngineWindow::execute(int command, int param)
         return true;
     case 513:
         if (d)
-            RunSettingsDialog(*this, QStringLiteral("Multilignes"),
+            RunSettingsDialog(*this, CommandCaption(513),
                               {{QStringLiteral("Décalages des lignes (séparés par ;)"), d->handle(), kMlineOffsets, 's'},
                                {QStringLiteral("Echelle"), d->handle(), kMlineScale, 'f', 1}});
         return true;
-    case 514: RunTableList(*this, QStringLiteral("Gestion des vues"), kViews); return true;
+    case 514: RunTableList(*this, CommandCaption(514), kViews); return true;
     case 515:
         if (d)
-            RunSettingsDialog(*this, QStringLiteral("Limites"),
+            RunSettingsDialog(*this, CommandCaption(515),
                               {{QStringLiteral("Limites actives"), d->handle(), kLimitsOn, 'b'},
                                {QStringLiteral("X minimum"), d->handle(), kLimitsMinX, 'f'},
                                {QStringLiteral("Y minimum"), d->handle(), kLimitsMinY, 'f'},
@@ -203,7 +203,7 @@ bool EngineWindow::execute(int command, int param)
         return true;
     case 516:
         if (d)
-            RunSettingsDialog(*this, QStringLiteral("Unités"),
+            RunSettingsDialog(*this, CommandCaption(516),
                               {{QStringLiteral("Décimales des longueurs"), d->handle(), kLengthDecimals, 'i', 3},
                                {QStringLiteral("Unité des angles"), d->handle(), kAngleUnit, 'e', 0,
                                 {QStringLiteral("Degrés"), QStringLiteral("Grades"), QStringLiteral("Radians")}},
@@ -211,7 +211,7 @@ bool EngineWindow::execute(int command, int param)
         return true;
     case 517:
         if (d)
-            RunSettingsDialog(*this, QStringLiteral("Paramètres du dessin"),
+            RunSettingsDialog(*this, CommandCaption(517),
                               {{QStringLiteral("Fond"), d->handle(), 414, 'c'},
                                {QStringLiteral("Couleur 7"), d->handle(), 416, 'c'},
                                {QStringLiteral("Sélection"), d->handle(), 418, 'c'}});

@@ -537,3 +537,22 @@ TEST_F(Dialogs, ColourAndSettingsDialogsUndoAndRedo)
     EXPECT_DOUBLE_EQ(lcPropGetFloat(drawing, 441), 2.5);
     EXPECT_EQ(lcPropGetInt(drawing, 443), 4);
 }
+
+// The engine-wide settings of 118 go into the journal of the window's drawing.
+TEST_F(Dialogs, GlobalSettingsDialogIsAnUndoStepToo)
+{
+    const bool before = lcPropGetBool(0, 72);
+    OnNextDialog([](QDialog& d) {
+        auto* box = Child<QCheckBox>(d, "velcadSetting72");
+        box->setChecked(!box->isChecked());
+        Accept(d);
+    });
+    lcWndExeCommand(window, 118, 0);
+    EXPECT_EQ(bool(lcPropGetBool(0, 72)), !before);
+    lcWndExeCommand(window, 304, 0);
+    EXPECT_EQ(prompt(), QStringLiteral("Défaire : Parametres globaux"));
+    EXPECT_EQ(bool(lcPropGetBool(0, 72)), before);
+    lcWndExeCommand(window, 305, 0);
+    EXPECT_EQ(bool(lcPropGetBool(0, 72)), !before);
+    lcWndExeCommand(window, 304, 0);
+}
