@@ -187,6 +187,8 @@ LCAPI LcHandle lcBlockAddRect(LcHandle hBlock, double x, double y, double width,
                               double angle, int32_t flag);
 LCAPI LcHandle lcBlockAddText2(LcHandle hBlock, LcText text, double x, double y, int32_t align,
                                double height, double widthFactor, double angle, double last);
+/* The new reference gets one attribute per attribute definition of the
+ * block shown, placed through the reference, with the definition's default. */
 LCAPI LcHandle lcBlockAddBlockRef(LcHandle hBlock, LcHandle hBlockShown, double x, double y,
                                   double scale, double angle);
 LCAPI LcHandle lcBlockAddHatch(LcHandle hBlock, LcText patternName, LcText patternFile,
@@ -250,6 +252,13 @@ LCAPI LcHandle lcBlockAddEllipse(LcHandle hBlock, double x, double y, double maj
 /* (x, y): the lower-left corner; width 0: the width of the longest line. */
 LCAPI LcHandle lcBlockAddMText(LcHandle hBlock, LcText text, double x, double y, double width,
                                double height, double angle);
+/* An attribute definition (type 120 in the block's draw order): tag (s3503),
+ * prompt (s3504), default value (s3505), insertion point, height and angle;
+ * with the current text style. Each block reference to the block made
+ * afterwards (lcBlockAddBlockRef, command 214) gets one attribute per
+ * definition. 0 for an empty tag or a height not above 0. */
+LCAPI LcHandle lcBlockAddAttDef(LcHandle hBlock, LcText tag, LcText prompt, LcText defValue, double x,
+                                double y, double height, double angle);
 /* A face whose corners are written afterwards (properties 3921 to 3932). */
 LCAPI LcHandle lcBlockAddFace(LcHandle hBlock);
 LCAPI LcHandle lcBlockAddMline(LcHandle hBlock, LcBool closed);

@@ -132,7 +132,11 @@ LCAPI LcHandle lcBlockAddBlockRef(LcHandle hBlock, LcHandle hBlockShown, double 
         r->y = y;
         r->scaleX = r->scaleY = scale != 0 ? scale : 1.0;
         r->angle = angle;
-        return HandleOf(b->drawing()->add(b, std::move(r)));
+        BlockRefEntity* added = b->drawing()->add(b, std::move(r));
+        // Like an insertion by the user: one attribute per definition, with its default.
+        if (added)
+            added->addDefinedAttributes(*shown);
+        return HandleOf(added);
     });
 }
 
@@ -157,7 +161,7 @@ LCAPI LcHandle lcBlockAddClone(LcHandle hBlock, LcHandle hEnt)
     return Guard<LcHandle>(0, [&] {
         Block* b = BlockOf(hBlock);
         Entity* e = EntityOf(hEnt);
-        if (!b || !e || e->type() == kAttribute)
+        if (!b || !e || e->followsReference())
             return LcHandle(0);
         return HandleOf(CloneEntity(*e, *b));
     });
@@ -287,7 +291,7 @@ LCAPI LcBool lcEntToBottom(LcHandle hEnt)
 {
     return Guard<LcBool>(0, [&] {
         Entity* e = EntityOf(hEnt);
-        if (!e || e->erased || !e->block() || e->type() == kAttribute)
+        if (!e || e->erased || !e->block() || e->followsReference())
             return 0;
         Block* b = e->block();
         b->unlink(e);

@@ -1,6 +1,6 @@
 // ApiMoreEntities.cpp: entry points that add the entity kinds the program
 // never creates itself (lines, circles, arcs, ellipses, multi-line texts,
-// faces, multilines, and the kinds without a model class of their own:
+// attribute definitions, faces, multilines, and the kinds without a model class of their own:
 // construction lines, Windows-font and arc texts, images, viewports, Bezier
 // curves, dimensions, leaders and road plans). Drawings loaded from files
 // and the engine's own drawing commands hold such entities; these entry
@@ -122,6 +122,29 @@ LCAPI LcHandle lcBlockAddMText(LcHandle hBlock, LcText text, double x, double y,
         m->height = height;
         m->angle = angle;
         return AddTo(hBlock, std::move(m));
+    });
+}
+
+// An attribute definition: tag, prompt and default value, insertion point,
+// height and angle (radians); refused for an empty tag or a height not above 0.
+LCAPI LcHandle lcBlockAddAttDef(LcHandle hBlock, LcText tag, LcText prompt, LcText defValue, double x, double y,
+                                double height, double angle)
+{
+    return Guard<LcHandle>(0, [&] {
+        const QString name = FromText(tag).trimmed();
+        if (!Finite({x, y, height, angle}) || !(height > 0) || name.isEmpty()) {
+            TheEngine().setError(kErrorArgument);
+            return LcHandle(0);
+        }
+        auto a = std::make_unique<AttributeEntity>();
+        a->tag = name;
+        a->prompt = FromText(prompt);
+        a->place.text = FromText(defValue);
+        a->place.x = x;
+        a->place.y = y;
+        a->place.height = height;
+        a->place.angle = angle;
+        return AddTo(hBlock, std::move(a));
     });
 }
 

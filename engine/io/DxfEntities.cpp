@@ -317,6 +317,8 @@ bool DxfReader::entity(Record& r, Block* target)
         mtext(r, target);
     else if (r.is("INSERT"))
         return insert(r, target);
+    else if (r.is("ATTDEF"))
+        attributeDefinition(r, target);
     else if (r.is("HATCH"))
         hatch(r, target);
     else if (r.is("SOLID") || r.is("TRACE"))
@@ -597,12 +599,28 @@ void DxfReader::attribute(const Record& r, BlockRefEntity& ref)
     a->linetype = linetypeNamed(c.linetype);
     a->color = c.color;
     a->data = c.data;
-    TextPlacement& place = a->place;
+    attributeFields(r, *a);
+}
+
+void DxfReader::attributeDefinition(const Record& r, Block* target)
+{
+    const Common c = common(r);
+    auto a = std::make_unique<AttributeEntity>();
+    attributeFields(r, *a);
+    const Tag* prompt = r.find(3);
+    a->prompt = prompt ? text(*prompt) : QString();
+    add(target, std::move(a), c);
+}
+
+// Tag, value (or default), switches and placement of an ATTRIB or ATTDEF.
+void DxfReader::attributeFields(const Record& r, AttributeEntity& a)
+{
+    TextPlacement& place = a.place;
     const Tag* value = r.find(1);
     place.text = value ? DecodeTextCodes(text(*value)) : QString();
     const Tag* tag = r.find(2);
-    a->tag = tag ? text(*tag) : QString();
-    a->invisible = IntegerOf(r, 70, 0) & 1;
+    a.tag = tag ? text(*tag) : QString();
+    a.invisible = IntegerOf(r, 70, 0) & 1;
     const Tag* style = r.find(7);
     place.style = styleNamed(style ? text(*style) : QString());
     place.height = RealOf(r, 40, 1);
@@ -618,7 +636,7 @@ void DxfReader::attribute(const Record& r, BlockRefEntity& ref)
     const Point3 at = hasSecond && !(h == 0 && v == 0) && h != 3 && h != 5 ? second : first;
     place.x = at.x;
     place.y = at.y;
-    a->z = first.z;
+    a.z = first.z;
 }
 
 void DxfReader::hatch(const Record& r, Block* target)

@@ -14,7 +14,7 @@
 // of the application kDxfApplication, so a DXF round trip keeps "LOT".
 //
 // Reading (load, insert, block from file): LINE, LWPOLYLINE, POLYLINE (2D and
-// 3D), CIRCLE, ARC, ELLIPSE, POINT, TEXT, MTEXT, INSERT with its ATTRIBs,
+// 3D), CIRCLE, ARC, ELLIPSE, POINT, TEXT, MTEXT, INSERT with its ATTRIBs, ATTDEF,
 // HATCH (polyline and edge boundaries), SOLID, TRACE and 3DFACE, with the
 // LAYER, LTYPE, STYLE and BLOCK definitions; other entities are skipped.
 // Paper space content is skipped. A truncated or malformed file, a binary

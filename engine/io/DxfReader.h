@@ -76,6 +76,8 @@ private:
     void mtext(const Record& r, Block* target);
     bool insert(Record& r, Block* target);
     void attribute(const Record& r, BlockRefEntity& ref);
+    void attributeDefinition(const Record& r, Block* target);
+    void attributeFields(const Record& r, AttributeEntity& a);
     void hatch(const Record& r, Block* target);
     void face(const Record& r, Block* target, bool solid);
 

@@ -186,6 +186,7 @@ private:
     void xdata(const QString& data);
     void polylinePaths(const Entity& e, const QVector<Vertex*>& items, bool closed, uint32_t owner);
     void textGroups(const TextPlacement& p, double z, bool attribute);
+    void attribute(const AttributeEntity& a, uint32_t owner);
     void hatch(const HatchEntity& h, uint32_t owner);
     const HatchPattern* pattern(const HatchEntity& h);
 
@@ -647,6 +648,25 @@ void DxfWriter::textGroups(const TextPlacement& p, double z, bool attribute)
     }
 }
 
+// ATTRIB for a reference's attribute, ATTDEF (with its prompt) for a definition.
+void DxfWriter::attribute(const AttributeEntity& a, uint32_t owner)
+{
+    const bool definition = a.isDefinition();
+    entityStart(definition ? "ATTDEF" : "ATTRIB", a, owner, handle());
+    str(100, "AcDbText");
+    textGroups(a.place, a.z, true);
+    str(100, definition ? "AcDbAttributeDefinition" : "AcDbAttribute");
+    if (definition)
+        text(3, a.prompt);
+    QString tag = ValidName(a.tag).replace(u' ', u'_');
+    text(2, tag.isEmpty() ? QStringLiteral("ATTRIBUT") : tag);
+    integer(70, a.invisible ? 1 : 0);
+    const int row = a.place.align >= 0 && a.place.align <= 8 ? a.place.align / 3 : 0;
+    if (row != 0)
+        integer(74, row == 1 ? 2 : 3);
+    xdata(a.data);
+}
+
 const HatchPattern* DxfWriter::pattern(const HatchEntity& h)
 {
     QString file = h.patternFile.trimmed();
@@ -874,19 +894,8 @@ void DxfWriter::entity(const Entity& e, uint32_t owner)
         xdata(r.data);
         if (r.attributes.isEmpty())
             return;
-        for (const AttributeEntity* a : r.attributes) {
-            entityStart("ATTRIB", *a, h, handle());
-            str(100, "AcDbText");
-            textGroups(a->place, a->z, true);
-            str(100, "AcDbAttribute");
-            QString tag = ValidName(a->tag).replace(u' ', u'_');
-            text(2, tag.isEmpty() ? QStringLiteral("ATTRIBUT") : tag);
-            integer(70, a->invisible ? 1 : 0);
-            const int row = a->place.align >= 0 && a->place.align <= 8 ? a->place.align / 3 : 0;
-            if (row != 0)
-                integer(74, row == 1 ? 2 : 3);
-            xdata(a->data);
-        }
+        for (const AttributeEntity* a : r.attributes)
+            attribute(*a, h);
         str(0, "SEQEND");
         hex(5, handle());
         hex(330, h);
@@ -895,6 +904,7 @@ void DxfWriter::entity(const Entity& e, uint32_t owner)
         return;
     }
     case kHatch: hatch(static_cast<const HatchEntity&>(e), owner); return;
+    case kAttribute: attribute(static_cast<const AttributeEntity&>(e), owner); return;
     case kFace: {
         const auto& f = static_cast<const FaceEntity&>(e);
         entityStart("3DFACE", e, owner, handle());

@@ -17,6 +17,7 @@ std::unique_ptr<Entity> MakeEntity(int type)
     case kPoint: return std::make_unique<PointEntity>();
     case kEllipse: return std::make_unique<EllipseEntity>();
     case kText: return std::make_unique<TextEntity>();
+    case kAttribute: return std::make_unique<AttributeEntity>();
     case kRect: return std::make_unique<RectEntity>();
     case kMText: return std::make_unique<MTextEntity>();
     case kHatch: return std::make_unique<HatchEntity>();

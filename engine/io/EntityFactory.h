@@ -7,8 +7,9 @@
 namespace engine::io {
 
 // The entity class of a type code (102 polyline, 105 block reference, ...);
-// null for a code the engine does not know and for 120 (attributes live
-// inside their block reference, see BlockRefEntity::addAttribute).
+// null for a code the engine does not know. 120 gives a free-standing
+// attribute (a definition); the attributes of a block reference are made by
+// BlockRefEntity::addAttribute.
 std::unique_ptr<Entity> MakeEntity(int type);
 
 } // namespace engine::io

@@ -19,7 +19,8 @@
 //   "ENTS"   := u32 block count, then per block in table order u32 count
 //               and its live entities in draw order (u32 length, body: type
 //               code, common data, stored numbers, the type's own geometry;
-//               a block reference carries its attributes)
+//               a block reference carries its attributes; an attribute
+//               definition, type 120 in a draw order, has an attribute's body)
 //   "CURR"   := current layer, linetype, text style and view (table indexes)
 //
 // Texts are u32 UTF-16 unit counts followed by the units, so U+00FF and any

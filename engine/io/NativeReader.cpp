@@ -73,6 +73,7 @@ private:
     bool entities(ByteReader r);
     bool entity(ByteReader r, Block& block);
     bool attribute(ByteReader r, BlockRefEntity& ref);
+    bool attributeFields(ByteReader& r, AttributeEntity& a);
     bool current(ByteReader r);
     bool finish();
 
@@ -476,6 +477,7 @@ bool NativeReader::entity(ByteReader r, Block& block)
         break;
     }
     case kText: ok = placement(r, static_cast<TextEntity*>(e)->place); break;
+    case kAttribute: ok = attributeFields(r, *static_cast<AttributeEntity*>(e)); break;
     case kMText: {
         auto* t = static_cast<MTextEntity*>(e);
         t->text = r.text();
@@ -582,15 +584,22 @@ bool NativeReader::attribute(ByteReader r, BlockRefEntity& ref)
         return false;
     AttributeEntity* a = ref.addAttribute();
     m_serials[serial] = a;
-    if (!common(r, *a) || !placement(r, a->place))
+    if (!common(r, *a))
         return false;
     if (a->id != 0)
         m_d.noteEntityId(a->id);
     else
         a->id = m_d.newEntityId();
-    a->tag = r.text();
-    a->prompt = r.text();
-    a->invisible = r.u8() != 0;
+    return attributeFields(r, *a);
+}
+
+bool NativeReader::attributeFields(ByteReader& r, AttributeEntity& a)
+{
+    if (!placement(r, a.place))
+        return false;
+    a.tag = r.text();
+    a.prompt = r.text();
+    a.invisible = r.u8() != 0;
     return r.ok();
 }
 

@@ -320,6 +320,7 @@ private:
             break;
         }
         case kText: placement(static_cast<const TextEntity&>(e).place); break;
+        case kAttribute: attributeFields(static_cast<const AttributeEntity&>(e)); break;
         case kMText: {
             const auto& t = static_cast<const MTextEntity&>(e);
             m_w.text(t.text);
@@ -395,13 +396,19 @@ private:
         }
     }
 
-    void attribute(const AttributeEntity& a)
+    // The body of an attribute, of a reference or free-standing (a definition).
+    void attributeFields(const AttributeEntity& a)
     {
-        common(a);
         placement(a.place);
         m_w.text(a.tag);
         m_w.text(a.prompt);
         m_w.u8(a.invisible ? 1 : 0);
+    }
+
+    void attribute(const AttributeEntity& a)
+    {
+        common(a);
+        attributeFields(a);
     }
 
     void points(const QVector<QPointF>& list)

@@ -216,6 +216,8 @@ int ExplodeEntity(Entity& entity)
         if (shown) {
             const QTransform t = ref.placement();
             for (const Entity* e = shown->first(); e; e = e->next) {
+                if (e->type() == kAttribute)
+                    continue;   // the reference's attributes stand for the definitions
                 std::unique_ptr<Entity> c = e->clone();
                 c->transform(t);
                 if (zero && c->layer == zero->handle())

@@ -38,7 +38,8 @@ bool ReferenceAllowed(const Block& container, const Block& shown);
 
 // Explodes a block reference into transformed copies of its block's content
 // in its owner block (content on layer "0" takes the reference's layer,
-// "ByBlock" colours take the reference's colour; attributes become texts),
+// "ByBlock" colours take the reference's colour; the block's attribute
+// definitions are left out and the reference's visible attributes become texts),
 // then erases it. A polyline becomes lines and arcs. Answers the number of
 // entities made.
 int ExplodeEntity(Entity& entity);

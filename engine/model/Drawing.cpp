@@ -427,7 +427,7 @@ Entity* Drawing::addEntity(Block* block, std::unique_ptr<Entity> entity, bool wi
 
 bool Drawing::eraseEntity(Entity* e)
 {
-    if (!e || e->erased || !e->owner || e->owner->drawing() != this || e->type() == kAttribute)
+    if (!e || e->erased || !e->owner || e->owner->drawing() != this || e->followsReference())
         return false;
     Block* b = e->owner;
     b->select(e, false);

@@ -539,9 +539,17 @@ std::unique_ptr<Entity> AttributeEntity::clone() const
     return c;
 }
 
+TextPlacement AttributeEntity::shownPlacement() const
+{
+    TextPlacement p = place;
+    if (isDefinition())
+        p.text = tag;
+    return p;
+}
+
 Box AttributeEntity::bounds() const
 {
-    return invisible ? Box() : PlacementBox(place, drawing());
+    return shown() ? PlacementBox(shownPlacement(), drawing()) : Box();
 }
 
 void AttributeEntity::transform(const QTransform& t) { place.transform(t); }
@@ -711,6 +719,30 @@ AttributeEntity* BlockRefEntity::addAttribute()
         a->id = d->newEntityId();
     attributes.push_back(a);
     return a;
+}
+
+QVector<AttributeEntity*> BlockRefEntity::addDefinedAttributes(const Block& shown)
+{
+    QVector<AttributeEntity*> made;
+    const Drawing* d = shown.drawing();
+    const Handle zero = d && d->layerZero() ? d->layerZero()->handle() : 0;
+    const QTransform t = InsertTransform(shown.baseX, shown.baseY, x, y, scaleX, scaleY, angle);
+    for (const Entity* e = shown.first(); e; e = e->next) {
+        if (e->type() != kAttribute)
+            continue;
+        std::unique_ptr<Entity> copy = e->clone();
+        auto* a = static_cast<AttributeEntity*>(Handles().adopt(std::move(copy)));
+        a->reference = this;
+        a->owner = owner;
+        if (a->layer == zero || a->layer == 0)
+            a->layer = layer;
+        a->place.transform(t);
+        if (Drawing* od = drawing())
+            a->id = od->newEntityId();
+        attributes.push_back(a);
+        made.push_back(a);
+    }
+    return made;
 }
 
 bool BlockRefEntity::readProperty(int number, Value& out) const

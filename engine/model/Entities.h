@@ -116,17 +116,26 @@ public:
     void setTextStyle(Handle h) override { place.style = h; }
 };
 
-// 120 attribute (of a block reference): S h3502 style, s3503 tag, s3504
-// prompt, s3505 value, f3506/3507 insertion, f3508 height, f3509 angle,
-// i3510 alignment, b3511 invisible, f3512 width factor. Its owner block is
-// the reference's; it is not in any draw order.
+// 120 attribute: S h3502 style, s3503 tag, s3504 prompt, s3505 value,
+// f3506/3507 insertion, f3508 height, f3509 angle, i3510 alignment,
+// b3511 invisible, f3512 width factor. Two kinds share the class:
+// - the attribute of a block reference (reference set): its owner block is
+//   the reference's, it is in no draw order and shows its value;
+// - an attribute definition (no reference): a plain entity of a block's
+//   draw order whose value is the default that each new reference of the
+//   block copies; it shows its tag, invisible or not.
 class AttributeEntity : public Entity {
 public:
     AttributeEntity() : Entity(kAttribute) {}
-    TextPlacement place;           // place.text is the value
+    TextPlacement place;           // place.text is the value (the default of a definition)
     QString tag, prompt;
     bool invisible = false;
-    Entity* reference = nullptr;   // the block reference that owns it
+    Entity* reference = nullptr;   // the block reference that owns it, null for a definition
+    bool isDefinition() const { return reference == nullptr; }
+    // Whether anything is drawn, and what: the tag of a definition, the
+    // value of a reference's attribute.
+    bool shown() const { return isDefinition() || !invisible; }
+    TextPlacement shownPlacement() const;
     bool readProperty(int number, Value& out) const override;
     bool writeProperty(int number, const Value& value) override;
     std::unique_ptr<Entity> clone() const override;
@@ -182,6 +191,11 @@ public:
     Block* shownBlock() const;
     QTransform placement() const;            // block coordinates -> owner coordinates
     AttributeEntity* addAttribute();         // new attribute, handle given
+    // One attribute per definition of `shown` (in its draw order), placed
+    // through this reference's placement with the definition's default
+    // value; a definition on layer "0" gives an attribute on the
+    // reference's layer. Answers the attributes made.
+    QVector<AttributeEntity*> addDefinedAttributes(const Block& shown);
     bool readProperty(int number, Value& out) const override;
     bool writeProperty(int number, const Value& value) override;
     std::unique_ptr<Entity> clone() const override;

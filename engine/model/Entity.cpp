@@ -3,12 +3,18 @@
 
 #include "engine/model/Drawing.h"
 #include "engine/model/Engine.h"
+#include "engine/model/Entities.h"
 
 namespace engine {
 
 Drawing* Entity::drawing() const
 {
     return owner ? owner->drawing() : nullptr;
+}
+
+bool Entity::followsReference() const
+{
+    return m_type == kAttribute && !static_cast<const AttributeEntity*>(this)->isDefinition();
 }
 
 Layer* Entity::layerObject() const

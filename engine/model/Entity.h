@@ -41,6 +41,9 @@ public:
     Block* block() const { return owner; }
     Drawing* drawing() const override;
     bool live() const { return !erased; }
+    // True for an attribute of a block reference: it is in no draw order and
+    // follows its reference (an attribute definition is a plain entity).
+    bool followsReference() const;
 
     // Common data (public: a plain record the io and window layers read).
     Block* owner = nullptr;        // block whose draw order holds it

@@ -331,8 +331,8 @@ QVector<Handle> Block::releaseAll()
 
 void Block::select(Entity* e, bool on)
 {
-    // Attributes are not in the draw order: they follow their reference.
-    if (!e || e->owner != this || e->type() == kAttribute)
+    // A reference's attributes are not in the draw order: they follow it.
+    if (!e || e->owner != this || e->followsReference())
         return;
     if (on) {
         if (e->selected || e->erased)

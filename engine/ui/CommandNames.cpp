@@ -61,6 +61,7 @@ const CommandName kNames[] = {
     {214, u"INSERER", false},
     {215, u"ViewPort", true},
     {217, u"Attribut Def", true},
+    {217, u"ATTDEF", false},
     {218, u"Hachure", true},
     {219, u"Contour fermé", true},
     {220, u"Text Windows", true},

@@ -1,5 +1,6 @@
 // DrawTools.cpp: the drawing commands beyond the first ones of Tools.cpp:
-// regular polygon (206), arc (209), ellipse (210), block insertion (214),
+// regular polygon (206), arc (209), ellipse (210), block insertion (214,
+// asking the values of the block's attribute definitions),
 // hatch (218), dimensions (231, 233-236), leader (237), centre mark (238),
 // the points of a triangulation (332), construction lines and rays (203,
 // 204), Bezier curves (243), faces (245), and the multi-line, arc and
@@ -335,11 +336,18 @@ public:
         case 3: {
             double a = 0;
             if (s.isEmpty() || ParseAngle(drawing(), s, a)) {
-                make(s.isEmpty() ? 0 : a);
+                askValues(s.isEmpty() ? 0 : a);
                 return true;
             }
             return MakingTool::text(t);
         }
+        case 4:
+            // A value is taken as typed; Enter alone keeps the default.
+            if (!t.isEmpty())
+                m_values[m_valueIndex].value = t;
+            ++m_valueIndex;
+            askValue();
+            return true;
         default:
             return MakingTool::text(t);
         }
@@ -362,7 +370,7 @@ public:
             return;
         }
         if (m_stage == 3) {
-            make(std::atan2(p.y() - m_at.y(), p.x() - m_at.x()));
+            askValues(std::atan2(p.y() - m_at.y(), p.x() - m_at.x()));
         }
     }
     void paint(QPainter& p) override
@@ -401,6 +409,31 @@ private:
                 return static_cast<Block*>(o);
         return nullptr;
     }
+    // The values of the block's attribute definitions, asked one by one
+    // ("<prompt> <default> :") before the reference is made.
+    void askValues(double angle)
+    {
+        m_angle = angle;
+        m_values.clear();
+        m_valueIndex = 0;
+        if (const Block* shown = findBlock(m_name))
+            for (const Entity* e = shown->first(); e; e = e->next)
+                if (e->type() == kAttribute) {
+                    const auto& a = static_cast<const AttributeEntity&>(*e);
+                    m_values.push_back({a.prompt.trimmed().isEmpty() ? a.tag : a.prompt, a.place.text});
+                }
+        m_stage = 4;
+        askValue();
+    }
+    void askValue()
+    {
+        if (m_valueIndex >= m_values.size()) {
+            make(m_angle);
+            return;
+        }
+        const AskedValue& v = m_values[m_valueIndex];
+        prompt(QStringLiteral("%1 <%2> :").arg(v.prompt, v.value));
+    }
     void make(double angle)
     {
         Block* shown = findBlock(m_name);
@@ -417,13 +450,24 @@ private:
         ref->y = m_at.y();
         ref->scaleX = ref->scaleY = m_scale;
         ref->angle = angle;
+        if (const Drawing* d = drawing())
+            ref->layer = d->currentLayer;   // the layer a definition on "0" hands on
+        const QVector<AttributeEntity*> made = ref->addDefinedAttributes(*shown);
+        for (int i = 0; i < made.size() && i < m_values.size(); ++i)
+            made[i]->place.text = m_values[i].value;
         addEntity(std::move(ref));
         end(false);
     }
+    struct AskedValue {
+        QString prompt, value;
+    };
     int m_stage = 0;
     QString m_name;
     QPointF m_at;
     double m_scale = 1;
+    double m_angle = 0;
+    QVector<AskedValue> m_values;
+    int m_valueIndex = 0;
 };
 
 // ------------------------------------------------------------------ hatch
@@ -1301,6 +1345,7 @@ std::unique_ptr<Tool> MakeDrawTool(EngineWindow& w, int number)
     case 209: return std::make_unique<ArcTool>(w, number);
     case 210: return std::make_unique<EllipseTool>(w, number);
     case 214: return std::make_unique<InsertBlockTool>(w, number);
+    case 217: return MakeAttributeDefinitionTool(w, number);
     case 218: return std::make_unique<HatchTool>(w, number);
     case 231: return std::make_unique<DimRotTool>(w, number);
     case 232:

@@ -79,6 +79,8 @@ QVector<Handle> EntitiesInRect(const Block& block, const QPointF& a, const QPoin
 std::unique_ptr<Tool> MakeEditTool(EngineWindow& window, int number);
 std::unique_ptr<Tool> MakeCutTool(EngineWindow& window, int number);
 std::unique_ptr<Tool> MakeDrawTool(EngineWindow& window, int number);
+// Command 217: a new attribute definition.
+std::unique_ptr<Tool> MakeAttributeDefinitionTool(EngineWindow& window, int number);
 
 // The engine's clipboard: a drawing of its own that holds the copied
 // entities with their layers, and the base point they were copied from.

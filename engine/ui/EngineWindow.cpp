@@ -487,7 +487,7 @@ Entity* EngineWindow::pick(double x, double y, bool selectableOnly) const
         // any outline the pick box meets.
         if (!inside) {
             const int t = e->type();
-            if (t == kText || t == kMText || t == kHatch || t == kFace || t == kPolyline) {
+            if (t == kText || t == kAttribute || t == kMText || t == kHatch || t == kFace || t == kPolyline) {
                 Outline o;
                 AppendOutline(*e, o);
                 if (InsideAreas(o, p))

@@ -177,7 +177,7 @@ Entity* Edit::add(Block& block, std::unique_ptr<Entity> entity, bool interactive
 bool Edit::erase(Handle h, bool ask)
 {
     Entity* e = LiveEntity(h);
-    if (!e || e->drawing()->handle() != m_drawing || e->type() == kAttribute)
+    if (!e || e->drawing()->handle() != m_drawing || e->followsReference())
         return false;
     if (ask && (!AllowErase(h) || !(e = LiveEntity(h))))
         return false;
@@ -316,7 +316,7 @@ bool Edit::writeProperty(Handle h, int number, const Value& value)
 bool Edit::toBottom(Handle h)
 {
     Entity* e = LiveEntity(h);
-    if (!e || !e->owner || e->type() == kAttribute)
+    if (!e || !e->owner || e->followsReference())
         return false;
     const Handle before = e->prev ? e->prev->handle() : 0;
     if (!before)
@@ -331,7 +331,7 @@ bool Edit::toBottom(Handle h)
 bool Edit::toTop(Handle h)
 {
     Entity* e = LiveEntity(h);
-    if (!e || !e->owner || e->type() == kAttribute || !e->next)
+    if (!e || !e->owner || e->followsReference() || !e->next)
         return false;
     const Handle before = e->prev ? e->prev->handle() : 0;
     Block* b = e->owner;

@@ -154,9 +154,12 @@ void AppendOutline(const Entity& e, Outline& out, const QTransform& map, int dep
     case kText:
         AddTextBox(e.drawing(), static_cast<const TextEntity&>(e).place, out, map);
         return;
-    case kAttribute:
-        AddTextBox(e.drawing(), static_cast<const AttributeEntity&>(e).place, out, map);
+    case kAttribute: {
+        const auto& a = static_cast<const AttributeEntity&>(e);
+        if (a.shown())
+            AddTextBox(e.drawing(), a.shownPlacement(), out, map);
         return;
+    }
     case kHatch: {
         const auto& h = static_cast<const HatchEntity&>(e);
         for (const auto& loop : h.loops) {
@@ -176,12 +179,12 @@ void AppendOutline(const Entity& e, Outline& out, const QTransform& map, int dep
         if (shown && depth < kMaxDepth) {
             const QTransform inner = ref.placement() * map;
             for (const Entity* c = shown->first(); c; c = c->next)
-                if (!c->erased)
+                if (!c->erased && c->type() != kAttribute)
                     AppendOutline(*c, out, inner, depth + 1);
         }
         out.nodes << map.map(QPointF(ref.x, ref.y));
         for (const AttributeEntity* a : ref.attributes)
-            if (a && !a->erased && !a->invisible)
+            if (a && !a->erased)
                 AppendOutline(*a, out, map, depth + 1);
         return;
     }
@@ -369,6 +372,13 @@ void SnapCandidates(const Entity& e, int mask, QVector<QPointF>& out)
         if (mask & kSnapInsertion) {
             const auto& t = static_cast<const TextEntity&>(e);
             out << QPointF(t.place.x, t.place.y);
+        }
+        return;
+    }
+    case kAttribute: {
+        if (mask & kSnapInsertion) {
+            const auto& a = static_cast<const AttributeEntity&>(e);
+            out << QPointF(a.place.x, a.place.y);
         }
         return;
     }

@@ -42,6 +42,7 @@ QVector<Editable> EditablesOf(int type)
     case kArc: return {{3231, "Centre X"}, {3232, "Centre Y"}, {3234, "Rayon"}};
     case kEllipse: return {{3261, "Centre X"}, {3262, "Centre Y"}};
     case kText: return {{3406, "X"}, {3407, "Y"}, {3411, "Hauteur"}};
+    case kAttribute: return {{3506, "X"}, {3507, "Y"}, {3508, "Hauteur"}};
     case kMText: return {{3455, "X"}, {3456, "Y"}, {3458, "Hauteur"}};
     case kBlockRef: return {{3532, "X"}, {3533, "Y"}, {3536, "Echelle X"}, {3537, "Echelle Y"}};
     case kRect: return {{3371, "Centre X"}, {3372, "Centre Y"}, {3374, "Largeur"}, {3375, "Hauteur"}};
@@ -82,6 +83,13 @@ QString TypeName(int type)
     case kTin: return QStringLiteral("Triangulation");
     default: return QStringLiteral("Objet");
     }
+}
+
+QString TypeName(const Entity& e)
+{
+    if (e.type() == kAttribute && static_cast<const AttributeEntity&>(e).isDefinition())
+        return QStringLiteral("Attribut Def");
+    return TypeName(e.type());
 }
 
 PropertyWindow::PropertyWindow(QWidget* parent, int left, int top, int width, int height)
@@ -203,7 +211,7 @@ void PropertyWindow::refresh()
     if (m_entities.size() > 1)
         addRow(QStringLiteral("Sélection"), QStringLiteral("%1 objets").arg(m_entities.size()), kReadOnly, false);
     else
-        addRow(QStringLiteral("Type"), TypeName(e->type()), kReadOnly, false);
+        addRow(QStringLiteral("Type"), TypeName(*e), kReadOnly, false);
     addLayerRow(m_entities);
     addRow(QStringLiteral("Couleur"), e->color, 3003, true);
     addLinetypeRow(m_entities);
@@ -212,6 +220,15 @@ void PropertyWindow::refresh()
             addRow(QString::fromUtf8(f.name), Number(e->get(f.property).toFloat()), f.property, true);
         if (e->type() == kText)
             addRow(QStringLiteral("Texte"), e->get(3402).toText(), 3402, true);
+        if (e->type() == kAttribute) {
+            if (static_cast<const AttributeEntity*>(e)->isDefinition()) {
+                addRow(QStringLiteral("Etiquette"), e->get(3503).toText(), 3503, true);
+                addRow(QStringLiteral("Invite"), e->get(3504).toText(), 3504, true);
+            }
+            addRow(static_cast<const AttributeEntity*>(e)->isDefinition() ? QStringLiteral("Valeur par défaut")
+                                                                        : QStringLiteral("Valeur"),
+                   e->get(3505).toText(), 3505, true);
+        }
         if (e->type() == kPolyline) {
             addRow(QStringLiteral("Sommets"), QString::number(e->get(3302).toInt()), kReadOnly, false);
             addRow(QStringLiteral("Longueur"), Number(e->get(3308).toFloat()), kReadOnly, false);
@@ -229,8 +246,13 @@ void PropertyWindow::applyText(int row)
     if (property <= 0 || property == 3002 || property == 3033)
         return;
     const QString text = m_table->item(row, 1)->text();
-    if (property == 3003 || property == 3402) {
+    if (property == 3003) {
         applyToAll(property, Value::ofText(text.trimmed().isEmpty() ? QStringLiteral("ByLayer") : text.trimmed()));
+        return;
+    }
+    // Texts, tags, prompts and values are taken as typed (an emptied value stays empty).
+    if (property == 3402 || (property >= 3503 && property <= 3505)) {
+        applyToAll(property, Value::ofText(text));
         return;
     }
     double v = 0;

@@ -12,6 +12,10 @@
 
 class QTableWidget;
 
+namespace engine {
+class Entity;
+}
+
 namespace engine::ui {
 
 class PropertyWindow : public Object {
@@ -41,5 +45,7 @@ private:
 
 // Display name of an entity type ("Polyligne", "Texte" ...).
 QString TypeName(int type);
+// Display name of an entity: its type's, "Attribut Def" for an attribute definition.
+QString TypeName(const Entity& entity);
 
 } // namespace engine::ui

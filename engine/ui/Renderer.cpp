@@ -342,8 +342,8 @@ void Renderer::drawEntity(const Entity& e, const Context& ctx)
     }
     case kAttribute: {
         const auto& a = static_cast<const AttributeEntity&>(e);
-        if (!a.invisible && !tiny)
-            drawText(a.place, ctx, color);
+        if (a.shown() && !tiny)
+            drawText(a.shownPlacement(), ctx, color);
         return;
     }
     case kMText: {
@@ -379,7 +379,8 @@ void Renderer::drawEntity(const Entity& e, const Context& ctx)
             inner.layerZeroAs = (ctx.depth == 0 || e.layer != (m_drawing.layerZero() ? m_drawing.layerZero()->handle() : 0))
                 ? e.layer : ctx.layerZeroAs;
             for (const Entity* c = shown->first(); c; c = c->next) {
-                if (c->erased)
+                // The reference's own attributes stand for the block's definitions.
+                if (c->erased || c->type() == kAttribute)
                     continue;
                 const LayerStyle* layer = layerStyle(*c, inner);
                 if (layer && !layer->visible)

@@ -157,7 +157,15 @@ TEST_F(DxfRead, EveryEntityKindOfAForeignFile)
     EXPECT_EQ(Str(lcDrwGetObjectByName(drw, 3, QStringLiteral("TITRE")), 1175), QStringLiteral("arial"));
     const LcHandle cross = lcDrwGetObjectByName(drw, 5, QStringLiteral("CROIX"));
     ASSERT_NE(cross, 0u);
-    EXPECT_EQ(lcPropGetInt(cross, 1319), 2) << "the attribute definition is not an entity here";
+    ASSERT_EQ(lcPropGetInt(cross, 1319), 3) << "the attribute definition is an entity of its block";
+    LcHandle definition = 0;
+    for (LcHandle e = lcBlockGetFirstEnt(cross); e; e = lcBlockGetNextEnt(cross, e))
+        if (lcPropGetInt(e, 3026) == 120)
+            definition = e;
+    ASSERT_NE(definition, 0u);
+    EXPECT_EQ(Str(definition, 3503), QStringLiteral("NUM"));
+    EXPECT_EQ(Str(definition, 3504), QStringLiteral("Numero"));
+    EXPECT_EQ(Str(definition, 3505), QStringLiteral("x"));
     EXPECT_DOUBLE_EQ(lcPropGetFloat(cross, 1311), 1.0);
     EXPECT_DOUBLE_EQ(lcPropGetFloat(cross, 1312), 2.0);
 
