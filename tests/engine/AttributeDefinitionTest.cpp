@@ -11,6 +11,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <cmath>
 
@@ -233,6 +234,39 @@ TEST_F(AttributeDefinitionCommands, DefinitionShowsItsTagAndAReferenceOnlyItsVal
     lcPropPutBool(hidden, 1135, 0);
     lcWndRedraw(window);
     EXPECT_EQ(inkAround(4, 1.5, 4), 0) << "a hidden layer shows nothing";
+}
+
+TEST_F(AttributeDefinitionCommands, PropertyWindowNamesTheDefinitionAndEditsItsTexts)
+{
+    QWidget panel;
+    panel.resize(220, 320);
+    const LcHandle propwin = lcCreatePropwin(&panel, 0, 0, 220, 320);
+    ASSERT_TRUE(lcWndSetPropwin(window, propwin));
+    panel.show();
+    const LcHandle def = AddAttDef(modelSpace(), u"NUM", u"Numéro", u"1", 0, 0, 1);
+    lcBlockSelectEnt(modelSpace(), def, 1);
+    lcPropwinUpdate(propwin, 1);
+    auto* table = panel.findChild<QTableWidget*>();
+    ASSERT_NE(table, nullptr);
+    auto item = [&](const QString& name) -> QTableWidgetItem* {
+        for (int r = 0; r < table->rowCount(); ++r)
+            if (table->item(r, 0)->text() == name)
+                return table->item(r, 1);
+        return nullptr;
+    };
+    ASSERT_NE(item(QStringLiteral("Type")), nullptr);
+    EXPECT_EQ(item(QStringLiteral("Type"))->text(), QStringLiteral("Attribut Def"));
+    ASSERT_NE(item(QStringLiteral("Etiquette")), nullptr);
+    EXPECT_EQ(item(QStringLiteral("Etiquette"))->text(), QStringLiteral("NUM"));
+    QTableWidgetItem* value = item(QStringLiteral("Valeur par défaut"));
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->text(), QStringLiteral("1"));
+    // An emptied default stays empty (no colour word put in its place), in one undo step.
+    value->setText(QString());
+    EXPECT_EQ(lcPropGetQString(def, 3505), QString());
+    lcWndExeCommand(window, 304, 0);
+    EXPECT_EQ(lcPropGetQString(def, 3505), QStringLiteral("1"));
+    lcWndSetPropwin(window, 0);
 }
 
 // ------------------------------------------------------------------ API and files
