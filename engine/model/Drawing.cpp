@@ -368,9 +368,33 @@ bool Drawing::deleteObject(TableObject* object)
     return true;
 }
 
+bool Drawing::namedByLiveEntity(Handle h) const
+{
+    auto names = [h](const Entity* e) {
+        return e->layer == h || e->linetype == h || e->textStyle() == h
+            || (e->type() == kBlockRef && static_cast<const BlockRefEntity*>(e)->blockShown == h);
+    };
+    for (const TableObject* o : m_tables[3]) {
+        const auto* b = static_cast<const Block*>(o);
+        for (const Entity* e = b->first(); e; e = e->next) {
+            if (names(e))
+                return true;
+            if (e->type() == kBlockRef)
+                for (const AttributeEntity* a : static_cast<const BlockRefEntity*>(e)->attributes)
+                    if (names(a))
+                        return true;
+        }
+    }
+    return false;
+}
+
 bool Drawing::withdrawObject(TableObject* object)
 {
     if (!object || object->drawing() != this || IsProtected(object) || !table(object->tableKind()).contains(object))
+        return false;
+    // Something put on it since (through the API, outside the journal) keeps
+    // it: a live entity never names an object that is in no table.
+    if (namedByLiveEntity(object->handle()))
         return false;
     dropFromTable(object);
     m_withdrawn.push_back(object);

@@ -99,8 +99,10 @@ public:
     // and comes back at the end of its table with restoreObject. Protected
     // objects are refused; a withdrawn current object falls back as on a
     // delete. Withdrawn objects are destroyed with the content.
+    // An object still named by a live entity stays in its table.
     bool withdrawObject(TableObject* object);
     bool restoreObject(TableObject* object);
+    bool namedByLiveEntity(Handle h) const;
 
     // Puts a new entity at the end of `block` (or `after` it): gives it a
     // handle, an id and, when `withDefaults`, the current layer and linetype

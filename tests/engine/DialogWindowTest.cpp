@@ -490,6 +490,31 @@ TEST_F(Dialogs, NewLayerOfTheDialogGoesAfterWhatWasDrawnOnIt)
     EXPECT_EQ(lcPropGetHandle(line, 3013), made);
 }
 
+// The program may put entities on a layer the dialog made without going
+// through the journal: undoing the dialog then keeps that layer listed, so
+// that no live entity names a layer that is in no table.
+TEST_F(Dialogs, UndoKeepsADialogLayerThatTheProgramDrewOn)
+{
+    OnNextDialog([](QDialog& d) {
+        Child<QPushButton>(d, "velcadLayerNew")->click();
+        Child<QTableWidget>(d, "velcadLayerTable")->item(1, 0)->setText(QStringLiteral("PROG"));
+        Accept(d);
+    });
+    lcWndExeCommand(window, 501, 0);
+    const LcHandle made = lcDrwGetObjectByName(drawing, 1, u"PROG");
+    ASSERT_NE(made, 0u);
+    const LcHandle line = lcBlockAddLine(modelSpace(), 0, 0, 5, 5);
+    ASSERT_NE(line, 0u);
+    ASSERT_TRUE(lcPropPutHandle(line, 3013, made));
+
+    lcWndExeCommand(window, 304, 0);
+    EXPECT_EQ(lcDrwGetObjectByName(drawing, 1, u"PROG"), made);
+    EXPECT_TRUE(LayerNames(drawing).contains(QStringLiteral("PROG")));
+    EXPECT_EQ(lcPropGetHandle(line, 3013), made);
+    lcWndExeCommand(window, 305, 0);
+    EXPECT_EQ(LayerNames(drawing).count(QStringLiteral("PROG")), 1);
+}
+
 // The colour dialog and a settings dialog: Défaure gives back the old
 // value, Refaire the new one; choosing the colour already current records
 // nothing.
