@@ -235,6 +235,35 @@ LCAPI LcHandle lcBlkRefAddAtt(LcHandle hBlkRef, LcText tag, LcText prompt, LcTex
 LCAPI LcHandle lcTinAddPoint(LcHandle hTin, LcHandle hPtype, double x, double y, double z);
 LCAPI LcHandle lcTinPointGetFirst(LcHandle hTin);
 LCAPI LcHandle lcTinPointGetNext(LcHandle hTin, LcHandle hPoint);
+/* Optional: road plans (type 141, lcBlockAddRPlan), an alignment of straights
+ * between ordered vertices with a circular curve of the asked radius at each
+ * inner vertex (0: a sharp corner), tangent to both legs and shortened when
+ * the legs are too short. Vertex properties: f5001, f5002 x, y; f5031 radius
+ * asked; f5032 radius used and f5033 tangent length (read only). Road plan:
+ * f3771 length along the alignment, i3772 vertex count (read only).
+ * Chainage: distance along the alignment from the first vertex. */
+/* Appends a vertex (no curve); 0 when hRPlan is no road plan or a coordinate
+ * is not finite. */
+LCAPI LcHandle lcRPlanAddVer(LcHandle hRPlan, double x, double y);
+/* Success; 0 for an unknown vertex or a radius that is negative or not finite. */
+LCAPI LcBool lcRPlanSetCurve(LcHandle hVer, double radius);
+LCAPI LcBool lcRPlanSetPos(LcHandle hVer, double x, double y);
+/* Removes the vertex of hRPlan; its handle answers nothing afterwards. */
+LCAPI LcBool lcRPlanDeleteVer(LcHandle hRPlan, LcHandle hVer);
+/* Vertex walk in both directions; 0 past either end or for a vertex of
+ * another road plan. */
+LCAPI LcHandle lcRPlanGetFirstVer(LcHandle hRPlan);
+LCAPI LcHandle lcRPlanGetNextVer(LcHandle hRPlan, LcHandle hVer);
+LCAPI LcHandle lcRPlanGetLastVer(LcHandle hRPlan);
+LCAPI LcHandle lcRPlanGetPrevVer(LcHandle hRPlan, LcHandle hVer);
+LCAPI LcHandle lcRPlanGetVer(LcHandle hRPlan, int32_t index);
+/* The point at chainage dist and the direction of travel there (radians,
+ * counter-clockwise from +x); 0 outside [0, length] or below 2 vertices.
+ * Null outputs are skipped. */
+LCAPI LcBool lcRPlanGetPoint(LcHandle hRPlan, double dist, double* x, double* y, double* angle);
+/* Chainage of the point of the alignment nearest (x, y) and the distance to
+ * it, positive on the left of the direction of travel; 0 below 2 vertices. */
+LCAPI LcBool lcRPlanGetDist(LcHandle hRPlan, double x, double y, double* dist, double* offset);
 
 /* Optional: the entity kinds the program never creates itself (drawings read
  * from files and the engine's own commands hold them). Each answers the new

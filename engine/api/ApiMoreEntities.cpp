@@ -2,7 +2,7 @@
 // never creates itself (lines, circles, arcs, ellipses, multi-line texts,
 // attribute definitions, faces, multilines, and the kinds without a model class of their own:
 // construction lines, Windows-font and arc texts, images, viewports, Bezier
-// curves, dimensions, leaders and road plans). Drawings loaded from files
+// curves, dimensions, leaders), and road plans. Drawings loaded from files
 // and the engine's own drawing commands hold such entities; these entry
 // points give the same entities to the engine's callers and tests.
 //
@@ -14,6 +14,7 @@
 
 #include "engine/model/Entities.h"
 #include "engine/model/Polyline.h"
+#include "engine/model/RoadPlan.h"
 
 #include <cmath>
 
@@ -216,9 +217,10 @@ LCAPI LcHandle lcBlockAddLeader(LcHandle hBlock)
     return AddGeneric(hBlock, kLeader);
 }
 
+// Vertices through lcRPlanAddVer (ApiRoadPlan.cpp).
 LCAPI LcHandle lcBlockAddRPlan(LcHandle hBlock)
 {
-    return AddGeneric(hBlock, kRoadPlan);
+    return Guard<LcHandle>(0, [&] { return AddTo(hBlock, std::make_unique<RoadPlanEntity>()); });
 }
 
 LCAPI LcHandle lcBlockAddDimRot(LcHandle hBlock)

@@ -8,6 +8,7 @@
 #include "engine/model/Engine.h"
 #include "engine/model/Entities.h"
 #include "engine/model/Polyline.h"
+#include "engine/model/RoadPlan.h"
 
 #include <QHash>
 #include <QSet>
@@ -905,6 +906,26 @@ void DxfWriter::entity(const Entity& e, uint32_t owner)
     }
     case kHatch: hatch(static_cast<const HatchEntity&>(e), owner); return;
     case kAttribute: attribute(static_cast<const AttributeEntity&>(e), owner); return;
+    case kRoadPlan: {
+        // DXF has no road plan: an open polyline through the tangent points,
+        // each curve an exact bulge.
+        const QVector<AlignmentPoint> points = static_cast<const RoadPlanEntity&>(e).alignment();
+        if (points.size() < 2)
+            return;
+        entityStart("LWPOLYLINE", e, owner, handle());
+        str(100, "AcDbPolyline");
+        integer(90, int(points.size()));
+        integer(70, 0);
+        if (e.z != 0)
+            real(38, e.z);
+        for (qsizetype i = 0; i < points.size(); ++i) {
+            real(10, points[i].point.x());
+            real(20, points[i].point.y());
+            if (points[i].bulge != 0 && i + 1 < points.size())
+                real(42, points[i].bulge);
+        }
+        break;
+    }
     case kFace: {
         const auto& f = static_cast<const FaceEntity&>(e);
         entityStart("3DFACE", e, owner, handle());

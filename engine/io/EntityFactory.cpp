@@ -3,6 +3,7 @@
 
 #include "engine/model/Entities.h"
 #include "engine/model/Polyline.h"
+#include "engine/model/RoadPlan.h"
 
 namespace engine::io {
 
@@ -24,6 +25,7 @@ std::unique_ptr<Entity> MakeEntity(int type)
     case kFace: return std::make_unique<FaceEntity>();
     case kMline: return std::make_unique<MlineEntity>();
     case kTin: return std::make_unique<TinEntity>();
+    case kRoadPlan: return std::make_unique<RoadPlanEntity>();
     case kXline:
     case kWinText:
     case kImageRef:
@@ -37,8 +39,7 @@ std::unique_ptr<Entity> MakeEntity(int type)
     case kDimRad:
     case kDimDia:
     case kDimAng:
-    case kLeader:
-    case kRoadPlan: return std::make_unique<GenericEntity>(type);
+    case kLeader: return std::make_unique<GenericEntity>(type);
     default: return nullptr;
     }
 }

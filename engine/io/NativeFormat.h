@@ -20,7 +20,10 @@
 //               and its live entities in draw order (u32 length, body: type
 //               code, common data, stored numbers, the type's own geometry;
 //               a block reference carries its attributes; an attribute
-//               definition, type 120 in a draw order, has an attribute's body)
+//               definition, type 120 in a draw order, has an attribute's body;
+//               a road plan (version 2 on) its vertices: u32 count, then
+//               u8 flags, x, y, radius and, with flag 1, the vertex's
+//               stored numbers)
 //   "CURR"   := current layer, linetype, text style and view (table indexes)
 //
 // Texts are u32 UTF-16 unit counts followed by the units, so U+00FF and any
@@ -42,7 +45,11 @@ namespace engine::io {
 
 class FileProgress;
 
-constexpr uint32_t kNativeVersion = 1;
+// Version 2 added the vertices of road plans (141); a road plan of a version
+// 1 file has none.
+constexpr uint32_t kNativeVersion = 2;
+// First version whose road plans carry their vertices.
+constexpr uint32_t kNativeRoadPlanVertices = 2;
 
 // True when the bytes start like a native drawing file.
 bool LooksNative(const QByteArray& head);

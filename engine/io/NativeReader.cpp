@@ -11,6 +11,7 @@
 #include "engine/model/Engine.h"
 #include "engine/model/Entities.h"
 #include "engine/model/Polyline.h"
+#include "engine/model/RoadPlan.h"
 
 #include <algorithm>
 #include <cmath>
@@ -92,6 +93,7 @@ private:
     Drawing& m_d;
     FileProgress* m_progress;
     int m_error = kErrorNone;
+    uint32_t m_version = kNativeVersion;
     QVector<TableObject*> m_tables[6];
     std::vector<Entity*> m_serials;      // null for records this version skips
     std::vector<PendingRef> m_pending;
@@ -117,6 +119,7 @@ bool NativeReader::read()
         return refuse();
     if (version == 0 || version > kNativeVersion)
         return refuse(kErrorFormat);
+    m_version = version;
     m_d.clearContent();
     bool ended = false;
     while (!ended) {
@@ -543,6 +546,24 @@ bool NativeReader::entity(ByteReader r, Block& block)
         auto* m = static_cast<MlineEntity*>(e);
         m->closed = r.u8() != 0;
         ok = vertices(r, m, m->vertices);
+        break;
+    }
+    case kRoadPlan: {
+        if (m_version < kNativeRoadPlanVertices)
+            break;
+        auto* rp = static_cast<RoadPlanEntity*>(e);
+        const uint32_t n = r.count(25);
+        rp->vertices.reserve(int(n));
+        for (uint32_t i = 0; i < n && ok && r.ok(); ++i) {
+            const bool hasProps = r.u8() != 0;
+            const double x = coord(r);
+            const double y = coord(r);
+            RoadVertex* v = rp->addVertex(x, y);
+            const double radius = coord(r);
+            v->radius = radius > 0 ? radius : 0.0;
+            if (hasProps)
+                ok = props(r, *v);
+        }
         break;
     }
     case kTin: {

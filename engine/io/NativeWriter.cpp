@@ -7,6 +7,7 @@
 #include "engine/model/Engine.h"
 #include "engine/model/Entities.h"
 #include "engine/model/Polyline.h"
+#include "engine/model/RoadPlan.h"
 
 #include <QHash>
 
@@ -389,6 +390,18 @@ private:
                 m_w.f64(p->x); m_w.f64(p->y); m_w.f64(p->z);
                 if (hasProps)
                     props(*p);
+            }
+            break;
+        }
+        case kRoadPlan: {
+            const auto& rp = static_cast<const RoadPlanEntity&>(e);
+            m_w.u32(uint32_t(rp.vertices.size()));
+            for (const RoadVertex* v : rp.vertices) {
+                const bool hasProps = v->extra() && !v->extra()->empty();
+                m_w.u8(hasProps ? 1 : 0);
+                m_w.f64(v->x); m_w.f64(v->y); m_w.f64(v->radius);
+                if (hasProps)
+                    props(*v);
             }
             break;
         }

@@ -8,7 +8,7 @@
 // - Drawing.h: a drawing and its tables (TableObjects.h: layers, linetypes,
 //   text styles, blocks, images, views). Blocks keep their entities in draw
 //   order and their selection list.
-// - Entity.h, Entities.h, Polyline.h: the entities and their numbers.
+// - Entity.h, Entities.h, Polyline.h, RoadPlan.h: the entities and their numbers.
 // - Clone.h: copies between drawings, block cycles, explode.
 // - Colors.h, TextMetrics.h, Geometry.h: colour texts and palette, text
 //   width, plane geometry and bulges.
@@ -36,6 +36,7 @@
 #include "engine/model/Object.h"
 #include "engine/model/Polyline.h"
 #include "engine/model/PropertyList.h"
+#include "engine/model/RoadPlan.h"
 #include "engine/model/TableObjects.h"
 #include "engine/model/TextMetrics.h"
 #include "engine/model/Value.h"

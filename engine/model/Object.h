@@ -28,6 +28,7 @@ enum class ObjectKind : uint8_t {
     View,           // table kind 7
     Entity,
     Vertex,         // polyline and multiline vertices
+    RoadVertex,     // road plan vertices
     TinPoint,
     Window,         // engine window (window layer)
     PropertyWindow, // property window (window layer)

@@ -61,6 +61,8 @@ const List kListPolyline = {{3302, true}, {3303, true}, {3308, true}, {3309, tru
 const List kListMline = {{3354, true}, {3355, false}};
 const List kListVertex = {{5001, false}, {5002, false}, {5003, false}, {5005, false},
                       {5011, false}, {5012, false}, {5021, false}};
+const List kListRoadPlan = {{3771, true}, {3772, true}};
+const List kListRoadVertex = {{5001, false}, {5002, false}, {5031, false}, {5032, true}, {5033, true}};
 const List kListTinPoint = {{5052, false}, {5053, false}, {5054, false}};
 const List kListWindow = {{301, true}, {302, false}, {303, false}};
 
@@ -87,6 +89,7 @@ const List* EntityList(int type)
     case kTin: return &kListTin;
     case kPolyline: return &kListPolyline;
     case kMline: return &kListMline;
+    case kRoadPlan: return &kListRoadPlan;
     default: return nullptr;
     }
 }
@@ -111,6 +114,7 @@ std::vector<PropertyInfo> PropertiesOf(const Object& object)
         break;
     case ObjectKind::Vertex: Append(out, kListVertex); break;
     case ObjectKind::TinPoint: Append(out, kListTinPoint); break;
+    case ObjectKind::RoadVertex: Append(out, kListRoadVertex); break;
     case ObjectKind::Window: Append(out, kListWindow); break;
     default: break;
     }

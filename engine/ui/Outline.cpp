@@ -4,6 +4,7 @@
 #include "engine/model/Drawing.h"
 #include "engine/model/Entities.h"
 #include "engine/model/Polyline.h"
+#include "engine/model/RoadPlan.h"
 #include "engine/ui/Dimensions.h"
 
 #include <cmath>
@@ -105,6 +106,14 @@ void AppendOutline(const Entity& e, Outline& out, const QTransform& map, int dep
         if (m.closed && !poly.isEmpty())
             poly << poly.front();
         out.paths << poly;
+        return;
+    }
+    case kRoadPlan: {
+        const QVector<QPointF> chain = static_cast<const RoadPlanEntity&>(e).path();
+        if (chain.size() == 1)
+            out.nodes << map.map(chain.front());
+        else if (!chain.isEmpty())
+            out.paths << map.map(QPolygonF(chain));
         return;
     }
     case kCircle: {
@@ -322,6 +331,28 @@ void SnapCandidates(const Entity& e, int mask, QVector<QPointF>& out)
             if (curved && (mask & kSnapCentre))
                 out << arc.center;
         });
+        return;
+    }
+    case kRoadPlan: {
+        // Ends and tangent points, middles of the pieces, centres of the curves.
+        const QVector<AlignmentPoint> a = static_cast<const RoadPlanEntity&>(e).alignment();
+        for (qsizetype i = 0; i < a.size(); ++i) {
+            if (mask & kSnapEnd)
+                out << a[i].point;
+            if (i + 1 == a.size())
+                break;
+            ArcSegment arc;
+            const bool curved = BulgeArc(a[i].point, a[i + 1].point, a[i].bulge, arc);
+            if (mask & kSnapMiddle) {
+                if (curved) {
+                    const double m = arc.startAngle + arc.sweep / 2;
+                    out << arc.center + QPointF(std::cos(m), std::sin(m)) * arc.radius;
+                } else
+                    out << (a[i].point + a[i + 1].point) / 2;
+            }
+            if (curved && (mask & kSnapCentre))
+                out << arc.center;
+        }
         return;
     }
     case kCircle: {

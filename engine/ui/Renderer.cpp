@@ -5,6 +5,7 @@
 #include "engine/model/Engine.h"
 #include "engine/model/Entities.h"
 #include "engine/model/Polyline.h"
+#include "engine/model/RoadPlan.h"
 #include "engine/model/TextMetrics.h"
 #include "engine/ui/Curves.h"
 #include "engine/ui/Dimensions.h"
@@ -441,6 +442,13 @@ void Renderer::drawEntity(const Entity& e, const Context& ctx)
                 poly << ctx.map.map(line.closed ? line.first() : line.last());
             m_painter.drawPolyline(poly);
         }
+        return;
+    }
+    case kRoadPlan: {
+        QPolygonF poly;
+        for (const QPointF& p : static_cast<const RoadPlanEntity&>(e).path())
+            poly << ctx.map.map(p);
+        m_painter.drawPolyline(poly);
         return;
     }
     case kTin: {
