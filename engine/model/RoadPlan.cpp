@@ -160,32 +160,33 @@ bool RoadPlanEntity::removeVertex(RoadVertex* v)
     return true;
 }
 
-QVector<RoadCurve> RoadPlanEntity::curves() const
+QVector<RoadCurve> RoadCurves(const QVector<QPointF>& points, const QVector<double>& radii)
 {
-    const int n = int(vertices.size());
+    const int n = int(points.size());
     QVector<RoadCurve> out(n);
     if (n < 3)
         return out;
     // Tangent length each inner vertex asks for, and tan(|D| / 2).
     QVector<double> asked(n, 0.0), halfTan(n, 0.0);
     for (int i = 1; i + 1 < n; ++i) {
-        const QPointF in = vertices[i]->point() - vertices[i - 1]->point();
-        const QPointF on = vertices[i + 1]->point() - vertices[i]->point();
+        const QPointF in = points[i] - points[i - 1];
+        const QPointF on = points[i + 1] - points[i];
         const double lin = Norm(in), lon = Norm(on);
         if (!(lin > 0) || !(lon > 0))
             continue;
         const double turn = std::atan2(Cross(in, on), Dot(in, on));
         out[i].turn = turn;
-        if (!(vertices[i]->radius > 0) || std::fabs(turn) < kMinTurn || std::fabs(turn) > kPi - kMinTurn)
+        const double radius = i < radii.size() ? radii[i] : 0.0;
+        if (!(radius > 0) || !std::isfinite(radius) || std::fabs(turn) < kMinTurn || std::fabs(turn) > kPi - kMinTurn)
             continue;
         halfTan[i] = std::tan(std::fabs(turn) / 2);
-        asked[i] = vertices[i]->radius * halfTan[i];
+        asked[i] = radius * halfTan[i];
     }
     // What each leg k (vertex k to k + 1) allows the curves at its two ends.
     QVector<double> allowed = asked;
     for (int k = 0; k + 1 < n; ++k) {
         const double a = asked[k], b = asked[k + 1];
-        const double leg = Norm(vertices[k + 1]->point() - vertices[k]->point());
+        const double leg = Norm(points[k + 1] - points[k]);
         if (a + b <= leg)
             continue;
         const double f = leg / (a + b);
@@ -200,13 +201,13 @@ QVector<RoadCurve> RoadPlanEntity::curves() const
     return out;
 }
 
-QVector<AlignmentPoint> RoadPlanEntity::alignment() const
+QVector<AlignmentPoint> RoadAlignment(const QVector<QPointF>& points, const QVector<double>& radii)
 {
     QVector<AlignmentPoint> out;
-    const int n = int(vertices.size());
+    const int n = int(points.size());
     if (n < 2)
         return out;
-    const QVector<RoadCurve> c = curves();
+    const QVector<RoadCurve> c = RoadCurves(points, radii);
     auto push = [&out](const QPointF& p, double bulge) {
         // Two curves that meet on a leg: no straight of no length between them.
         if (!out.isEmpty()) {
@@ -218,32 +219,62 @@ QVector<AlignmentPoint> RoadPlanEntity::alignment() const
         }
         out.push_back({p, bulge});
     };
-    push(vertices[0]->point(), 0);
+    push(points[0], 0);
     for (int i = 1; i + 1 < n; ++i) {
-        const QPointF v = vertices[i]->point();
+        const QPointF v = points[i];
         if (!(c[i].tangent > 0)) {
             push(v, 0);
             continue;
         }
-        const QPointF in = v - vertices[i - 1]->point();
-        const QPointF on = vertices[i + 1]->point() - v;
+        const QPointF in = v - points[i - 1];
+        const QPointF on = points[i + 1] - v;
         push(v - in / Norm(in) * c[i].tangent, std::tan(c[i].turn / 4));
         push(v + on / Norm(on) * c[i].tangent, 0);
     }
-    push(vertices[n - 1]->point(), 0);
+    push(points[n - 1], 0);
     return out;
 }
 
-QVector<QPointF> RoadPlanEntity::path(double maxStepRadians) const
+QVector<QPointF> FlattenAlignment(const QVector<AlignmentPoint>& a, double maxStepRadians)
 {
     QVector<QPointF> out;
-    const QVector<AlignmentPoint> a = alignment();
     for (int i = 0; i < a.size(); ++i) {
         out.push_back(a[i].point);
         if (i + 1 < a.size() && a[i].bulge != 0)
             FlattenBulge(a[i].point, a[i + 1].point, a[i].bulge, maxStepRadians, out);
     }
     return out;
+}
+
+void RoadPlanEntity::split(QVector<QPointF>& points, QVector<double>& radii) const
+{
+    points.reserve(vertices.size());
+    radii.reserve(vertices.size());
+    for (const RoadVertex* v : vertices) {
+        points.push_back(v->point());
+        radii.push_back(v->radius);
+    }
+}
+
+QVector<RoadCurve> RoadPlanEntity::curves() const
+{
+    QVector<QPointF> points;
+    QVector<double> radii;
+    split(points, radii);
+    return RoadCurves(points, radii);
+}
+
+QVector<AlignmentPoint> RoadPlanEntity::alignment() const
+{
+    QVector<QPointF> points;
+    QVector<double> radii;
+    split(points, radii);
+    return RoadAlignment(points, radii);
+}
+
+QVector<QPointF> RoadPlanEntity::path(double maxStepRadians) const
+{
+    return FlattenAlignment(alignment(), maxStepRadians);
 }
 
 double RoadPlanEntity::length() const

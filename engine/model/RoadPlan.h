@@ -63,6 +63,14 @@ struct RoadCurve {
     double turn = 0;       // signed deflection, radians
 };
 
+// The same for plain points and asked radii (a plan being drawn): the curves
+// and the alignment of a plan with these vertices.
+QVector<RoadCurve> RoadCurves(const QVector<QPointF>& points, const QVector<double>& radii);
+QVector<AlignmentPoint> RoadAlignment(const QVector<QPointF>& points, const QVector<double>& radii);
+// An alignment as one chain of points, arcs cut into pieces of at most
+// `maxStepRadians`.
+QVector<QPointF> FlattenAlignment(const QVector<AlignmentPoint>& alignment, double maxStepRadians);
+
 class RoadPlanEntity : public Entity {
 public:
     RoadPlanEntity() : Entity(kRoadPlan) {}
@@ -103,6 +111,7 @@ public:
 
 private:
     void renumber(int from);
+    void split(QVector<QPointF>& points, QVector<double>& radii) const;
 };
 
 } // namespace engine

@@ -84,6 +84,7 @@ const CommandName kNames[] = {
     {240, u"Multiligne", true},
     {241, u"Spline", true},
     {242, u"Road Plan", true},
+    {242, u"TRACE", false},
     {243, u"Bezier", true},
     {244, u"Triangulation", true},
     {245, u"Face", true},

@@ -1333,6 +1333,7 @@ std::unique_ptr<Tool> MakeDrawTool(EngineWindow& w, int number)
     case 239: return std::make_unique<EcwTool>(w, number);
     case 240: return std::make_unique<MlineTool>(w, number);
     case 241: return std::make_unique<SplineTool>(w, number);
+    case 242: return MakeRoadPlanTool(w, number);
     case 244: return std::make_unique<TriangulationTool>(w, number);
     case 212: return std::make_unique<MoreTextTool>(w, number, kMText);
     case 213: return std::make_unique<MoreTextTool>(w, number, kArcText);

@@ -79,6 +79,8 @@ QVector<Handle> EntitiesInRect(const Block& block, const QPointF& a, const QPoin
 std::unique_ptr<Tool> MakeEditTool(EngineWindow& window, int number);
 std::unique_ptr<Tool> MakeCutTool(EngineWindow& window, int number);
 std::unique_ptr<Tool> MakeDrawTool(EngineWindow& window, int number);
+// Command 242, road plans (RoadPlanTool.cpp).
+std::unique_ptr<Tool> MakeRoadPlanTool(EngineWindow& window, int number);
 // Command 217: a new attribute definition.
 std::unique_ptr<Tool> MakeAttributeDefinitionTool(EngineWindow& window, int number);
 

@@ -1,8 +1,10 @@
 // RoadPlanTest.cpp: road plans (141): the length of straights and fillet
 // curves against closed forms, chainages and offsets, clamped curves, vertex
 // edits, maps, copies into another drawing, the native file (and version 1
-// files), the DXF polyline checked by ezdxf.
+// files), the DXF polyline checked by ezdxf; command 242 driven by clicks and
+// typed texts, scale, mirror and erase with their undo, and the drawn curve.
 #include "FileTestSupport.h"
+#include "WindowTestFixture.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -50,6 +52,7 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
+        api = RoadPlanApi();
         ASSERT_TRUE(api.complete());
     }
     LcHandle plan(const std::vector<Vtx>& vertices, LcHandle block = 0)
@@ -388,6 +391,188 @@ TEST_F(RoadPlans, DxfHoldsAnLwpolylineWithExactBulges)
     EXPECT_EQ(lcPropGetInt(read, 3026), 102);
     EXPECT_NEAR(lcPropGetFloat(read, 3308), Length(rp), 1e-6);
     lcDeleteDrawing(back);
+}
+
+// ------------------------------------------------------------------ command 242 and the window
+
+std::vector<LcHandle>& Made()
+{
+    static std::vector<LcHandle> made;
+    return made;
+}
+
+class RoadPlanWindow : public windowtest::WindowFixture {
+protected:
+    void SetUp() override
+    {
+        WindowFixture::SetUp();
+        api = RoadPlanApi();   // the slots of the engine just loaded
+        ASSERT_TRUE(api.complete());
+        Made().clear();
+        lcOnEventAddEntity([](LcHandle, int32_t, int32_t e) { Made().push_back(LcHandle(e)); });
+        lcWndExeCommand(window, 403, 0);
+    }
+    // Clicks at the pixel of (x, y); answers the tolerance of that click.
+    double click(double x, double y, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QTest::mouseClick(canvas(), button, Qt::NoModifier, windowtest::PixelOf(window, x, y));
+        return lcPropGetFloat(window, 324);
+    }
+    LcHandle redPlan(const std::vector<Vtx>& vertices)
+    {
+        const LcHandle rp = lcBlockAddRPlan(modelSpace());
+        for (const Vtx& v : vertices)
+            api.setCurve(api.addVer(rp, v.x, v.y), v.radius);
+        lcPropPutStr(rp, 3003, u"255,0,0");
+        return rp;
+    }
+    static bool Live(LcHandle e) { return e && !lcPropGetBool(e, 3027); }
+    RoadPlanApi api;
+};
+
+TEST_F(RoadPlanWindow, CommandMakesThePlanFromClicksAndATypedRadiusWithUndo)
+{
+    lcWndExeCommand(window, 242, 0);
+    EXPECT_EQ(prompt(), QStringLiteral("Road Plan : premier point"));
+    const double tolerance = click(0, 0);
+    EXPECT_EQ(prompt(), QStringLiteral("Point suivant ou (R)ayon <0.000> (U) annuler, Entrée pour terminer"));
+    typeLine(QStringLiteral("100,0"));
+    typeLine(QStringLiteral("R"));
+    EXPECT_EQ(prompt(), QStringLiteral("Rayon des courbes <0.000> :"));
+    typeLine(QStringLiteral("vingt"));
+    EXPECT_EQ(prompt(), QStringLiteral("Rayon des courbes <0.000> :")) << "not a number: asked again";
+    typeLine(QStringLiteral("20,5"));
+    EXPECT_EQ(prompt(), QStringLiteral("Point suivant ou (R)ayon <20.500> (U) annuler, Entrée pour terminer"));
+    // A point taken back, then the real one.
+    typeLine(QStringLiteral("50,50"));
+    typeLine(QStringLiteral("U"));
+    typeLine(QStringLiteral("100,100"));
+    EXPECT_TRUE(Made().empty()) << "nothing is made before the end";
+    typeLine(QString());
+    EXPECT_EQ(prompt(), QStringLiteral("Commande :"));
+
+    ASSERT_EQ(Made().size(), 1u) << "event 20 once";
+    const LcHandle rp = Made().front();
+    EXPECT_EQ(lcPropGetInt(rp, 3026), 141);
+    EXPECT_EQ(lcPropGetHandle(rp, 3013), lcPropGetHandle(drawing, 511));
+    ASSERT_EQ(lcPropGetInt(rp, 3772), 3);
+    EXPECT_EQ(lcPropGetFloat(api.ver(rp, 0), 5031), 0.0);
+    EXPECT_EQ(lcPropGetFloat(api.ver(rp, 1), 5031), 20.5);
+    EXPECT_EQ(lcPropGetFloat(api.ver(rp, 2), 5031), 0.0);
+    const double length = 200 - 2 * 20.5 + kPi * 20.5 / 2;
+    EXPECT_NEAR(Length(rp), length, 4 * tolerance);
+
+    lcWndExeCommand(window, 304, 0);
+    EXPECT_FALSE(Live(rp));
+    lcWndExeCommand(window, 305, 0);
+    EXPECT_TRUE(Live(rp));
+    EXPECT_EQ(lcPropGetInt(rp, 3772), 3);
+    EXPECT_NEAR(Length(rp), length, 4 * tolerance);
+}
+
+struct EndCase {
+    const char* name;
+    const char* start;                 // typed name, or "" for the number
+    std::vector<const char*> typed;    // points, after the first click
+    int end;                           // 0 Enter, 1 right click, 2 Esc
+    size_t made;
+};
+
+TEST_F(RoadPlanWindow, NamesStartItEnterOrRightClickEndItEscAbandons)
+{
+    const EndCase cases[] = {
+        {"typed TRACE, Enter", "TRACE", {"50,0"}, 0, 1},
+        {"typed road plan, right click", "road plan", {"50,0", "50,50"}, 1, 1},
+        {"Esc", "", {"50,0", "50,50"}, 2, 0},
+        {"one vertex", "", {}, 0, 0},
+        {"the only point taken back", "", {"U"}, 0, 0},
+    };
+    for (const EndCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Made().clear();
+        if (*c.start)
+            typeLine(QString::fromUtf8(c.start));
+        else
+            lcWndExeCommand(window, 242, 0);
+        EXPECT_EQ(prompt(), QStringLiteral("Road Plan : premier point"));
+        click(0, 0);
+        for (const char* t : c.typed)
+            typeLine(QString::fromUtf8(t));
+        if (c.end == 0)
+            typeLine(QString());
+        else if (c.end == 1)
+            click(10, 10, Qt::RightButton);
+        else
+            QTest::keyClick(canvas(), Qt::Key_Escape);
+        EXPECT_EQ(prompt(), QStringLiteral("Commande :"));
+        EXPECT_EQ(Made().size(), c.made);
+        if (c.made) {
+            EXPECT_EQ(lcPropGetInt(Made().front(), 3772), int(c.typed.size()) + 1);
+        }
+    }
+}
+
+struct EditCase {
+    const char* name;
+    int command;
+    std::vector<const char*> typed;
+    double lengthFactor;
+    double x1, radius1;    // vertex 1 afterwards (live), or erased when radius1 < 0
+};
+
+TEST_F(RoadPlanWindow, ScaleMirrorAndEraseUndoToTheSamePlan)
+{
+    const EditCase cases[] = {
+        {"scale 2", 310, {"0,0", "2"}, 2, 200, 40},
+        {"mirror", 311, {"0,0", "0,10", ""}, 1, -100, 20},
+        {"erase", 307, {}, 1, 100, -1},
+    };
+    const LcHandle rp = redPlan({{0, 0}, {100, 0, 20}, {100, 100}});
+    const LcHandle v1 = api.ver(rp, 1);
+    const double length = Length(rp);
+    for (const EditCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        lcBlockSelectEnt(modelSpace(), rp, 1);
+        lcWndExeCommand(window, c.command, 0);
+        for (const char* t : c.typed)
+            typeLine(QString::fromUtf8(t));
+        EXPECT_EQ(prompt(), QStringLiteral("Commande :"));
+        if (c.radius1 < 0) {
+            EXPECT_FALSE(Live(rp));
+        } else {
+            EXPECT_NEAR(Length(rp), length * c.lengthFactor, 1e-9);
+            EXPECT_NEAR(lcPropGetFloat(v1, 5001), c.x1, 1e-9);
+            EXPECT_NEAR(lcPropGetFloat(v1, 5031), c.radius1, 1e-9);
+        }
+        lcWndExeCommand(window, 304, 0);
+        ASSERT_TRUE(Live(rp));
+        EXPECT_EQ(api.ver(rp, 1), v1) << "the vertices keep their handles";
+        EXPECT_NEAR(Length(rp), length, 1e-9);
+        EXPECT_NEAR(lcPropGetFloat(v1, 5001), 100, 1e-9);
+        EXPECT_NEAR(lcPropGetFloat(v1, 5031), 20, 1e-9);
+    }
+}
+
+TEST_F(RoadPlanWindow, TheCurveIsDrawnThroughTheMiddleOfItsArcNotThroughTheCorner)
+{
+    redPlan({{0, 0}, {100, 0, 40}, {100, 100}});
+    lcWndExeCommand(window, 403, 0);
+    const QImage image = grab();
+    auto redNear = [&](double x, double y) {
+        const QPoint p = windowtest::PixelOf(window, x, y);
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                if (image.valid(p.x() + dx, p.y() + dy) && windowtest::IsRed(image.pixel(p.x() + dx, p.y() + dy)))
+                    return true;
+        return false;
+    };
+    // The arc about (60, 40) of radius 40 from (60, 0) to (100, 40).
+    const double h = 40 * std::sqrt(0.5);
+    EXPECT_TRUE(redNear(60 + h, 40 - h)) << "middle of the arc";
+    EXPECT_TRUE(redNear(30, 0)) << "first straight";
+    EXPECT_TRUE(redNear(100, 70)) << "second straight";
+    // The corner lies 40 (sqrt 2 - 1) = 16.6 units off the curve.
+    EXPECT_FALSE(redNear(100, 0)) << "the corner is cut by the curve";
 }
 
 } // namespace
