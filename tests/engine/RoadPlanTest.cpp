@@ -470,6 +470,26 @@ TEST_F(RoadPlanWindow, CommandMakesThePlanFromClicksAndATypedRadiusWithUndo)
     EXPECT_NEAR(Length(rp), length, 4 * tolerance);
 }
 
+TEST_F(RoadPlanWindow, PointsSnapToTheTangentPointsAndCentresOfAnotherPlan)
+{
+    // Tangent points (80, 0) and (100, 20), centre (80, 20).
+    redPlan({{0, 0}, {100, 0, 20}, {100, 100}});
+    lcWndExeCommand(window, 403, 0);
+    lcPropPutBool(view(), 1383, 1);
+    lcPropPutInt(view(), 1384, 2);
+    lcWndExeCommand(window, 242, 0);
+    click(80.4, 0.3);
+    lcPropPutInt(view(), 1384, 8);
+    click(80.3, 19.6);
+    typeLine(QString());
+    ASSERT_EQ(Made().size(), 1u);
+    const LcHandle rp = Made().front();
+    EXPECT_EQ(lcPropGetFloat(api.ver(rp, 0), 5001), 80.0);
+    EXPECT_EQ(lcPropGetFloat(api.ver(rp, 0), 5002), 0.0);
+    EXPECT_EQ(lcPropGetFloat(api.ver(rp, 1), 5001), 80.0);
+    EXPECT_EQ(lcPropGetFloat(api.ver(rp, 1), 5002), 20.0);
+}
+
 struct EndCase {
     const char* name;
     const char* start;                 // typed name, or "" for the number
@@ -551,6 +571,32 @@ TEST_F(RoadPlanWindow, ScaleMirrorAndEraseUndoToTheSamePlan)
         EXPECT_NEAR(lcPropGetFloat(v1, 5001), 100, 1e-9);
         EXPECT_NEAR(lcPropGetFloat(v1, 5031), 20, 1e-9);
     }
+}
+
+TEST_F(RoadPlanWindow, RubberBandFollowsTheCursorWithTheCurve)
+{
+    lcWndExeCommand(window, 242, 0);
+    typeLine(QStringLiteral("0,0"));
+    typeLine(QStringLiteral("100,0"));
+    typeLine(QStringLiteral("R"));
+    typeLine(QStringLiteral("40"));
+    QTest::mouseMove(canvas(), windowtest::PixelOf(window, 100, 100));
+    QApplication::processEvents();
+    const QImage image = grab();
+    auto magentaNear = [&](double x, double y) {
+        const QPoint p = windowtest::PixelOf(window, x, y);
+        for (int dx = -2; dx <= 2; ++dx)
+            for (int dy = -2; dy <= 2; ++dy) {
+                const QRgb c = image.valid(p.x() + dx, p.y() + dy) ? image.pixel(p.x() + dx, p.y() + dy) : 0;
+                if (qRed(c) > 200 && qGreen(c) < 80 && qBlue(c) > 200)
+                    return true;
+            }
+        return false;
+    };
+    const double h = 40 * std::sqrt(0.5);
+    EXPECT_TRUE(magentaNear(60 + h, 40 - h)) << "the curve at the last point, towards the cursor";
+    EXPECT_FALSE(magentaNear(100, 0)) << "the corner is cut";
+    EXPECT_TRUE(Made().empty());
 }
 
 TEST_F(RoadPlanWindow, TheCurveIsDrawnThroughTheMiddleOfItsArcNotThroughTheCorner)
