@@ -281,7 +281,7 @@ LCAPI LcBool lcEntExplode(LcHandle hEnt, int32_t)
         Entity* e = EntityOf(hEnt);
         if (!e || e->erased)
             return 0;
-        const bool explodable = e->type() == kBlockRef || e->type() == kPolyline;
+        const bool explodable = Explodable(*e);
         ExplodeEntity(*e);
         return explodable ? 1 : 0;
     });

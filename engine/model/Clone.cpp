@@ -6,6 +6,7 @@
 #include "engine/model/Engine.h"
 #include "engine/model/Entities.h"
 #include "engine/model/Polyline.h"
+#include "engine/model/RoadPlan.h"
 
 #include <QSet>
 
@@ -32,6 +33,36 @@ bool ContainsRec(const Block& outer, const Block& inner, QSet<const Block*>& see
             return true;
     }
     return false;
+}
+
+// One piece of an exploded polyline or road plan, from a to b: an arc when
+// the bulge makes one, otherwise a line; it carries the source's drawn data.
+std::unique_ptr<Entity> PieceOf(const Entity& source, const QPointF& a, double za, const QPointF& b, double zb, double bulge)
+{
+    std::unique_ptr<Entity> piece;
+    ArcSegment arc;
+    if (BulgeArc(a, b, bulge, arc)) {
+        auto e = std::make_unique<ArcEntity>();
+        e->cx = arc.center.x();
+        e->cy = arc.center.y();
+        e->radius = arc.radius;
+        e->startAngle = arc.startAngle;
+        e->sweep = arc.sweep;
+        piece = std::move(e);
+    } else {
+        auto e = std::make_unique<LineEntity>();
+        e->x1 = a.x(); e->y1 = a.y(); e->z1 = za;
+        e->x2 = b.x(); e->y2 = b.y(); e->z2 = zb;
+        piece = std::move(e);
+    }
+    piece->layer = source.layer;
+    piece->linetype = source.linetype;
+    piece->color = source.color;
+    piece->data = source.data;
+    piece->userData = source.userData;
+    piece->lineWeight = source.lineWeight;
+    piece->linetypeScale = source.linetypeScale;
+    return piece;
 }
 
 Handle Resolve(Handle h, const Drawing* from, Drawing& to)
@@ -194,6 +225,11 @@ int CopyBlocksBetween(Drawing& source, Drawing& target, const QString& name)
     return int(shells.size());
 }
 
+bool Explodable(const Entity& entity)
+{
+    return entity.type() == kBlockRef || entity.type() == kPolyline || entity.type() == kRoadPlan;
+}
+
 int ExplodeEntity(Entity& entity)
 {
     Drawing* d = entity.drawing();
@@ -243,37 +279,25 @@ int ExplodeEntity(Entity& entity)
     if (entity.type() == kPolyline) {
         auto& pl = static_cast<PolylineEntity&>(entity);
         const QVector<Vertex*>& items = pl.vertices.items;
-        auto piece = [&](const Vertex* a, const Vertex* b) {
-            ArcSegment arc;
-            if (BulgeArc(a->point(), b->point(), a->bulge, arc)) {
-                auto e = std::make_unique<ArcEntity>();
-                e->cx = arc.center.x();
-                e->cy = arc.center.y();
-                e->radius = arc.radius;
-                e->startAngle = arc.startAngle;
-                e->sweep = arc.sweep;
-                return std::unique_ptr<Entity>(std::move(e));
-            }
-            auto e = std::make_unique<LineEntity>();
-            e->x1 = a->x; e->y1 = a->y; e->z1 = a->z;
-            e->x2 = b->x; e->y2 = b->y; e->z2 = b->z;
-            return std::unique_ptr<Entity>(std::move(e));
-        };
         for (const PolylineEntity::Path& path : PolylineEntity::PathsOf(items)) {
             for (int i = path.first; i <= path.last; ++i) {
                 const Vertex* b = i < path.last ? items[i + 1] : (pl.closed && path.last > path.first ? items[path.first] : nullptr);
                 if (!b)
                     break;
-                std::unique_ptr<Entity> e = piece(items[i], b);
-                e->layer = pl.layer;
-                e->linetype = pl.linetype;
-                e->color = pl.color;
-                e->data = pl.data;
-                e->userData = pl.userData;
-                e->lineWeight = pl.lineWeight;
-                e->linetypeScale = pl.linetypeScale;
-                place(std::move(e));
+                const Vertex* a = items[i];
+                place(PieceOf(pl, a->point(), a->z, b->point(), b->z, a->bulge));
             }
+        }
+        d->eraseEntity(&entity);
+        return made;
+    }
+    if (entity.type() == kRoadPlan) {
+        const auto& plan = static_cast<RoadPlanEntity&>(entity);
+        const QVector<AlignmentPoint> a = plan.alignment();
+        for (int i = 0; i + 1 < a.size(); ++i) {
+            std::unique_ptr<Entity> piece = PieceOf(plan, a[i].point, plan.z, a[i + 1].point, plan.z, a[i].bulge);
+            piece->z = plan.z;
+            place(std::move(piece));
         }
         d->eraseEntity(&entity);
         return made;

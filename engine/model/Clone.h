@@ -40,8 +40,10 @@ bool ReferenceAllowed(const Block& container, const Block& shown);
 // in its owner block (content on layer "0" takes the reference's layer,
 // "ByBlock" colours take the reference's colour; the block's attribute
 // definitions are left out and the reference's visible attributes become texts),
-// then erases it. A polyline becomes lines and arcs. Answers the number of
-// entities made.
+// then erases it. A polyline or a road plan becomes lines and arcs (one per
+// straight or curve). Answers the number of entities made.
 int ExplodeEntity(Entity& entity);
+// True for the kinds ExplodeEntity takes apart.
+bool Explodable(const Entity& entity);
 
 } // namespace engine

@@ -629,7 +629,7 @@ public:
     }
 };
 
-// Explode (312): block references and polylines.
+// Explode (312): block references, polylines and road plans.
 class ExplodeTool : public EditTool {
 public:
     ExplodeTool(EngineWindow& w, int number) : EditTool(w, number, QStringLiteral("Décompose")) {}
@@ -647,7 +647,7 @@ private:
     static void explode(Edit& edit, Handle h)
     {
         Entity* e = LiveEntity(h);
-        if (!e || (e->type() != kBlockRef && e->type() != kPolyline) || !AllowErase(h) || !(e = LiveEntity(h)))
+        if (!e || !Explodable(*e) || !AllowErase(h) || !(e = LiveEntity(h)))
             return;
         Block* b = e->block();
         const Handle previous = e->prev ? e->prev->handle() : 0;

@@ -621,4 +621,80 @@ TEST_F(RoadPlanWindow, TheCurveIsDrawnThroughTheMiddleOfItsArcNotThroughTheCorne
     EXPECT_FALSE(redNear(100, 0)) << "the corner is cut by the curve";
 }
 
+int& ErasesAsked()
+{
+    static int count = 0;
+    return count;
+}
+
+TEST_F(RoadPlanWindow, ExplodeGivesItsStraightsAndCurveInItsPlaceAndUndoBringsThePlanBack)
+{
+    const LcHandle layer = lcDrwAddLayer(drawing, QStringLiteral("AXE"), QStringLiteral("3"), 0, 0);
+    const LcHandle before = lcBlockAddLine(modelSpace(), -10, -10, -20, -20);
+    // Tangent points (80, 0) and (100, 20), centre (80, 20).
+    const LcHandle rp = redPlan({{0, 0}, {100, 0, 20}, {100, 100}});
+    const LcHandle after = lcBlockAddLine(modelSpace(), -30, -30, -40, -40);
+    lcPropPutHandle(rp, 3013, layer);
+    lcPropPutStr(rp, 3033, QStringLiteral("LOT=3\u00FF"));
+    const LcHandle v1 = api.ver(rp, 1);
+    const double length = Length(rp);
+    ASSERT_NEAR(length, 160 + 10 * kPi, 1e-9);
+    ErasesAsked() = 0;
+    lcOnEventEntErase([](LcHandle) { ++ErasesAsked(); });
+    Made().clear();
+
+    lcBlockSelectEnt(modelSpace(), rp, 1);
+    lcWndExeCommand(window, 312, 0);
+    lcOnEventEntErase(nullptr);
+    EXPECT_EQ(ErasesAsked(), 1) << "asked before the plan goes";
+    EXPECT_FALSE(Live(rp));
+    std::vector<LcHandle> order;
+    for (LcHandle e = lcBlockGetFirstEnt(modelSpace()); e; e = lcBlockGetNextEnt(modelSpace(), e))
+        order.push_back(e);
+    ASSERT_EQ(order.size(), 5u);
+    EXPECT_EQ(order.front(), before);
+    EXPECT_EQ(order.back(), after);
+    const std::vector<LcHandle> pieces(order.begin() + 1, order.end() - 1);
+    EXPECT_EQ(Made(), pieces) << "event 20 per piece";
+    ASSERT_EQ(lcPropGetInt(pieces[0], 3026), 101);
+    ASSERT_EQ(lcPropGetInt(pieces[1], 3026), 104);
+    ASSERT_EQ(lcPropGetInt(pieces[2], 3026), 101);
+    const double first[] = {0, 0, 80, 0}, last[] = {100, 20, 100, 100};
+    const int lineNumbers[] = {3121, 3122, 3124, 3125};
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_NEAR(lcPropGetFloat(pieces[0], lineNumbers[k]), first[k], 1e-9);
+        EXPECT_NEAR(lcPropGetFloat(pieces[2], lineNumbers[k]), last[k], 1e-9);
+    }
+    const LcHandle arc = pieces[1];
+    EXPECT_NEAR(lcPropGetFloat(arc, 3231), 80, 1e-9);
+    EXPECT_NEAR(lcPropGetFloat(arc, 3232), 20, 1e-9);
+    EXPECT_NEAR(lcPropGetFloat(arc, 3234), 20, 1e-9);
+    EXPECT_NEAR(lcPropGetFloat(arc, 3238), 80, 1e-9);
+    EXPECT_NEAR(lcPropGetFloat(arc, 3239), 0, 1e-9);
+    EXPECT_NEAR(lcPropGetFloat(arc, 3241), 100, 1e-9);
+    EXPECT_NEAR(lcPropGetFloat(arc, 3242), 20, 1e-9);
+    const double sum = lcPropGetFloat(pieces[0], 3131) + lcPropGetFloat(arc, 3244) + lcPropGetFloat(pieces[2], 3131);
+    EXPECT_NEAR(sum, length, 1e-9);
+    for (LcHandle p : pieces) {
+        EXPECT_EQ(lcPropGetHandle(p, 3013), layer);
+        EXPECT_EQ(lcPropGetQString(p, 3003), QStringLiteral("255,0,0"));
+        EXPECT_EQ(lcPropGetQString(p, 3033), QStringLiteral("LOT=3\u00FF"));
+    }
+
+    lcWndExeCommand(window, 304, 0);
+    ASSERT_TRUE(Live(rp));
+    for (LcHandle p : pieces)
+        EXPECT_FALSE(Live(p));
+    std::vector<LcHandle> back;
+    for (LcHandle e = lcBlockGetFirstEnt(modelSpace()); e; e = lcBlockGetNextEnt(modelSpace(), e))
+        back.push_back(e);
+    EXPECT_EQ(back, (std::vector<LcHandle>{before, rp, after})) << "one undo step, the plan in its place";
+    EXPECT_EQ(api.ver(rp, 1), v1) << "the vertices keep their handles";
+    EXPECT_NEAR(Length(rp), length, 1e-9);
+
+    // The entry point takes a plan apart too.
+    EXPECT_TRUE(lcEntExplode(rp, 0));
+    EXPECT_FALSE(Live(rp));
+}
+
 } // namespace
