@@ -549,7 +549,9 @@ TextPlacement AttributeEntity::shownPlacement() const
 
 Box AttributeEntity::bounds() const
 {
-    return shown() ? PlacementBox(shownPlacement(), drawing()) : Box();
+    // An empty value draws nothing, so it has no extent either.
+    const TextPlacement p = shownPlacement();
+    return shown() && !p.text.isEmpty() ? PlacementBox(p, drawing()) : Box();
 }
 
 void AttributeEntity::transform(const QTransform& t) { place.transform(t); }
@@ -810,7 +812,7 @@ Box BlockRefEntity::bounds() const
         return b;
     ++depth;
     if (const Block* shown = shownBlock())
-        b = shown->extents().mapped(placement());
+        b = shown->referenceExtents().mapped(placement());   // its definitions are not drawn
     for (const AttributeEntity* a : attributes)
         b.add(a->bounds());
     --depth;

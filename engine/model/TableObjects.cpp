@@ -387,18 +387,35 @@ Entity* Block::nextSelected()
     return nullptr;
 }
 
-Box Block::extents() const
+void Block::refreshExtents() const
 {
     const Drawing* d = drawing();
     const uint64_t generation = d ? d->generation : 0;
     if (generation == m_extentsGeneration)
-        return m_extents;
-    Box box;
-    for (const Entity* e = m_first; e; e = e->next)
-        box.add(e->bounds());
-    m_extents = box;
+        return;
+    Box all, shown;
+    for (const Entity* e = m_first; e; e = e->next) {
+        const Box b = e->bounds();
+        all.add(b);
+        // Only definitions are attributes in a draw order.
+        if (e->type() != kAttribute)
+            shown.add(b);
+    }
+    m_extents = all;
+    m_referenceExtents = shown;
     m_extentsGeneration = generation;
-    return box;
+}
+
+Box Block::extents() const
+{
+    refreshExtents();
+    return m_extents;
+}
+
+Box Block::referenceExtents() const
+{
+    refreshExtents();
+    return m_referenceExtents;
 }
 
 bool Block::readProperty(int number, Value& out) const

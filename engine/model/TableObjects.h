@@ -133,6 +133,10 @@ public:
     // Extents of the live entities (cached; recomputed when the drawing's
     // generation moved). Invalid box when the block holds nothing.
     Box extents() const;
+    // The same without the attribute definitions, which a reference of the
+    // block does not draw (its own attributes stand for them): the extents
+    // of what a reference shows, before its placement. Cached with extents().
+    Box referenceExtents() const;
 
     bool readProperty(int number, Value& out) const override;
     bool writeProperty(int number, const Value& value) override;
@@ -147,7 +151,9 @@ private:
     QVector<SelectionEntry> m_selection;
     int m_selectionCursor = 0;
     uint32_t m_selectionStamp = 0;
+    void refreshExtents() const;
     mutable Box m_extents;
+    mutable Box m_referenceExtents;
     mutable uint64_t m_extentsGeneration = ~uint64_t(0);
 };
 

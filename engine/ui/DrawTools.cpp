@@ -378,7 +378,7 @@ public:
         const Block* b = findBlock(m_name);
         if (!b || m_stage != 1 || !m_hasCursor)
             return;
-        const Box box = b->extents();
+        const Box box = b->referenceExtents();
         if (!box.valid())
             return;
         const QPointF shift = m_cursor - QPointF(b->baseX, b->baseY);

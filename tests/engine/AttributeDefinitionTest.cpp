@@ -236,6 +236,54 @@ TEST_F(AttributeDefinitionCommands, DefinitionShowsItsTagAndAReferenceOnlyItsVal
     EXPECT_EQ(inkAround(4, 1.5, 4), 0) << "a hidden layer shows nothing";
 }
 
+TEST_F(AttributeDefinitionCommands, ReferenceBoundsAndPicksLeaveTheBlockDefinitionsOut)
+{
+    // A line and, far from it, a definition without a default (its
+    // references show an empty value) and an invisible one.
+    const LcHandle block = lcDrwAddBlock(drawing, QStringLiteral("REPERE"), 0, 0);
+    lcBlockAddLine(block, 0, 0, 10, 0);
+    ASSERT_NE(AddAttDef(block, u"NUM", u"Numéro", u"", 0, 8, 2), 0u);
+    const LcHandle hidden = AddAttDef(block, u"CODE", u"Code", u"B12", -30, -30, 2);
+    ASSERT_NE(hidden, 0u);
+    lcPropPutBool(hidden, 3511, 1);
+    const LcHandle ref = lcBlockAddBlockRef(modelSpace(), block, 100, 50, 2, 0);
+    ASSERT_EQ(AttributesOf(ref).size(), 2u);
+    auto extents = [&] {
+        return std::vector<double>{lcPropGetFloat(view(), 1361), lcPropGetFloat(view(), 1362),
+                                   lcPropGetFloat(view(), 1363), lcPropGetFloat(view(), 1364)};
+    };
+    const std::vector<double> line{100, 50, 120, 50};
+    EXPECT_EQ(extents(), line) << "the reference's box is its line's";
+
+    lcWndExeCommand(window, 403, 0);
+    const QPoint a = PixelOf(window, 100, 50), b = PixelOf(window, 120, 50);
+    EXPECT_GT(b.x() - a.x(), canvas()->width() / 2) << "zoom extents fits the line";
+    EXPECT_TRUE(canvas()->rect().contains(a) && canvas()->rect().contains(b));
+
+    // Zoomed out so that the definitions' places are in the window.
+    lcWndExeCommand(window, 402, 0);
+    lcWndExeCommand(window, 402, 0);
+    lcWndExeCommand(window, 402, 0);
+    ASSERT_TRUE(canvas()->rect().contains(PixelOf(window, 101, 67)));
+    QTest::mouseClick(canvas(), Qt::LeftButton, Qt::NoModifier, PixelOf(window, 101, 67));
+    EXPECT_EQ(lcBlockGetFirstSel(modelSpace()), 0u) << "a click on a definition's place takes nothing";
+    QTest::mouseClick(canvas(), Qt::LeftButton, Qt::NoModifier, PixelOf(window, 110, 50));
+    EXPECT_EQ(lcBlockGetFirstSel(modelSpace()), ref) << "a click on the line takes the reference";
+
+    // Shown as the model space, the block counts its definitions.
+    lcPropPutHandle(view(), 1355, block);
+    EXPECT_EQ(lcPropGetFloat(view(), 1361), -30);
+    EXPECT_EQ(lcPropGetFloat(view(), 1362), -30);
+    lcPropPutHandle(view(), 1355, modelSpace());
+    // So does a definition placed in the model space.
+    ASSERT_NE(AddAttDef(modelSpace(), u"TITRE", u"Titre", u"", 300, 200, 2), 0u);
+    EXPECT_EQ(lcPropGetFloat(view(), 1361), 100);
+    EXPECT_GT(lcPropGetFloat(view(), 1363), 300) << "the tag box";
+    EXPECT_GE(lcPropGetFloat(view(), 1364), 202);
+    lcWndExeCommand(window, 403, 0);
+    EXPECT_TRUE(canvas()->rect().contains(PixelOf(window, 300, 201))) << "zoom extents keeps it in view";
+}
+
 TEST_F(AttributeDefinitionCommands, PropertyWindowNamesTheDefinitionAndEditsItsTexts)
 {
     QWidget panel;
