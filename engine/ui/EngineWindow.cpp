@@ -31,6 +31,7 @@ namespace {
 constexpr int kStripHeight = 22;
 constexpr int kHistoryLimit = 64;
 constexpr double kSnapPixels = 10.0;
+constexpr double kChordSlackPixels = 1.5;
 constexpr double kPickPixels = 3.0;
 
 Box Limits(const Drawing* d)
@@ -558,6 +559,16 @@ QPointF EngineWindow::inputPoint(const QPointF& pixel, bool raiseSnap, const QPo
         QPointF bestPoint;
         QVector<QPointF> candidates;
         QVector<Outline> outlines;
+        QVector<QPointF> onCurves;   // exact nearest and perpendicular points of curves
+        // Takes `c` when it lies within `limit` of the cursor, which it narrows.
+        auto take = [&](const QPointF& c, double& limit) {
+            const double d = std::hypot(c.x() - raw.x(), c.y() - raw.y());
+            if (d > limit)
+                return;
+            limit = d;
+            bestPoint = c;
+            m_lastSnapFound = true;
+        };
         for (const Entity* e = b->first(); e; e = e->next) {
             if (e->erased || !e->onVisibleLayer())
                 continue;
@@ -568,14 +579,12 @@ QPointF EngineWindow::inputPoint(const QPointF& pixel, bool raiseSnap, const QPo
             SnapCandidates(*e, mask, candidates);
             if ((mask & kSnapTangent) && from)
                 TangentCandidates(*e, *from, candidates);
-            for (const QPointF& c : candidates) {
-                const double d = std::hypot(c.x() - raw.x(), c.y() - raw.y());
-                if (d <= best) {
-                    best = d;
-                    bestPoint = c;
-                    m_lastSnapFound = true;
-                }
-            }
+            for (const QPointF& c : candidates)
+                take(c, best);
+            if (mask & kSnapNearest)
+                RadialCandidates(*e, raw, false, onCurves);
+            if ((mask & kSnapPerpendicular) && from)
+                RadialCandidates(*e, *from, true, onCurves);
             if ((mask & (kSnapNearest | kSnapIntersection | kSnapPerpendicular)) && outlines.size() < 64) {
                 Outline o;
                 AppendOutline(*e, o);
@@ -585,6 +594,13 @@ QPointF EngineWindow::inputPoint(const QPointF& pixel, bool raiseSnap, const QPo
         // Nearest and perpendicular points weigh less than exact points.
         if (!m_lastSnapFound && (mask & (kSnapNearest | kSnapPerpendicular))) {
             double bestNear = tol;
+            for (const QPointF& c : onCurves)
+                take(c, bestNear);
+            // The outlines cut curves into chords a little inside them: a
+            // chord point takes over an exact point of a curve only when
+            // clearly nearer.
+            if (m_lastSnapFound)
+                bestNear -= kChordSlackPixels * m_view.unitsPerPixel();
             for (const Outline& o : outlines)
                 for (const QPolygonF& path : o.paths)
                     for (int i = 0; i + 1 < path.size(); ++i) {
@@ -628,12 +644,7 @@ QPointF EngineWindow::inputPoint(const QPointF& pixel, bool raiseSnap, const QPo
                                     QPointF at;
                                     if (!SegmentIntersection(p1[s], p1[s + 1], p2[t], p2[t + 1], &at))
                                         continue;
-                                    const double d = std::hypot(at.x() - raw.x(), at.y() - raw.y());
-                                    if (d <= best) {
-                                        best = d;
-                                        bestPoint = at;
-                                        m_lastSnapFound = true;
-                                    }
+                                    take(at, best);
                                 }
         }
         if (m_lastSnapFound)

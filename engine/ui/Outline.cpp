@@ -446,27 +446,52 @@ void SnapCandidates(const Entity& e, int mask, QVector<QPointF>& out)
 
 namespace {
 
-// Tangent points from `from` on the circle (centre, r) that lie on the arc
-// starting at `start` with signed `sweep` (a full circle when |sweep| >= 2 pi).
-void TangentPoints(const QPointF& centre, double r, double start, double sweep, const QPointF& from,
-                   QVector<QPointF>& out)
+// True when `angle` lies on the arc starting at `start` with signed `sweep`
+// (always on a full circle, |sweep| >= 2 pi).
+bool OnArc(double angle, double start, double sweep)
 {
-    const QPointF d = from - centre;
-    const double dist = std::hypot(d.x(), d.y());
-    if (!(r > 0) || dist <= r * (1 + 1e-12))
+    if (std::fabs(sweep) >= 2 * kPi)
+        return true;
+    double along = std::fmod(sweep >= 0 ? angle - start : start - angle, 2 * kPi);
+    if (along < 0)
+        along += 2 * kPi;
+    return along <= std::fabs(sweep) + 1e-12;
+}
+
+// Calls fn(centre, radius, start, sweep) for every circle and arc of the
+// entity: circles, arcs, bulged polyline segments and road plan curves.
+template <typename F>
+void ForEachCurve(const Entity& e, F&& fn)
+{
+    switch (e.type()) {
+    case kCircle: {
+        const auto& c = static_cast<const CircleEntity&>(e);
+        fn(QPointF(c.cx, c.cy), c.radius, 0.0, 2 * kPi);
         return;
-    const double base = std::atan2(d.y(), d.x());
-    const double spread = std::acos(r / dist);
-    for (double a : {base + spread, base - spread}) {
-        if (std::fabs(sweep) < 2 * kPi) {
-            double from0 = sweep >= 0 ? a - start : start - a;
-            from0 = std::fmod(from0, 2 * kPi);
-            if (from0 < 0)
-                from0 += 2 * kPi;
-            if (from0 > std::fabs(sweep) + 1e-12)
-                continue;
+    }
+    case kArc: {
+        const auto& a = static_cast<const ArcEntity&>(e);
+        fn(QPointF(a.cx, a.cy), a.radius, a.startAngle, a.sweep);
+        return;
+    }
+    case kPolyline:
+        ForEachSegment(static_cast<const PolylineEntity&>(e), [&](const Vertex& a, const Vertex& b) {
+            ArcSegment arc;
+            if (BulgeArc(a.point(), b.point(), a.bulge, arc))
+                fn(arc.center, arc.radius, arc.startAngle, arc.sweep);
+        });
+        return;
+    case kRoadPlan: {
+        const QVector<AlignmentPoint> a = static_cast<const RoadPlanEntity&>(e).alignment();
+        for (qsizetype i = 0; i + 1 < a.size(); ++i) {
+            ArcSegment arc;
+            if (BulgeArc(a[i].point, a[i + 1].point, a[i].bulge, arc))
+                fn(arc.center, arc.radius, arc.startAngle, arc.sweep);
         }
-        out << centre + QPointF(std::cos(a), std::sin(a)) * r;
+        return;
+    }
+    default:
+        return;
     }
 }
 
@@ -474,28 +499,33 @@ void TangentPoints(const QPointF& centre, double r, double start, double sweep, 
 
 void TangentCandidates(const Entity& e, const QPointF& from, QVector<QPointF>& out)
 {
-    switch (e.type()) {
-    case kCircle: {
-        const auto& c = static_cast<const CircleEntity&>(e);
-        TangentPoints(QPointF(c.cx, c.cy), c.radius, 0, 2 * kPi, from, out);
-        return;
-    }
-    case kArc: {
-        const auto& a = static_cast<const ArcEntity&>(e);
-        TangentPoints(QPointF(a.cx, a.cy), a.radius, a.startAngle, a.sweep, from, out);
-        return;
-    }
-    case kPolyline: {
-        ForEachSegment(static_cast<const PolylineEntity&>(e), [&](const Vertex& a, const Vertex& b) {
-            ArcSegment arc;
-            if (BulgeArc(a.point(), b.point(), a.bulge, arc))
-                TangentPoints(arc.center, arc.radius, arc.startAngle, arc.sweep, from, out);
-        });
-        return;
-    }
-    default:
-        return;
-    }
+    ForEachCurve(e, [&](const QPointF& centre, double r, double start, double sweep) {
+        const QPointF d = from - centre;
+        const double dist = std::hypot(d.x(), d.y());
+        if (!(r > 0) || dist <= r * (1 + 1e-12))
+            return;
+        const double base = std::atan2(d.y(), d.x());
+        const double spread = std::acos(r / dist);
+        for (double a : {base + spread, base - spread})
+            if (OnArc(a, start, sweep))
+                out << centre + QPointF(std::cos(a), std::sin(a)) * r;
+    });
+}
+
+void RadialCandidates(const Entity& e, const QPointF& p, bool bothSides, QVector<QPointF>& out)
+{
+    ForEachCurve(e, [&](const QPointF& centre, double r, double start, double sweep) {
+        const QPointF d = p - centre;
+        if (!(r > 0) || !(std::hypot(d.x(), d.y()) > 0))
+            return;
+        const double base = std::atan2(d.y(), d.x());
+        for (double a : {base, base + kPi}) {
+            if (OnArc(a, start, sweep))
+                out << centre + QPointF(std::cos(a), std::sin(a)) * r;
+            if (!bothSides)
+                break;
+        }
+    });
 }
 
 } // namespace engine::ui

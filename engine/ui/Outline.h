@@ -41,7 +41,12 @@ enum SnapBits : int { kSnapNode = 1, kSnapEnd = 2, kSnapMiddle = 4, kSnapCentre 
 // entity (node, end, middle, centre, quadrant, insertion).
 void SnapCandidates(const Entity& entity, int mask, QVector<QPointF>& out);
 // Points where a line from `from` touches the entity's circles and arcs
-// (circles, arcs, bulged polyline segments): the tangent snap.
+// (circles, arcs, bulged polyline segments, road plan curves): the tangent
+// snap.
 void TangentCandidates(const Entity& entity, const QPointF& from, QVector<QPointF>& out);
+// Points of the same circles and arcs on the line from their centre through
+// `p`: the nearest one to `p` (the exact nearest point of a curve), and with
+// `bothSides` the far one too (the feet of the perpendiculars from `p`).
+void RadialCandidates(const Entity& entity, const QPointF& p, bool bothSides, QVector<QPointF>& out);
 
 } // namespace engine::ui

@@ -697,4 +697,47 @@ TEST_F(RoadPlanWindow, ExplodeGivesItsStraightsAndCurveInItsPlaceAndUndoBringsTh
     EXPECT_FALSE(Live(rp));
 }
 
+struct SnapCase {
+    const char* name;
+    int mask;                  // view i1384
+    QPointF from, cursor;      // typed first point, clicked second point
+    QPointF expected;
+    double tolerance;          // the click's pixel rounding for nearest points
+    bool onCurve;              // exactly on the curve about (80, 20), radius 20
+};
+
+TEST_F(RoadPlanWindow, TangentPerpendicularAndNearestSnapsFindTheCurve)
+{
+    // Straights (0, 0)-(80, 0) and (100, 20)-(100, 100), the curve about
+    // (80, 20) of radius 20 between them.
+    const SnapCase cases[] = {
+        {"tangent to the curve", 128, {58.75, -29.5}, {94.3, 6.1}, {94.13528286161623, 5.851014933144551}, 1e-9, true},
+        {"perpendicular to the curve", 64, {60, 40}, {94.4, 5.6}, {80 + 10 * std::sqrt(2.0), 20 - 10 * std::sqrt(2.0)}, 1e-9, true},
+        {"perpendicular to a straight", 64, {50, 30}, {50.3, 0.4}, {50, 0}, 1e-9, false},
+        {"nearest on the curve", 16, {0, 50}, {94.6, 5.4}, {94.3, 5.8}, 0.5, true},
+        {"nearest on a straight", 16, {0, 50}, {100.4, 60}, {100, 60}, 0.5, false},
+    };
+    redPlan({{0, 0}, {100, 0, 20}, {100, 100}});
+    lcWndExeCommand(window, 403, 0);
+    lcPropPutBool(view(), 1383, 1);
+    for (const SnapCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Made().clear();
+        lcPropPutInt(view(), 1384, c.mask);
+        lcWndExeCommand(window, 242, 0);
+        typeLine(QStringLiteral("%1,%2").arg(c.from.x()).arg(c.from.y()));
+        click(c.cursor.x(), c.cursor.y());
+        typeLine(QString());
+        ASSERT_EQ(Made().size(), 1u);
+        const LcHandle v = api.ver(Made().front(), 1);
+        const QPointF got(lcPropGetFloat(v, 5001), lcPropGetFloat(v, 5002));
+        EXPECT_NEAR(got.x(), c.expected.x(), c.tolerance);
+        EXPECT_NEAR(got.y(), c.expected.y(), c.tolerance);
+        if (c.onCurve) {
+            EXPECT_NEAR(std::hypot(got.x() - 80, got.y() - 20), 20, 1e-9) << "on the curve, not on a chord";
+        }
+        lcWndExeCommand(window, 304, 0);   // the new plan goes: it would snap the next case
+    }
+}
+
 } // namespace
