@@ -185,10 +185,17 @@ View* Drawing::addView(Handle blockShown)
 
 void Drawing::clearContent()
 {
-    // Entities first (they may name table objects), then the tables.
+    // Entities first (they may name table objects), then the tables. A
+    // block taken out by undo still owns its entities.
+    auto releaseEntities = [](TableObject* o) {
+        if (o->kind() == ObjectKind::Block)
+            for (Handle h : static_cast<Block*>(o)->releaseAll())
+                Handles().destroy(h);
+    };
     for (TableObject* o : m_tables[3])
-        for (Handle h : static_cast<Block*>(o)->releaseAll())
-            Handles().destroy(h);
+        releaseEntities(o);
+    for (TableObject* o : m_withdrawn)
+        releaseEntities(o);
     for (auto& t : m_tables) {
         const QVector<TableObject*> doomed = t;
         t.clear();

@@ -215,6 +215,32 @@ TEST_F(Dialogs, MakeBlockRefusesAnExistingNameThenReplacesTheSelection)
     EXPECT_TRUE(prompt().startsWith(QStringLiteral("Créer Blocks"))) << prompt().toStdString();
 }
 
+// Undo takes the made block out of its table with the copies it holds; the
+// drawing still destroys them when it goes (they used to stay behind, and
+// lcUninitialize then freed their vertices twice).
+TEST_F(Dialogs, UndoneBlockGoesWithItsEntitiesWhenTheDrawingGoes)
+{
+    const LcHandle pl = addRedPolyline({{10, 20}, {30, 20}, {30, 40}});
+    lcBlockSelectEnt(modelSpace(), pl, 1);
+    OnNextDialog([](QDialog& d) {
+        Child<QLineEdit>(d, "velcadBlockName")->setText(QStringLiteral("BORNE"));
+        Accept(d);
+    });
+    lcWndExeCommand(window, 508, 0);
+    const LcHandle block = lcDrwGetObjectByName(drawing, 5, QStringLiteral("BORNE"));
+    ASSERT_NE(block, 0u);
+    const LcHandle copy = lcBlockGetFirstEnt(block);
+    ASSERT_NE(copy, 0u);
+    ASSERT_NE(lcPlineGetVer(copy, 0), 0u);
+    lcWndExeCommand(window, 304, 0);
+    ASSERT_EQ(lcDrwGetObjectByName(drawing, 5, QStringLiteral("BORNE")), 0u);
+    ASSERT_NE(lcPlineGetVer(copy, 0), 0u);
+
+    lcDrwNew(drawing, u"", window);
+    EXPECT_EQ(lcPlineGetVer(copy, 0), 0u);
+    EXPECT_EQ(lcBlockGetFirstEnt(block), 0u);
+}
+
 TEST_F(Dialogs, BlockEditorOpensFromTheBlockListAndClosesWithThreeSeventeen)
 {
     const LcHandle block = lcDrwAddBlock(drawing, QStringLiteral("BORNE"), 0, 0);
