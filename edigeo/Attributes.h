@@ -4,7 +4,7 @@
 // the exporters set once it is written; and the text forms the exporters,
 // the information panel and the intermediate files take from it.
 //
-// Real parcel of geotools-EDAB01 (class H_11_4_0, columns COAR, CODM, IDU,
+// Real parcel of the EDAB01 exchange (class H_11_4_0, columns COAR, CODM, IDU,
 // INDP, SUPF, TEX2, TEX): values IDU "065000AB0343", INDP "01", SUPF
 // "+3430.", TEX "343"; GetValue("INDP") is "Parcelle figuree au plan",
 // FindValue("INDP") "01", and the INDP column of GetValues

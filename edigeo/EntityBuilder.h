@@ -9,7 +9,7 @@
 // layer of its class, carries "LOT" = the exchange number in its data string
 // and the key of its object's attribute record in property 3002, and is
 // listed in the Entities of the exchange's header. A surface object of
-// geotools-EDAB01 (SECTION, 7 faces) gives 7 closed polylines in one list;
+// The EDAB01 exchange (SECTION, 7 faces) gives 7 closed polylines in one list;
 // the one-face TRONFLUV object of 25354-AK01 gives 2, neither a hole.
 #include "edigeo/ObjectGeometry.h"
 #include "engine/lcapi.h"

@@ -5,7 +5,7 @@
 // outer rings, the order of a surface's rings with their directions, and the
 // alignment and angle of texts. Nothing here touches the CAD engine.
 //
-// Real data: the TLINE object of geotools-EDAB01 linked to the arcs
+// Real data: the TLINE object of the EDAB01 exchange linked to the arcs
 // Arc_434464_1 and Arc_434464_3, which share no end point, gives two chains;
 // the one face of the TRONFLUV object of 25354-AK01 has two closed arcs that
 // do not touch, and gives two rings.

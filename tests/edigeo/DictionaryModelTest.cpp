@@ -1,5 +1,5 @@
 // DictionaryModelTest.cpp: the dictionary and the conceptual model of the
-// geotools exchange as its files hold them, the nomenclature names with and
+// EDAB01 exchange as its files hold them, the nomenclature names with and
 // without the Force option, the synthetic attributes of the options, and the
 // accumulation over exchanges.
 #include "tests/edigeo/ExchangeFixture.h"
@@ -22,7 +22,7 @@ QStringList Labels(const cSCD& entry)
 
 } // namespace
 
-TEST(Dictionary, GeotoolsEntries)
+TEST(Dictionary, Edab01Entries)
 {
     cEDIGEO reader;
     EXPECT_EQ(reader.Dictionary.Read(kDic), 76); // 21 objects, 53 attributes, 2 relations
@@ -79,7 +79,7 @@ TEST(Dictionary, GeotoolsEntries)
     EXPECT_EQ(reader.Dictionary.Read(kDic), 76);
 }
 
-TEST(Model, GeotoolsEntries)
+TEST(Model, Edab01Entries)
 {
     cEDIGEO reader;
     reader.Dictionary.Read(kDic);

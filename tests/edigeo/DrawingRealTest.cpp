@@ -1,6 +1,6 @@
 // DrawingRealTest.cpp: every shared exchange read in mode 1 into a drawing
 // of the real engine, object by object against what OGR reads from the same
-// files: objects per class, the 248 texts of the geotools exchange, surface
+// files: objects per class, the 248 texts of the EDAB01 exchange, surface
 // areas (outer rings minus holes), rings and vertices, hole directions, line
 // vertex sequences, point coordinates, text strings and linked objects,
 // attribute values; LOT and the record key on every entity.
@@ -250,7 +250,7 @@ TEST_P(DrawingReal, ObjectsMatchOgr)
                         holes += ring.direction == 0 && ring.area > 0;
                     EXPECT_EQ(holes, int(f->polygons[0].size()) - 1);
                 } else {
-                    // Several faces (SECTION of geotools-EDAB01 and 38004), or
+                    // Several faces (SECTION of the EDAB01 exchange and 38004), or
                     // one face of two rings apart (TRONFLUV of 25354-AK01):
                     // no polygon of the shared data has a hole, and no ring
                     // holds another, so every ring runs as an outer ring.

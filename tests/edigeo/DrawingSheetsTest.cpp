@@ -138,8 +138,8 @@ QMap<QString, int> CountsOf(LcHandle drawing)
 TEST_F(DrawingSheets, SavedDrawingAndItsDxfOpenWithTheSameCounts)
 {
     drawing = std::make_unique<DrawnReading>();
-    const RealExchange geotools = ExchangeNamed(QStringLiteral("geotools-EDAB01"));
-    drawing->Add(geotools.thf, geotools.archive);
+    const RealExchange edab01 = ExchangeNamed(QStringLiteral("geotools-EDAB01"));
+    drawing->Add(edab01.thf, edab01.archive);
     drawing->ReadAll();
     const QMap<QString, int> ours = CountsOf(drawing->Drawing());
     ASSERT_GT(ours.value(QStringLiteral("LWPOLYLINE|H_11_4_0")), 0);

@@ -35,7 +35,7 @@ protected:
     void SetUp() override { platform::SetProgramDirOverride(QStringLiteral(VELQUEN_TEST_PROGRAM_DIR)); }
     void TearDown() override { platform::SetProgramDirOverride(QString()); }
 
-    // The geotools exchange copied into dir/folder, without the members
+    // The EDAB01 exchange copied into dir/folder, without the members
     // left out, the header's lines replaced as asked.
     QString CopyExchange(const QString& folder, const QStringList& leftOut = {},
                          const QList<std::pair<QByteArray, QByteArray>>& headerChanges = {})

@@ -2,7 +2,7 @@
 // ring test, the order and directions of a surface's rings, text alignment
 // and angle; on small cases and on the real objects that need them (two
 // disjoint arcs of a TLINE, the two-ring face of 25354-AK01, the diagonal
-// text of the geotools exchange).
+// text of the EDAB01 exchange).
 #include "tests/edigeo/ExchangeFixture.h"
 
 #include "edigeo/ObjectGeometry.h"
@@ -348,7 +348,7 @@ TEST(ObjectGeometryReal, FaceWithTwoDisjointClosedArcsGivesTwoRings)
     EXPECT_GE(nested, 2);
 }
 
-TEST(ObjectGeometryReal, DiagonalTextOfTheGeotoolsExchange)
+TEST(ObjectGeometryReal, DiagonalTextOfTheEdab01Exchange)
 {
     const StoreChains store = ReadChains(TestData(QStringLiteral("geotools-EDAB01/E000AB01.THF")));
     int diagonal = 0;

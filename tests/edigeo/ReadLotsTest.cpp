@@ -14,7 +14,7 @@ using namespace tmpfixture;
 
 namespace {
 
-const QString kGeotools = TestData(QStringLiteral("geotools-EDAB01/E000AB01.THF"));
+const QString kEdab01 = TestData(QStringLiteral("geotools-EDAB01/E000AB01.THF"));
 const QString k0B02 = TestData(QStringLiteral("edigeotogeojson-38004-0B02/E0000B02.THF"));
 
 // Records what the reading tells; asks to stop once the caption of the
@@ -84,9 +84,9 @@ protected:
 TEST_F(ReadLots, ReadsTheExchangesStillToRead)
 {
     platform::ScriptedMessages messages;
-    Add(kGeotools, QString(), u'1');
+    Add(kEdab01, QString(), u'1');
     Add(k0B02);
-    Add(kGeotools, QString(), u'1');
+    Add(kEdab01, QString(), u'1');
     EXPECT_EQ(reader->ReadLots(1), 1);
     EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'\n').toStdString();
     EXPECT_EQ(reader->ExchangeStates, QStringLiteral("111"));
@@ -143,9 +143,9 @@ TEST_F(ReadLots, CancelInTheMiddleLeavesAnEmptyReader)
 {
     platform::ScriptedMessages messages;
     Polyline({{0, 0}, {1, 1}});
-    Add(kGeotools);
+    Add(kEdab01);
     Add(k0B02);
-    Add(kGeotools);
+    Add(kEdab01);
     recorder.cancelAt = 2;
     EXPECT_EQ(reader->ReadLots(1), 1);
     EXPECT_EQ(messages.Texts(), QStringList({QStringLiteral("Interruption de la lecture ")}));
@@ -189,7 +189,7 @@ TEST_F(ReadLots, NothingIsReadWhileAModelIsEdited)
 {
     platform::ScriptedMessages messages;
     Add(k0B02);
-    Add(kGeotools);
+    Add(kEdab01);
     reader->ValidateOnly = 10;
     reader->ReadLots(1);
     ASSERT_EQ(messages.Texts().size(), 1);
@@ -217,15 +217,15 @@ TEST_F(ReadLots, NothingIsReadWhileAModelIsEdited)
 TEST_F(ReadLots, ListLotsDescribesTheExchanges)
 {
     Add(k0B02);
-    Add(kGeotools);
+    Add(kEdab01);
     reader->ReadLots(0);
     QStringList lines;
     reader->ListLots(lines, 1);
     ASSERT_GE(lines.size(), 3);
     EXPECT_EQ(lines[0], QStringLiteral("----- 2/2  ") + QString(53, u'-'));
-    EXPECT_EQ(lines[1], kGeotools);
+    EXPECT_EQ(lines[1], kEdab01);
     EXPECT_TRUE(lines.contains(QStringLiteral("Auteur  : CDIF de CHAMBERY")));
     reader->ListLots(lines, -1);
     EXPECT_EQ(lines.count(QStringLiteral("----- 1/2  ") + QString(53, u'-')), 1);
-    EXPECT_TRUE(lines.contains(kGeotools) && lines.contains(k0B02));
+    EXPECT_TRUE(lines.contains(kEdab01) && lines.contains(k0B02));
 }

@@ -16,7 +16,7 @@ using namespace tmpfixture;
 
 namespace {
 
-const QString kGeotools = TestData(QStringLiteral("geotools-EDAB01/E000AB01.THF"));
+const QString kEdab01 = TestData(QStringLiteral("geotools-EDAB01/E000AB01.THF"));
 
 class ReaderDrawing : public doctest::DocumentTest {
 protected:
@@ -53,7 +53,7 @@ protected:
 TEST_F(ReaderDrawing, ClassLayersAreMadeInTheDrawing)
 {
     cEDIGEO reader;
-    BatchRead(reader, {{kGeotools, QString()}}, 3);
+    BatchRead(reader, {{kEdab01, QString()}}, 3);
     for (const cDefinition* definition : reader.Classes.InKeyOrder()) {
         ASSERT_NE(definition->Layer, 0u) << definition->GetKey().toStdString();
         cLayer layer(definition->Layer);
@@ -95,7 +95,7 @@ TEST_F(ReaderDrawing, RowsRenameOrMoveTheClassLayers)
     ASSERT_TRUE(WriteLines(temp.Path() + QStringLiteral("/t.dlx"), lines));
     // The rows stay through the batch run's Reset.
     ASSERT_EQ(reader.Classes.ReadDlx(temp.Path() + QStringLiteral("/t.dlx")), 2);
-    BatchRead(reader, {{kGeotools, QString()}}, 3);
+    BatchRead(reader, {{kEdab01, QString()}}, 3);
     const cDefinition* parcel = reader.Classes.FindByKey(QStringLiteral("H_11_4_0|4"));
     EXPECT_EQ(cLayer(parcel->Layer).GetName(), QStringLiteral("PARCELLES"));
     EXPECT_EQ(parcel->COU, 3);
@@ -112,7 +112,7 @@ TEST_F(ReaderDrawing, RowsRenameOrMoveTheClassLayers)
 TEST_F(ReaderDrawing, RepeatedCommunesAreErasedAndForgotten)
 {
     cEDIGEO reader;
-    BatchRead(reader, {{kGeotools, QString()}}, 3);
+    BatchRead(reader, {{kEdab01, QString()}}, 3);
     reader.SetMode(1);
     reader.OptDropDuplicateCommunes = 1;
     cDefinition* communes = reader.Classes.FindByKey(QStringLiteral("H_1_6_0|4"));
@@ -145,7 +145,7 @@ TEST_F(ReaderDrawing, RepeatedCommunesAreErasedAndForgotten)
 TEST_F(ReaderDrawing, AttributeRecordsAreFoundByTheirId)
 {
     cEDIGEO reader;
-    BatchRead(reader, {{kGeotools, QString()}}, 3);
+    BatchRead(reader, {{kEdab01, QString()}}, 3);
     cDefinition* parcels = reader.Classes.FindByKey(QStringLiteral("H_11_4_0|4"));
     const LcHandle entity = EntityOn(*parcels, 0);
     // Only in mode 1.
@@ -166,7 +166,7 @@ TEST_F(ReaderDrawing, AttributeRecordsAreFoundByTheirId)
     lcPropPutInt(entity, cEDIGEO::kAttributeProperty, id);
     EXPECT_EQ(reader.AttributesOf(entity), nullptr);
     // A later reading gives new ids.
-    BatchRead(reader, {{kGeotools, QString()}}, 1);
+    BatchRead(reader, {{kEdab01, QString()}}, 1);
     parcels = reader.Classes.FindByKey(QStringLiteral("H_11_4_0|4"));
     reader.AttachAttributes(*Record(*parcels, QStringLiteral("IDU"), QStringLiteral("2")), {});
     EXPECT_GT(reader.AttributeRecords.back()->Id, id);
@@ -177,7 +177,7 @@ TEST_F(ReaderDrawing, AttributeRecordsAreFoundByTheirId)
 TEST_F(ReaderDrawing, ClassesOfEntitiesAndLayers)
 {
     cEDIGEO reader;
-    BatchRead(reader, {{kGeotools, QString()}}, 2);
+    BatchRead(reader, {{kEdab01, QString()}}, 2);
     const cDefinition* parcels = reader.Classes.FindByKey(QStringLiteral("H_11_4_0|4"));
     const LcHandle entity = EntityOn(*parcels, 0);
     EXPECT_EQ(reader.ClassOfEntity(entity), nullptr);
@@ -198,7 +198,7 @@ TEST_F(ReaderDrawing, ClassesOfEntitiesAndLayers)
 TEST_F(ReaderDrawing, LotSelectionEmptyLayersAndExportMarks)
 {
     cEDIGEO reader;
-    BatchRead(reader, {{kGeotools, QString()}, {kGeotools, QString()}}, 1);
+    BatchRead(reader, {{kEdab01, QString()}, {kEdab01, QString()}}, 1);
     // The test places entities of its own: those the reading drew go.
     for (LcHandle drawn = lcBlockGetFirstEnt(Model()); drawn; drawn = lcBlockGetFirstEnt(Model()))
         lcEntErase(drawn, 0);

@@ -1,4 +1,4 @@
-// GeotoolsStoreTest.cpp: the record store of the geotools exchange (the one
+// Edab01StoreTest.cpp: the record store of the EDAB01 exchange (the one
 // GDAL's own test reads) against what OGR reads from the same files: point
 // coordinates, attribute values, text strings and the objects texts belong
 // to; and the links between the four vector members.
@@ -33,7 +33,7 @@ struct Feature {
     QString className;
 };
 
-class GeotoolsStore : public ::testing::Test {
+class Edab01Store : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
@@ -81,13 +81,13 @@ protected:
     static int result;
 };
 
-cEDIGEO* GeotoolsStore::reader = nullptr;
-QMap<QString, Feature>* GeotoolsStore::features = nullptr;
-int GeotoolsStore::result = -2;
+cEDIGEO* Edab01Store::reader = nullptr;
+QMap<QString, Feature>* Edab01Store::features = nullptr;
+int Edab01Store::result = -2;
 
 } // namespace
 
-TEST_F(GeotoolsStore, HeaderAndReferenceSystem)
+TEST_F(Edab01Store, HeaderAndReferenceSystem)
 {
     ASSERT_EQ(result, 0);
     const cTHF& header = *reader->Headers.back();
@@ -105,7 +105,7 @@ TEST_F(GeotoolsStore, HeaderAndReferenceSystem)
     EXPECT_TRUE(reader->Vectors.Arcs.empty());
 }
 
-TEST_F(GeotoolsStore, PointsAtOgrCoordinates)
+TEST_F(Edab01Store, PointsAtOgrCoordinates)
 {
     const auto rows = OgrRows(kThf, QStringLiteral("BORNE_id"));
     ASSERT_EQ(rows.size(), 5);
@@ -120,7 +120,7 @@ TEST_F(GeotoolsStore, PointsAtOgrCoordinates)
     }
 }
 
-TEST_F(GeotoolsStore, ParcelAttributesAsOgrReadsThem)
+TEST_F(Edab01Store, ParcelAttributesAsOgrReadsThem)
 {
     const auto rows = OgrRows(kThf, QStringLiteral("PARCELLE_id"));
     ASSERT_EQ(rows.size(), 155);
@@ -138,7 +138,7 @@ TEST_F(GeotoolsStore, ParcelAttributesAsOgrReadsThem)
 
 // Each text shows the value of the attribute its ATR names in the object it
 // is tied to: OGR_ATR_VAL, and OGR_OBJ_LNK is that object.
-TEST_F(GeotoolsStore, TextsShowTheirObjectsValues)
+TEST_F(Edab01Store, TextsShowTheirObjectsValues)
 {
     const auto rows = OgrRows(kThf, QStringLiteral("ID_S_OBJ_Z_1_2_2"));
     ASSERT_EQ(rows.size(), 248);
@@ -163,7 +163,7 @@ TEST_F(GeotoolsStore, TextsShowTheirObjectsValues)
 }
 
 // Links across the members: faces of the section, arcs of the lines.
-TEST_F(GeotoolsStore, LinksBetweenMembers)
+TEST_F(Edab01Store, LinksBetweenMembers)
 {
     int sections = 0, multiArcLines = 0, lines = 0, zones = 0, multiArcZones = 0;
     for (const Feature& f : *features) {
@@ -189,7 +189,7 @@ TEST_F(GeotoolsStore, LinksBetweenMembers)
 
 // Classes by dictionary label: the twins SYMBLIM and TPOINT are one object
 // type (Z_1_0_1); buildings split on DUR; lines on SYM.
-TEST_F(GeotoolsStore, ClassesByDictionaryLabel)
+TEST_F(Edab01Store, ClassesByDictionaryLabel)
 {
     QMap<QString, int> perLabel;
     for (cDefinition* c = reader->Classes.First(); c; c = reader->Classes.Next())
@@ -211,7 +211,7 @@ TEST_F(GeotoolsStore, ClassesByDictionaryLabel)
     EXPECT_EQ(parcelTexts->LAY, QStringLiteral("H_11_4_0_T"));
 }
 
-TEST_F(GeotoolsStore, DescribeLines)
+TEST_F(Edab01Store, DescribeLines)
 {
     QStringList lines;
     EXPECT_EQ(reader->Headers.back()->Describe(kThf, lines), 1);
@@ -224,7 +224,7 @@ TEST_F(GeotoolsStore, DescribeLines)
 
 // Reading with the progress window: its labels follow the steps, and its
 // cancel button stops the reading after the member under way.
-TEST(GeotoolsProgress, ProgressWindowFollowsAndCancels)
+TEST(Edab01Progress, ProgressWindowFollowsAndCancels)
 {
     TJauge jauge;
     cJaugeFeedback feedback(jauge);
