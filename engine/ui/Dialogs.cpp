@@ -5,6 +5,7 @@
 #include "engine/model/Colors.h"
 #include "engine/model/Drawing.h"
 #include "engine/model/Engine.h"
+#include "engine/ui/CommandNames.h"
 #include "engine/ui/EngineWindow.h"
 #include "engine/ui/EventRaise.h"
 #include "engine/ui/Journal.h"
@@ -432,7 +433,9 @@ void RunImageManager(EngineWindow& window)
     buttons->addWidget(close);
     layout->addLayout(buttons);
     QObject::connect(close, &QPushButton::clicked, &dialog, &QDialog::accept);
-    QObject::connect(add, &QPushButton::clicked, &dialog, [&dialog, drawingHandle, fill] {
+    // Everything added or removed while the dialog is open is one undo step.
+    Edit edit(*window.shownDrawing(), CommandCaption(510));
+    QObject::connect(add, &QPushButton::clicked, &dialog, [&dialog, &edit, drawingHandle, fill] {
         const QString file = QFileDialog::getOpenFileName(&dialog, QStringLiteral("Image manager"), QString(),
                                                           QStringLiteral("Images (*.png *.jpg *.jpeg *.tif *.tiff *.bmp)"));
         Drawing* d = TheEngine().drawing(drawingHandle);
@@ -440,15 +443,14 @@ void RunImageManager(EngineWindow& window)
             return;
         ImageDef* image = d->addImage(QFileInfo(file).completeBaseName());
         image->description = file;
+        edit.noteCreated(image->handle());
         fill();
     });
-    QObject::connect(remove, &QPushButton::clicked, &dialog, [list, drawingHandle, fill] {
+    QObject::connect(remove, &QPushButton::clicked, &dialog, [list, &edit, fill] {
         QListWidgetItem* item = list->currentItem();
-        Drawing* d = TheEngine().drawing(drawingHandle);
-        if (!item || !d)
+        if (!item)
             return;
-        if (TableObject* o = d->findTableObject(Handle(item->data(Qt::UserRole).toUInt())))
-            d->deleteObject(o);
+        edit.removeTableObject(Handle(item->data(Qt::UserRole).toUInt()));
         fill();
     });
     dialog.resize(420, 300);

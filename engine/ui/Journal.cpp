@@ -287,16 +287,33 @@ void Edit::writeSetting(int number, const Value& value)
     record({[put, number, old] { put(number, old); }, [put, number, value] { put(number, value); }});
 }
 
+namespace {
+
+// Takes a table object out of its table (back = false) or puts it back.
+bool Withdraw(Handle object, bool back)
+{
+    Object* o = Handles().find(object);
+    TableObject* t = o ? AsTableObject(o) : nullptr;
+    Drawing* d = t ? t->drawing() : nullptr;
+    if (!d || !(back ? d->restoreObject(t) : d->withdrawObject(t)))
+        return false;
+    RequestRegen(*d, 0);
+    return true;
+}
+
+} // namespace
+
 void Edit::noteCreated(Handle h)
 {
-    auto withdraw = [](Handle object, bool back) {
-        Object* o = Handles().find(object);
-        TableObject* t = o ? AsTableObject(o) : nullptr;
-        Drawing* d = t ? t->drawing() : nullptr;
-        if (d && (back ? d->restoreObject(t) : d->withdrawObject(t)))
-            RequestRegen(*d, 0);
-    };
-    record({[withdraw, h] { withdraw(h, false); }, [withdraw, h] { withdraw(h, true); }});
+    record({[h] { Withdraw(h, false); }, [h] { Withdraw(h, true); }});
+}
+
+bool Edit::removeTableObject(Handle h)
+{
+    if (!Withdraw(h, false))
+        return false;
+    record({[h] { Withdraw(h, true); }, [h] { Withdraw(h, false); }});
+    return true;
 }
 
 bool Edit::writeProperty(Handle h, int number, const Value& value)

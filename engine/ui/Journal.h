@@ -105,6 +105,9 @@ public:
     // A table object just made (a layer of the layer dialog, a block):
     // undo takes it out of its table, keeping its handle; redo puts it back.
     void noteCreated(Handle tableObject);
+    // Takes a table object out of its table now (undo puts it back, same
+    // handle); refused for protected objects and objects a live entity names.
+    bool removeTableObject(Handle tableObject);
     // Event 32, then the write and event 24 (property window).
     bool writeProperty(Handle entity, int number, const Value& value);
     // Draw order: first (bottom) or last (top) of its block.

@@ -13,8 +13,11 @@
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QFileDialog>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -180,6 +183,58 @@ TEST_F(Dialogs, ImageManagerListsNoImageAndCloses)
     });
     lcWndExeCommand(window, 510, 0);
     EXPECT_EQ(first, QStringLiteral("Image manager"));
+}
+
+// What the image manager adds and removes while it is open is one undo step;
+// an image taken out by undo comes back with its handle.
+TEST_F(Dialogs, ImageManagerAddAndRemoveAreUndoSteps)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("ortho.png"));
+    QImage pixel(2, 2, QImage::Format_RGB32);
+    pixel.fill(Qt::white);
+    ASSERT_TRUE(pixel.save(file));
+
+    int listed = 0;
+    OnNextDialog([&](QDialog& d) {
+        OnNextDialog([&file](QDialog& picker) {
+            auto* f = qobject_cast<QFileDialog*>(&picker);
+            ASSERT_NE(f, nullptr);
+            f->selectFile(file);
+            static_cast<QDialog*>(f)->accept();
+        });
+        for (QPushButton* b : d.findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("Ajouter..."))
+                b->click();
+        listed = Child<QListWidget>(d, "velcadImageList")->count();
+        d.accept();
+    });
+    lcWndExeCommand(window, 510, 0);
+    ASSERT_EQ(listed, 1);
+    const LcHandle image = lcDrwGetObjectByName(drawing, 6, u"ortho");
+    ASSERT_NE(image, 0u);
+    EXPECT_EQ(lcDrwCountObjects(drawing, 6), 1);
+
+    lcWndExeCommand(window, 304, 0);
+    EXPECT_EQ(lcDrwCountObjects(drawing, 6), 0);
+    lcWndExeCommand(window, 305, 0);
+    EXPECT_EQ(lcDrwGetObjectByName(drawing, 6, u"ortho"), image);
+
+    OnNextDialog([](QDialog& d) {
+        auto* list = Child<QListWidget>(d, "velcadImageList");
+        list->setCurrentRow(0);
+        for (QPushButton* b : d.findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("Supprimer"))
+                b->click();
+        EXPECT_EQ(list->item(0)->text(), QStringLiteral("Aucune image"));
+        d.accept();
+    });
+    lcWndExeCommand(window, 510, 0);
+    EXPECT_EQ(lcDrwCountObjects(drawing, 6), 0);
+    lcWndExeCommand(window, 304, 0);
+    EXPECT_EQ(lcDrwGetObjectByName(drawing, 6, u"ortho"), image);
+    EXPECT_EQ(lcPropGetQString(image, 1002), QStringLiteral("ortho"));
 }
 
 TEST_F(Dialogs, MakeBlockRefusesAnExistingNameThenReplacesTheSelection)
