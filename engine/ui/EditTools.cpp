@@ -12,6 +12,7 @@
 #include "engine/ui/EngineWindow.h"
 #include "engine/ui/EventRaise.h"
 #include "engine/ui/Journal.h"
+#include "engine/ui/Outline.h"
 #include "engine/ui/Renderer.h"
 #include "engine/ui/Units.h"
 #include "engine/ui/UiState.h"
@@ -64,7 +65,7 @@ QVector<Handle> EntitiesInRect(const Block& block, const QPointF& a, const QPoin
             continue;
         const bool inside = rect.minX <= bounds.minX && bounds.maxX <= rect.maxX && rect.minY <= bounds.minY
             && bounds.maxY <= rect.maxY;
-        if (inside || (crossing && bounds.intersects(rect) && e->touches(rect)))
+        if (inside || (crossing && EntityMeetsRect(*e, rect)))
             out.push_back(e->handle());
     }
     return out;

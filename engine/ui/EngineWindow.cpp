@@ -482,13 +482,14 @@ Entity* EngineWindow::pick(double x, double y, bool selectableOnly) const
             continue;
         if (selectableOnly && e->onLockedLayer())
             continue;
-        if (e->touches(rect))
+        if (EntityMeetsRect(*e, rect, false))
             return e;
         // A click inside a filled area or a text box also takes it, below
         // any outline the pick box meets.
         if (!inside) {
             const int t = e->type();
-            if (t == kText || t == kAttribute || t == kMText || t == kHatch || t == kFace || t == kPolyline) {
+            if (t == kText || t == kAttribute || t == kMText || t == kHatch || t == kFace || t == kPolyline
+                || t == kBlockRef || t == kArcText || t == kWinText) {
                 Outline o;
                 AppendOutline(*e, o);
                 if (InsideAreas(o, p))
@@ -516,7 +517,7 @@ void EngineWindow::selectRect(const QPointF& a, const QPointF& bpt, bool crossin
             continue;
         bool hit;
         if (crossing)
-            hit = bounds.intersects(rect) && e->touches(rect);
+            hit = EntityMeetsRect(*e, rect);
         else
             hit = rect.minX <= bounds.minX && bounds.maxX <= rect.maxX && rect.minY <= bounds.minY
                 && bounds.maxY <= rect.maxY;

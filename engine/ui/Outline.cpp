@@ -296,6 +296,67 @@ bool OutlineCrossesSegment(const Outline& o, const QPointF& a, const QPointF& b)
     return false;
 }
 
+bool OutlineMeetsRect(const Outline& o, const Box& rect, bool withAreas)
+{
+    auto inside = [&rect](const QPointF& p) {
+        return rect.minX <= p.x() && p.x() <= rect.maxX && rect.minY <= p.y() && p.y() <= rect.maxY;
+    };
+    const QPointF c[4] = {{rect.minX, rect.minY}, {rect.maxX, rect.minY}, {rect.maxX, rect.maxY},
+                          {rect.minX, rect.maxY}};
+    auto crossesEdge = [&c](const QPointF& a, const QPointF& b) {
+        for (int k = 0; k < 4; ++k)
+            if (SegmentIntersection(a, b, c[k], c[(k + 1) % 4], nullptr))
+                return true;
+        return false;
+    };
+    auto pathMeets = [&](const QPolygonF& path) {
+        for (const QPointF& p : path)
+            if (inside(p))
+                return true;
+        for (int i = 0; i + 1 < path.size(); ++i)
+            if (crossesEdge(path[i], path[i + 1]))
+                return true;
+        return false;
+    };
+    for (const QPolygonF& path : o.paths)
+        if (pathMeets(path))
+            return true;
+    for (const QPointF& n : o.nodes)
+        if (inside(n))
+            return true;
+    for (const QPolygonF& a : withAreas ? o.areas : QVector<QPolygonF>()) {
+        if (pathMeets(a) || (!a.isEmpty() && pathMeets(QPolygonF{a.back(), a.front()})))
+            return true;
+        if (a.containsPoint(c[0], Qt::OddEvenFill))
+            return true;   // the rectangle lies inside the area
+    }
+    return false;
+}
+
+bool EntityMeetsRect(const Entity& e, const Box& rect, bool withAreas)
+{
+    const Box bounds = e.bounds();
+    if (!bounds.intersects(rect))
+        return false;
+    switch (e.type()) {
+    case kLine:
+    case kPolyline:
+    case kRoadPlan:
+        return e.touches(rect);   // exact already
+    default:
+        break;
+    }
+    // A box wholly inside the rectangle meets it whatever the shape.
+    if (withAreas && rect.minX <= bounds.minX && bounds.maxX <= rect.maxX && rect.minY <= bounds.minY
+        && bounds.maxY <= rect.maxY)
+        return true;
+    Outline o;
+    AppendOutline(e, o);
+    if (o.paths.isEmpty() && o.nodes.isEmpty() && o.areas.isEmpty())
+        return e.touches(rect);   // no outline known: its box
+    return OutlineMeetsRect(o, rect, withAreas);
+}
+
 void SnapCandidates(const Entity& e, int mask, QVector<QPointF>& out)
 {
     switch (e.type()) {

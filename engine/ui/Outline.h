@@ -8,6 +8,7 @@
 #include <QVector>
 
 namespace engine {
+struct Box;
 class Drawing;
 class Entity;
 }
@@ -31,6 +32,14 @@ bool OutlineCrossesSegment(const Outline& outline, const QPointF& a, const QPoin
 bool SegmentIntersection(const QPointF& a, const QPointF& b, const QPointF& c, const QPointF& d,
                          QPointF* at);
 QPointF NearestOnSegment(const QPointF& p, const QPointF& a, const QPointF& b);
+
+// True when the outline meets the rectangle: a path or node in it or across
+// its edge, or with `withAreas` an area overlapping it.
+bool OutlineMeetsRect(const Outline& outline, const Box& rect, bool withAreas = true);
+// The hit test of crossing windows and rectangle searches: the entity's real
+// shape (a circle's ring, a reference's pieces), not its box. Without
+// `withAreas` only lines and points count (a click, where areas rank below).
+bool EntityMeetsRect(const Entity& entity, const Box& rect, bool withAreas = true);
 
 // Snap masks (view i1384).
 enum SnapBits : int { kSnapNode = 1, kSnapEnd = 2, kSnapMiddle = 4, kSnapCentre = 8,

@@ -5,6 +5,7 @@
 #include "engine/ui/CanvasWidget.h"
 #include "engine/ui/CustomCommands.h"
 #include "engine/ui/EngineWindow.h"
+#include "engine/ui/Outline.h"
 #include "engine/ui/PropertyWindow.h"
 #include "engine/ui/UiState.h"
 
@@ -325,7 +326,7 @@ LCAPI int32_t lcViewGetEntsByRect(LcHandle hView, double x0, double y0, double x
             const bool hit = mode == 0
                 ? (rect.minX <= bounds.minX && bounds.maxX <= rect.maxX && rect.minY <= bounds.minY
                    && bounds.maxY <= rect.maxY)
-                : e->touches(rect);
+                : EntityMeetsRect(*e, rect);
             if (!hit)
                 continue;
             found.push_back(e->handle());
