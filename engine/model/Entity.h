@@ -85,8 +85,9 @@ public:
     virtual Handle textStyle() const { return 0; }
     virtual void setTextStyle(Handle) {}
 
-protected:
-    void copyCommonTo(Entity& other) const;   // the common data and stored numbers
+    // Copies the common data (layer, linetype, colours, data, elevation,
+    // linetype scale and weight) and the stored numbers onto `other`.
+    void copyCommonTo(Entity& other) const;
 
 private:
     int m_type;

@@ -424,20 +424,6 @@ void CuttingPieces(const Entity& e, QVector<Piece>& out)
         AddPieces(out, QVector<QPointF>(path.begin(), path.end()), false);
 }
 
-void CopyCommonData(const Entity& source, Entity& target)
-{
-    target.layer = source.layer;
-    target.linetype = source.linetype;
-    target.color = source.color;
-    target.fillColor = source.fillColor;
-    target.userData = source.userData;
-    target.data = source.data;
-    target.z = source.z;
-    target.linetypeScale = source.linetypeScale;
-    target.lineWeight = source.lineWeight;
-    target.copyExtraFrom(source);
-}
-
 std::unique_ptr<Entity> EntityFromChain(const Chain& chain, const Entity& prototype)
 {
     if (chain.isEmpty())
@@ -445,7 +431,7 @@ std::unique_ptr<Entity> EntityFromChain(const Chain& chain, const Entity& protot
     const int type = prototype.type();
     if (type == kLine && chain.pieces.size() == 1 && !chain.pieces[0].curved()) {
         auto l = std::make_unique<LineEntity>();
-        CopyCommonData(prototype, *l);
+        prototype.copyCommonTo(*l);
         const auto& src = static_cast<const LineEntity&>(prototype);
         l->x1 = chain.pieces[0].a.x();
         l->y1 = chain.pieces[0].a.y();
@@ -472,7 +458,7 @@ std::unique_ptr<Entity> EntityFromChain(const Chain& chain, const Entity& protot
         }
         if (same && std::fabs(sweep) < kTwoPi - 1e-9) {
             auto a = std::make_unique<ArcEntity>();
-            CopyCommonData(prototype, *a);
+            prototype.copyCommonTo(*a);
             a->cx = first.center.x();
             a->cy = first.center.y();
             a->radius = first.radius;
@@ -482,7 +468,7 @@ std::unique_ptr<Entity> EntityFromChain(const Chain& chain, const Entity& protot
         }
     }
     auto pl = std::make_unique<PolylineEntity>();
-    CopyCommonData(prototype, *pl);
+    prototype.copyCommonTo(*pl);
     pl->closed = chain.closed;
     if (type == kPolyline)
         pl->filled = chain.closed && static_cast<const PolylineEntity&>(prototype).filled;

@@ -70,8 +70,6 @@ void CuttingPieces(const Entity& entity, QVector<Piece>& out);
 // segment cut from a line, an arc for co-circular pieces cut from an arc or a
 // circle, a polyline otherwise.
 std::unique_ptr<Entity> EntityFromChain(const Chain& chain, const Entity& prototype);
-// Copies the common data of `source` onto `target`.
-void CopyCommonData(const Entity& source, Entity& target);
 
 // Offset by `distance` to the left of the travel (negative: to the right).
 // False when an arc would vanish.

@@ -98,7 +98,7 @@ void AppendPath(PolylineEntity& pl, const PolylineEntity& source, const Polyline
 std::unique_ptr<PolylineEntity> EmptyLike(const PolylineEntity& source)
 {
     auto pl = std::make_unique<PolylineEntity>();
-    CopyCommonData(source, *pl);
+    source.copyCommonTo(*pl);
     pl->closed = source.closed;
     pl->filled = source.filled;
     return pl;
@@ -490,7 +490,7 @@ private:
             const double r = c->radius - distance;   // left of the counter-clockwise circle: inside
             if (r > 0) {
                 auto n = std::make_unique<CircleEntity>();
-                CopyCommonData(*c, *n);
+                c->copyCommonTo(*n);
                 n->cx = c->cx;
                 n->cy = c->cy;
                 n->radius = r;
@@ -810,7 +810,7 @@ private:
             const double start = std::atan2(t1.y() - centre.y(), t1.x() - centre.x());
             const double cross = (t1.x() - centre.x()) * (t2.y() - centre.y()) - (t1.y() - centre.y()) * (t2.x() - centre.x());
             arc = std::make_unique<ArcEntity>();
-            CopyCommonData(*l1, *arc);
+            l1->copyCommonTo(*arc);
             arc->cx = centre.x();
             arc->cy = centre.y();
             arc->radius = m_radius;

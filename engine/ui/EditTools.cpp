@@ -818,7 +818,7 @@ private:
     static std::unique_ptr<Entity> WithoutRepeats(const PolylineEntity& pl)
     {
         auto out = std::make_unique<PolylineEntity>();
-        CopyCommonData(pl, *out);
+        pl.copyCommonTo(*out);
         out->closed = pl.closed;
         out->filled = pl.filled;
         const auto& list = pl.vertices.items;
