@@ -22,12 +22,6 @@ namespace {
 
 constexpr double kQuarter = 1.5707963267948966;
 
-std::vector<LcHandle>& Added()
-{
-    static std::vector<LcHandle> added;
-    return added;
-}
-
 LcHandle AddAttDef(LcHandle block, const char16_t* tag, const char16_t* prompt, const char16_t* value, double x,
                    double y, double height, double angle = 0)
 {
@@ -66,8 +60,7 @@ protected:
     void SetUp() override
     {
         WindowFixture::SetUp();
-        Added().clear();
-        lcOnEventAddEntity([](LcHandle, int32_t, int32_t e) { Added().push_back(LcHandle(e)); });
+        RecordAddedEntities();
         lcWndExeCommand(window, 403, 0);
     }
     void run(int command, std::initializer_list<const char*> typed)

@@ -14,19 +14,12 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-std::vector<LcHandle>& Added()
-{
-    static std::vector<LcHandle> added;
-    return added;
-}
-
 class DrawCommands : public WindowFixture {
 protected:
     void SetUp() override
     {
         WindowFixture::SetUp();
-        Added().clear();
-        lcOnEventAddEntity([](LcHandle, int32_t, int32_t e) { Added().push_back(LcHandle(e)); });
+        RecordAddedEntities();
     }
     void run(int command, std::initializer_list<const char*> typed)
     {

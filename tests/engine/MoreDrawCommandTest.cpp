@@ -13,12 +13,6 @@ using namespace windowtest;
 
 namespace {
 
-std::vector<LcHandle>& Made()
-{
-    static std::vector<LcHandle> made;
-    return made;
-}
-
 struct Expect {
     int property;
     double value;
@@ -41,8 +35,7 @@ protected:
     void SetUp() override
     {
         WindowFixture::SetUp();
-        Made().clear();
-        lcOnEventAddEntity([](LcHandle, int32_t, int32_t e) { Made().push_back(LcHandle(e)); });
+        RecordAddedEntities();
         // A view where the clicked points fall on whole units.
         lcWndExeCommand(window, 403, 0);
     }
@@ -81,15 +74,15 @@ TEST_F(MoreDrawCommands, EachCommandMakesItsEntityFromThePointsAndUndoRemovesIt)
     };
     for (const MakeCase& c : cases) {
         SCOPED_TRACE(c.name);
-        Made().clear();
+        Added().clear();
         const int before = entityCount();
         lcWndExeCommand(window, c.command, 0);
         EXPECT_FALSE(prompt().isEmpty());
         const double tolerance = click(0, 0);
         for (const char* t : c.typed)
             typeLine(QString::fromUtf8(t));
-        ASSERT_EQ(Made().size(), 1u);
-        const LcHandle e = Made().front();
+        ASSERT_EQ(Added().size(), 1u);
+        const LcHandle e = Added().front();
         EXPECT_EQ(lcPropGetInt(e, 3026), c.type);
         EXPECT_EQ(lcPropGetHandle(e, 3013), lcPropGetHandle(drawing, 511));
         for (const Expect& x : c.props)
@@ -112,10 +105,10 @@ TEST_F(MoreDrawCommands, PromptsAreFrenchAndEscOrAEndTheCommand)
     // One base point gives as many lines as further points.
     typeLine(QStringLiteral("1,0"));
     typeLine(QStringLiteral("0,1"));
-    EXPECT_EQ(Made().size(), 2u);
+    EXPECT_EQ(Added().size(), 2u);
     // The same point as the base makes nothing.
     typeLine(QStringLiteral("0,0"));
-    EXPECT_EQ(Made().size(), 2u);
+    EXPECT_EQ(Added().size(), 2u);
     QTest::keyClick(canvas(), Qt::Key_Escape);
     EXPECT_EQ(prompt(), QStringLiteral("Commande :"));
 
@@ -128,7 +121,7 @@ TEST_F(MoreDrawCommands, PromptsAreFrenchAndEscOrAEndTheCommand)
     EXPECT_EQ(prompt(), QStringLiteral("Bezier : point de départ"));
     QTest::mouseClick(canvas(), Qt::RightButton, Qt::NoModifier, PixelOf(window, 0, 0));
     EXPECT_EQ(prompt(), QStringLiteral("Commande :"));
-    EXPECT_EQ(Made().size(), 2u);
+    EXPECT_EQ(Added().size(), 2u);
 }
 
 TEST_F(MoreDrawCommands, TextsEndWithoutAnEntityOnAnEmptyText)
@@ -148,7 +141,7 @@ TEST_F(MoreDrawCommands, TextsEndWithoutAnEntityOnAnEmptyText)
         typeLine(QString());
         EXPECT_EQ(prompt(), QStringLiteral("Commande :"));
     }
-    EXPECT_TRUE(Made().empty());
+    EXPECT_TRUE(Added().empty());
 }
 
 struct ChainCase {
@@ -171,17 +164,17 @@ TEST_F(MoreDrawCommands, ChainsOfPointsMakeOneEntityAtTheEnd)
     };
     for (const ChainCase& c : cases) {
         SCOPED_TRACE(c.name);
-        Made().clear();
+        Added().clear();
         const int before = entityCount();
         lcWndExeCommand(window, c.command, 0);
         const double tolerance = click(0, 0);
         for (size_t i = 0; i < c.typed.size(); ++i) {
             // Nothing is made before the end.
-            EXPECT_TRUE(Made().empty());
+            EXPECT_TRUE(Added().empty());
             typeLine(QString::fromUtf8(c.typed[i]));
         }
-        ASSERT_EQ(Made().size(), 1u);
-        const LcHandle e = Made().front();
+        ASSERT_EQ(Added().size(), 1u);
+        const LcHandle e = Added().front();
         EXPECT_EQ(lcPropGetInt(e, 3026), c.type);
         EXPECT_EQ(lcPropGetInt(e, c.countProperty), c.count);
         EXPECT_EQ(prompt(), QStringLiteral("Commande :"));
@@ -209,12 +202,12 @@ TEST_F(MoreDrawCommands, ChainsOfPointsMakeOneEntityAtTheEnd)
         EXPECT_EQ(entityCount(), before);
     }
     // Esc abandons the chain.
-    Made().clear();
+    Added().clear();
     lcWndExeCommand(window, 240, 0);
     typeLine(QStringLiteral("0,0"));
     typeLine(QStringLiteral("5,0"));
     QTest::keyClick(canvas(), Qt::Key_Escape);
-    EXPECT_TRUE(Made().empty());
+    EXPECT_TRUE(Added().empty());
 }
 
 TEST_F(MoreDrawCommands, EcwImageTakesItsFileThenItsCorners)
@@ -228,8 +221,8 @@ TEST_F(MoreDrawCommands, EcwImageTakesItsFileThenItsCorners)
     EXPECT_EQ(prompt(), QStringLiteral("ECW : premier coin de l'image"));
     const double tolerance = click(0, 0);
     typeLine(QStringLiteral("100,50"));
-    ASSERT_EQ(Made().size(), 1u);
-    const LcHandle e = Made().front();
+    ASSERT_EQ(Added().size(), 1u);
+    const LcHandle e = Added().front();
     EXPECT_EQ(lcPropGetInt(e, 3026), 121);
     EXPECT_EQ(lcPropGetQString(e, 3601), QStringLiteral("ortho/dalle 12.ecw"));
     EXPECT_NEAR(lcPropGetFloat(e, 3603), 0, tolerance * 2);

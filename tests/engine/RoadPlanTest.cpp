@@ -395,11 +395,8 @@ TEST_F(RoadPlans, DxfHoldsAnLwpolylineWithExactBulges)
 
 // ------------------------------------------------------------------ command 242 and the window
 
-std::vector<LcHandle>& Made()
-{
-    static std::vector<LcHandle> made;
-    return made;
-}
+using windowtest::Added;
+using windowtest::RecordAddedEntities;
 
 class RoadPlanWindow : public windowtest::WindowFixture {
 protected:
@@ -408,8 +405,7 @@ protected:
         WindowFixture::SetUp();
         api = RoadPlanApi();   // the slots of the engine just loaded
         ASSERT_TRUE(api.complete());
-        Made().clear();
-        lcOnEventAddEntity([](LcHandle, int32_t, int32_t e) { Made().push_back(LcHandle(e)); });
+        RecordAddedEntities();
         lcWndExeCommand(window, 403, 0);
     }
     // Clicks at the pixel of (x, y); answers the tolerance of that click.
@@ -447,12 +443,12 @@ TEST_F(RoadPlanWindow, CommandMakesThePlanFromClicksAndATypedRadiusWithUndo)
     typeLine(QStringLiteral("50,50"));
     typeLine(QStringLiteral("U"));
     typeLine(QStringLiteral("100,100"));
-    EXPECT_TRUE(Made().empty()) << "nothing is made before the end";
+    EXPECT_TRUE(Added().empty()) << "nothing is made before the end";
     typeLine(QString());
     EXPECT_EQ(prompt(), QStringLiteral("Commande :"));
 
-    ASSERT_EQ(Made().size(), 1u) << "event 20 once";
-    const LcHandle rp = Made().front();
+    ASSERT_EQ(Added().size(), 1u) << "event 20 once";
+    const LcHandle rp = Added().front();
     EXPECT_EQ(lcPropGetInt(rp, 3026), 141);
     EXPECT_EQ(lcPropGetHandle(rp, 3013), lcPropGetHandle(drawing, 511));
     ASSERT_EQ(lcPropGetInt(rp, 3772), 3);
@@ -482,8 +478,8 @@ TEST_F(RoadPlanWindow, PointsSnapToTheTangentPointsAndCentresOfAnotherPlan)
     lcPropPutInt(view(), 1384, 8);
     click(80.3, 19.6);
     typeLine(QString());
-    ASSERT_EQ(Made().size(), 1u);
-    const LcHandle rp = Made().front();
+    ASSERT_EQ(Added().size(), 1u);
+    const LcHandle rp = Added().front();
     EXPECT_EQ(lcPropGetFloat(api.ver(rp, 0), 5001), 80.0);
     EXPECT_EQ(lcPropGetFloat(api.ver(rp, 0), 5002), 0.0);
     EXPECT_EQ(lcPropGetFloat(api.ver(rp, 1), 5001), 80.0);
@@ -509,7 +505,7 @@ TEST_F(RoadPlanWindow, NamesStartItEnterOrRightClickEndItEscAbandons)
     };
     for (const EndCase& c : cases) {
         SCOPED_TRACE(c.name);
-        Made().clear();
+        Added().clear();
         if (*c.start)
             typeLine(QString::fromUtf8(c.start));
         else
@@ -525,9 +521,9 @@ TEST_F(RoadPlanWindow, NamesStartItEnterOrRightClickEndItEscAbandons)
         else
             QTest::keyClick(canvas(), Qt::Key_Escape);
         EXPECT_EQ(prompt(), QStringLiteral("Commande :"));
-        EXPECT_EQ(Made().size(), c.made);
+        EXPECT_EQ(Added().size(), c.made);
         if (c.made) {
-            EXPECT_EQ(lcPropGetInt(Made().front(), 3772), int(c.typed.size()) + 1);
+            EXPECT_EQ(lcPropGetInt(Added().front(), 3772), int(c.typed.size()) + 1);
         }
     }
 }
@@ -596,7 +592,7 @@ TEST_F(RoadPlanWindow, RubberBandFollowsTheCursorWithTheCurve)
     const double h = 40 * std::sqrt(0.5);
     EXPECT_TRUE(magentaNear(60 + h, 40 - h)) << "the curve at the last point, towards the cursor";
     EXPECT_FALSE(magentaNear(100, 0)) << "the corner is cut";
-    EXPECT_TRUE(Made().empty());
+    EXPECT_TRUE(Added().empty());
 }
 
 TEST_F(RoadPlanWindow, TheCurveIsDrawnThroughTheMiddleOfItsArcNotThroughTheCorner)
@@ -641,7 +637,7 @@ TEST_F(RoadPlanWindow, ExplodeGivesItsStraightsAndCurveInItsPlaceAndUndoBringsTh
     ASSERT_NEAR(length, 160 + 10 * kPi, 1e-9);
     ErasesAsked() = 0;
     lcOnEventEntErase([](LcHandle) { ++ErasesAsked(); });
-    Made().clear();
+    Added().clear();
 
     lcBlockSelectEnt(modelSpace(), rp, 1);
     lcWndExeCommand(window, 312, 0);
@@ -655,7 +651,7 @@ TEST_F(RoadPlanWindow, ExplodeGivesItsStraightsAndCurveInItsPlaceAndUndoBringsTh
     EXPECT_EQ(order.front(), before);
     EXPECT_EQ(order.back(), after);
     const std::vector<LcHandle> pieces(order.begin() + 1, order.end() - 1);
-    EXPECT_EQ(Made(), pieces) << "event 20 per piece";
+    EXPECT_EQ(Added(), pieces) << "event 20 per piece";
     ASSERT_EQ(lcPropGetInt(pieces[0], 3026), 101);
     ASSERT_EQ(lcPropGetInt(pieces[1], 3026), 104);
     ASSERT_EQ(lcPropGetInt(pieces[2], 3026), 101);
@@ -722,14 +718,14 @@ TEST_F(RoadPlanWindow, TangentPerpendicularAndNearestSnapsFindTheCurve)
     lcPropPutBool(view(), 1383, 1);
     for (const SnapCase& c : cases) {
         SCOPED_TRACE(c.name);
-        Made().clear();
+        Added().clear();
         lcPropPutInt(view(), 1384, c.mask);
         lcWndExeCommand(window, 242, 0);
         typeLine(QStringLiteral("%1,%2").arg(c.from.x()).arg(c.from.y()));
         click(c.cursor.x(), c.cursor.y());
         typeLine(QString());
-        ASSERT_EQ(Made().size(), 1u);
-        const LcHandle v = api.ver(Made().front(), 1);
+        ASSERT_EQ(Added().size(), 1u);
+        const LcHandle v = api.ver(Added().front(), 1);
         const QPointF got(lcPropGetFloat(v, 5001), lcPropGetFloat(v, 5002));
         EXPECT_NEAR(got.x(), c.expected.x(), c.tolerance);
         EXPECT_NEAR(got.y(), c.expected.y(), c.tolerance);

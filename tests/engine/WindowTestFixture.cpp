@@ -13,6 +13,18 @@ Record& R()
     return r;
 }
 
+std::vector<LcHandle>& Added()
+{
+    static std::vector<LcHandle> added;
+    return added;
+}
+
+void RecordAddedEntities()
+{
+    Added().clear();
+    lcOnEventAddEntity([](LcHandle, int32_t, int32_t e) { Added().push_back(LcHandle(e)); });
+}
+
 void ResetCallbacks()
 {
     R() = Record();

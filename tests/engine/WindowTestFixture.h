@@ -42,6 +42,11 @@ struct Record {
 Record& R();
 void ResetCallbacks();
 
+// Entities the engine reported made (event 20), in order, once
+// RecordAddedEntities has cleared the list and registered the callback.
+std::vector<LcHandle>& Added();
+void RecordAddedEntities();
+
 // Pixel of a drawing point in the canvas (through lcWndCoordFromDrw).
 QPoint PixelOf(LcHandle window, double x, double y);
 bool IsRed(QRgb c);
