@@ -50,73 +50,57 @@ void cAttribut::FillColumns()
     Columns = Class ? Class->AttributeSpec.split(u'|') : QStringList();
 }
 
+QString cAttribut::Row(bool stopAtEmpty, const std::function<QString(const QString&, const QString&)>& cell)
+{
+    if (!Class)
+        return QString();
+    FillColumns();
+    QString row;
+    for (const QString& item : Columns) {
+        if (item.isEmpty()) {
+            if (stopAtEmpty)
+                break;
+            continue;
+        }
+        const QString code = CodeOfItem(item);
+        if (const QString* raw = RawValue(code))
+            row += cell(code, *raw);
+        row += kTab;
+    }
+    return row;
+}
+
 QString cAttribut::GetColumns(int precoded)
 {
     if (precoded == 1)
         return GetValues();
-    if (!Class)
-        return QString();
-    FillColumns();
-    QString row;
-    for (const QString& item : Columns) {
-        if (item.isEmpty())
-            break;
-        const QString code = CodeOfItem(item);
-        if (const QString* raw = RawValue(code)) {
-            const cDIC* coded = CodedEntry(code);
-            QString value = coded ? coded->DescriptionOf(*raw) : *raw;
-            if (value == QLatin1String("\""))
-                value.clear();
-            row += (value.isEmpty() ? Reader.GetMissingValueText() : value) + kTab;
-        } else {
-            row += kTab;
-        }
-    }
-    return row;
+    return Row(true, [this](const QString& code, const QString& raw) {
+        const cDIC* coded = CodedEntry(code);
+        QString value = coded ? coded->DescriptionOf(raw) : raw;
+        if (value == QLatin1String("\""))
+            value.clear();
+        return value.isEmpty() ? Reader.GetMissingValueText() : value;
+    });
 }
 
 QString cAttribut::GetValues()
 {
-    if (!Class)
-        return QString();
-    FillColumns();
-    QString row;
-    for (const QString& item : Columns) {
-        if (item.isEmpty())
-            continue;
-        const QString code = CodeOfItem(item);
-        if (const QString* raw = RawValue(code)) {
-            QString value = *raw == QLatin1String("\"") ? QString() : *raw;
-            if (value.isEmpty())
-                value = Reader.GetMissingValueText();
-            else if (const cDIC* coded = CodedEntry(code))
-                value += u' ' + coded->DescriptionOf(value);
-            row += value + kTab;
-        } else {
-            row += kTab;
-        }
-    }
-    return row;
+    return Row(false, [this](const QString& code, const QString& raw) {
+        QString value = raw == QLatin1String("\"") ? QString() : raw;
+        if (value.isEmpty())
+            value = Reader.GetMissingValueText();
+        else if (const cDIC* coded = CodedEntry(code))
+            value += u' ' + coded->DescriptionOf(value);
+        return value;
+    });
 }
 
 QString cAttribut::GetCodeValues()
 {
-    if (!Class)
-        return QString();
-    FillColumns();
-    QString row;
-    for (const QString& item : Columns) {
-        if (item.isEmpty())
-            break;
-        const QString code = CodeOfItem(item);
-        if (const QString* raw = RawValue(code)) {
-            const cDIC* coded = CodedEntry(code);
-            row += code + u':' + (coded ? coded->DescriptionOf(*raw) : *raw) + kTab;
-        } else {
-            row += kTab;
-        }
-    }
-    return row;
+    return Row(true, [this](const QString& code, const QString& raw) {
+        const cDIC* coded = CodedEntry(code);
+        return code + u':' + (coded ? coded->DescriptionOf(raw) : raw);
+    });
 }
 
 QString cAttribut::GetValue(const QString& code) const

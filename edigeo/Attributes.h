@@ -13,6 +13,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -75,6 +76,10 @@ private:
     const cDIC* CodedEntry(const QString& code) const;
     // Columns refilled from the class's AttributeSpec.
     void FillColumns();
+    // One row over the columns, each cell ended by a tab: `cell(code, raw)`
+    // for a code that has a value, an empty cell otherwise. An empty item
+    // ends the row with `stopAtEmpty`, else it is skipped.
+    QString Row(bool stopAtEmpty, const std::function<QString(const QString&, const QString&)>& cell);
 
     const cEDIGEO& Reader;
     std::vector<std::pair<QString, QString>> ItemList;
