@@ -2,7 +2,7 @@
 // EngineBenchMain.h: the start of a benchmark that drives the engine of the
 // program folder through the binding: a headless Qt application, the engine
 // loaded and initialised, the registered benchmarks run, the engine released.
-#include "drawing/EngineBinding.h"
+#include "drawing/binding/EngineBinding.h"
 #include "platform/ProgramDir.h"
 
 #include <QApplication>

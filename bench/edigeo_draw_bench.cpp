@@ -6,12 +6,12 @@
 // from folders (archives unpacked first) on both sides. After the runs, a
 // table gives per exchange the times, the time per 10^5 vertices drawn and
 // how many times faster the drawing is.
-#include "drawing/Document.h"
-#include "drawing/EngineBinding.h"
-#include "drawing/EngineIds.h"
-#include "drawing/Entity.h"
-#include "drawing/EntityIds.h"
-#include "drawing/WorkspaceServices.h"
+#include "drawing/binding/EngineBinding.h"
+#include "drawing/binding/EngineIds.h"
+#include "drawing/binding/EntityIds.h"
+#include "drawing/document/Document.h"
+#include "drawing/document/WorkspaceServices.h"
+#include "drawing/wrappers/Entity.h"
 #include "edigeo/Reader.h"
 #include "platform/ProgramDir.h"
 

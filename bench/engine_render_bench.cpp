@@ -2,7 +2,7 @@
 // size of a commune (100,000 closed polylines of 10 vertices), through the C
 // interface under offscreen Qt: a full paint, a repaint from the cached
 // picture, a repaint after a zoom step (culling) and a pick-box search.
-#include "drawing/EngineBinding.h"
+#include "drawing/binding/EngineBinding.h"
 #include "platform/ProgramDir.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 // records: made for the entities of an object, found again from an entity.
 #include "edigeo/Attributes.h"
 
-#include "drawing/EngineBinding.h"
+#include "drawing/binding/EngineBinding.h"
 #include "edigeo/Dictionary.h"
 #include "edigeo/ObjectClasses.h"
 #include "edigeo/Reader.h"

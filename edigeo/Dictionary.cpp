@@ -2,11 +2,11 @@
 // values and the synthetic attributes of the reading options.
 #include "edigeo/Dictionary.h"
 
+#include "drawing/common/Utilities.h"
 #include "edigeo/ConceptualModel.h"
 #include "edigeo/Fields.h"
-#include "edigeo/RecordLine.h"
 #include "edigeo/Reader.h"
-#include "drawing/Utilities.h"
+#include "edigeo/RecordLine.h"
 
 #include <QFileInfo>
 

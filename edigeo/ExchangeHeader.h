@@ -1,7 +1,7 @@
 #pragma once
 // ExchangeHeader.h: cTHF, the header (.THF) of one EDIGEO exchange, which
 // names its members and drives the reading of the whole exchange.
-#include "drawing/Selection.h"
+#include "drawing/wrappers/Selection.h"
 
 #include <QString>
 #include <QStringList>

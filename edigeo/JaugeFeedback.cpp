@@ -1,7 +1,7 @@
 // JaugeFeedback.cpp: reading feedback in the progress window.
 #include "edigeo/JaugeFeedback.h"
 
-#include "drawing/ProgressWindow.h"
+#include "drawing/common/ProgressWindow.h"
 
 void cJaugeFeedback::ShowProgress(bool visible)
 {

@@ -2,9 +2,9 @@
 // made as the records are read, and the classes of the conceptual model.
 #include "edigeo/ObjectClasses.h"
 
-#include "drawing/Document.h"
-#include "drawing/EngineIds.h"
-#include "drawing/TableObjects.h"
+#include "drawing/binding/EngineIds.h"
+#include "drawing/document/Document.h"
+#include "drawing/wrappers/TableObjects.h"
 #include "edigeo/ConceptualModel.h"
 #include "edigeo/Dictionary.h"
 #include "edigeo/Reader.h"

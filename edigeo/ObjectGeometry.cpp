@@ -2,7 +2,7 @@
 // test, the order of a surface's rings, and text alignment and angle.
 #include "edigeo/ObjectGeometry.h"
 
-#include "drawing/Utilities.h"
+#include "drawing/common/Utilities.h"
 #include "edigeo/ConceptualModel.h"
 
 #include <algorithm>

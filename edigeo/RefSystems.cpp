@@ -1,7 +1,7 @@
 // RefSystems.cpp: the reference-system table and the nomenclature file loader.
 #include "edigeo/RefSystems.h"
 
-#include "drawing/Utilities.h"
+#include "drawing/common/Utilities.h"
 #include "edigeo/Archive.h"
 #include "platform/IniFile.h"
 #include "platform/TextCodec.h"

@@ -2,9 +2,9 @@
 // table (.DLX) of the object classes.
 #include "edigeo/RepresentationFile.h"
 
-#include "drawing/EngineIds.h"
-#include "drawing/TableObjects.h"
-#include "drawing/Utilities.h"
+#include "drawing/binding/EngineIds.h"
+#include "drawing/common/Utilities.h"
+#include "drawing/wrappers/TableObjects.h"
 #include "edigeo/ObjectClasses.h"
 #include "platform/TextCodec.h"
 

@@ -2,7 +2,7 @@
 // modes without drawing, and reading them back (layout in TmpFiles.h).
 #include "edigeo/TmpFiles.h"
 
-#include "drawing/Utilities.h"
+#include "drawing/common/Utilities.h"
 #include "edigeo/Attributes.h"
 #include "edigeo/ConceptualModel.h"
 #include "edigeo/Dictionary.h"

@@ -2,6 +2,7 @@
 // synthetic values of the reading options and the class of each feature.
 #include "edigeo/VectorData.h"
 
+#include "drawing/common/Utilities.h"
 #include "edigeo/ConceptualModel.h"
 #include "edigeo/Dictionary.h"
 #include "edigeo/EntityBuilder.h"
@@ -10,7 +11,6 @@
 #include "edigeo/ReadFeedback.h"
 #include "edigeo/Reader.h"
 #include "edigeo/RecordLine.h"
-#include "drawing/Utilities.h"
 
 #include <QFileInfo>
 

@@ -1,6 +1,6 @@
 /* lcapi.h: the C interface of the CAD engine library (libvelcad.so).
  *
- * The program binds these entry points by name at start-up (drawing/EngineBinding)
+ * The program binds these entry points by name at start-up (drawing/binding/EngineBinding)
  * and reaches the engine through nothing else. Plain C, usable from C and C++.
  *
  * Types that cross the line:

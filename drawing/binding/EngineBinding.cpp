@@ -1,8 +1,8 @@
 // EngineBinding.cpp: loading and unloading of the CAD engine library, and the
 // QString forms of the engine functions that take or give texts.
-#include "drawing/EngineBinding.h"
+#include "drawing/binding/EngineBinding.h"
 
-#include "drawing/EngineSlots.h"
+#include "drawing/binding/EngineSlots.h"
 #include "platform/Messages.h"
 #include "platform/ProgramDir.h"
 

@@ -10,7 +10,7 @@
 #define LCAPI __attribute__((visibility("hidden")))
 #include "engine/lcapi.h"
 
-#include "drawing/EngineSlots.h"
+#include "drawing/binding/EngineSlots.h"
 
 #include <string>
 #include <type_traits>

@@ -1,9 +1,9 @@
 // CoordConversion.cpp: GeoConversion::CConversion, the binding of the
 // coordinate conversion library, and the coordinate-system list operations.
-#include "drawing/CoordConversion.h"
+#include "drawing/common/CoordConversion.h"
 
 #include "conv/libconv.h"
-#include "drawing/Utilities.h"
+#include "drawing/common/Utilities.h"
 #include "platform/ProgramDir.h"
 #include "platform/TextCodec.h"
 

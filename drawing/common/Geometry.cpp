@@ -1,10 +1,10 @@
 // Geometry.cpp: points, point lists, line and circle records and the free
 // geometry functions.
-#include "drawing/Geometry.h"
-#include "drawing/EngineBinding.h"
-#include "drawing/EngineIds.h"
-#include "drawing/EntityIds.h"
-#include "drawing/Utilities.h"
+#include "drawing/binding/EngineBinding.h"
+#include "drawing/binding/EngineIds.h"
+#include "drawing/binding/EntityIds.h"
+#include "drawing/common/Geometry.h"
+#include "drawing/common/Utilities.h"
 
 #include <cmath>
 

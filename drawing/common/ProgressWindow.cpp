@@ -1,5 +1,5 @@
 // ProgressWindow.cpp: the progress window TJauge.
-#include "drawing/ProgressWindow.h"
+#include "drawing/common/ProgressWindow.h"
 
 #include "platform/EventLoop.h"
 

@@ -1,5 +1,5 @@
 // Topology.cpp: construction, destruction and walking of the topology store.
-#include "drawing/Topology.h"
+#include "drawing/common/Topology.h"
 
 cGEO::cGEO()
 {

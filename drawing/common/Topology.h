@@ -3,7 +3,7 @@
 // segments between points (cSGEO), arcs (cAGEO) and faces (cFGEO), with their
 // indexes, two tolerances and four layer slots. The program keeps two
 // process-wide stores that stay empty; the structure is what they hold.
-#include "drawing/Geometry.h"
+#include "drawing/common/Geometry.h"
 
 #include <QString>
 #include <array>

@@ -1,7 +1,7 @@
 // Utilities.cpp: texts, numbers, colours, files, messages and network queries
 // shared by the whole program.
-#include "drawing/Utilities.h"
-#include "drawing/EngineBinding.h"
+#include "drawing/binding/EngineBinding.h"
+#include "drawing/common/Utilities.h"
 
 #include "platform/EventLoop.h"
 #include "platform/IniFile.h"

@@ -1,15 +1,16 @@
 // Document.cpp: the drawing document, its list and its coordinate conversions.
-#include "drawing/Document.h"
+#include "drawing/document/Document.h"
 
-#include "drawing/EngineBinding.h"
-#include "drawing/EngineIds.h"
-#include "drawing/Entity.h"
-#include "drawing/EntityIds.h"
-#include "drawing/EventHub.h"
-#include "drawing/PaintList.h"
-#include "drawing/Selection.h"
-#include "drawing/Utilities.h"
-#include "drawing/XRefs.h"
+#include "drawing/binding/EngineBinding.h"
+#include "drawing/binding/EngineIds.h"
+#include "drawing/binding/EntityIds.h"
+#include "drawing/common/Utilities.h"
+#include "drawing/document/EventHub.h"
+#include "drawing/document/PaintList.h"
+#include "drawing/document/XRefs.h"
+#include "drawing/wrappers/Entity.h"
+#include "drawing/wrappers/EntityFactory.h"
+#include "drawing/wrappers/Selection.h"
 
 #include "platform/Messages.h"
 
@@ -93,6 +94,16 @@ ccVec::ccVec(QWidget* owner)
 void ccVec::Init(QWidget* owner)
 {
     EventHub::RegisterEngineCallbacks();
+    // The references call back into the active document through these.
+    XRefDocumentCalls.Redraw = [] {
+        if (V)
+            V->Redraw();
+    };
+    XRefDocumentCalls.SetFocus = [] {
+        if (V)
+            V->SetFocus();
+    };
+    XRefDocumentCalls.SetStatusText = &ccVec::SetStatusText;
     Selection = new cSelect;
     cLV::Add(this);
     PaintList = new cLPaint;

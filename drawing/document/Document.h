@@ -5,11 +5,11 @@
 // the program reaches them; cLV, the list of documents by which the event hub
 // finds the document an engine event belongs to. The active document is V
 // (WorkspaceServices.h).
-#include "drawing/CoordConversion.h"
-#include "drawing/DrawingWrappers.h"
-#include "drawing/EventHandlers.h"
-#include "drawing/TableObjects.h"
-#include "drawing/WorkspaceServices.h"
+#include "drawing/common/CoordConversion.h"
+#include "drawing/document/EventHandlers.h"
+#include "drawing/document/WorkspaceServices.h"
+#include "drawing/wrappers/DrawingWrappers.h"
+#include "drawing/wrappers/TableObjects.h"
 
 #include "engine/lcapi.h"
 

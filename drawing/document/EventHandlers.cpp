@@ -1,7 +1,7 @@
 // EventHandlers.cpp: the engine-event handler list of the CAD view window.
-#include "drawing/EventHandlers.h"
+#include "drawing/document/EventHandlers.h"
 
-#include "drawing/WorkspaceServices.h"
+#include "drawing/document/WorkspaceServices.h"
 
 #include <algorithm>
 

@@ -1,16 +1,16 @@
 // EventHub.cpp: the engine event hub: the 35 callbacks, the document each
 // event belongs to, the documents' own work and the handler dispatch.
-#include "drawing/EventHub.h"
+#include "drawing/document/EventHub.h"
 
-#include "drawing/Document.h"
-#include "drawing/EngineBinding.h"
-#include "drawing/EngineIds.h"
-#include "drawing/EntityIds.h"
-#include "drawing/PaintList.h"
-#include "drawing/TableObjects.h"
-#include "drawing/Utilities.h"
-#include "drawing/WorkspaceServices.h"
-#include "drawing/XRefs.h"
+#include "drawing/binding/EngineBinding.h"
+#include "drawing/binding/EngineIds.h"
+#include "drawing/binding/EntityIds.h"
+#include "drawing/common/Utilities.h"
+#include "drawing/document/Document.h"
+#include "drawing/document/PaintList.h"
+#include "drawing/document/WorkspaceServices.h"
+#include "drawing/document/XRefs.h"
+#include "drawing/wrappers/TableObjects.h"
 
 #include <QCursor>
 #include <QPoint>

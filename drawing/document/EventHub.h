@@ -12,7 +12,7 @@
 // engine's parameters. Those of the events that return a code answer the
 // code handed to the engine (lcEventReturnCode), or nothing when no document
 // was found and the engine receives no code.
-#include "drawing/EventHandlers.h"
+#include "drawing/document/EventHandlers.h"
 
 #include "engine/lcapi.h"
 

@@ -1,8 +1,9 @@
 // PaintList.cpp: the overlay paint list of a drawing document.
-#include "drawing/PaintList.h"
+#include "drawing/document/PaintList.h"
 
-#include "drawing/Entity.h"
-#include "drawing/PixelDrawing.h"
+#include "drawing/wrappers/Entity.h"
+#include "drawing/wrappers/EntityFactory.h"
+#include "drawing/wrappers/PixelDrawing.h"
 
 #include <QFont>
 #include <QPainter>

@@ -3,7 +3,7 @@
 // painted over the engine's picture of a window after each repaint, without
 // being part of the drawing: highlighted entities, paths, circle markers and
 // short texts, given in drawing units and painted in window pixels.
-#include "drawing/Geometry.h"
+#include "drawing/common/Geometry.h"
 
 #include "engine/lcapi.h"
 

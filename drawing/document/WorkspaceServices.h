@@ -13,7 +13,7 @@
 // (TableObjects.h), whose cLayer::FindOrAdd passes it to the layer window's
 // refresh: 1 at load, 0 from the CAD view window's creation on, held at 0 by a
 // reference load and set to 1 when it is done.
-#include "drawing/TableObjects.h"
+#include "drawing/wrappers/TableObjects.h"
 
 #include "engine/lcapi.h"
 

@@ -1,13 +1,12 @@
 // XRefs.cpp: external drawing references.
-#include "drawing/XRefs.h"
+#include "drawing/document/XRefs.h"
 
-#include "drawing/Document.h"
-#include "drawing/EngineBinding.h"
-#include "drawing/EngineIds.h"
-#include "drawing/Selection.h"
-#include "drawing/TableObjects.h"
-#include "drawing/Utilities.h"
-#include "drawing/WorkspaceServices.h"
+#include "drawing/binding/EngineBinding.h"
+#include "drawing/binding/EngineIds.h"
+#include "drawing/common/Utilities.h"
+#include "drawing/document/WorkspaceServices.h"
+#include "drawing/wrappers/Selection.h"
+#include "drawing/wrappers/TableObjects.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -15,6 +14,12 @@
 namespace {
 
 constexpr int32_t kStatusActivity = 2;
+
+void ShowActivity(const QString& text)
+{
+    if (XRefDocumentCalls.SetStatusText)
+        XRefDocumentCalls.SetStatusText(kStatusActivity, text);
+}
 
 // A layer of the referenced drawing that has entities, and its look.
 struct stSourceLayer {
@@ -103,7 +108,7 @@ int32_t cUnXRef::GetParentId(const cLayer& layer)
 
 bool cUnXRef::ReadFile()
 {
-    ccVec::SetStatusText(kStatusActivity, QStringLiteral("Lecture du fichier ") + RefFile + QStringLiteral("..."));
+    ShowActivity( QStringLiteral("Lecture du fichier ") + RefFile + QStringLiteral("..."));
     RefDrawing = lcCreateDrawing();
     if (RefDrawing == 0)
         return false;
@@ -143,9 +148,9 @@ LcHandle cUnXRef::Load()
     if (OwnerDrawing != 0 && currentLayer != 0)
         lcPropPutHandle(OwnerDrawing, LC_PROP_DRW_LAYER, currentLayer);
     lcEventsEnable(true);
-    ccVec::SetStatusText(kStatusActivity, QString());
-    if (V)
-        V->SetFocus();
+    ShowActivity( QString());
+    if (XRefDocumentCalls.SetFocus)
+        XRefDocumentCalls.SetFocus();
     LayerRefreshFlag = 1;
     RebuildLayerTree();
     if (!read)
@@ -228,8 +233,8 @@ int32_t cUnXRef::SetVisible(int32_t flag)
         cLayer(h).SetVisible(flag != 0);
         ++count;
     }
-    if (V)
-        V->Redraw();
+    if (XRefDocumentCalls.Redraw)
+        XRefDocumentCalls.Redraw();
     return count;
 }
 
@@ -261,8 +266,8 @@ int32_t cUnXRef::SetGrey(int32_t colour)
     }
     GreyColor = colour;
     lcDrwRegenViews(OwnerDrawing, 0);
-    if (V)
-        V->Redraw();
+    if (XRefDocumentCalls.Redraw)
+        XRefDocumentCalls.Redraw();
     return colour;
 }
 

@@ -13,7 +13,7 @@
 // that id exactly. A load never takes over a layer that already exists: when
 // the reference's layer name, or one of its content layer names, is taken in
 // the user's drawing, the reference gets names no layer has.
-#include "drawing/BlockRefs.h"
+#include "drawing/wrappers/BlockRefs.h"
 
 #include "engine/lcapi.h"
 
@@ -23,6 +23,19 @@
 #include <vector>
 
 class cLayer;
+
+// What a reference asks of the active document: to be redrawn, to take the
+// focus, and to show a text in its status bar's activity panel. The document
+// side installs these when it builds a document (the references reach the
+// document only through them); a null entry does nothing, as when no
+// document is active.
+struct stXRefDocumentCalls {
+    void (*Redraw)() = nullptr;
+    void (*SetFocus)() = nullptr;
+    void (*SetStatusText)(int panel, const QString& text) = nullptr;
+};
+
+inline stXRefDocumentCalls XRefDocumentCalls;
 
 class cUnXRef : public cBlockRef {
 public:

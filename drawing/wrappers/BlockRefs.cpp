@@ -1,14 +1,14 @@
 // BlockRefs.cpp: the block-reference and attribute wrappers.
-#include "drawing/BlockRefs.h"
+#include "drawing/wrappers/BlockRefs.h"
 
-#include "drawing/DataString.h"
-#include "drawing/EngineBinding.h"
-#include "drawing/EngineIds.h"
-#include "drawing/EntityIds.h"
-#include "drawing/PixelDrawing.h"
-#include "drawing/Selection.h"
-#include "drawing/TableObjects.h"
-#include "drawing/Utilities.h"
+#include "drawing/binding/EngineBinding.h"
+#include "drawing/binding/EngineIds.h"
+#include "drawing/binding/EntityIds.h"
+#include "drawing/common/Utilities.h"
+#include "drawing/wrappers/DataString.h"
+#include "drawing/wrappers/PixelDrawing.h"
+#include "drawing/wrappers/Selection.h"
+#include "drawing/wrappers/TableObjects.h"
 
 #include <cmath>
 

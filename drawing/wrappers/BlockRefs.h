@@ -3,7 +3,7 @@
 // of a block at a point with scale and rotation, and the attribute wrapper
 // cAtt (type 120). The reader inserts class symbols through cBlockRef::Add;
 // the exporters read insertion points, angles and attribute values.
-#include "drawing/Entity.h"
+#include "drawing/wrappers/Entity.h"
 
 #include <QSet>
 

@@ -1,11 +1,11 @@
 // Curves.cpp: the arc, circle, ellipse, Bezier, arc-text and ECW wrappers.
-#include "drawing/Curves.h"
+#include "drawing/wrappers/Curves.h"
 
-#include "drawing/EngineBinding.h"
-#include "drawing/EntityIds.h"
-#include "drawing/Geometry.h"
-#include "drawing/Polylines.h"
-#include "drawing/TableObjects.h"
+#include "drawing/binding/EngineBinding.h"
+#include "drawing/binding/EntityIds.h"
+#include "drawing/common/Geometry.h"
+#include "drawing/wrappers/Polylines.h"
+#include "drawing/wrappers/TableObjects.h"
 
 #include <cmath>
 

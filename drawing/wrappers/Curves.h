@@ -4,7 +4,7 @@
 // cECW (121, an ECW raster image). The program never creates them; they come
 // from loaded drawings and the user's editing. Arcs and circles are replaced
 // by equivalent polylines when they must be transformed.
-#include "drawing/Entity.h"
+#include "drawing/wrappers/Entity.h"
 
 class cArc : public cEnt {
 public:

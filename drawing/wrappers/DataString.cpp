@@ -1,9 +1,9 @@
 // DataString.cpp: reading and writing the items of a data string.
-#include "drawing/DataString.h"
+#include "drawing/wrappers/DataString.h"
 
-#include "drawing/EngineBinding.h"
-#include "drawing/EngineIds.h"
-#include "drawing/Utilities.h"
+#include "drawing/binding/EngineBinding.h"
+#include "drawing/binding/EngineIds.h"
+#include "drawing/common/Utilities.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 // Dimensions.cpp: the dimension wrappers.
-#include "drawing/Dimensions.h"
+#include "drawing/wrappers/Dimensions.h"
 
-#include "drawing/EntityIds.h"
+#include "drawing/binding/EntityIds.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 // (134, radius), cDimDia (135, diameter) and cDimAng (136, angular). The
 // program reads and moves their defining points through the vertex
 // operations; no dimension checks the entity's type code.
-#include "drawing/Entity.h"
+#include "drawing/wrappers/Entity.h"
 
 // What the six kinds share: the vertex operations over the kind's defining
 // points, each a pair of float properties x, y (read and written with

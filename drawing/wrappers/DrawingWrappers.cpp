@@ -1,9 +1,9 @@
 // DrawingWrappers.cpp: the drawing, window and property-window wrappers.
-#include "drawing/DrawingWrappers.h"
+#include "drawing/wrappers/DrawingWrappers.h"
 
-#include "drawing/EngineBinding.h"
-#include "drawing/EngineIds.h"
-#include "drawing/Utilities.h"
+#include "drawing/binding/EngineBinding.h"
+#include "drawing/binding/EngineIds.h"
+#include "drawing/common/Utilities.h"
 
 cPropWnd PropWnd;
 

@@ -3,7 +3,7 @@
 // window in which a document shows its drawing (cWindow) and of the engine's
 // property window (cPropWnd). None owns its engine object: destroying a cDrw
 // leaves the drawing in place (the document deletes it).
-#include "drawing/TableObjects.h"
+#include "drawing/wrappers/TableObjects.h"
 
 #include "engine/lcapi.h"
 

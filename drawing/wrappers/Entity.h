@@ -1,9 +1,8 @@
 #pragma once
 // Entity.h: cEnt, the thin wrapper of one engine entity, with its 23 virtual
 // operations in their fixed slot order; the entity type table (codes, display
-// names, geometry classes); the factory NewEntWrapper and the static
-// per-class wrappers that the insertion-point reader rebinds instead of
-// allocating.
+// names, geometry classes). The factory NewEntWrapper and the static
+// per-class wrappers are in EntityFactory.h.
 //
 // A wrapper holds only the entity's engine handle (the type code is read from
 // the engine each time) and never owns the entity: constructing, copying,
@@ -174,18 +173,6 @@ QString EntTypeName(int32_t code);
 // The geometry class of a type code (1 closed for 1102 and 1127, 5 for any
 // code outside the table).
 int32_t GeomClassOfType(int32_t code);
-
-// A new wrapper of the class of the handle's type code; null for a code
-// outside the table. The code is written to the out parameter in every case.
-std::unique_ptr<cEnt> NewEntWrapper(LcHandle handle, int32_t& code);
-
-// The static wrapper of class T (one per entity class and one plain cEnt),
-// which lives until the process ends. Its binding holds until the next bind.
-template <class T>
-T& StaticEntWrapper();
-// Binds the plain static wrapper and that of the handle's class to the
-// handle; answers a plain cEnt on the handle.
-cEnt BindEntWrapper(LcHandle handle);
 
 // Runs the entity's TransformPoints with the callback and counts the points
 // the callback declined; the whole-drawing conversion reports the entities

@@ -1,9 +1,9 @@
 // OtherEntities.cpp: the image-reference, viewport, leader, road-plan and
 // triangulation wrappers.
-#include "drawing/OtherEntities.h"
+#include "drawing/wrappers/OtherEntities.h"
 
-#include "drawing/EngineBinding.h"
-#include "drawing/EntityIds.h"
+#include "drawing/binding/EngineBinding.h"
+#include "drawing/binding/EntityIds.h"
 
 #include <algorithm>
 #include <cmath>

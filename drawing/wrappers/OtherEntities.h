@@ -4,7 +4,7 @@
 // cViewport (116), cLeader (137), cRoadPlan (141) and cTin (142, a
 // triangulated network of points). They exist so that every type code has a
 // class and the coordinate conversion can move the points these carry.
-#include "drawing/Entity.h"
+#include "drawing/wrappers/Entity.h"
 
 class cImageRef : public cEnt {
 public:

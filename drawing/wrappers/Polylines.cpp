@@ -1,11 +1,11 @@
 // Polylines.cpp: the polyline, vertex-cursor and point wrappers.
-#include "drawing/Polylines.h"
+#include "drawing/wrappers/Polylines.h"
 
-#include "drawing/DrawingWrappers.h"
-#include "drawing/EngineBinding.h"
-#include "drawing/EngineIds.h"
-#include "drawing/EntityIds.h"
-#include "drawing/PixelDrawing.h"
+#include "drawing/binding/EngineBinding.h"
+#include "drawing/binding/EngineIds.h"
+#include "drawing/binding/EntityIds.h"
+#include "drawing/wrappers/DrawingWrappers.h"
+#include "drawing/wrappers/PixelDrawing.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 // cVer, and the point wrapper cPoint (type 107). The reader builds every line,
 // face ring and point object through them; the conversions of arcs, circles,
 // lines and rectangles build their polylines with cPline::Add and AddVertex.
-#include "drawing/Entity.h"
+#include "drawing/wrappers/Entity.h"
 
 // The cursor on one engine vertex: the handle of the last vertex fetched.
 // Each operation is one engine property call on that vertex.

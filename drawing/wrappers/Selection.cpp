@@ -1,12 +1,13 @@
 // Selection.cpp: the selection set.
-#include "drawing/Selection.h"
+#include "drawing/wrappers/Selection.h"
 
-#include "drawing/BlockRefs.h"
-#include "drawing/EngineBinding.h"
-#include "drawing/EngineIds.h"
-#include "drawing/Entity.h"
-#include "drawing/EntityIds.h"
-#include "drawing/TableObjects.h"
+#include "drawing/binding/EngineBinding.h"
+#include "drawing/binding/EngineIds.h"
+#include "drawing/binding/EntityIds.h"
+#include "drawing/wrappers/BlockRefs.h"
+#include "drawing/wrappers/Entity.h"
+#include "drawing/wrappers/EntityFactory.h"
+#include "drawing/wrappers/TableObjects.h"
 
 void cSelect::Delete(int32_t index)
 {

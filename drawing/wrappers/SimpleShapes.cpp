@@ -1,9 +1,9 @@
 // SimpleShapes.cpp: the line, construction-line, rectangle, hatch, face and
 // multiline wrappers.
-#include "drawing/SimpleShapes.h"
+#include "drawing/wrappers/SimpleShapes.h"
 
-#include "drawing/EngineBinding.h"
-#include "drawing/EntityIds.h"
+#include "drawing/binding/EngineBinding.h"
+#include "drawing/binding/EntityIds.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,8 +3,8 @@
 // may hold: cLine (101), cXline (108, construction line), cRect (118),
 // cHatch (124), cFace (126, four corners) and cMline (127, multiline). The
 // program meets them when it walks, converts, measures or outlines entities.
-#include "drawing/Entity.h"
-#include "drawing/Polylines.h"
+#include "drawing/wrappers/Entity.h"
+#include "drawing/wrappers/Polylines.h"
 
 class cLine : public cEnt {
 public:

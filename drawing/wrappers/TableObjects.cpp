@@ -1,12 +1,12 @@
 // TableObjects.cpp: the table-object wrappers, their find-or-add and copy
 // operations and the layer data table.
-#include "drawing/TableObjects.h"
+#include "drawing/wrappers/TableObjects.h"
 
-#include "drawing/DataString.h"
-#include "drawing/EngineBinding.h"
-#include "drawing/EngineIds.h"
-#include "drawing/EntityIds.h"
-#include "drawing/Utilities.h"
+#include "drawing/binding/EngineBinding.h"
+#include "drawing/binding/EngineIds.h"
+#include "drawing/binding/EntityIds.h"
+#include "drawing/common/Utilities.h"
+#include "drawing/wrappers/DataString.h"
 
 #include <QImage>
 

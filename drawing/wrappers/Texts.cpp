@@ -1,12 +1,12 @@
 // Texts.cpp: the single-line, Windows-font and multi-line text wrappers.
-#include "drawing/Texts.h"
+#include "drawing/wrappers/Texts.h"
 
-#include "drawing/EngineBinding.h"
-#include "drawing/EngineIds.h"
-#include "drawing/EntityIds.h"
-#include "drawing/PixelDrawing.h"
-#include "drawing/SimpleShapes.h"
-#include "drawing/TableObjects.h"
+#include "drawing/binding/EngineBinding.h"
+#include "drawing/binding/EngineIds.h"
+#include "drawing/binding/EntityIds.h"
+#include "drawing/wrappers/PixelDrawing.h"
+#include "drawing/wrappers/SimpleShapes.h"
+#include "drawing/wrappers/TableObjects.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 // multi-line text). The reader creates every text object as a cText; the
 // exporters read string, insertion point, angle, height, width and alignment
 // through it; the coordinate conversion carries angles (and scales) along.
-#include "drawing/Entity.h"
+#include "drawing/wrappers/Entity.h"
 
 class cText : public cEnt {
 public:

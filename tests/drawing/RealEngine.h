@@ -3,8 +3,8 @@
 // (libvelcad.so of the program folder) loaded through the binding and
 // initialised once per test suite and a fresh drawing per test. A test skips
 // when the build has no engine.
-#include "drawing/EngineBinding.h"
-#include "drawing/EngineIds.h"
+#include "drawing/binding/EngineBinding.h"
+#include "drawing/binding/EngineIds.h"
 #include "platform/ProgramDir.h"
 #include "platform/ScriptedMessages.h"
 

@@ -2,7 +2,7 @@
 // against OGR's attribute fields, the text forms every exporter takes from
 // them, the values the reading options add, and the exact code match of
 // FindValue.
-#include "drawing/Utilities.h"
+#include "drawing/common/Utilities.h"
 #include "tests/edigeo/ExchangeFixture.h"
 
 #include <gtest/gtest.h>

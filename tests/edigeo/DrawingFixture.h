@@ -4,18 +4,18 @@
 // them back), and what OGR reads from the same exchange (ogr_objects.py).
 #pragma once
 
-#include "tests/drawing/DocumentFixture.h"
+#include "tests/drawing/document/DocumentFixture.h"
 #include "tests/edigeo/ExchangeFixture.h"
 
-#include "drawing/BlockRefs.h"
-#include "drawing/DataString.h"
-#include "drawing/Document.h"
-#include "drawing/EngineBinding.h"
-#include "drawing/EngineIds.h"
-#include "drawing/EntityIds.h"
-#include "drawing/Polylines.h"
-#include "drawing/Texts.h"
-#include "drawing/WorkspaceServices.h"
+#include "drawing/binding/EngineBinding.h"
+#include "drawing/binding/EngineIds.h"
+#include "drawing/binding/EntityIds.h"
+#include "drawing/document/Document.h"
+#include "drawing/document/WorkspaceServices.h"
+#include "drawing/wrappers/BlockRefs.h"
+#include "drawing/wrappers/DataString.h"
+#include "drawing/wrappers/Polylines.h"
+#include "drawing/wrappers/Texts.h"
 #include "edigeo/EntityBuilder.h"
 #include "edigeo/ObjectGeometry.h"
 

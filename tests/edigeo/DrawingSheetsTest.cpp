@@ -4,8 +4,8 @@
 // and as DXF, opened again by the engine and by ezdxf.
 #include "tests/edigeo/DrawingFixture.h"
 
-#include "drawing/Selection.h"
-#include "drawing/TableObjects.h"
+#include "drawing/wrappers/Selection.h"
+#include "drawing/wrappers/TableObjects.h"
 
 using namespace drawingfixture;
 

@@ -7,8 +7,8 @@
 #include "tests/edigeo/DrawingFixture.h"
 #include "tests/edigeo/SyntheticRecords.h"
 
-#include "drawing/Selection.h"
-#include "drawing/TableObjects.h"
+#include "drawing/wrappers/Selection.h"
+#include "drawing/wrappers/TableObjects.h"
 #include "edigeo/RepresentationFile.h"
 
 #include <cmath>

@@ -4,8 +4,8 @@
 // to; and the links between the four vector members.
 #include "tests/edigeo/ExchangeFixture.h"
 
-#include "drawing/ProgressWindow.h"
-#include "drawing/Utilities.h"
+#include "drawing/common/ProgressWindow.h"
+#include "drawing/common/Utilities.h"
 #include "edigeo/JaugeFeedback.h"
 
 #include <QLabel>

@@ -4,7 +4,7 @@
 // while a model is edited, and the exchange list it describes.
 #include "batch/BatchWindow.h"
 #include "platform/ScriptedMessages.h"
-#include "tests/drawing/DocumentFixture.h"
+#include "tests/drawing/document/DocumentFixture.h"
 #include "tests/edigeo/TmpFixture.h"
 
 #include <QListWidget>

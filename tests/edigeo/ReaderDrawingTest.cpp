@@ -4,11 +4,11 @@
 // records, the attribute record of an entity, the classes of entities and
 // layers, the exchange selection, empty layers, export marks, and the text
 // style a Reset sets.
-#include "drawing/DataString.h"
-#include "drawing/EngineIds.h"
-#include "drawing/EntityIds.h"
+#include "drawing/binding/EngineIds.h"
+#include "drawing/binding/EntityIds.h"
+#include "drawing/wrappers/DataString.h"
 #include "edigeo/RepresentationFile.h"
-#include "tests/drawing/DocumentFixture.h"
+#include "tests/drawing/document/DocumentFixture.h"
 #include "tests/edigeo/TmpFixture.h"
 
 using namespace exchangefixture;

@@ -1,5 +1,5 @@
 // RefSystemsTest.cpp: reference-system names and the nomenclature files.
-#include "drawing/Utilities.h"
+#include "drawing/common/Utilities.h"
 #include "edigeo/Archive.h"
 #include "edigeo/RefSystems.h"
 #include "platform/ProgramDir.h"

@@ -3,7 +3,7 @@
 // lines for the same class, refused and missing files, the write/read round
 // trip of the classes of a real exchange, the three save modes and the
 // matching of rows to classes.
-#include "drawing/Utilities.h"
+#include "drawing/common/Utilities.h"
 #include "edigeo/RepresentationFile.h"
 #include "platform/ScriptedMessages.h"
 #include "tests/edigeo/ExchangeFixture.h"

@@ -4,7 +4,7 @@
 // objects of the intermediate files they write.
 #pragma once
 
-#include "drawing/Utilities.h"
+#include "drawing/common/Utilities.h"
 #include "edigeo/TmpFiles.h"
 #include "tests/edigeo/ExchangeFixture.h"
 

@@ -2,7 +2,7 @@
 // path only, every function reaching its own entry point, and the defaults
 // answered with no library, with a library that lacks names, and after
 // unloading.
-#include "drawing/EngineBinding.h"
+#include "drawing/binding/EngineBinding.h"
 
 #include "platform/ProgramDir.h"
 #include "platform/ScriptedMessages.h"

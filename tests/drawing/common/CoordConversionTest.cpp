@@ -1,6 +1,6 @@
 // CoordConversionTest.cpp: GeoConversion::CConversion over the real conversion
 // library of the program folder and over a stand-in library.
-#include "drawing/CoordConversion.h"
+#include "drawing/common/CoordConversion.h"
 
 #include "edigeo/RefSystems.h"
 #include "platform/ProgramDir.h"

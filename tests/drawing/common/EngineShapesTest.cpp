@@ -1,9 +1,9 @@
 // EngineShapesTest.cpp: the functions that read the engine: the polyline
 // reader of the 2D geometry and the colour functions, over a stand-in engine
 // with fixed entities, and their answers without an engine.
-#include "drawing/EngineBinding.h"
-#include "drawing/Geometry.h"
-#include "drawing/Utilities.h"
+#include "drawing/binding/EngineBinding.h"
+#include "drawing/common/Geometry.h"
+#include "drawing/common/Utilities.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // GeometryTest.cpp: angles, intersections, areas, line records and point lists.
-#include "drawing/Geometry.h"
+#include "drawing/common/Geometry.h"
 #include "tests/QtPrinters.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // ProgressWindowTest.cpp: the progress window's steps, cancel flag, folding
 // and event processing, offscreen.
-#include "drawing/ProgressWindow.h"
+#include "drawing/common/ProgressWindow.h"
 #include "tests/QtPrinters.h"
 
 #include <QCoreApplication>

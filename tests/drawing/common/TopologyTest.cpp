@@ -1,5 +1,5 @@
 // TopologyTest.cpp: the topology store's initial state, cursors and clean-up.
-#include "drawing/Topology.h"
+#include "drawing/common/Topology.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // UtilitiesTest.cpp: fields, texts, numbers, colours, files and messages of
 // the shared utilities.
-#include "drawing/Utilities.h"
+#include "drawing/common/Utilities.h"
 #include "platform/Messages.h"
 #include "platform/ProgramDir.h"
 #include "platform/ScriptedMessages.h"

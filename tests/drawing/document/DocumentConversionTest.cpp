@@ -3,12 +3,13 @@
 // every entity with a transform converted once, twice in a row, never half an
 // entity, the entities without a transform reported, hatches removed, and the
 // conversion of the selected entities.
-#include "DocumentFixture.h"
+#include "tests/drawing/document/DocumentFixture.h"
 
-#include "drawing/Entity.h"
-#include "drawing/EngineIds.h"
-#include "drawing/EntityIds.h"
-#include "drawing/Selection.h"
+#include "drawing/binding/EngineIds.h"
+#include "drawing/binding/EntityIds.h"
+#include "drawing/wrappers/Entity.h"
+#include "drawing/wrappers/EntityFactory.h"
+#include "drawing/wrappers/Selection.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -2,12 +2,12 @@
 // DocumentFixture.h: a drawing document of the real engine with its window in
 // a parent widget (offscreen), the CAD view window's handler list, and
 // recorders standing for the workspace windows the document talks to.
-#include "drawing/Document.h"
-#include "drawing/EngineBinding.h"
-#include "drawing/EventHandlers.h"
-#include "drawing/PaintList.h"
-#include "drawing/WorkspaceServices.h"
-#include "drawing/XRefs.h"
+#include "drawing/binding/EngineBinding.h"
+#include "drawing/document/Document.h"
+#include "drawing/document/EventHandlers.h"
+#include "drawing/document/PaintList.h"
+#include "drawing/document/WorkspaceServices.h"
+#include "drawing/document/XRefs.h"
 
 #include "platform/ProgramDir.h"
 

@@ -1,10 +1,10 @@
 // DocumentTest.cpp: the drawing document against the real engine: its window
 // in a parent widget, its drawing and list, the active document, file
 // operations and their failure box, and clearing.
-#include "DocumentFixture.h"
+#include "tests/drawing/document/DocumentFixture.h"
 
-#include "drawing/EngineIds.h"
-#include "drawing/Selection.h"
+#include "drawing/binding/EngineIds.h"
+#include "drawing/wrappers/Selection.h"
 
 #include "platform/ScriptedMessages.h"
 

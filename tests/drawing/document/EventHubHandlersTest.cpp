@@ -2,9 +2,9 @@
 // window: no duplicate of owner, event and window, registration order, the
 // window filter, removal by window, no answers without an active document,
 // and no bound on the number of handlers of one event.
-#include "drawing/EngineIds.h"
-#include "drawing/EventHandlers.h"
-#include "drawing/WorkspaceServices.h"
+#include "drawing/binding/EngineIds.h"
+#include "drawing/document/EventHandlers.h"
+#include "drawing/document/WorkspaceServices.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 // events without a document, nested dispatch, the snap menu, cursor texts,
 // the overlay after the paint handlers, progress bars, the selection and
 // property events, and the command registry.
-#include "DocumentFixture.h"
+#include "tests/drawing/document/DocumentFixture.h"
 
-#include "drawing/EngineIds.h"
-#include "drawing/EventHub.h"
+#include "drawing/binding/EngineIds.h"
+#include "drawing/document/EventHub.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // PaintListTest.cpp: the overlay paint list: its items and defaults, and what
 // it paints in window pixels (through the real engine window's transform) on
 // an offscreen image: paths and the pen position, circles, texts, entities.
-#include "DocumentFixture.h"
+#include "tests/drawing/document/DocumentFixture.h"
 
 #include <QPainter>
 

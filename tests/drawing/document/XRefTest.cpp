@@ -2,11 +2,11 @@
 // load makes and their links, the clones, the current layer kept, unreadable
 // files, names already taken, unloading without touching other layers, and
 // the show, lock, grey and list operations.
-#include "DocumentFixture.h"
+#include "tests/drawing/document/DocumentFixture.h"
 
-#include "drawing/EngineIds.h"
-#include "drawing/Entity.h"
-#include "drawing/EntityIds.h"
+#include "drawing/binding/EngineIds.h"
+#include "drawing/binding/EntityIds.h"
+#include "drawing/wrappers/Entity.h"
 
 #include "platform/ScriptedMessages.h"
 

@@ -2,13 +2,13 @@
 // program's engine: the "SCO" dependents on erase and explode (cycles
 // included), attribute listings, comparisons, nested blocks and the copy of
 // common properties.
-#include "RealEngine.h"
+#include "tests/drawing/RealEngine.h"
 
-#include "drawing/BlockRefs.h"
-#include "drawing/DataString.h"
-#include "drawing/EntityIds.h"
-#include "drawing/Polylines.h"
-#include "drawing/TableObjects.h"
+#include "drawing/binding/EntityIds.h"
+#include "drawing/wrappers/BlockRefs.h"
+#include "drawing/wrappers/DataString.h"
+#include "drawing/wrappers/Polylines.h"
+#include "drawing/wrappers/TableObjects.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // CurveWrappersTest.cpp: arcs, circles, ellipses, Bezier curves and arc texts
 // against the program's engine: conversion to polylines, extents, vertex
 // walks and comparisons.
-#include "RealEngine.h"
+#include "tests/drawing/RealEngine.h"
 
-#include "drawing/Curves.h"
-#include "drawing/EntityIds.h"
-#include "drawing/Geometry.h"
-#include "drawing/Polylines.h"
-#include "drawing/TableObjects.h"
+#include "drawing/binding/EntityIds.h"
+#include "drawing/common/Geometry.h"
+#include "drawing/wrappers/Curves.h"
+#include "drawing/wrappers/Polylines.h"
+#include "drawing/wrappers/TableObjects.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // DataStringTest.cpp: the items of a data string (cXData) and their reading
 // and writing on entities and table objects through the engine.
-#include "drawing/DataString.h"
+#include "drawing/wrappers/DataString.h"
 
-#include "drawing/EngineBinding.h"
+#include "drawing/binding/EngineBinding.h"
 #include "platform/ScriptedMessages.h"
 
 #include <gtest/gtest.h>

@@ -2,15 +2,16 @@
 // operations, the type table (display names, geometry classes) and the
 // factory over every type code, the last through a stand-in engine that
 // answers any type code.
-#include "drawing/BlockRefs.h"
-#include "drawing/Curves.h"
-#include "drawing/Dimensions.h"
-#include "drawing/EngineBinding.h"
-#include "drawing/Entity.h"
-#include "drawing/OtherEntities.h"
-#include "drawing/Polylines.h"
-#include "drawing/SimpleShapes.h"
-#include "drawing/Texts.h"
+#include "drawing/binding/EngineBinding.h"
+#include "drawing/wrappers/BlockRefs.h"
+#include "drawing/wrappers/Curves.h"
+#include "drawing/wrappers/Dimensions.h"
+#include "drawing/wrappers/Entity.h"
+#include "drawing/wrappers/EntityFactory.h"
+#include "drawing/wrappers/OtherEntities.h"
+#include "drawing/wrappers/Polylines.h"
+#include "drawing/wrappers/SimpleShapes.h"
+#include "drawing/wrappers/Texts.h"
 #include "platform/ScriptedMessages.h"
 
 #include <gtest/gtest.h>

@@ -2,12 +2,12 @@
 // paint list's drawing) against an engine window of the program's engine:
 // a polyline's paths, a block reference's circle and a text's outline, drawn
 // on an image through the pixel coordinates the window gives.
-#include "RealEngine.h"
+#include "tests/drawing/RealEngine.h"
 
-#include "drawing/BlockRefs.h"
-#include "drawing/EntityIds.h"
-#include "drawing/Polylines.h"
-#include "drawing/Texts.h"
+#include "drawing/binding/EntityIds.h"
+#include "drawing/wrappers/BlockRefs.h"
+#include "drawing/wrappers/Polylines.h"
+#include "drawing/wrappers/Texts.h"
 
 #include <QApplication>
 #include <QImage>

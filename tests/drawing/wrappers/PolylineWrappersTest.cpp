@@ -1,11 +1,11 @@
 // PolylineWrappersTest.cpp: polylines, their vertex cursor and points
 // against the program's engine: the vertex walk, the split at break flags,
 // the split into segments, comparison and the point wrapper.
-#include "RealEngine.h"
+#include "tests/drawing/RealEngine.h"
 
-#include "drawing/Entity.h"
-#include "drawing/EntityIds.h"
-#include "drawing/Polylines.h"
+#include "drawing/binding/EntityIds.h"
+#include "drawing/wrappers/Entity.h"
+#include "drawing/wrappers/Polylines.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // SelectionTest.cpp: the selection set against the program's engine: block
 // walks and the engine selection with their filters, the linear filter and
 // the blocks made from a set (one per rotation click).
-#include "RealEngine.h"
+#include "tests/drawing/RealEngine.h"
 
-#include "drawing/EntityIds.h"
-#include "drawing/Polylines.h"
-#include "drawing/Selection.h"
-#include "drawing/TableObjects.h"
-#include "drawing/Texts.h"
+#include "drawing/binding/EntityIds.h"
+#include "drawing/wrappers/Polylines.h"
+#include "drawing/wrappers/Selection.h"
+#include "drawing/wrappers/TableObjects.h"
+#include "drawing/wrappers/Texts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,16 +1,16 @@
 // ShapeWrappersTest.cpp: lines, rectangles, hatches, faces, multilines, texts,
 // dimensions, leaders, road plans, viewports, image references and
 // triangulations against the program's engine.
-#include "RealEngine.h"
+#include "tests/drawing/RealEngine.h"
 
-#include "drawing/Curves.h"
-#include "drawing/Dimensions.h"
-#include "drawing/EntityIds.h"
-#include "drawing/OtherEntities.h"
-#include "drawing/Polylines.h"
-#include "drawing/SimpleShapes.h"
-#include "drawing/TableObjects.h"
-#include "drawing/Texts.h"
+#include "drawing/binding/EntityIds.h"
+#include "drawing/wrappers/Curves.h"
+#include "drawing/wrappers/Dimensions.h"
+#include "drawing/wrappers/OtherEntities.h"
+#include "drawing/wrappers/Polylines.h"
+#include "drawing/wrappers/SimpleShapes.h"
+#include "drawing/wrappers/TableObjects.h"
+#include "drawing/wrappers/Texts.h"
 
 #include <gtest/gtest.h>
 

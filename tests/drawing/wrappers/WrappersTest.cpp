@@ -2,13 +2,13 @@
 // program's engine: names and texts written in place of empty ones, the
 // find-or-add and copy operations, the layer data table and the drawing's
 // object walks.
-#include "RealEngine.h"
+#include "tests/drawing/RealEngine.h"
 
-#include "drawing/DataString.h"
-#include "drawing/DrawingWrappers.h"
-#include "drawing/EntityIds.h"
-#include "drawing/Polylines.h"
-#include "drawing/TableObjects.h"
+#include "drawing/binding/EntityIds.h"
+#include "drawing/wrappers/DataString.h"
+#include "drawing/wrappers/DrawingWrappers.h"
+#include "drawing/wrappers/Polylines.h"
+#include "drawing/wrappers/TableObjects.h"
 
 #include <gtest/gtest.h>
 
