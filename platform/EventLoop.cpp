@@ -1,6 +1,7 @@
 // EventLoop.cpp: pending events and the application-wide wait cursor.
 #include "platform/EventLoop.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
@@ -25,6 +26,18 @@ void SetWaitCursor(bool on)
         waiting = on;
     }
     ProcessPendingEvents();
+}
+
+} // namespace platform
+
+namespace platform {
+
+bool CanShowModalWindows()
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return false;
+    const QString name = QGuiApplication::platformName();
+    return name != QLatin1String("offscreen") && name != QLatin1String("minimal");
 }
 
 } // namespace platform

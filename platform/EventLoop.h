@@ -13,4 +13,9 @@ void ProcessPendingEvents();
 // processes pending events.
 void SetWaitCursor(bool on);
 
+// Whether a modal window can be answered by a user: false without a widget
+// application or on a platform without a screen (the offscreen platform of
+// the tests and of unattended runs).
+bool CanShowModalWindows();
+
 } // namespace platform

@@ -10,18 +10,9 @@
 namespace platform {
 namespace {
 
-// Without a widget application, or on a platform without a screen (the
-// offscreen platform of the tests and of unattended runs), a modal box could
-// never be answered: the text goes to the standard error stream instead, a
-// question counts as closed without an answer and any other box as OK.
-bool CanShowBoxes()
-{
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return false;
-    const QString name = QGuiApplication::platformName();
-    return name != QLatin1String("offscreen") && name != QLatin1String("minimal");
-}
-
+// A modal box that nobody can answer (see CanShowModalWindows): the text
+// goes to the standard error stream instead, a question counts as closed
+// without an answer and any other box as OK.
 class BoxSink : public MessageSink {
 public:
     void Beep() override
@@ -32,7 +23,7 @@ public:
 
     int Show(const Message& message) override
     {
-        if (!CanShowBoxes()) {
+        if (!CanShowModalWindows()) {
             std::fprintf(stderr, "[%s] %s\n", qUtf8Printable(message.caption),
                          qUtf8Printable(message.text));
             return message.kind == MessageKind::Question ? mrNone : mrOk;

@@ -1,0 +1,177 @@
+// FileDialogs.cpp: the default file-dialog sink (Qt's dialogs) and the seam around it.
+#include "platform/FileDialogs.h"
+#include "platform/EventLoop.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace platform {
+namespace {
+
+QString Twin(const QString& pattern)
+{
+    const QString upper = pattern.toUpper();
+    const QString lower = pattern.toLower();
+    if (pattern != upper)
+        return upper;
+    if (pattern != lower)
+        return lower;
+    return QString();
+}
+
+class QtDialogSink : public FileDialogSink {
+public:
+    FileDialogAnswer Show(const FileDialogRequest& request) override
+    {
+        FileDialogAnswer answer;
+        answer.filterIndex = request.filterIndex;
+        if (!CanShowModalWindows())
+            return answer;
+        QFileDialog dialog(QApplication::activeWindow(), request.title, request.initialFolder);
+        if (request.kind == FileDialogKind::Folder) {
+            dialog.setFileMode(QFileDialog::Directory);
+            dialog.setOption(QFileDialog::ShowDirsOnly, true);
+        } else {
+            const QStringList filters = QtNameFilters(request.filter);
+            if (!filters.isEmpty()) {
+                dialog.setNameFilters(filters);
+                const int index = qBound(1, request.filterIndex, int(filters.size()));
+                dialog.selectNameFilter(filters.at(index - 1));
+            }
+            if (request.kind == FileDialogKind::Save) {
+                dialog.setAcceptMode(QFileDialog::AcceptSave);
+                dialog.setFileMode(QFileDialog::AnyFile);
+                dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
+            } else {
+                dialog.setFileMode(request.multiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+            }
+            if (!request.fileName.isEmpty())
+                dialog.selectFile(request.fileName);
+        }
+        if (dialog.exec() != QDialog::Accepted)
+            return answer;
+        answer.accepted = true;
+        for (const QString& path : dialog.selectedFiles())
+            answer.paths << (request.kind == FileDialogKind::Save
+                                 ? WithDefaultExtension(path, request.defaultExtension)
+                                 : QDir::fromNativeSeparators(path));
+        const int chosen = dialog.nameFilters().indexOf(dialog.selectedNameFilter());
+        if (chosen >= 0)
+            answer.filterIndex = chosen + 1;
+        return answer;
+    }
+};
+
+FileDialogSink*& CurrentSink()
+{
+    static FileDialogSink* sink = nullptr;
+    return sink;
+}
+
+FileDialogSink& Sink()
+{
+    static QtDialogSink fallback;
+    FileDialogSink* sink = CurrentSink();
+    return sink ? *sink : fallback;
+}
+
+} // namespace
+
+FileDialogSink* SetFileDialogSink(FileDialogSink* sink)
+{
+    FileDialogSink* previous = CurrentSink();
+    CurrentSink() = sink;
+    return previous;
+}
+
+FileDialogAnswer ShowFileDialog(const FileDialogRequest& request)
+{
+    return Sink().Show(request);
+}
+
+static FileDialogAnswer AskOpen(const QString& title, const QString& initialFolder, const QString& filter, int filterIndex,
+                         bool multiSelect)
+{
+    FileDialogRequest request;
+    request.title = title;
+    request.initialFolder = initialFolder;
+    request.filter = filter;
+    request.filterIndex = filterIndex;
+    request.multiSelect = multiSelect;
+    request.fileMustExist = true;
+    return ShowFileDialog(request);
+}
+
+QString AskOpenFile(const QString& title, const QString& initialFolder, const QString& filter, int filterIndex)
+{
+    const FileDialogAnswer answer = AskOpen(title, initialFolder, filter, filterIndex, false);
+    return answer.accepted && !answer.paths.isEmpty() ? answer.paths.first() : QString();
+}
+
+QStringList AskOpenFiles(const QString& title, const QString& initialFolder, const QString& filter, int filterIndex)
+{
+    const FileDialogAnswer answer = AskOpen(title, initialFolder, filter, filterIndex, true);
+    return answer.accepted ? answer.paths : QStringList();
+}
+
+QString AskSaveFile(const QString& title, const QString& initialFolder, const QString& fileName,
+                    const QString& filter, const QString& defaultExtension, bool overwritePrompt)
+{
+    FileDialogRequest request;
+    request.kind = FileDialogKind::Save;
+    request.title = title;
+    request.initialFolder = initialFolder;
+    request.fileName = fileName;
+    request.filter = filter;
+    request.defaultExtension = defaultExtension;
+    request.overwritePrompt = overwritePrompt;
+    const FileDialogAnswer answer = ShowFileDialog(request);
+    return answer.accepted && !answer.paths.isEmpty() ? answer.paths.first() : QString();
+}
+
+QString AskFolder(const QString& title, const QString& initialFolder)
+{
+    FileDialogRequest request;
+    request.kind = FileDialogKind::Folder;
+    request.title = title;
+    request.initialFolder = initialFolder;
+    const FileDialogAnswer answer = ShowFileDialog(request);
+    return answer.accepted && !answer.paths.isEmpty() ? answer.paths.first() : QString();
+}
+
+QStringList QtNameFilters(const QString& filter)
+{
+    QStringList result;
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns;
+        for (const QString& raw : parts.at(i + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            const QString pattern = raw.trimmed();
+            if (pattern.isEmpty() || patterns.contains(pattern))
+                continue;
+            patterns << pattern;
+            const QString twin = Twin(pattern);
+            if (!twin.isEmpty() && !patterns.contains(twin))
+                patterns << twin;
+        }
+        // Qt reads the patterns from the last parentheses of the entry, so
+        // the description's own parentheses stay as they are.
+        result << parts.at(i).trimmed() + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+    }
+    return result;
+}
+
+QString WithDefaultExtension(const QString& path, const QString& defaultExtension)
+{
+    QString extension = defaultExtension;
+    if (extension.startsWith(QLatin1Char('.')))
+        extension.remove(0, 1);
+    const QString clean = QDir::fromNativeSeparators(path);
+    if (extension.isEmpty() || clean.isEmpty() || !QFileInfo(clean).suffix().isEmpty())
+        return clean;
+    return clean + QLatin1Char('.') + extension;
+}
+
+} // namespace platform
