@@ -260,6 +260,11 @@ struct TextAngleCase {
     double di3, di4, angle;
 };
 
+void PrintTo(const TextAngleCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class TextAngleTable : public ::testing::TestWithParam<TextAngleCase> {};
 
 // Both components choose the quadrant: a text running to the left is half a

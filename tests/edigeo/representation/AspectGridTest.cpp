@@ -114,6 +114,11 @@ struct TabCase {
     std::vector<int> emptied;   // class cells left empty
 };
 
+void PrintTo(const TabCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class AspectTabs : public AspectTest, public ::testing::WithParamInterface<TabCase> {};
 
 // The columns of each tab: their headers, which are shown, silver,
@@ -152,9 +157,10 @@ TEST_P(AspectTabs, ColumnsFollowTheKind)
     }
     EXPECT_FALSE(W().TableCanEditCell(0, TAspect::ColCode));
     EXPECT_FALSE(W().TableCanEditCell(0, TAspect::ColNbre));
-    if (classRow >= 0)
+    if (classRow >= 0) {
         for (int column : c.emptied)
             EXPECT_TRUE(W().CellText(classRow, column).isEmpty()) << column;
+    }
     EXPECT_EQ(W().IsCheckCell(std::max(classRow, 0), TAspect::ColFill), c.kind == 4 && classRow >= 0);
 }
 
