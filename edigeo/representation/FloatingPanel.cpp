@@ -14,6 +14,8 @@
 cFloatingPanel::cFloatingPanel(const QString& title, const QString& objectName, QWidget* parent) : QFrame(parent)
 {
     setObjectName(objectName);
+    // A sub-window: its size grip resizes the panel, not the window it lies in.
+    setWindowFlags(Qt::SubWindow);
     setFrameShape(QFrame::Box);
     setLineWidth(1);
     setAutoFillBackground(true);

@@ -420,3 +420,33 @@ TEST_F(AspectGrid, HeadersCarryTheirHints)
     EXPECT_EQ(W().lbCouleur->currentRow(), 6);
     EXPECT_EQ(W().lbCouleurBord->currentRow(), 0);
 }
+
+// A pick panel floats over the grid: dragged by its caption, resized by its
+// grip, closed by its button.
+TEST_F(AspectGrid, PanelsMoveResizeAndClose)
+{
+    Show();
+    cFloatingPanel* panel = W().pnCouleur;
+    panel->ShowAt(QPoint(40, 40));
+    ASSERT_TRUE(panel->isVisible());
+    ASSERT_FALSE(panel->isWindow());
+    QWidget* caption = panel->findChild<QWidget*>(QStringLiteral("pnCouleurCaption"));
+    ASSERT_NE(caption, nullptr);
+    const QPoint start = panel->pos();
+    QTest::mousePress(caption, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    QTest::mouseMove(caption, QPoint(50, 40));
+    QTest::mouseRelease(caption, Qt::LeftButton, Qt::NoModifier, QPoint(50, 40));
+    EXPECT_EQ(panel->pos(), start + QPoint(40, 30));
+
+    QWidget* grip = panel->findChild<QWidget*>(QStringLiteral("pnCouleurGrip"));
+    ASSERT_NE(grip, nullptr);
+    const QSize size = panel->size();
+    QTest::mousePress(grip, Qt::LeftButton, Qt::NoModifier, QPoint(6, 6));
+    QTest::mouseMove(grip, QPoint(36, 26));
+    QTest::mouseRelease(grip, Qt::LeftButton, Qt::NoModifier, QPoint(36, 26));
+    EXPECT_EQ(panel->size(), size + QSize(30, 20));
+    EXPECT_EQ(W().window()->size(), W().size()) << "the window keeps its size";
+
+    panel->findChild<QToolButton*>(QStringLiteral("pnCouleurClose"))->click();
+    EXPECT_FALSE(panel->isVisible());
+}
