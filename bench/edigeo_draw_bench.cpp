@@ -6,6 +6,7 @@
 // from folders (archives unpacked first) on both sides. After the runs, a
 // table gives per exchange the times, the time per 10^5 vertices drawn and
 // how many times faster the drawing is.
+#include "SharedExchanges.h"
 #include "drawing/binding/EngineBinding.h"
 #include "drawing/binding/EngineIds.h"
 #include "drawing/binding/EntityIds.h"
@@ -36,33 +37,12 @@ struct Sheet {
     qint64 vertices = 0; // polyline vertices and insertion points drawn
 };
 
-bool RunQuiet(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
-    process.start(program, arguments);
-    return process.waitForFinished(600000) && process.exitStatus() == QProcess::NormalExit
-           && process.exitCode() == 0;
-}
-
 // The shared exchanges, each as a folder; archives unpacked into scratch.
 std::vector<Sheet> FindSheets(const QString& scratch)
 {
     std::vector<Sheet> sheets;
-    const QDir root(QStringLiteral(VELQUEN_BENCH_TESTDATA_DIR "/edigeo"));
-    for (const QString& name : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
-        QDir folder(root.filePath(name));
-        for (const QString& archive : folder.entryList({QStringLiteral("*.tar.bz2")}, QDir::Files)) {
-            const QString out = scratch + u'/' + name;
-            QDir().mkpath(out);
-            if (RunQuiet(QStringLiteral("tar"), {QStringLiteral("-C"), out, QStringLiteral("-xjf"), folder.filePath(archive)}))
-                folder = QDir(out);
-        }
-        const QStringList thf = folder.entryList({QStringLiteral("*.THF")}, QDir::Files);
-        if (!thf.isEmpty())
-            sheets.push_back({name.toStdString(), folder.filePath(thf.first())});
-    }
+    for (const stSharedExchange& exchange : SharedExchanges(scratch))
+        sheets.push_back({exchange.name, exchange.thf});
     return sheets;
 }
 
