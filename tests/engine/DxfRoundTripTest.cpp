@@ -191,8 +191,9 @@ struct Loaded {
     QStringList dimensionTexts;
 };
 
-// The whole table, run once: ezdxf writes every version, the engine loads
-// and saves each, ezdxf reports on what was written and on what was saved.
+// The whole table in two runs of Python: ezdxf writes every version, the
+// engine loads and saves each, ezdxf reports on what was written and on
+// what was saved.
 struct TableRun {
     QTemporaryDir dir;
     std::map<QString, Loaded> loaded;
@@ -200,10 +201,10 @@ struct TableRun {
     QJsonObject polyfaceSaved;
 };
 
-const TableRun& Table()
+std::unique_ptr<TableRun> RunTable()
 {
-    static TableRun* run = [] {
-        auto* r = new TableRun;
+    auto r = std::make_unique<TableRun>();
+    {
         const QString folder = r->dir.path();
         QStringList versions;
         for (const char* v : kVersions)
@@ -250,9 +251,8 @@ const TableRun& Table()
         }
         if (reports.size() == 2 * files.size())
             r->polyfaceSaved = reports.last().toObject();
-        return r;
-    }();
-    return *run;
+    }
+    return r;
 }
 
 std::map<QString, int> CountsOf(const QJsonObject& counts)
@@ -263,19 +263,16 @@ std::map<QString, int> CountsOf(const QJsonObject& counts)
     return out;
 }
 
-class DxfRoundTrip : public EngineTest, public ::testing::WithParamInterface<const char*> {
-protected:
-    QString version() const { return QString::fromLatin1(GetParam()); }
-};
-
-TEST_P(DxfRoundTrip, NothingIsLostAndNothingLeftOutUncounted)
+// Per version: nothing left out, the counts per kind of what was saved equal
+// to those of what was written, the audit clean, each dimension's kind and
+// text kept.
+void CheckNothingLost(const TableRun& t, const QString& version)
 {
-    const TableRun& t = Table();
-    const Loaded& l = t.loaded.at(version());
+    const Loaded& l = t.loaded.at(version);
     ASSERT_TRUE(l.ok);
     EXPECT_EQ(l.skipped, QString()) << l.skipped.toStdString();
-    const QJsonObject& written = t.written.at(version());
-    const QJsonObject& saved = t.saved.at(version());
+    const QJsonObject& written = t.written.at(version);
+    const QJsonObject& saved = t.saved.at(version);
     ASSERT_FALSE(written.isEmpty());
     ASSERT_FALSE(saved.isEmpty());
     EXPECT_EQ(saved[QStringLiteral("errors")].toArray(), QJsonArray());
@@ -296,24 +293,24 @@ TEST_P(DxfRoundTrip, NothingIsLostAndNothingLeftOutUncounted)
     EXPECT_EQ(dimensions, (std::map<int, int>{{131, 3}, {133, 1}, {134, 1}, {135, 1}, {136, 2}}));
 }
 
-TEST_P(DxfRoundTrip, ThreeDimensionalPolylinesKeepEveryHeight)
+void CheckHeights(const TableRun& t, const QString& version)
 {
-    const TableRun& t = Table();
-    const Loaded& l = t.loaded.at(version());
+    const Loaded& l = t.loaded.at(version);
     const Path3 expected{{0, 0, 5}, {1, 1, 1}, {2, 0, 3}};
     EXPECT_EQ(l.heights, expected);
-    const QJsonArray saved = t.saved.at(version())[QStringLiteral("poly3d")].toArray();
+    const QJsonArray saved = t.saved.at(version)[QStringLiteral("poly3d")].toArray();
     ASSERT_EQ(saved.size(), 1);
     EXPECT_EQ(PathOf(saved[0].toArray()), expected);
 }
 
-TEST_P(DxfRoundTrip, SplinesFollowTheCurveAndComeBackAsSplines)
+// The polylines read from the splines lie on ezdxf's curve, in the splines'
+// layer, colour and linetype; what is saved is the file's own definition.
+void CheckSplines(const TableRun& t, const QString& version)
 {
-    const TableRun& t = Table();
-    const Loaded& l = t.loaded.at(version());
-    const QJsonArray written = t.written.at(version())[QStringLiteral("splines")].toArray();
-    const QJsonArray saved = t.saved.at(version())[QStringLiteral("splines")].toArray();
-    if (version() == QLatin1String("R12")) {
+    const Loaded& l = t.loaded.at(version);
+    const QJsonArray written = t.written.at(version)[QStringLiteral("splines")].toArray();
+    const QJsonArray saved = t.saved.at(version)[QStringLiteral("splines")].toArray();
+    if (version == QLatin1String("R12")) {
         EXPECT_TRUE(written.isEmpty()) << "R12 has no SPLINE";
         return;
     }
@@ -342,14 +339,9 @@ TEST_P(DxfRoundTrip, SplinesFollowTheCurveAndComeBackAsSplines)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Versions, DxfRoundTrip, ::testing::ValuesIn(kVersions),
-                         [](const auto& info) { return std::string(info.param); });
-
-class DxfMeshes : public EngineTest {};
-
-TEST_F(DxfMeshes, BecomeFacesWithTheirHeights)
+// A polyface and a polygon mesh: faces, each corner keeping its z.
+void CheckMeshes(const TableRun& t)
 {
-    const TableRun& t = Table();
     const Loaded& l = t.loaded.at(QStringLiteral("polyface"));
     ASSERT_TRUE(l.ok);
     EXPECT_EQ(l.skipped, QString());
@@ -361,6 +353,24 @@ TEST_F(DxfMeshes, BecomeFacesWithTheirHeights)
     EXPECT_EQ(PathOf(faces[2].toArray()), (Path3{{10, 0, 0}, {11, 0, 1}, {11, 1, 11}, {10, 1, 10}}));
     EXPECT_EQ(PathOf(faces[3].toArray()), (Path3{{11, 0, 1}, {12, 0, 2}, {12, 1, 12}, {11, 1, 11}}));
     EXPECT_EQ(t.polyfaceSaved[QStringLiteral("errors")].toArray(), QJsonArray());
+}
+
+class DxfFromEzdxf : public EngineTest {};
+
+// One case per version (and the meshes), all from the same two runs of ezdxf.
+TEST_F(DxfFromEzdxf, EveryVersionComesBackWholeAndMeshesAsFaces)
+{
+    const std::unique_ptr<TableRun> t = RunTable();
+    for (const char* v : kVersions) {
+        SCOPED_TRACE(v);
+        const QString version = QString::fromLatin1(v);
+        ASSERT_TRUE(t->written.count(version) && t->saved.count(version));
+        CheckNothingLost(*t, version);
+        CheckHeights(*t, version);
+        CheckSplines(*t, version);
+    }
+    SCOPED_TRACE("polyface.dxf");
+    CheckMeshes(*t);
 }
 
 // ---- what the reader leaves out, counted
