@@ -194,6 +194,38 @@ TEST(AttributeRecords, TextFormsOfOneRecord)
     EXPECT_EQ(record.GetColumns(0), QString());
 }
 
+// The list form of the rows: exactly one cell per column before the first
+// empty item, the text of GetColumns or GetValues without its TAB, and
+// whether the object has a value there; a TAB inside a value stays inside
+// its cell.
+TEST(AttributeRecords, ColumnCellsAreTheRowAsOneCellPerColumn)
+{
+    cEDIGEO reader;
+    ReadRecords(reader, QStringLiteral("PARCELLE_id"));
+    reader.SetMissingValueText(QStringLiteral("NR"));
+    cDefinition definition;
+    definition.AttributeSpec = QStringLiteral("IDU\\20\\0|COAR\\1\\0|INDP\\2\\0|TEX\\3\\0|SUPF\\9\\0||EXTRA|");
+    cAttribut record(reader);
+    record.Class = &definition;
+    record.AddValue(QStringLiteral("IDU"), QStringLiteral("a\tb"));
+    record.AddValue(QStringLiteral("INDP"), QStringLiteral("01"));
+    record.AddValue(QStringLiteral("TEX"), QString());
+    record.AddValue(QStringLiteral("SUPF"), QStringLiteral("\""));
+    record.AddValue(QStringLiteral("EXTRA"), QStringLiteral("x"));
+    const auto texts = [](const std::vector<cAttribut::Cell>& cells) {
+        QStringList list;
+        for (const cAttribut::Cell& cell : cells)
+            list.append(cell.text + (cell.filled ? QStringLiteral("+") : QStringLiteral("-")));
+        return list;
+    };
+    EXPECT_EQ(texts(record.ColumnCells(0)),
+              (QStringList{"a\tb+", "-", "Parcelle figuree au plan+", "NR-", "NR-"}));
+    EXPECT_EQ(texts(record.ColumnCells(1)),
+              (QStringList{"a\tb+", "-", "01 Parcelle figuree au plan+", "NR-", "NR-"}));
+    record.Class = nullptr;
+    EXPECT_TRUE(record.ColumnCells(0).empty());
+}
+
 // A text value holding the code comes before the code's own item: the item
 // of that exact code is the answer.
 TEST(AttributeRecords, FindValueMatchesTheWholeCode)
