@@ -77,7 +77,8 @@ struct GdalFile {
 struct GdalRead {
     QMap<QString, GdalFile> files;          // path relative to the folder
     QMap<QString, QList<QJsonObject>> exchange;
-    QJsonObject ref;
+    QJsonObject ref;                        // the first --ref
+    QJsonObject refs;                       // every --ref by name
     QString error;                          // set when GDAL could not be run
 };
 
@@ -120,6 +121,7 @@ inline GdalRead ReadWithGdal(const QString& folder, const QStringList& extra = {
         for (const QJsonValue& f : it.value().toArray())
             read.exchange[it.key()].append(f.toObject());
     read.ref = root.value(QStringLiteral("ref")).toObject();
+    read.refs = root.value(QStringLiteral("refs")).toObject();
     return read;
 }
 

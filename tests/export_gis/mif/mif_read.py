@@ -7,7 +7,8 @@
 #   {"files": {"sub/X.MIF": {"messages": [...], "srs": {...}, "fields": [[name, type], ...],
 #              "features": [feature, ...]}, ...},
 #    "exchange": {"LAYER": [feature, ...], ...},   (with --thf)
-#    "ref": {...}}                                (with --ref, an SRS GDAL knows)
+#    "refs": {"EPSG:27562": {...}, ...}}          (with --ref, SRSs GDAL knows;
+#                                                   "ref" is the first of them)
 #
 # messages: every warning and error GDAL raised while opening the file and
 # reading all its features (what "ogrinfo -ro -al -q" would print on stderr).
@@ -104,6 +105,22 @@ def srs_summary(srs):
     for p in ("latitude_of_origin", "central_meridian", "scale_factor", "false_easting", "false_northing",
               "standard_parallel_1", "standard_parallel_2"):
         summary["params"][p] = srs.GetNormProjParm(p, -1e300)
+    # Points projected from the system's own geographic coordinates (degrees
+    # from its own prime meridian, no datum shift): one degree around the
+    # origin.
+    summary["sample"] = []
+    if not srs.IsGeographic():
+        geographic = srs.CloneGeogCS()
+        for s in (srs, geographic):
+            s.SetAxisMappingStrategy(osr.OAMS_TRADITIONAL_GIS_ORDER)
+        per_degree = 0.017453292519943295 / geographic.GetAngularUnits()
+        forward = osr.CoordinateTransformation(geographic, srs)
+        lat0 = summary["params"]["latitude_of_origin"]
+        lon0 = summary["params"]["central_meridian"]
+        for dlon in (-1.0, 0.0, 1.5):
+            for dlat in (-1.0, 0.0, 1.0):
+                x, y, _ = forward.TransformPoint((lon0 + dlon) * per_degree, (lat0 + dlat) * per_degree)
+                summary["sample"].append([x, y])
     matches = srs.FindMatches()
     summary["matches"] = ["%s:%s" % (m[0].GetAuthorityName(None), m[0].GetAuthorityCode(None)) for m in matches if m[1] >= 70]
     return summary
@@ -117,7 +134,7 @@ def read_layer(layer, wkt):
 args = sys.argv[1:]
 folder = args[0]
 thf = args[args.index("--thf") + 1] if "--thf" in args else None
-ref = args[args.index("--ref") + 1] if "--ref" in args else None
+refs = [args[i + 1] for i, a in enumerate(args) if a == "--ref"]
 wkt = "--wkt" in args
 full = args[args.index("--full") + 1] if "--full" in args else ""
 
@@ -152,8 +169,11 @@ for root, _dirs, names in os.walk(folder):
 if thf:
     dataset = ogr.Open(thf)
     out["exchange"] = {layer.GetName(): read_layer(layer, False) for layer in dataset}
-if ref:
+out["refs"] = {}
+for ref in refs:
     srs = osr.SpatialReference()
     srs.SetFromUserInput(ref)
-    out["ref"] = srs_summary(srs)
+    out["refs"][ref] = srs_summary(srs)
+if refs:
+    out["ref"] = out["refs"][refs[0]]
 json.dump(out, sys.stdout)
