@@ -131,9 +131,7 @@ void TFMIFMID::BuildExportTab()
                                       QStringLiteral("Fic Textes"), QStringLiteral("Nbre"), QStringLiteral("Def"),
                                       QStringLiteral("Ok")});
     Table->setColumnHidden(5, true);
-    // Only columns 2 and up may be resized.
-    Table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
-    Table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Fixed);
+    TableColumnSize();
     Table->setColumnWidth(0, 28);
     Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Table->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -638,7 +636,6 @@ void TFMIFMID::ShowClassRows()
     Filling = true;
     // The grid keeps one empty row when there is no class.
     Table->setRowCount(std::max<int>(1, int(Rows.size())));
-    const QBrush info = palette().brush(QPalette::ToolTipBase);
     for (int r = 0; r < Table->rowCount(); ++r) {
         const stMifRow row = r < int(Rows.size()) ? Rows[size_t(r)] : stMifRow();
         const QStringList texts{QString(), row.Code, row.Name, row.TextName,
@@ -648,16 +645,32 @@ void TFMIFMID::ShowClassRows()
         for (int c = 0; c < 7; ++c) {
             auto* item = new QTableWidgetItem(texts[c]);
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-            if (c == 0 && row.Definition) {
+            if (TableCanEditCell(r, c) && row.Definition) {
                 item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
                 item->setCheckState(row.Ticked ? Qt::Checked : Qt::Unchecked);
             }
-            if (c == 3)
-                item->setBackground(info);
+            item->setBackground(TableGetCellColor(r, c));
             Table->setItem(r, c, item);
         }
     }
     Filling = false;
+}
+
+bool TFMIFMID::TableCanEditCell(int /*row*/, int column) const
+{
+    return column == 0;
+}
+
+QBrush TFMIFMID::TableGetCellColor(int /*row*/, int column) const
+{
+    return palette().brush(column == 3 ? QPalette::ToolTipBase : QPalette::Base);
+}
+
+void TFMIFMID::TableColumnSize()
+{
+    // Only columns 2 and up may be resized.
+    Table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
+    Table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Fixed);
 }
 
 void TFMIFMID::ReadTicks()

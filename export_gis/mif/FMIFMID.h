@@ -13,6 +13,7 @@
 #include "export_gis/mif/MifNameTable.h"
 #include "export_gis/mif/MifParameters.h"
 
+#include <QBrush>
 #include <QDialog>
 #include <QStringList>
 #include <memory>
@@ -159,11 +160,19 @@ public:
     void ckNonSignClick();
     void ckContourClick();
     void TableCheckBoxClick(int row, bool checked);
+    // The grid's cell rules: only the ticks may be changed, column 3 is drawn
+    // on the tip colour, only columns 2 and up may be resized.
+    bool TableCanEditCell(int row, int column) const;
+    QBrush TableGetCellColor(int row, int column) const;
+    void TableColumnSize();
     void Inverserlaslection1Click();
     void Button5Click();
     void Button6Click();
     void aeDirClick();
-    // The name grid.
+    // The name grid: its cell rules (only the two names may be edited;
+    // rows not in use drawn on the tip colour), then its handlers.
+    bool TableOCanEditCell(int row, int column) const;
+    QBrush TableOGetCellColor(int row, int column) const;
     void TableOCellChanging(int row, int column);
     void bSuivantClick();
     void bPrecedentClick();

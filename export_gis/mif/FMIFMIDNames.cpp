@@ -58,9 +58,8 @@ void TFMIFMID::ShowNameRows()
     for (int r = 0; r < Names.Rows.size(); ++r) {
         for (int c = 0; c < cMifNameTable::kColumns; ++c) {
             auto* item = new QTableWidgetItem(Names.Rows[r][c]);
-            // Only the two names may be edited.
             Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-            if (c == cMifNameTable::kObject || c == cMifNameTable::kText)
+            if (TableOCanEditCell(r, c))
                 flags |= Qt::ItemIsEditable;
             item->setFlags(flags);
             TableO->setItem(r, c, item);
@@ -71,19 +70,29 @@ void TFMIFMID::ShowNameRows()
     ColourNameRows();
 }
 
+bool TFMIFMID::TableOCanEditCell(int /*row*/, int column) const
+{
+    // Only the two names may be edited.
+    return column == cMifNameTable::kObject || column == cMifNameTable::kText;
+}
+
+QBrush TFMIFMID::TableOGetCellColor(int row, int column) const
+{
+    const bool used = row >= 0 && row < Names.Rows.size() && Names.Rows[row][cMifNameTable::kUsed] == QLatin1String("X");
+    return palette().brush(column >= 1 && !used ? QPalette::ToolTipBase : QPalette::Base);
+}
+
 void TFMIFMID::ColourNameRows()
 {
     Filling = true;
-    const QBrush info = palette().brush(QPalette::ToolTipBase);
-    const QBrush base = palette().brush(QPalette::Base);
+    // The font of a row whose name another row has too is red.
     const std::vector<bool> taken = Names.TakenRows();
     for (int r = 0; r < TableO->rowCount() && r < Names.Rows.size(); ++r) {
-        const bool used = Names.Rows[r][cMifNameTable::kUsed] == QLatin1String("X");
         for (int c = 0; c < cMifNameTable::kColumns; ++c) {
             QTableWidgetItem* item = TableO->item(r, c);
             if (!item)
                 continue;
-            item->setBackground(c >= 1 && !used ? info : base);
+            item->setBackground(TableOGetCellColor(r, c));
             item->setForeground(taken[size_t(r)] ? QBrush(Qt::red) : palette().brush(QPalette::Text));
         }
     }

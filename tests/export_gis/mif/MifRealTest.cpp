@@ -146,6 +146,11 @@ TEST_P(MifReal, EveryPairReadsInGdalAsTheExchangeDoes)
             EXPECT_TRUE(run->Writer.FailedFiles.isEmpty()) << variant.folder;
         }
     }
+    // Every file: LF line ends only, no empty line.
+    for (const QString& file : FilesUnder(output.path())) {
+        const QByteArray bytes = ReadBytes(output.filePath(file));
+        EXPECT_FALSE(bytes.contains('\r') || bytes.contains("\n\n") || bytes.startsWith('\n')) << file.toStdString();
+    }
     const bool lambert2 = reader->DataSystem == QLatin1String("LAMB2");
     QStringList extra{QStringLiteral("--thf"), thf, QStringLiteral("--full"), QStringLiteral("default/")};
     if (lambert2)

@@ -216,6 +216,9 @@ TEST_F(MifWriter, TextsPairsHaveTheirTextsAsRowsWithTextData)
     stMifParameters dataOnly;
     dataOnly.TextData = true;
     Export(dataOnly, QStringLiteral("dataOnly"));
+    stMifParameters noTexts;
+    noTexts.SendTexts = false;
+    Export(noTexts, QStringLiteral("noTexts"));
 
     EXPECT_EQ(FilesUnder(output.path()),
               (QStringList{QStringLiteral("apart/Parcelle (texte).MID"), QStringLiteral("apart/Parcelle (texte).MIF"),
@@ -224,7 +227,9 @@ TEST_F(MifWriter, TextsPairsHaveTheirTextsAsRowsWithTextData)
                            QStringLiteral("apartOnly/Parcelle (texte).MIF"), QStringLiteral("apartOnly/Parcelle.MID"),
                            QStringLiteral("apartOnly/Parcelle.MIF"), QStringLiteral("apartOnly/Seul (texte).MIF"),
                            QStringLiteral("dataOnly/Parcelle.MID"), QStringLiteral("dataOnly/Parcelle.MIF"),
-                           QStringLiteral("dataOnly/Seul (Texte).MID"), QStringLiteral("dataOnly/Seul (Texte).MIF")}));
+                           QStringLiteral("dataOnly/Seul (Texte).MID"), QStringLiteral("dataOnly/Seul (Texte).MIF"),
+                           QStringLiteral("noTexts/Parcelle.MID"), QStringLiteral("noTexts/Parcelle.MIF"),
+                           QStringLiteral("noTexts/Seul (Texte).MID"), QStringLiteral("noTexts/Seul (Texte).MIF")}));
     const GdalRead read = ReadWithGdal(output.path());
     ExpectNoMessages(read);
 
@@ -243,6 +248,10 @@ TEST_F(MifWriter, TextsPairsHaveTheirTextsAsRowsWithTextData)
     ASSERT_EQ(together.features.size(), 3);
     EXPECT_EQ(Field(together.features[2], QStringLiteral("NO")), QStringLiteral("3"));
     EXPECT_EQ(read.files.value(QStringLiteral("dataOnly/Seul (Texte).MIF")).features.size(), 1);
+    // Without texts sent a text class's pair holds its header alone.
+    EXPECT_EQ(read.files.value(QStringLiteral("noTexts/Parcelle.MIF")).features.size(), 1);
+    EXPECT_EQ(read.files.value(QStringLiteral("noTexts/Seul (Texte).MIF")).features.size(), 0);
+    EXPECT_TRUE(ReadBytes(Out(QStringLiteral("noTexts/Seul (Texte).MID"))).isEmpty());
 }
 
 TEST_F(MifWriter, RegionsKeepTheirGoodPartsAndDropBrokenOnes)
