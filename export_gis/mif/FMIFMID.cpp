@@ -41,6 +41,18 @@
 
 TFMIFMID* FMIFMID = nullptr;
 
+int ShowMifMidWindow(cEDIGEO* reader, QWidget* owner)
+{
+    if (!reader)
+        return 0;
+    auto window = std::make_unique<TFMIFMID>(*reader, owner);
+    FMIFMID = window.get();
+    const int result = window->exec();
+    window.reset();
+    FMIFMID = nullptr;
+    return result;
+}
+
 namespace {
 
 const QString kFinalCaption = QStringLiteral("EXPORT MIF-MID");

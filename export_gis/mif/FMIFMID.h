@@ -217,3 +217,9 @@ private:
 
 // The window of the current modal use; null when none is open.
 extern TFMIFMID* FMIFMID;
+
+// One modal use of the window, as the main window's "MIF-MID" makes it: the
+// window is created for the reader, FMIFMID points at it while it is shown
+// modally, then it is freed and FMIFMID cleared. Answers the modal result
+// (1 after "Transfert", 2 "&Fermer"); 0 and nothing shown without a reader.
+int ShowMifMidWindow(cEDIGEO* reader, QWidget* owner);

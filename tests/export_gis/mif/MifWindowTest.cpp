@@ -580,4 +580,19 @@ TEST_F(MifWindow, ModalUseClosesAfterTheTransfer)
     LastSelectionFolder.clear();
 }
 
+TEST_F(MifWindow, TheMainWindowsCommandMakesOneWindowPerUse)
+{
+    window.reset();
+    TFMIFMID* shown = nullptr;
+    QTimer::singleShot(0, [&] {
+        shown = FMIFMID;
+        if (FMIFMID)
+            FMIFMID->BitBtn1->click();
+    });
+    EXPECT_EQ(ShowMifMidWindow(reader.get(), nullptr), 2);
+    EXPECT_NE(shown, nullptr);
+    EXPECT_EQ(FMIFMID, nullptr);
+    EXPECT_EQ(ShowMifMidWindow(nullptr, nullptr), 0);
+}
+
 } // namespace
