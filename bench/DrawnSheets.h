@@ -1,9 +1,9 @@
 #pragma once
-// DrawnSheets.h: the shared EDIGEO exchanges as the drawing benchmarks use
-// them: each as a folder (archives unpacked into a scratch folder first),
-// read in mode 1 into a document of its own, with the count of what was
-// drawn; a quiet run of an outside program and GDAL's ogr2ogr of a sheet as
-// a benchmark; a console reporter that keeps each run's time for a table.
+// DrawnSheets.h: the shared EDIGEO exchanges (SharedExchanges.h) as the
+// drawing benchmarks use them: read in mode 1 into a document of its own,
+// with the count of what was drawn; GDAL's ogr2ogr of a sheet as a
+// benchmark; a console reporter that keeps each run's time for a table.
+#include "bench/SharedExchanges.h"
 #include "drawing/binding/EngineBinding.h"
 #include "drawing/binding/EntityIds.h"
 #include "drawing/document/Document.h"
@@ -13,13 +13,12 @@
 #include "platform/ProgramDir.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QStringList>
 
 #include <benchmark/benchmark.h>
 
-#include <map>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,33 +29,12 @@ struct Sheet {
     qint64 vertices = 0; // polyline vertices and insertion points drawn
 };
 
-inline bool RunQuiet(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
-    process.start(program, arguments);
-    return process.waitForFinished(600000) && process.exitStatus() == QProcess::NormalExit
-           && process.exitCode() == 0;
-}
-
 // The shared exchanges, each as a folder; archives unpacked into scratch.
 inline std::vector<Sheet> FindSheets(const QString& scratch)
 {
     std::vector<Sheet> sheets;
-    const QDir root(QStringLiteral(VELQUEN_BENCH_TESTDATA_DIR "/edigeo"));
-    for (const QString& name : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
-        QDir folder(root.filePath(name));
-        for (const QString& archive : folder.entryList({QStringLiteral("*.tar.bz2")}, QDir::Files)) {
-            const QString out = scratch + u'/' + name;
-            QDir().mkpath(out);
-            if (RunQuiet(QStringLiteral("tar"), {QStringLiteral("-C"), out, QStringLiteral("-xjf"), folder.filePath(archive)}))
-                folder = QDir(out);
-        }
-        const QStringList thf = folder.entryList({QStringLiteral("*.THF")}, QDir::Files);
-        if (!thf.isEmpty())
-            sheets.push_back({name.toStdString(), folder.filePath(thf.first())});
-    }
+    for (const stSharedExchange& exchange : SharedExchanges(scratch))
+        sheets.push_back({exchange.name, exchange.thf});
     return sheets;
 }
 
