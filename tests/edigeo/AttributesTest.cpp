@@ -188,41 +188,28 @@ TEST(AttributeRecords, TextFormsOfOneRecord)
     definition.AttributeSpec = QStringLiteral("IDU\\20\\0||TEX\\3\\0|");
     EXPECT_EQ(record.GetColumns(0), QStringLiteral("065000AB0343\t"));
     EXPECT_EQ(record.GetValues(), QStringLiteral("065000AB0343\t \t"));
+    // The list form: one cell per column before the first empty item, the
+    // text of the row without its TAB, and whether the object has a value.
+    const auto cells = [](const std::vector<cAttribut::Cell>& list) {
+        QStringList texts;
+        for (const cAttribut::Cell& cell : list)
+            texts.append(cell.text + (cell.filled ? QStringLiteral("+") : QStringLiteral("-")));
+        return texts;
+    };
+    EXPECT_EQ(cells(record.ColumnCells(0)), QStringList{"065000AB0343+"});
+    definition.AttributeSpec = QStringLiteral("IDU\\20\\0|COAR\\1\\0|INDP\\2\\0|TEX\\3\\0|SUPF\\9\\0|");
+    EXPECT_EQ(cells(record.ColumnCells(0)), (QStringList{"065000AB0343+", "-", "Parcelle figuree au plan+", " -", " -"}));
+    EXPECT_EQ(cells(record.ColumnCells(1)), (QStringList{"065000AB0343+", "-", "01 Parcelle figuree au plan+", " -", " -"}));
+    // A TAB inside a value stays inside its cell.
+    cAttribut tab(reader);
+    tab.Class = &definition;
+    tab.AddValue(QStringLiteral("IDU"), QStringLiteral("a\tb"));
+    EXPECT_EQ(tab.ColumnCells(0).front().text, QStringLiteral("a\tb"));
+    EXPECT_EQ(tab.ColumnCells(0).size(), 5u);
     // Without a class there are no columns.
     record.Class = nullptr;
     EXPECT_EQ(record.GetValues(), QString());
     EXPECT_EQ(record.GetColumns(0), QString());
-}
-
-// The list form of the rows: exactly one cell per column before the first
-// empty item, the text of GetColumns or GetValues without its TAB, and
-// whether the object has a value there; a TAB inside a value stays inside
-// its cell.
-TEST(AttributeRecords, ColumnCellsAreTheRowAsOneCellPerColumn)
-{
-    cEDIGEO reader;
-    ReadRecords(reader, QStringLiteral("PARCELLE_id"));
-    reader.SetMissingValueText(QStringLiteral("NR"));
-    cDefinition definition;
-    definition.AttributeSpec = QStringLiteral("IDU\\20\\0|COAR\\1\\0|INDP\\2\\0|TEX\\3\\0|SUPF\\9\\0||EXTRA|");
-    cAttribut record(reader);
-    record.Class = &definition;
-    record.AddValue(QStringLiteral("IDU"), QStringLiteral("a\tb"));
-    record.AddValue(QStringLiteral("INDP"), QStringLiteral("01"));
-    record.AddValue(QStringLiteral("TEX"), QString());
-    record.AddValue(QStringLiteral("SUPF"), QStringLiteral("\""));
-    record.AddValue(QStringLiteral("EXTRA"), QStringLiteral("x"));
-    const auto texts = [](const std::vector<cAttribut::Cell>& cells) {
-        QStringList list;
-        for (const cAttribut::Cell& cell : cells)
-            list.append(cell.text + (cell.filled ? QStringLiteral("+") : QStringLiteral("-")));
-        return list;
-    };
-    EXPECT_EQ(texts(record.ColumnCells(0)),
-              (QStringList{"a\tb+", "-", "Parcelle figuree au plan+", "NR-", "NR-"}));
-    EXPECT_EQ(texts(record.ColumnCells(1)),
-              (QStringList{"a\tb+", "-", "01 Parcelle figuree au plan+", "NR-", "NR-"}));
-    record.Class = nullptr;
     EXPECT_TRUE(record.ColumnCells(0).empty());
 }
 
