@@ -284,6 +284,7 @@ void TFMIFMID::BuildTranslationTab()
     layout->addWidget(Button5, 5, 0);
     layout->addWidget(Button6, 5, 1);
     layout->setRowStretch(6, 1);
+    layout->setColumnStretch(2, 1);
 }
 
 void TFMIFMID::ConnectHandlers()
