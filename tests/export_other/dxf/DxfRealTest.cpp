@@ -10,6 +10,8 @@
 #include "drawing/wrappers/BlockRefs.h"
 #include "drawing/wrappers/Polylines.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 using namespace dxffixture;
@@ -85,7 +87,7 @@ protected:
         QStringList layers = read.layers;
         std::sort(expectedLayers.begin() + 1, expectedLayers.end());
         std::sort(layers.begin() + std::min<qsizetype>(1, layers.size()), layers.end());
-        EXPECT_EQ(layers, expectedLayers);
+        EXPECT_EQ(layers.join(u','), expectedLayers.join(u','));
         EXPECT_EQ(read.PerLayer(), expected);
         EXPECT_EQ(read.ogr, expected) << read.ogrMessages.join(u'\n').toStdString();
 
@@ -115,7 +117,8 @@ protected:
                 EXPECT_EQ(d.value(QStringLiteral("c")).toBool(), pline.IsClosed() != 0);
                 if (pline.IsClosed()) {
                     ++closed;
-                    EXPECT_TRUE(Near(d.value(QStringLiteral("a")).toDouble(), pline.GetArea(), 1e-9));
+                    EXPECT_TRUE(Near(d.value(QStringLiteral("a")).toDouble(), pline.GetArea(), 1e-9))
+                        << d.value(QStringLiteral("a")).toDouble() << " " << pline.GetArea() << " " << v.size();
                 }
                 break;
             }
@@ -148,14 +151,16 @@ protected:
         int rings = 0;
         for (const RealExchange& e : exchanges)
             rings += ParcelRings(e.Column());
-        const cDefinition* parcels = ClassOf(QStringLiteral("H_11_4_0"), 4);
-        ASSERT_NE(parcels, nullptr);
-        const auto onLayer = read.counts.find(cLayer(parcels->Layer).GetName());
-        ASSERT_NE(onLayer, read.counts.end());
+        // The PARCELLE classes (one per representation value) and their layers.
+        QSet<QString> parcelLayers;
+        for (cDefinition* definition : reader->Classes.InKeyOrder())
+            if (definition->LAB == QLatin1String("H_11_4_0") && definition->Kind == 4 && definition->Layer)
+                parcelLayers.insert(cLayer(definition->Layer).GetName());
+        ASSERT_FALSE(parcelLayers.isEmpty());
         int parcelRings = 0;
         for (const QJsonValue& value : read.entities) {
             const QJsonObject d = value.toObject();
-            parcelRings += d.value(QStringLiteral("l")).toString() == onLayer->first && d.value(QStringLiteral("c")).toBool();
+            parcelRings += parcelLayers.contains(d.value(QStringLiteral("l")).toString()) && d.value(QStringLiteral("c")).toBool();
         }
         EXPECT_EQ(parcelRings, rings);
 
@@ -168,7 +173,7 @@ protected:
         }
         for (const RealExchange& e : exchanges)
             for (const drawingfixture::OgrFeature& f : drawingfixture::OgrFeatures(e))
-                if (f.layer == QLatin1String("ID_S_OBJ_Z_1_2_2"))
+                if (f.layer.endsWith(QLatin1String("_LABEL")))
                     theirs.append({f.fields.value(QStringLiteral("OGR_ATR_VAL")),
                                    Angle360(f.fields.value(QStringLiteral("OGR_ANGLE")).toDouble())});
         std::sort(ours.begin(), ours.end());

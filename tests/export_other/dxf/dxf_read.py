@@ -7,7 +7,7 @@ object on standard output (one process for a whole list of files).
 For each file (keyed by its path as given):
 - "audit": the number of errors and fixes of ezdxf's audit (0 for a sound
   file), "audit_messages": their texts;
-- "layers": the layer table's names, in table order;
+- "layers": the layer table's names, in the file's order;
 - "extmin", "extmax": the header's $EXTMIN and $EXTMAX (x, y), or null;
 - "bbox": ezdxf.bbox.extents of the model space (xmin, ymin, xmax, ymax), or
   null when it holds nothing; "span": the extents of every vertex and
@@ -32,10 +32,13 @@ from ezdxf import bbox
 
 
 def shoelace(points):
+    # Relative to the first vertex: Lambert coordinates are millions of
+    # metres, and their products would drown the area's last digits.
+    x0, y0 = points[0]
     s = 0.0
     for i in range(len(points)):
-        x1, y1 = points[i]
-        x2, y2 = points[(i + 1) % len(points)]
+        x1, y1 = points[i][0] - x0, points[i][1] - y0
+        x2, y2 = points[(i + 1) % len(points)][0] - x0, points[(i + 1) % len(points)][1] - y0
         s += x1 * y2 - x2 * y1
     return abs(s) / 2.0
 
@@ -60,13 +63,37 @@ def point_of(e):
     return None
 
 
+def file_layers(path):
+    """The layer table's names as the file holds them (ezdxf adds the
+    layers it requires, "Defpoints", to what it loads)."""
+    from ezdxf.lldxf.tagger import ascii_tags_loader
+
+    names = []
+    table = None
+    record = False
+    with open(path, "rt", encoding="utf-8", errors="replace") as stream:
+        for code, value in ascii_tags_loader(stream):
+            if code == 0:
+                record = table == "LAYER" and value == "LAYER"
+                if value == "ENDTAB":
+                    table = None
+            elif code == 2 and table is None and value == "LAYER":
+                table = "LAYER"
+            elif code == 2 and record:
+                names.append(value)
+                record = False
+            if code == 0 and value == "ENDSEC" and names:
+                break
+    return names
+
+
 def read(path, with_ogr, with_entities):
     out = {}
     doc = ezdxf.readfile(path)
     auditor = doc.audit()
     out["audit"] = len(auditor.errors) + len(auditor.fixes)
     out["audit_messages"] = [str(m) for m in list(auditor.errors) + list(auditor.fixes)]
-    out["layers"] = [layer.dxf.name for layer in doc.layers]
+    out["layers"] = file_layers(path)
     for key in ("$EXTMIN", "$EXTMAX"):
         value = doc.header.get(key)
         out[key[1:].lower()] = None if value is None else [value[0], value[1]]
