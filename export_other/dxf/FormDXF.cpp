@@ -29,14 +29,20 @@
 
 TFormDXF* FormDXF = nullptr;
 
-int ShowDxfWindow(cEDIGEO* reader, QWidget* owner, bool oneFilePerExchange)
+TFormDXF* MakeDxfWindow(cEDIGEO* reader, QWidget* owner, bool oneFilePerExchange)
 {
     if (!reader)
-        return 0;
-    auto window = std::make_unique<TFormDXF>(*reader, owner);
+        return nullptr;
+    auto* window = new TFormDXF(*reader, owner);
     if (oneFilePerExchange)
         window->ckUnParLot->setChecked(true);
-    return window->exec();
+    return window;
+}
+
+int ShowDxfWindow(cEDIGEO* reader, QWidget* owner, bool oneFilePerExchange)
+{
+    const std::unique_ptr<TFormDXF> window(MakeDxfWindow(reader, owner, oneFilePerExchange));
+    return window ? window->exec() : 0;
 }
 
 namespace {

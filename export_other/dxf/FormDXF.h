@@ -154,7 +154,11 @@ extern TFormDXF* FormDXF;
 // while there is no main window.
 inline int32_t* DxfInfoFollowsSelection = nullptr;
 
-// One modal use, as the main window's two commands make it: the window is
-// made for the reader with ckUnParLot ticked when asked, shown modally and
-// freed. Answers the modal result; 0 and nothing shown without a reader.
-int ShowDxfWindow(cEDIGEO* reader, QWidget* owner, bool oneFilePerExchange);
+// The window of the main window's two commands ("Fichier DXF / DWG", and
+// "DXF par lot", which ticks ckUnParLot first), made for the reader and not
+// shown yet; the caller shows it modally and frees it. Null without a reader.
+TFormDXF* MakeDxfWindow(cEDIGEO* reader, QWidget* owner, bool oneFilePerExchange);
+// One modal use of that window: made, shown modally, freed. Answers the
+// modal result (1 after an export, 0 closed); 0 and nothing shown without a
+// reader.
+int ShowDxfWindow(cEDIGEO* reader, QWidget* owner, bool oneFilePerExchange = false);

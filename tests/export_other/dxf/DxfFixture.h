@@ -20,7 +20,10 @@
 #include "platform/ScriptedFileDialogs.h"
 #include "platform/ScriptedMessages.h"
 
+#include "drawing/wrappers/Selection.h"
+
 #include <QDir>
+#include <QSet>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -162,6 +165,26 @@ inline void ExpectSound(const DxfRead& read, const QString& file)
     EXPECT_EQ(read.audit, 0) << file.toStdString() << ": " << read.auditMessages.join(u'\n').toStdString();
 }
 
+// OGR's PARCELLE rings of an exchange (ogr-reference.md, "Geometry totals").
+inline int ParcelRings(const QString& column)
+{
+    static const std::map<QString, int> rings{
+        {"EDAB01", 155},     {"13029-0A01", 395}, {"25354-AB01", 14},  {"25354-AK01", 144}, {"25354-ZB01", 68},
+        {"25354-ZC01", 78},  {"25354-ZD01", 22},  {"25354-ZE01", 62},  {"25354-ZH01", 80},  {"25354-ZI01", 46},
+        {"38003-0A04", 443}, {"38004-0B01", 111}, {"38004-0B02", 38},  {"38091-0C01", 340}, {"74024-0A01", 410}};
+    const auto it = rings.find(column);
+    return it == rings.end() ? -1 : it->second;
+}
+
+inline QList<RealExchange> Sheets25354()
+{
+    QList<RealExchange> sheets;
+    for (const RealExchange& e : drawingfixture::RealExchanges())
+        if (e.folder.startsWith(QLatin1String("qgiscadastre-25354-")))
+            sheets.append(e);
+    return sheets;
+}
+
 // ---- What the drawing holds
 
 // A layer of the drawing: its name, visibility and model-space entities.
@@ -199,7 +222,9 @@ protected:
     void SetUp() override
     {
         doctest::DocumentTest::SetUp();
-        ASSERT_TRUE(settings.isValid() && output.isValid());
+        ASSERT_TRUE(settings.isValid() && output.isValid() && data.isValid() && temp.isValid());
+        previousTemp = TempFolder;
+        TempFolder = temp.path();
         previousSettings = SettingsFolder;
         SettingsFolder = settings.path();
         reader = std::make_unique<cEDIGEO>();
@@ -211,6 +236,7 @@ protected:
         window.reset();
         reader.reset();
         SettingsFolder = previousSettings;
+        TempFolder = previousTemp;
         doctest::DocumentTest::TearDown();
     }
 
@@ -268,12 +294,82 @@ protected:
         return nullptr;
     }
 
+    // Copies of the exchanges in a folder of the test's own (the shared data
+    // are read-only, and some exports write beside their exchange): a loose
+    // exchange's folder, or its archive.
+    QList<RealExchange> Copies(const QList<RealExchange>& exchanges)
+    {
+        QList<RealExchange> copies;
+        for (const RealExchange& e : exchanges) {
+            const QDir target(data.filePath(e.folder));
+            QDir().mkpath(target.path());
+            RealExchange copy = e;
+            if (e.archive.isEmpty()) {
+                const QDir source = QFileInfo(e.thf).dir();
+                for (const QString& name : source.entryList(QDir::Files))
+                    QFile::copy(source.filePath(name), target.filePath(name));
+                copy.thf = target.filePath(QFileInfo(e.thf).fileName());
+            } else {
+                copy.archive = target.filePath(QFileInfo(e.archive).fileName());
+                QFile::copy(e.archive, copy.archive);
+            }
+            copies.append(copy);
+        }
+        return copies;
+    }
+
+    // The files of a folder, sorted.
+    static QStringList FilesIn(const QString& folder)
+    {
+        return QDir(folder).entryList(QDir::Files, QDir::Name);
+    }
+
+    // The layers of the PARCELLE classes (one per representation value).
+    QSet<QString> ParcelLayers() const
+    {
+        QSet<QString> layers;
+        for (cDefinition* definition : reader->Classes.InKeyOrder())
+            if (definition->LAB == QLatin1String("H_11_4_0") && definition->Kind == 4 && definition->Layer)
+                layers.insert(cLayer(definition->Layer).GetName());
+        return layers;
+    }
+
+    // The closed polylines of a file (read with --entities) on those layers.
+    static int ClosedOn(const DxfRead& read, const QSet<QString>& layers)
+    {
+        int n = 0;
+        for (const QJsonValue& value : read.entities) {
+            const QJsonObject d = value.toObject();
+            n += layers.contains(d.value(QStringLiteral("l")).toString()) && d.value(QStringLiteral("c")).toBool();
+        }
+        return n;
+    }
+
+    // Layer name -> entities of exchange i (cEDIGEO::SelectLot) on visible
+    // layers.
+    std::map<QString, int> ExchangeCounts(int i)
+    {
+        cSelect selected;
+        reader->SelectLot(i, &selected);
+        lcBlockUnselect(Model());
+        std::map<QString, int> counts;
+        for (int32_t k = 0; k < selected.Count(); ++k) {
+            const cLayer layer(lcPropGetHandle(selected.Item(k), LC_PROP_ENT_LAYER));
+            if (layer.GetVisible())
+                ++counts[layer.GetName()];
+        }
+        return counts;
+    }
+
     QString Out(const QString& relative) const { return output.filePath(relative); }
     QStringList Texts() const { return messages.Texts(); }
 
     QTemporaryDir settings;
     QTemporaryDir output;
+    QTemporaryDir data;
+    QTemporaryDir temp;
     QString previousSettings;
+    QString previousTemp;
     std::unique_ptr<cEDIGEO> reader;
     std::unique_ptr<TFormDXF> window;
     platform::ScriptedMessages messages;

@@ -37,26 +37,6 @@ bool Near(double a, double b, double relative)
     return std::fabs(a - b) <= relative * std::max(1.0, std::max(std::fabs(a), std::fabs(b)));
 }
 
-// OGR's PARCELLE rings of an exchange (ogr-reference.md, "Geometry totals").
-int ParcelRings(const QString& column)
-{
-    static const std::map<QString, int> rings{
-        {"EDAB01", 155},     {"13029-0A01", 395}, {"25354-AB01", 14},  {"25354-AK01", 144}, {"25354-ZB01", 68},
-        {"25354-ZC01", 78},  {"25354-ZD01", 22},  {"25354-ZE01", 62},  {"25354-ZH01", 80},  {"25354-ZI01", 46},
-        {"38003-0A04", 443}, {"38004-0B01", 111}, {"38004-0B02", 38},  {"38091-0C01", 340}, {"74024-0A01", 410}};
-    const auto it = rings.find(column);
-    return it == rings.end() ? -1 : it->second;
-}
-
-QList<RealExchange> Sheets25354()
-{
-    QList<RealExchange> sheets;
-    for (const RealExchange& e : drawingfixture::RealExchanges())
-        if (e.folder.startsWith(QLatin1String("qgiscadastre-25354-")))
-            sheets.append(e);
-    return sheets;
-}
-
 class DxfReal : public DxfTest {
 protected:
     // The one-file export of the window into OUT/X.DXF.
@@ -151,17 +131,9 @@ protected:
         int rings = 0;
         for (const RealExchange& e : exchanges)
             rings += ParcelRings(e.Column());
-        // The PARCELLE classes (one per representation value) and their layers.
-        QSet<QString> parcelLayers;
-        for (cDefinition* definition : reader->Classes.InKeyOrder())
-            if (definition->LAB == QLatin1String("H_11_4_0") && definition->Kind == 4 && definition->Layer)
-                parcelLayers.insert(cLayer(definition->Layer).GetName());
+        const QSet<QString> parcelLayers = ParcelLayers();
         ASSERT_FALSE(parcelLayers.isEmpty());
-        int parcelRings = 0;
-        for (const QJsonValue& value : read.entities) {
-            const QJsonObject d = value.toObject();
-            parcelRings += parcelLayers.contains(d.value(QStringLiteral("l")).toString()) && d.value(QStringLiteral("c")).toBool();
-        }
+        const int parcelRings = ClosedOn(read, parcelLayers);
         EXPECT_EQ(parcelRings, rings);
 
         // Texts: strings and angles against GDAL's EDIGEO reading.
