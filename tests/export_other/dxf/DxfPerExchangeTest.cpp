@@ -238,6 +238,23 @@ TEST_F(DxfPerExchange, TwoExchangesGivingOneNameGetANumber)
     EXPECT_EQ(reads.at(first).PerLayer(), reads.at(next).PerLayer());
 }
 
+TEST_F(DxfPerExchange, NamesFromDataStayInTheTargetFolder)
+{
+    Read(Copies({drawingfixture::ExchangeNamed(QStringLiteral("qgiscadastre-25354-ZD01"))}));
+    reader->SheetNames[0] = QStringLiteral("../..\\x/../EVIL");
+    const QDir target(output.filePath(QStringLiteral("a/b")));
+    ASSERT_TRUE(QDir().mkpath(target.path()));
+    QString result;
+    TFormDXF batch(*reader);
+    batch.SetBatchParameters(target.path(), QString(), result, 0, QStringLiteral(".DXF"));
+    const QStringList written = FilesIn(target.path());
+    ASSERT_EQ(written.size(), 1) << result.toStdString();
+    EXPECT_FALSE(written.at(0).contains(u'/'));
+    EXPECT_TRUE(written.at(0).endsWith(QLatin1String("EVIL.DXF"))) << written.at(0).toStdString();
+    EXPECT_TRUE(FilesIn(output.filePath(QStringLiteral("a"))).isEmpty());
+    EXPECT_TRUE(FilesIn(output.path()).isEmpty());
+}
+
 TEST_F(DxfPerExchange, NothingToWriteGivesNoFile)
 {
     // Every layer hidden.

@@ -6,6 +6,8 @@
 #include "tests/export_other/dxf/DxfFixture.h"
 
 #include "drawing/document/XRefs.h"
+#include "export_gis/ExportFeedback.h"
+#include "export_gis/mif/MifExport.h"
 #include "export_other/dxf/DxfParameters.h"
 #include "platform/IniFile.h"
 
@@ -201,6 +203,37 @@ TEST_F(DxfWindow, UntickedClassesKeepTheirLayersAndEntitiesThroughEveryExport)
     ASSERT_NE(prepared, 0);
     EXPECT_NE(prepared, Drawing());
     EXPECT_EQ(State(), before);
+
+    // A MIF/MID export afterwards, the classes ticked again, still writes
+    // the parcels.
+    for (cDefinition* definition : reader->Classes.InKeyOrder()) {
+        definition->VIS = 1;
+        if (definition->Layer)
+            cLayer(definition->Layer).SetVisible(true);
+    }
+    {
+        QTemporaryDir mif;
+        cExportFeedback silent;
+        cMifExport run(*reader, silent);
+        run.Writer.OutputFolder = mif.path();
+        std::vector<stMifRow> rows = MifClassRows(*reader, run.Writer.Options);
+        run.Run(rows);
+        // The parcels and their texts.
+        int parcels = 0, expected = 0;
+        for (const stMifPair& pair : run.Writer.Pairs)
+            if (pair.Code == QLatin1String("H_11_4_0"))
+                parcels += pair.Objects;
+        for (cDefinition* definition : reader->Classes.InKeyOrder())
+            if (definition->LAB == QLatin1String("H_11_4_0"))
+                expected += definition->ObjectCount;
+        EXPECT_GE(expected, 155);
+        EXPECT_EQ(parcels, expected);
+    }
+    for (cDefinition* definition : reader->Classes.InKeyOrder())
+        if (definition->LAB == QLatin1String("H_11_4_0") || definition->LAB == QLatin1String("H_11_5_0")) {
+            definition->VIS = 0;
+            cLayer(definition->Layer).SetVisible(false);
+        }
 
     // The files lack the unticked layers and hold every other one.
     const QString sheet = Out(written.at(0) == QLatin1String("ONE.DXF") ? written.at(1) : written.at(0));
