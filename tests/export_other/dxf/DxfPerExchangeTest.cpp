@@ -9,6 +9,7 @@
 #include "tests/export_other/dxf/DxfFixture.h"
 
 #include <QCheckBox>
+#include <QProgressBar>
 #include <QLocale>
 
 #include <clocale>
@@ -253,6 +254,54 @@ TEST_F(DxfPerExchange, NamesFromDataStayInTheTargetFolder)
     EXPECT_TRUE(written.at(0).endsWith(QLatin1String("EVIL.DXF"))) << written.at(0).toStdString();
     EXPECT_TRUE(FilesIn(output.filePath(QStringLiteral("a"))).isEmpty());
     EXPECT_TRUE(FilesIn(output.path()).isEmpty());
+}
+
+TEST_F(DxfPerExchange, ATargetThatCannotBeWrittenIsReportedAndTheOthersGoOn)
+{
+    const QList<RealExchange> copies = Copies(Sheets25354().mid(0, 2));
+    Read(copies);
+    const QString blocked = output.filePath(QStringLiteral("P-0-E000AB01.DXF"));
+    ASSERT_TRUE(QDir().mkpath(blocked)); // a folder where the file should go
+    QString result;
+    TFormDXF batch(*reader);
+    batch.SetBatchParameters(output.path(), QStringLiteral("P"), result, 1, QStringLiteral(".DXF"));
+    const QString next = output.filePath(QStringLiteral("P-1-E000AK01.DXF"));
+    EXPECT_EQ(result, QStringLiteral("Fichiers exportés\nFichier : ") + blocked + QStringLiteral(" Erreur à l'écriture\n") +
+                          Saved(next));
+    EXPECT_EQ(FilesIn(output.path()), QStringList{QStringLiteral("P-1-E000AK01.DXF")});
+    EXPECT_TRUE(QFileInfo(blocked).isDir());
+    const DxfRead read = ReadDxf({next}, {})[next];
+    ExpectSound(read, next);
+    EXPECT_EQ(read.PerLayer(), ExchangeCounts(1));
+}
+
+TEST_F(DxfPerExchange, TheStatusBarNamesEachStep)
+{
+    Read(Copies({drawingfixture::ExchangeNamed(QStringLiteral("qgiscadastre-25354-ZD01"))}));
+    Export(Out(QStringLiteral("P.DXF")), QString());
+    const QString file = QFileInfo(reader->ExchangeArchives.at(0)).path() + QStringLiteral("/P-0-E000ZD01.DXF");
+    EXPECT_EQ(window->StepTexts,
+              (QStringList{QStringLiteral("Purge des Layers"), QStringLiteral("Vérif Type ligne"),
+                           QStringLiteral("Purge des Données"), QStringLiteral("Purge des Layers"),
+                           QStringLiteral("Regénération"), QStringLiteral("Sauvegarde de :") + file,
+                           QStringLiteral("Création nouveau dessin"), QStringLiteral("Copie des données"),
+                           QStringLiteral("Transfert des données"), QStringLiteral("Regénération"),
+                           QStringLiteral("Sauvegarde"), QStringLiteral("Dé-sélectionne"),
+                           QStringLiteral("Supprime dessin temporaire")}));
+    EXPECT_FALSE(window->Circ->isVisible());
+    EXPECT_FALSE(window->Progress->isVisible());
+}
+
+TEST_F(DxfPerExchange, TheOneFileNameOfAnArchiveExchangeLiesBesideItsArchive)
+{
+    const QList<RealExchange> copies = Copies({drawingfixture::ExchangeNamed(QStringLiteral("qgiscadastre-25354-ZD01"))});
+    Read(copies);
+    TFormDXF& form = MakeWindow();
+    dialogs.Cancel();
+    form.Button1Click();
+    ASSERT_EQ(dialogs.Requests().size(), 1u);
+    EXPECT_EQ(dialogs.Requests().at(0).fileName, QFileInfo(copies.at(0).archive).path() + QStringLiteral("/E000ZD01"));
+    EXPECT_EQ(dialogs.Requests().at(0).filterIndex, 1);
 }
 
 TEST_F(DxfPerExchange, NothingToWriteGivesNoFile)
