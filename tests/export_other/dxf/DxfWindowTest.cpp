@@ -246,6 +246,27 @@ TEST_F(DxfWindow, UntickedClassesKeepTheirLayersAndEntitiesThroughEveryExport)
     }
 }
 
+TEST_F(DxfWindow, UnnamedLinetypesAreNamedInTheMainDrawing)
+{
+    // Two linetypes lose their names (the engine reads none without a name).
+    cLineType walk;
+    std::vector<LcHandle> renamed;
+    for (LcHandle h = walk.First(Drawing()); h && renamed.size() < 2; h = walk.Next(Drawing())) {
+        walk.SetName(renamed.empty() ? QStringLiteral(" ") : QStringLiteral("  "));
+        renamed.push_back(h);
+    }
+    ASSERT_EQ(renamed.size(), 2u);
+    if (!lcPropGetQString(renamed[0], LC_PROP_TABLE_NAME).trimmed().isEmpty())
+        GTEST_SKIP() << "the engine keeps no blank linetype name";
+    const QString file = Out(QStringLiteral("A.DXF"));
+    dialogs.Choose(file, 1);
+    MakeWindow().Button1Click();
+    EXPECT_EQ(lcPropGetQString(renamed[0], LC_PROP_TABLE_NAME), QStringLiteral("XXX1"));
+    EXPECT_EQ(lcPropGetQString(renamed[1], LC_PROP_TABLE_NAME), QStringLiteral("XXX2"));
+    EXPECT_EQ(cDxfExport::NameUnnamedLinetypes(Drawing()), 0);
+    ExpectSound(ReadDxf({file}, {})[file], file);
+}
+
 // ---- DWG
 
 TEST_F(DxfWindow, EveryWayOfAskingForDwgIsRefusedAndWritesNothing)
