@@ -6,7 +6,7 @@
 #include "FileTestSupport.h"
 #include "WindowTestFixture.h"
 
-#include "drawing/EngineBinding.h"
+#include "drawing/binding/EngineBinding.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -5,7 +5,7 @@
 // and printing into a PDF file.
 #include "WindowTestFixture.h"
 
-#include "drawing/EngineBinding.h"
+#include "drawing/binding/EngineBinding.h"
 
 #include <QCheckBox>
 #include <QComboBox>

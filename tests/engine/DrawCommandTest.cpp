@@ -4,7 +4,7 @@
 // dimensions as they are painted and moved, and the tangent snap.
 #include "WindowTestFixture.h"
 
-#include "drawing/EngineBinding.h"
+#include "drawing/binding/EngineBinding.h"
 
 #include <cmath>
 

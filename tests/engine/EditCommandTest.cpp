@@ -4,7 +4,7 @@
 // selection they ask for, and undo / redo of each of them.
 #include "WindowTestFixture.h"
 
-#include "drawing/EngineBinding.h"
+#include "drawing/binding/EngineBinding.h"
 
 #include <QLineEdit>
 

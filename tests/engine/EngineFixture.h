@@ -1,7 +1,7 @@
 #pragma once
 // EngineFixture.h: the engine of the program folder, loaded through the
 // binding for every test, with a fresh drawing and small helpers.
-#include "drawing/EngineBinding.h"
+#include "drawing/binding/EngineBinding.h"
 #include "platform/ProgramDir.h"
 
 #include <QString>

@@ -4,7 +4,7 @@
 // images) driven by clicks and typed points and texts: the entity made, its event and its undo.
 #include "WindowTestFixture.h"
 
-#include "drawing/EngineBinding.h"
+#include "drawing/binding/EngineBinding.h"
 
 #include <cmath>
 #include <utility>

@@ -4,7 +4,7 @@
 // the entity), then the change and event 24, undone in one step.
 #include "WindowTestFixture.h"
 
-#include "drawing/EngineBinding.h"
+#include "drawing/binding/EngineBinding.h"
 
 #include <QComboBox>
 #include <QTableWidget>

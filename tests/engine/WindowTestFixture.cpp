@@ -1,7 +1,7 @@
 // WindowTestFixture.cpp: the shared fixture of the window, command and event tests.
 #include "WindowTestFixture.h"
 
-#include "drawing/EngineBinding.h"
+#include "drawing/binding/EngineBinding.h"
 
 #include <QLineEdit>
 

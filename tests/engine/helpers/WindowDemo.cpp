@@ -5,7 +5,7 @@
 // the property window beside it. It saves a picture of the whole window.
 //
 //   velquen_engine_window_demo <engine library> <picture.png> [drawing file]
-#include "drawing/EngineBinding.h"
+#include "drawing/binding/EngineBinding.h"
 
 #include <QApplication>
 #include <QLineEdit>
