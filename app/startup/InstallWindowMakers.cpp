@@ -1,0 +1,13 @@
+// InstallWindowMakers.cpp: one line per folder that builds windows.
+#include "app/startup/InstallWindowMakers.h"
+
+#include "batch/BatchWindow.h"
+
+void InstallWindowMakers()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    InstallBatchWindow(); // TFRecord, the reader's batch window (batch/)
+}
