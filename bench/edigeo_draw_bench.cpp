@@ -6,6 +6,7 @@
 // from folders (archives unpacked first) on both sides. After the runs, a
 // table gives per exchange the times, the time per 10^5 vertices drawn and
 // how many times faster the drawing is.
+#include "BenchSmoke.h"
 #include "drawing/binding/EngineBinding.h"
 #include "drawing/binding/EngineIds.h"
 #include "drawing/binding/EntityIds.h"
@@ -17,11 +18,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -64,6 +67,23 @@ std::vector<Sheet> FindSheets(const QString& scratch)
             sheets.push_back({name.toStdString(), folder.filePath(thf.first())});
     }
     return sheets;
+}
+
+// The sheets to time: every shared one, or the one of the smallest folder in
+// a smoke run.
+std::vector<Sheet> Timed(std::vector<Sheet> sheets)
+{
+    if (!SmokeRun() || sheets.empty())
+        return sheets;
+    auto bytes = [](const Sheet& s) {
+        qint64 total = 0;
+        for (const QFileInfo& f : QFileInfo(s.thf).dir().entryInfoList(QDir::Files))
+            total += f.size();
+        return total;
+    };
+    const auto smallest = std::min_element(sheets.begin(), sheets.end(),
+                                           [&](const Sheet& a, const Sheet& b) { return bytes(a) < bytes(b); });
+    return {*smallest};
 }
 
 // A document of its own, active while it lives, with a reader in mode 1.
@@ -167,9 +187,10 @@ public:
 
     void ReportRuns(const std::vector<Run>& runs) override
     {
+        CountFailedRuns(runs);
         for (const Run& run : runs)
             if (!run.error_occurred && run.iterations > 0)
-                seconds_[run.benchmark_name()] = run.GetAdjustedRealTime(); // in the unit of the run: ms
+                seconds_[run.run_name.function_name] = run.GetAdjustedRealTime(); // in the unit of the run: ms
         ConsoleReporter::ReportRuns(runs);
     }
 
@@ -214,23 +235,26 @@ int main(int argc, char** argv)
     }
     lcInitialize();
     QTemporaryDir scratch;
-    std::vector<Sheet> sheets = FindSheets(scratch.path());
+    std::vector<Sheet> sheets = Timed(FindSheets(scratch.path()));
+    if (sheets.empty())
+        return 1;
     for (Sheet& s : sheets) {
         Session session;
         session.Read({&s});
         s.vertices = session.Vertices();
     }
     for (const Sheet& s : sheets) {
-        benchmark::RegisterBenchmark(("Draw/" + s.name).c_str(), DrawOne, &s)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("Draw/" + s.name).c_str(), DrawOne, &s)
+            ->Unit(benchmark::kMillisecond)
+            ->Apply(OnceInSmokeRun);
         benchmark::RegisterBenchmark(("Ogr2ogr/" + s.name).c_str(), Ogr2ogr, &s, scratch.path())
-            ->Unit(benchmark::kMillisecond);
+            ->Unit(benchmark::kMillisecond)
+            ->Apply(OnceInSmokeRun);
     }
-    benchmark::RegisterBenchmark("DrawAll", DrawAll, &sheets)->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
+    benchmark::RegisterBenchmark("DrawAll", DrawAll, &sheets)->Unit(benchmark::kMillisecond)->Apply(OnceInSmokeRun);
     SideBySide reporter(sheets);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    const int code = RunRegisteredBenchmarks(argc, argv, &reporter);
     lcUninitialize(0);
     UnloadCadEngine();
-    return 0;
+    return code;
 }
