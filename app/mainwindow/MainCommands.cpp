@@ -45,6 +45,8 @@ void ShowKept(QPointer<QDialog>& instance, DialogMaker maker, QWidget* owner)
 {
     if (!instance)
         instance = maker(owner);
+    if (!instance)
+        return;
     instance->show();
     instance->raise();
     instance->activateWindow();
@@ -166,7 +168,8 @@ void TMainForm::tMIFMIDExecute()
     HideExportForms();
     if (!MifMidInstance)
         MifMidInstance = WindowMakers.MifMid(this);
-    MifMidInstance->exec();
+    if (MifMidInstance)
+        MifMidInstance->exec();
     delete MifMidInstance.data();
 }
 

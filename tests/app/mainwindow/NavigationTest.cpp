@@ -123,6 +123,29 @@ TEST_F(Navigation, CoordinatePanelSelectsTheExchangesSystem)
     EXPECT_EQ(V->Conversion.GetSourceSystem(), label);
 }
 
+TEST_F(Navigation, ChangingTheSourceSystemOfLoadedDataAsksFirst)
+{
+    Read({{kEdab01, QString()}});
+    main->navBar->SetActivePanel(2);
+    const QString label = ProjectionName(main->Reader->DataSystem, 0);
+    const int exchangeItem = main->cbSysSource->currentIndex();
+    const QString question = QStringLiteral(
+        "ATTENTION vous changez le Système d'origine des données\nVoulez vous quand même le modifier ?");
+
+    messages.Answer(platform::mrNo);
+    main->cbSysSource->setCurrentIndex(0);
+    emit main->cbSysSource->activated(0);
+    EXPECT_EQ(messages.Texts(), QStringList{question});
+    EXPECT_EQ(main->cbSysSource->currentIndex(), exchangeItem);
+    EXPECT_EQ(V->Conversion.GetSourceSystem(), label);
+
+    messages.Answer(platform::mrYes);
+    main->cbSysSource->setCurrentIndex(0);
+    emit main->cbSysSource->activated(0);
+    EXPECT_EQ(messages.Texts().size(), 2);
+    EXPECT_EQ(V->Conversion.GetSourceSystem(), QStringLiteral("WGS84"));
+}
+
 TEST_F(Navigation, IslandWindowLivesWhilePanel3Shows)
 {
     static QList<QWidget*> panels;
