@@ -14,7 +14,7 @@ TEST(TempPurge, TemporaryFolderIsNeverEmpty)
 {
     platform::ScriptedMessages messages;
     UserFoldersScope folders;
-    platform::SetProgramDirOverride(BuildProgramFolder());
+    ProgramFolderCopy program; // the fallbacks make folders in it
     for (const QString& documents : {QString(), folders.Documents() + QStringLiteral("/absent"), folders.Documents()}) {
         TempFolder.clear();
         SetupUserFolders(kProductName, documents);
