@@ -6,6 +6,7 @@
 // error fails the test. Without it the benchmarks measure as written.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -20,6 +21,17 @@ inline bool SmokeRun()
 inline int CaseSize(int size, int smallest)
 {
     return SmokeRun() ? smallest : size;
+}
+
+// Every case, or in a smoke run only the one whose size is smallest.
+template <class Case, class Size>
+std::vector<Case> SmallestInSmokeRun(std::vector<Case> cases, Size size)
+{
+    if (!SmokeRun() || cases.empty())
+        return cases;
+    const auto smallest = std::min_element(cases.begin(), cases.end(),
+                                           [&](const Case& a, const Case& b) { return size(a) < size(b); });
+    return {*smallest};
 }
 
 // For ->Apply(): one iteration in a smoke run, the benchmark's own count

@@ -25,7 +25,6 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <algorithm>
 #include <vector>
 
 extern char** environ;
@@ -246,16 +245,6 @@ private:
 
 } // namespace
 
-// The exchanges to time: every shared one, or the smallest in a smoke run.
-std::vector<Exchange> Timed(std::vector<Exchange> exchanges)
-{
-    if (!SmokeRun() || exchanges.empty())
-        return exchanges;
-    const auto smallest = std::min_element(exchanges.begin(), exchanges.end(),
-                                           [](const Exchange& a, const Exchange& b) { return a.bytes < b.bytes; });
-    return {*smallest};
-}
-
 int main(int argc, char** argv)
 {
     // The reader makes its progress window: a widget application, offscreen.
@@ -264,7 +253,8 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     platform::SetProgramDirOverride(QStringLiteral(VELQUEN_BENCH_PROGRAM_DIR));
     QTemporaryDir scratch;
-    static const std::vector<Exchange> exchanges = Timed(FindExchanges(scratch.path()));
+    static const std::vector<Exchange> exchanges =
+        SmallestInSmokeRun(FindExchanges(scratch.path()), [](const Exchange& e) { return e.bytes; });
     if (exchanges.empty())
         return 1;
     g_otherArchive = scratch.filePath(QStringLiteral("other.tar.bz2"));

@@ -7,6 +7,7 @@
 // table gives per exchange the times, the time per 10^5 vertices drawn and
 // how many times faster the drawing is.
 #include "BenchSmoke.h"
+#include "SharedExchanges.h"
 #include "drawing/binding/EngineBinding.h"
 #include "drawing/binding/EngineIds.h"
 #include "drawing/binding/EntityIds.h"
@@ -18,7 +19,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -39,51 +39,13 @@ struct Sheet {
     qint64 vertices = 0; // polyline vertices and insertion points drawn
 };
 
-bool RunQuiet(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
-    process.start(program, arguments);
-    return process.waitForFinished(600000) && process.exitStatus() == QProcess::NormalExit
-           && process.exitCode() == 0;
-}
-
 // The shared exchanges, each as a folder; archives unpacked into scratch.
 std::vector<Sheet> FindSheets(const QString& scratch)
 {
     std::vector<Sheet> sheets;
-    const QDir root(QStringLiteral(VELQUEN_BENCH_TESTDATA_DIR "/edigeo"));
-    for (const QString& name : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
-        QDir folder(root.filePath(name));
-        for (const QString& archive : folder.entryList({QStringLiteral("*.tar.bz2")}, QDir::Files)) {
-            const QString out = scratch + u'/' + name;
-            QDir().mkpath(out);
-            if (RunQuiet(QStringLiteral("tar"), {QStringLiteral("-C"), out, QStringLiteral("-xjf"), folder.filePath(archive)}))
-                folder = QDir(out);
-        }
-        const QStringList thf = folder.entryList({QStringLiteral("*.THF")}, QDir::Files);
-        if (!thf.isEmpty())
-            sheets.push_back({name.toStdString(), folder.filePath(thf.first())});
-    }
+    for (const stSharedExchange& exchange : SharedExchanges(scratch))
+        sheets.push_back({exchange.name, exchange.thf});
     return sheets;
-}
-
-// The sheets to time: every shared one, or the one of the smallest folder in
-// a smoke run.
-std::vector<Sheet> Timed(std::vector<Sheet> sheets)
-{
-    if (!SmokeRun() || sheets.empty())
-        return sheets;
-    auto bytes = [](const Sheet& s) {
-        qint64 total = 0;
-        for (const QFileInfo& f : QFileInfo(s.thf).dir().entryInfoList(QDir::Files))
-            total += f.size();
-        return total;
-    };
-    const auto smallest = std::min_element(sheets.begin(), sheets.end(),
-                                           [&](const Sheet& a, const Sheet& b) { return bytes(a) < bytes(b); });
-    return {*smallest};
 }
 
 // A document of its own, active while it lives, with a reader in mode 1.
@@ -235,7 +197,8 @@ int main(int argc, char** argv)
     }
     lcInitialize();
     QTemporaryDir scratch;
-    std::vector<Sheet> sheets = Timed(FindSheets(scratch.path()));
+    std::vector<Sheet> sheets =
+        SmallestInSmokeRun(FindSheets(scratch.path()), [](const Sheet& s) { return ExchangeBytes(s.thf); });
     if (sheets.empty())
         return 1;
     for (Sheet& s : sheets) {

@@ -420,6 +420,7 @@ void clDefinition::Clear()
     Unlinked.clear();
     Walk = Map.end();
     Last = nullptr;
+    ++Generation;
 }
 
 std::vector<cDefinition*> clDefinition::InKeyOrder() const

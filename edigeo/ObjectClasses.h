@@ -103,6 +103,8 @@ public:
     // True when a row is for this class: trimmed LAB, LATT and ATTV and the
     // Kind equal.
     bool SameRepresentationKey(const cDefinition& other) const;
+    // The look of a row: LAY, COU, TRA, BOR, VIS and BLO.
+    void TakeLook(const cDefinition& row);
 
     // The backup copy of the representation window: made (replacing an
     // earlier one), restored into the class (the backup stays), dropped.
@@ -150,8 +152,11 @@ public:
     cDefinition* Next();
     // Every class in key order (a walk that needs no cursor).
     std::vector<cDefinition*> InKeyOrder() const;
-    // Deletes every class; Rows stay.
+    // Deletes every class; Rows stay. Generation grows by one.
     void Clear();
+    // The number of Clear calls: what was listed of the classes before a
+    // change of it may name classes that are gone.
+    int Generation = 0;
     // Describe() of every class in key order.
     void ListTo(QStringList& lines) const;
 
@@ -176,6 +181,8 @@ public:
     static int WriteDlxLine(QStringList& lines, const cDefinition& definition);
     // Gives a class the first matching row, or adds a row copied from it.
     void ApplyRepresentation(cDefinition& definition);
+    // The first row of Rows for the class (SameRepresentationKey), or nullptr.
+    cDefinition* RowFor(const cDefinition& definition) const;
 
 private:
     // The layer side of a matching row: the class goes to an existing layer

@@ -268,7 +268,9 @@ int TextAlignment(int hta, int vta)
 
 double TextAngle(double di3, double di4)
 {
-    return std::atan(di4 / (di3 + 1e-20));
+    // Both components decide the quadrant: a text running to the left
+    // (DI3 < 0) turns by half a turn against one running to the right.
+    return std::atan2(di4, di3);
 }
 
 stEdigeoText ReadEdigeoText(cVEC& record, cLSCD& model)

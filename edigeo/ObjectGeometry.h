@@ -108,10 +108,11 @@ private:
 // 41, 42, 43, 45 -> 8; 44 -> 5; 46 -> 2; any other value 0 (the real data's
 // HTA 1, VTA 1 gives 0).
 int TextAlignment(int hta, int vta);
-// Angle in radians of a text from its direction components: the
-// one-argument arctangent of DI4 / (DI3 + 1e-20), between -pi/2 and pi/2
-// (DI3 = DI4 = 0.707107 gives pi/4; a text running to the left is turned by
-// pi, as the exchange's files are drawn).
+// Angle in radians of a text from its direction components (DI3, DI4):
+// atan2(DI4, DI3), between -pi and pi. (1, 0) gives 0, (0, 1) pi/2, a text
+// running to the left (-1, 0) pi, (0, 0) 0. Everything that turns DI3 and
+// DI4 into an angle (the drawing, readers of the .TMP files) goes through
+// it, so that every text reads OGR's OGR_ANGLE.
 double TextAngle(double di3, double di4);
 
 // What a text object of the vector data says about its text.

@@ -158,17 +158,28 @@ int clDefinition::WriteDlxLine(QStringList& lines, const cDefinition& definition
     return int(lines.size());
 }
 
+void cDefinition::TakeLook(const cDefinition& row)
+{
+    LAY = row.LAY;
+    COU = row.COU;
+    TRA = row.TRA;
+    BOR = row.BOR;
+    VIS = row.VIS;
+    BLO = row.BLO;
+}
+
+cDefinition* clDefinition::RowFor(const cDefinition& definition) const
+{
+    for (const auto& row : Rows)
+        if (row->SameRepresentationKey(definition))
+            return row.get();
+    return nullptr;
+}
+
 void clDefinition::ApplyRepresentation(cDefinition& definition)
 {
-    for (auto& row : Rows) {
-        if (!row->SameRepresentationKey(definition))
-            continue;
-        definition.LAY = row->LAY;
-        definition.COU = row->COU;
-        definition.TRA = row->TRA;
-        definition.BOR = row->BOR;
-        definition.VIS = row->VIS;
-        definition.BLO = row->BLO;
+    if (cDefinition* row = RowFor(definition)) {
+        definition.TakeLook(*row);
         row->LayerId = definition.LayerId;
         row->Layer = definition.Layer;
         ApplyRowLayer(definition, *row);
@@ -229,8 +240,12 @@ QStringList MergeDlxLines(const clDefinition& classes, const QStringList& existi
 bool SaveDlx(const clDefinition& classes, const QString& path, DlxSaveMode mode)
 {
     QStringList existing;
-    if (mode != DlxSaveMode::Replace && QFileInfo(path).isFile())
-        LoadDlxLines(path, existing);
+    // A table that is there but cannot be read must not be replaced by a
+    // file holding only the loaded classes: the save stops.
+    if (mode != DlxSaveMode::Replace && QFileInfo(path).isFile() && !LoadDlxLines(path, existing)) {
+        ShowError(QStringLiteral("Lecture de ") + path + QStringLiteral(" impossible : la table n'a pas été écrite."));
+        return false;
+    }
     const QStringList lines = MergeDlxLines(classes, existing, mode);
     QSaveFile file(path);
     bool written = file.open(QIODevice::WriteOnly);

@@ -40,7 +40,10 @@ QStringList MergeDlxLines(const clDefinition& classes, const QStringList& existi
 
 // Writes the table to path in the given mode, then tells the user "Table de
 // paramètres <path> sauvegardée" (information box). A file that cannot be
-// written gives the error box "Écriture de <path> impossible" and false.
+// written gives the error box "Écriture de <path> impossible" and false. In
+// the two modes that update a file, an existing file that cannot be read
+// (LoadDlxLines) gives the error box "Lecture de <path> impossible : la
+// table n'a pas été écrite.", false, and the file is left as it was.
 bool SaveDlx(const clDefinition& classes, const QString& path, DlxSaveMode mode);
 
 // Loads the lines of a .DLX file (UTF-8, or Windows-1252 when it is not valid

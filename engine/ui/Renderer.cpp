@@ -38,6 +38,17 @@ int StoredInt(const Object& o, int number)
     return 0;
 }
 
+// The stored integer of that number, when the entity has one.
+bool FindStoredInt(const Object& o, int number, int& out)
+{
+    if (const PropertyStore* s = o.extra())
+        if (const Value* v = s->find(number)) {
+            out = v->toInt();
+            return true;
+        }
+    return false;
+}
+
 bool StoredBool(const Object& o, int number)
 {
     if (const PropertyStore* s = o.extra())
@@ -554,16 +565,19 @@ void Renderer::drawPolyline(const PolylineEntity& pl, const Context& ctx, const 
     }
     if (!filled)
         return;
-    // Fill: s3004 when it names a colour, else i3011, else the layer's fill
-    // colour, else the entity's own colour.
+    // Fill: s3004 when it names a colour, else i3011 (a palette number, 0
+    // black, 7 the colour of 7), else the layer's fill colour, else the
+    // entity's own colour.
     QColor fill;
     const QString fillText = pl.fillColor.trimmed();
     const LayerStyle* layer = layerStyle(pl, ctx);
+    int fillIndex = 0;
+    int r = 0, g = 0, b = 0;
     if (pl.filled) {
         if (!fillText.isEmpty() && ParseColor(fillText).valid)
             fill = colorOfText(fillText, ctx, layer);
-        else if (const int v = StoredInt(pl, 3011))
-            fill = ColorFromPacked(v);
+        else if (FindStoredInt(pl, 3011, fillIndex) && PaletteColor(fillIndex, r, g, b))
+            fill = fillIndex == 7 ? m_colorOf7 : QColor(r, g, b);
         else if (layer && layer->fill)
             fill = ColorFromPacked(layer->fill);
         else
@@ -574,7 +588,6 @@ void Renderer::drawPolyline(const PolylineEntity& pl, const Context& ctx, const 
         m_painter.setBrush(Qt::NoBrush);
     }
     if (StoredBool(pl, 3311)) {
-        int r = 0, g = 0, b = 0;
         const int index = StoredInt(pl, 3009);
         QColor trame = color;
         if (PaletteColor(index, r, g, b) && index > 0)

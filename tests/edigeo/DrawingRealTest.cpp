@@ -202,11 +202,11 @@ TEST_P(DrawingReal, ObjectsMatchOgr)
                     EXPECT_TRUE(ours.sources.values(object->key).contains(f->fields.value(QStringLiteral("OGR_OBJ_LNK"))));
                     const QString lnkLayer = f->fields.value(QStringLiteral("OGR_OBJ_LNK_LAYER"));
                     EXPECT_EQ(object->record->Class->LAB, ours.layerLabel[lnkLayer]);
-                    // OGR turns a text running to the left to its direction;
-                    // the one-argument arctangent leaves it half a turn off.
+                    // The full turn counts: a text running to the left
+                    // (DI3 < 0) reads OGR's angle, not half a turn off.
                     const double angle = cText(object->record->Entities.at(0)).GetAngle() * 180 / std::numbers::pi;
                     const double ogrAngle = f->fields.value(QStringLiteral("OGR_ANGLE")).toDouble();
-                    const double off = std::remainder(angle - ogrAngle, 180.0);
+                    const double off = std::remainder(angle - ogrAngle, 360.0);
                     EXPECT_NEAR(off, 0.0, 1e-3) << angle << " " << ogrAngle;
                 } else {
                     ++points;

@@ -255,15 +255,35 @@ TEST(ObjectGeometry, TextAlignmentTable)
         EXPECT_EQ(TextAlignment(c.hta, c.vta), c.alignment) << c.hta << " " << c.vta;
 }
 
-TEST(ObjectGeometry, TextAngleIsTheOneArgumentArctangent)
+struct TextAngleCase {
+    const char* name;
+    double di3, di4, angle;
+};
+
+void PrintTo(const TextAngleCase& c, std::ostream* out)
 {
-    EXPECT_NEAR(TextAngle(0.0, 1.0), std::numbers::pi / 2, 1e-12);
-    EXPECT_NEAR(TextAngle(0.707107, 0.707107), std::numbers::pi / 4, 1e-12);
-    EXPECT_NEAR(TextAngle(1.0, 0.0), 0.0, 1e-15);
-    // A text running to the left reads the same angle as one to the right.
-    EXPECT_NEAR(TextAngle(-1.0, 0.0), 0.0, 1e-15);
-    EXPECT_NEAR(TextAngle(-0.5, 0.5), -std::numbers::pi / 4, 1e-12);
+    *out << c.name;
 }
+
+class TextAngleTable : public ::testing::TestWithParam<TextAngleCase> {};
+
+// Both components choose the quadrant: a text running to the left is half a
+// turn from one running to the right.
+TEST_P(TextAngleTable, DirectionGivesTheAngle)
+{
+    const TextAngleCase& c = GetParam();
+    EXPECT_NEAR(TextAngle(c.di3, c.di4), c.angle, 1e-12);
+}
+
+INSTANTIATE_TEST_SUITE_P(ObjectGeometry, TextAngleTable,
+                         ::testing::Values(TextAngleCase{"Right", 1.0, 0.0, 0.0},
+                                           TextAngleCase{"Up", 0.0, 1.0, std::numbers::pi / 2},
+                                           TextAngleCase{"Left", -1.0, 0.0, std::numbers::pi},
+                                           TextAngleCase{"UpLeft", -0.5, 0.5, 3 * std::numbers::pi / 4},
+                                           TextAngleCase{"Down", 0.0, -1.0, -std::numbers::pi / 2},
+                                           TextAngleCase{"NoDirection", 0.0, 0.0, 0.0},
+                                           TextAngleCase{"Diagonal", 0.707107, 0.707107, std::numbers::pi / 4}),
+                         [](const ::testing::TestParamInfo<TextAngleCase>& info) { return std::string(info.param.name); });
 
 // ---- On real objects
 

@@ -8,6 +8,7 @@
 #include "platform/ScriptedMessages.h"
 #include "tests/edigeo/ExchangeFixture.h"
 
+#include <QCryptographicHash>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -214,4 +215,34 @@ TEST_F(RepresentationFile, SaveModesOverAnExistingTable)
     EXPECT_FALSE(SaveDlx(classes, dir.filePath(QStringLiteral("no/such/h.dlx")), DlxSaveMode::Replace));
     ASSERT_EQ(messages.Texts().size(), 1);
     EXPECT_TRUE(messages.Texts().first().startsWith(QStringLiteral("Écriture de ")));
+}
+
+// An existing table that cannot be read (here beyond the reader's size cap)
+// stops a save that would update it: an error box names it, and the file
+// stays as it was instead of being replaced by the loaded classes alone.
+TEST_F(RepresentationFile, UnreadableTableStopsAnUpdatingSave)
+{
+    reader.Classes.Insert(ClassOf("H_11_4_0", 4));
+    const QString path = Write("big.dlx", {kDlxTag, kDlxHeader, "Z_1_0_1|2|||B|||Z|7|0|-1||1|"});
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.resize(65ll * 1024 * 1024));
+    }
+    const auto digest = [&] {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        hash.addData(&file);
+        return hash.result();
+    };
+    const QByteArray before = digest();
+    for (DlxSaveMode mode : {DlxSaveMode::AddAndModify, DlxSaveMode::AddNew}) {
+        platform::ScriptedMessages messages;
+        EXPECT_FALSE(SaveDlx(reader.Classes, path, mode));
+        EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("Lecture de ") + path
+                                                + QStringLiteral(" impossible : la table n'a pas été écrite.")});
+        EXPECT_EQ(messages.Beeps(), 1);
+    }
+    EXPECT_EQ(QFileInfo(path).size(), 65ll * 1024 * 1024);
+    EXPECT_EQ(digest(), before);
 }

@@ -5,6 +5,7 @@
 // line, rings and their vertex counts of a surface) against what OGR reads,
 // dumped by ogr_geometry.py.
 #include "tests/edigeo/TmpFixture.h"
+#include "edigeo/ObjectGeometry.h"
 
 #include <QCryptographicHash>
 #include <QProcess>
@@ -162,10 +163,9 @@ TEST_P(TmpRealExchange, ObjectsAndGeometryMatchOgr)
 
 INSTANTIATE_TEST_SUITE_P(Shared, TmpRealExchange, ::testing::ValuesIn(RealExchanges()), RowName);
 
-// The texts of the intermediate files keep DI3 and DI4 as read: their full
-// direction gives OGR's OGR_ANGLE for every text, those running to the left
-// (DI3 < 0, 14 in this exchange) included, which a one-argument arctangent
-// would turn by 180 degrees.
+// The texts of the intermediate files keep DI3 and DI4 as read: TextAngle
+// of them gives OGR's OGR_ANGLE for every text, those running to the left
+// (DI3 < 0, 14 in this exchange) included.
 TEST(TmpTexts, DirectionGivesOgrAngle)
 {
     TempFolderScope temp;
@@ -193,7 +193,7 @@ TEST(TmpTexts, DirectionGivesOgrAngle)
             }
             const QString at = PointText(text.point);
             ASSERT_TRUE(ogrAngle.contains(at)) << at.toStdString();
-            const double degrees = std::atan2(di4, di3) * 180.0 / M_PI;
+            const double degrees = TextAngle(di3, di4) * 180.0 / M_PI;
             double closest = 360.0;
             for (double ogr : ogrAngle.values(at)) {
                 const double difference = std::fmod(std::fabs(degrees - ogr), 360.0);

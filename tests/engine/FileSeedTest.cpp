@@ -3,9 +3,12 @@
 //
 // general/proto.lcd, the prototype drawing, holds generic symbol blocks on
 // layer "0" (a cross, a circle with a cross, a triangle, a square, all one
-// unit across and centred on their base point) and, in its model space, one
-// reference of each with its name below. To write it again after a change
-// of the blocks or of the format:
+// unit across and centred on their base point, and a small dot), in its
+// model space one reference of each with its name below, and one layer per
+// layer name of the shipped representation table data/general/Defaut.dlx
+// (its LAY column), in the table's colour (COU), so that the representation
+// window offers them. To write it again after a change of the blocks, of
+// the table or of the format:
 //   VELQUEN_WRITE_SEEDS=1 build/tests-bin/engine_tests --gtest_filter='FileSeed.*'
 // (it writes data/general/proto.lcd of the source tree; the next build copies
 // it into the program folder). Without the variable the test checks that the
@@ -21,7 +24,32 @@ namespace {
 
 class FileSeed : public EngineTest {};
 
-// The prototype drawing, built in `drw`.
+// The layer names of the shipped table with their colour numbers, in table
+// order, each name once (its first row's colour).
+std::vector<std::pair<QString, int>> TableLayers()
+{
+    QFile file(QStringLiteral(VELQUEN_TEST_SOURCE_DIR "/../../data/general/Defaut.dlx"));
+    std::vector<std::pair<QString, int>> layers;
+    if (!file.open(QIODevice::ReadOnly))
+        return layers;
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    if (lines.size() < 2)
+        return layers;
+    const QStringList header = lines[1].split(u'|');
+    const qsizetype lay = header.indexOf(QStringLiteral("LAY"));
+    const qsizetype cou = header.indexOf(QStringLiteral("COU"));
+    QSet<QString> seen;
+    for (qsizetype i = 2; i < lines.size(); ++i) {
+        const QStringList cells = lines[i].split(u'|');
+        const QString name = cells.value(lay);
+        if (name.isEmpty() || seen.contains(name))
+            continue;
+        seen.insert(name);
+        layers.emplace_back(name, cells.value(cou).toInt());
+    }
+    return layers;
+}
+
 void BuildPrototypes(LcHandle drw)
 {
     ASSERT_NE(lcDrwNew(drw, QStringLiteral("Prototypes"), 0), 0);
@@ -45,6 +73,7 @@ void BuildPrototypes(LcHandle drw)
              PolylineOf(b, {{-r, -r * std::sqrt(3.0) / 3}, {r, -r * std::sqrt(3.0) / 3}, {0, r * 2 * std::sqrt(3.0) / 3}}, true);
          }},
         {"CARRE", [](LcHandle b, double r) { PolylineOf(b, {{-r, -r}, {r, -r}, {r, r}, {-r, r}}, true); }},
+        {"POINT", [](LcHandle b, double r) { PolylineOf(b, {{-r / 5, 0, 1}, {r / 5, 0, 1}}, true); }},
     };
     double x = 0;
     for (const Symbol& s : symbols) {
@@ -55,6 +84,8 @@ void BuildPrototypes(LcHandle drw)
         lcBlockAddText2(model, QString::fromLatin1(s.name), x, -1.5, 1, 0.3, 1, 0, 0);
         x += 3;
     }
+    for (const auto& [name, color] : TableLayers())
+        ASSERT_NE(lcDrwAddLayer(drw, name, QString::number(color), 0, 0), 0u) << name.toStdString();
 }
 
 TEST_F(FileSeed, PrototypeDrawingIsTheCommittedSeed)
@@ -68,8 +99,15 @@ TEST_F(FileSeed, PrototypeDrawingIsTheCommittedSeed)
     const QString seed = QStringLiteral(VELQUEN_TEST_PROGRAM_DIR "/general/proto.lcd");
     const LcHandle loaded = lcCreateDrawing();
     ASSERT_EQ(lcDrwLoad(loaded, seed, nullptr, 0), 1) << seed.toStdString();
-    for (const char* name : {"CROIX", "CERCLE_CROIX", "TRIANGLE", "CARRE"})
+    for (const char* name : {"CROIX", "CERCLE_CROIX", "TRIANGLE", "CARRE", "POINT"})
         EXPECT_NE(lcDrwGetObjectByName(loaded, 5, QString::fromLatin1(name)), 0u) << name;
+    const auto layers = TableLayers();
+    ASSERT_FALSE(layers.empty()) << "data/general/Defaut.dlx";
+    for (const auto& [name, color] : layers) {
+        const LcHandle layer = lcDrwGetObjectByName(loaded, 1, name);
+        ASSERT_NE(layer, 0u) << name.toStdString();
+        EXPECT_EQ(lcPropGetInt(layer, 1127), color) << name.toStdString();
+    }
     const QString difference = FirstDifference(DrawingDump(drw).lines(), DrawingDump(loaded).lines());
     EXPECT_TRUE(difference.isEmpty()) << "write the seed again (see the top of this file)\n"
                                       << difference.toStdString();

@@ -148,6 +148,22 @@ TEST_F(WindowView, PointsInMode35AndSolidHatchesAreDrawn)
     EXPECT_TRUE(IsRed(image.pixel(PixelOf(window, 10, 10))));
 }
 
+// A filled ring without a fill colour text takes i3011 as a palette number
+// (3 green, 5 blue), never as a packed colour (3 would be near black).
+TEST_F(WindowView, FillNumber3011IsAPaletteColour)
+{
+    const LcHandle ring = addRedPolyline({{0, 0}, {40, 0}, {40, 40}, {0, 40}}, true);
+    lcPropPutBool(ring, 3312, 1);
+    lcPropPutInt(ring, 3011, 3);
+    lcWndExeCommand(window, 403, 0);
+    EXPECT_EQ(grab().pixel(PixelOf(window, 20, 20)) & 0xFFFFFF, 0x00FF00u);
+    lcPropPutInt(ring, 3011, 5);
+    EXPECT_EQ(grab().pixel(PixelOf(window, 20, 20)) & 0xFFFFFF, 0x0000FFu);
+    // A fill colour text still comes first.
+    lcPropPutStr(ring, 3004, u"1");
+    EXPECT_EQ(grab().pixel(PixelOf(window, 20, 20)) & 0xFFFFFF, 0xFF0000u);
+}
+
 TEST_F(WindowView, RepaintWithoutChangeUsesTheCachedPicture)
 {
     addRedPolyline({{0, 0}, {10, 10}});
