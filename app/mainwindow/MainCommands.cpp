@@ -18,6 +18,7 @@
 #include "drawing/wrappers/TableObjects.h"
 #include "edigeo/Reader.h"
 #include "edigeo/RefSystems.h"
+#include "edigeo/representation/Aspect.h"
 #include "platform/FileDialogs.h"
 #include "platform/Shell.h"
 
@@ -79,6 +80,10 @@ void TMainForm::FicNewExecute()
     V->NewDrawing(QString());
     Reader->Reset();
     Memo2->clear();
+    if (Aspect) {
+        Aspect->LoadDefaultRepresentation();
+        Aspect->hide();
+    }
     cbFicTHF->clear();
     Memo2->clear();
     clbInfo->clear();
@@ -152,10 +157,16 @@ void TMainForm::OutilPrefExecute() {}
 
 // ---- Windows
 
-void TMainForm::tRepresentationExecute() {}
+void TMainForm::tRepresentationExecute()
+{
+    if (Aspect)
+        Aspect->show();
+}
 
 void TMainForm::HideExportForms()
 {
+    if (Aspect)
+        Aspect->hide();
     for (QDialog* window : {ShapeInstance.data(), MifMidInstance.data(), SqlInstance.data()})
         if (window)
             window->hide();

@@ -13,6 +13,7 @@
 #include "drawing/document/Document.h"
 #include "drawing/wrappers/DrawingWrappers.h"
 #include "edigeo/Reader.h"
+#include "edigeo/representation/Aspect.h"
 #include "platform/EventLoop.h"
 
 #include <QAction>
@@ -72,6 +73,9 @@ TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner)
     EdigeoReader = Reader.get();
     Reader->ProgressFeedback->MainWindow = this;
     Reader->ReadNomenclature(ProgramFolder());
+    // 14. The representation window with the default table and prototype.
+    Aspect = new TAspect(this);
+    Aspect->LoadDefaultRepresentation();
     // 15.
     navBar->SetActivePanel(0);
     navBar->SetCollapsedCaption(navBar->Caption(navBar->ActivePanel()));
@@ -214,6 +218,7 @@ void TMainForm::FreeWindows()
     delete MifMidInstance.data();
     delete ShapeInstance.data();
     delete IslandInstance.data();
+    delete Aspect;
     if (Reader) {
         Reader.reset();
         EdigeoReader = nullptr;
