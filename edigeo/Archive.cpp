@@ -202,14 +202,22 @@ QString cBZ2::ListAll()
 
 QString cBZ2::ListFilesWithExt(const QString& ext)
 {
-    ReadList();
     QString found;
+    for (const QString& name : FilesWithExt(ext))
+        found += name + QLatin1Char('|');
+    return found;
+}
+
+QStringList cBZ2::FilesWithExt(const QString& ext)
+{
+    ReadList();
+    QStringList found;
     for (const auto& member : Members) {
         const QString name = storedName(*member);
         if (name.isEmpty())
             break;
         if (extensionOf(name) == ext)
-            found += name + QLatin1Char('|');
+            found.append(name);
     }
     return found;
 }

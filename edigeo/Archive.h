@@ -46,6 +46,8 @@ public:
     // Names of the members whose extension (from the last ".") equals `ext`
     // exactly, case included, each followed by "|"; "" when none.
     QString ListFilesWithExt(const QString& ext);
+    // The same names as a list, so that a name holding "|" stays whole.
+    QStringList FilesWithExt(const QString& ext);
     // Replaces `lines` by the text of member `name` (found as FindMember does),
     // split at CR LF, LF or CR, without a trailing empty line. The list stays
     // empty when the member is missing, too large or cannot be extracted.

@@ -73,16 +73,22 @@ void cTHF::HeaderRecord(const QString& code, const QString& value, bool setSuffi
 
 bool cTHF::MemberFile(const QString& part, const QString& extension, QString& file)
 {
+    return MemberFileOf(Path, ArchiveName, part, extension, file);
+}
+
+bool cTHF::MemberFileOf(const QString& headerPath, const QString& archive, const QString& part,
+                        const QString& extension, QString& file)
+{
     const QString name = LON + part + extension;
     if (!SafeNamePart(LON) || !SafeNamePart(part)) {
         Problems.append(QStringLiteral("Nom de fichier refusé : ") + name);
         return false;
     }
-    if (!ArchiveName.isEmpty()) {
+    if (!archive.isEmpty()) {
         file = name;
         return true;
     }
-    const QFileInfo header(Path);
+    const QFileInfo header(headerPath);
     const QString folder = QDir::cleanPath(header.absolutePath());
     file = QDir::cleanPath(folder + u'/' + name);
     if (!QFileInfo::exists(file)) {
@@ -273,5 +279,44 @@ int cTHF::Describe(const QString& path, QStringList& lines)
     lines.append(QStringLiteral("Département : ") + Reader.DepartementCode
                  + QStringLiteral("  Commune :") + Reader.CommuneText
                  + QStringLiteral(" Section     : ") + Reader.SectionText);
+    return 1;
+}
+
+int cTHF::ReadModel(const QString& path, int showProgress)
+{
+    if (Reader.ValidateOnly)
+        showProgress = 0;
+    Reader.ShowProgress = showProgress;
+    cReadFeedback* feedback = showProgress ? Reader.Feedback : nullptr;
+    if (Reader.Feedback)
+        Reader.Feedback->ShowProgress(showProgress != 0);
+    // An archive member (the reader's current archive set) is no file here,
+    // whatever the working folder holds.
+    if (!Reader.CurrentArchive.isEmpty() || !QFileInfo(path).isFile()) {
+        if (Reader.Feedback)
+            Reader.Feedback->ShowProgress(false);
+        return -1;
+    }
+    if (Reader.ValidateOnly)
+        return 1;
+    Problems.clear();
+    Clear();
+    if (feedback)
+        feedback->SetRange(0, 5);
+    Ligne.Open(path, QString());
+    while (Ligne.EndFlag == 0) {
+        Ligne.NextRecord();
+        HeaderRecord(Ligne.Code, Ligne.Value, false);
+    }
+    QString file;
+    if (MemberFileOf(path, QString(), DIN, QStringLiteral(".DIC"), file))
+        Reader.Dictionary.Read(file);
+    if (MemberFileOf(path, QString(), SCN, QStringLiteral(".SCD"), file))
+        Reader.Model.Read(file);
+    for (cSCD* entry = Reader.Model.First(); entry; entry = Reader.Model.Next())
+        Reader.Classes.AddModelClasses(entry);
+    Reader.Model.First();
+    if (Reader.Feedback)
+        Reader.Feedback->ShowProgress(false);
     return 1;
 }

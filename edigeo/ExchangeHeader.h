@@ -47,6 +47,17 @@ public:
     // Returns -1 when the file is missing, 1 otherwise.
     int Describe(const QString& path, QStringList& lines);
 
+    // Reads the header, dictionary and conceptual model of an exchange in a
+    // folder and makes the object classes of every model entry
+    // (clDefinition::AddModelClasses), for the import filter window. The
+    // members are taken from the header's own folder, never from an
+    // archive: while the reader's CurrentArchive is set (the path names a
+    // member), or when the path is no file, the answer is -1 and nothing is
+    // read. Path and ArchiveName are left as they are. Answers 1
+    // without reading while the reader's ValidateOnly is set, 1 after a
+    // reading.
+    int ReadModel(const QString& path, int showProgress);
+
     // Member file name: LON + part + extension, in the header's folder or,
     // in an archive, alone. False, with a line in Problems, when LON or part
     // could lead out of the exchange (a separator, "..", a control
@@ -54,6 +65,10 @@ public:
     bool MemberFile(const QString& part, const QString& extension, QString& file);
 
 private:
+    // MemberFile for the header file at headerPath, read from its folder
+    // when archive is empty.
+    bool MemberFileOf(const QString& headerPath, const QString& archive, const QString& part,
+                      const QString& extension, QString& file);
     void HeaderRecord(const QString& code, const QString& value, bool setSuffix);
     // True when a member exists; false, with a line in Problems, when not.
     bool MemberFound(const QString& file);

@@ -267,7 +267,7 @@ int clDefinition::Insert(std::unique_ptr<cDefinition> definition)
     return 1;
 }
 
-void clDefinition::Unlink(cDefinition* definition)
+std::unique_ptr<cDefinition> clDefinition::Take(cDefinition* definition)
 {
     for (auto it = Map.begin(); it != Map.end(); ++it) {
         if (it->second.get() != definition)
@@ -276,10 +276,17 @@ void clDefinition::Unlink(cDefinition* definition)
             ++Walk;
         if (Last == definition)
             Last = nullptr;
-        Unlinked.push_back(std::move(it->second));
+        std::unique_ptr<cDefinition> taken = std::move(it->second);
         Map.erase(it);
-        return;
+        return taken;
     }
+    return nullptr;
+}
+
+void clDefinition::Unlink(cDefinition* definition)
+{
+    if (std::unique_ptr<cDefinition> taken = Take(definition))
+        Unlinked.push_back(std::move(taken));
 }
 
 void clDefinition::CompleteNewClass(cDefinition& definition, const cVEC& record)
@@ -409,6 +416,16 @@ cDefinition* clDefinition::Next()
         return nullptr;
     ++Walk;
     return Walk == Map.end() ? nullptr : Walk->second.get();
+}
+
+void clDefinition::Delete(cDefinition* definition)
+{
+    const std::unique_ptr<cDefinition> taken = Take(definition);
+    if (!taken)
+        return;
+    for (auto& row : Rows)
+        if (row->Source == taken.get())
+            row->Source = nullptr;
 }
 
 void clDefinition::Clear()

@@ -157,6 +157,10 @@ public:
     // The number of Clear calls: what was listed of the classes before a
     // change of it may name classes that are gone.
     int Generation = 0;
+    // Deletes one stored class that nothing refers to (no record, entity
+    // or layer: the classes the import filter window made from the model);
+    // rows copied from it forget it. A class not stored is left alone.
+    void Delete(cDefinition* definition);
     // Describe() of every class in key order.
     void ListTo(QStringList& lines) const;
 
@@ -188,6 +192,8 @@ private:
     // The layer side of a matching row: the class goes to an existing layer
     // named LAY, or its own layer takes that name.
     void ApplyRowLayer(cDefinition& definition, cDefinition& row);
+    // The class taken out of the collection, nullptr when not stored.
+    std::unique_ptr<cDefinition> Take(cDefinition* definition);
     // The class taken out of the collection while the records keep it.
     void Unlink(cDefinition* definition);
     void CompleteNewClass(cDefinition& definition, const cVEC& record);

@@ -142,7 +142,12 @@ LCAPI LcBool lcDeleteDrawing(LcHandle hDrw);
 /* Empties and restarts the drawing; attaches it to hWnd when not 0. Success. */
 LCAPI int32_t lcDrwNew(LcHandle hDrw, LcText name, LcHandle hWnd);
 /* fileName: a file, "<Dialog>" or "<Recent>"; owner: parent of the dialogs or
- * null; hWnd: engine window to attach or 0. 0 on failure or cancel. */
+ * null; hWnd: engine window to attach or 0. 0 on failure or cancel.
+ * A file whose content the drawing cannot all take still loads: afterwards
+ * (and after lcDrwInsert and lcDrwAddBlockFile) the drawing's text property
+ * 403 (read only) counts what was left out per DXF type, in the order met,
+ * e.g. "Entités non lues : SPLINE 3, ACAD_TABLE 1"; it is empty when nothing
+ * was, and on a new drawing. */
 LCAPI int32_t lcDrwLoad(LcHandle hDrw, LcText fileName, LcSysWindow owner, LcHandle hWnd);
 LCAPI int32_t lcDrwInsert(LcHandle hDrw, LcText fileName, int32_t mode, LcSysWindow owner);
 /* The format follows the extension of the name. Success. */

@@ -38,6 +38,9 @@ constexpr int32_t LC_PROP_G_LAYER_531 = 531;     // handle: a layer, read by the
 
 // ---- Drawing properties
 constexpr int32_t LC_PROP_DRW_FILENAME = 402;    // text: " " when the drawing has none
+constexpr int32_t LC_PROP_DRW_SKIPPED = 403;     // text (read only): what the last file read left out, per
+                                                 // DXF type ("Entités non lues : SPLINE 3, ACAD_TABLE 1"),
+                                                 // empty when nothing
 constexpr int32_t LC_PROP_DRW_COLOR_414 = 414;   // int: 16777215 on every new drawing of a document
 constexpr int32_t LC_PROP_DRW_COLOR_416 = 416;   // int: 0 on every new drawing; read by the layer window
 constexpr int32_t LC_PROP_DRW_COLOR_418 = 418;   // int: 255 on every new drawing

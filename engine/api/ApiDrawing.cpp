@@ -221,6 +221,7 @@ LCAPI int32_t lcDrwInsert(LcHandle hDrw, LcText fileName, int32_t, LcSysWindow o
             if (Block* model = scratch.drawing->modelSpace())
                 for (Entity* e = model->first(); e; e = e->next)
                     CloneEntity(*e, *d->modelSpace());
+            d->skippedOnRead = scratch.drawing->skippedOnRead;
             RequestRegen(*d, 0);
         }
         RaiseFileProgress(hDrw, 0, 100);
@@ -381,6 +382,7 @@ LCAPI LcHandle lcDrwAddBlockFile(LcHandle hDrw, LcText name, LcText fileName, in
             clash->name = QStringLiteral("*file*") + clash->name;   // the file's own block of that name
         if (CopyBlocksBetween(*scratch.drawing, *d, n) == 0)
             return LcHandle(0);
+        d->skippedOnRead = scratch.drawing->skippedOnRead;
         RequestRegen(*d, 0);
         TableObject* b = d->findByName(kBlocks, n);
         return b ? b->handle() : LcHandle(0);

@@ -307,8 +307,10 @@ LCAPI LcBool lcEntUpdate(LcHandle hEnt)
         Entity* e = EntityOf(hEnt);
         if (!e || !e->drawing())
             return 0;
+        // Vertex writes have dropped what no longer matches; a refresh keeps
+        // the rest (a spline definition among it).
         if (e->type() == kPolyline)
-            static_cast<PolylineEntity*>(e)->geometryChanged();
+            static_cast<PolylineEntity*>(e)->shownChanged();
         RequestRegen(*e->drawing(), hEnt);
         return 1;
     });

@@ -1,11 +1,14 @@
 // DxfEntities.cpp: DXF entity records to engine entities.
 #include "engine/io/DxfReader.h"
 
+#include "engine/io/DxfDimensions.h"
+
 #include "engine/model/Entities.h"
 #include "engine/model/Geometry.h"
 #include "engine/model/Polyline.h"
 
 #include <cmath>
+#include <memory>
 
 namespace engine::io::dxf {
 
@@ -22,10 +25,6 @@ double CounterClockwiseSweep(double from, double to)
         s += 2 * kPi;
     return s;
 }
-
-struct Point3 {
-    double x = 0, y = 0, z = 0;
-};
 
 // The point of group codes (base, base + 10, base + 20), e.g. 10/20/30.
 Point3 PointOf(const Record& r, int base, bool* present = nullptr)
@@ -251,6 +250,7 @@ bool EdgePath(HatchCursor& c, QVector<QPointF>& loop)
 Common DxfReader::common(const Record& r)
 {
     Common c;
+    c.type = r.type;
     bool trueColor = false;
     for (const Tag& t : r.tags) {
         if (t.code >= 1000)
@@ -292,17 +292,35 @@ Entity* DxfReader::add(Block* target, std::unique_ptr<Entity> e, const Common& c
     e->color = c.color;
     e->data = c.data;
     e->linetypeScale = c.linetypeScale;
+    ++m_added;
     return m_d.addEntity(target, std::move(e), false);
+}
+
+void DxfReader::skip(const QByteArray& type)
+{
+    const QByteArray name = type.toUpper();
+    for (auto& [known, count] : m_skipped)
+        if (known == name) {
+            ++count;
+            return;
+        }
+    m_skipped.push_back({name, 1});
 }
 
 bool DxfReader::entity(Record& r, Block* target)
 {
+    // The readers of POLYLINE and INSERT read on into `r`: its type first.
+    const QByteArray type = r.type;
+    const int before = m_added;
+    bool ok = true;
+    if (r.is("SEQEND"))
+        return !m_tags.failed();   // a stray end of sequence holds nothing
     if (r.is("LINE"))
         line(r, target);
     else if (r.is("LWPOLYLINE"))
         lwpolyline(r, target);
     else if (r.is("POLYLINE"))
-        return polyline(r, target);
+        ok = polyline(r, target);
     else if (r.is("CIRCLE"))
         circle(r, target, false);
     else if (r.is("ARC"))
@@ -316,7 +334,7 @@ bool DxfReader::entity(Record& r, Block* target)
     else if (r.is("MTEXT"))
         mtext(r, target);
     else if (r.is("INSERT"))
-        return insert(r, target);
+        ok = insert(r, target);
     else if (r.is("ATTDEF"))
         attributeDefinition(r, target);
     else if (r.is("HATCH"))
@@ -325,8 +343,15 @@ bool DxfReader::entity(Record& r, Block* target)
         face(r, target, true);
     else if (r.is("3DFACE"))
         face(r, target, false);
-    // Other entities (and stray VERTEX, ATTRIB, SEQEND records) are skipped.
-    return !m_tags.failed();
+    else if (r.is("SPLINE"))
+        spline(r, target);
+    else if (r.is("DIMENSION") || r.is("ARC_DIMENSION") || r.is("LARGE_RADIAL_DIMENSION"))
+        dimension(r, target);
+    // Whatever took nothing (other types, stray VERTEX and ATTRIB records,
+    // bad geometry, paper space, dropped blocks) is counted.
+    if (m_added == before)
+        skip(type);
+    return ok && !m_tags.failed();
 }
 
 void DxfReader::line(const Record& r, Block* target)
@@ -451,12 +476,15 @@ bool DxfReader::polyline(Record& r, Block* target)
     const int flags = IntegerOf(r, 70, 0);
     const double elevation = PointOf(r, 10).z;
     const double startWidth = RealOf(r, 40, 0), endWidth = RealOf(r, 41, 0);
-    const bool mesh = flags & (16 | 64);
+    const bool polyface = flags & 64;
+    const bool mesh = (flags & 16) && !polyface;
+    const int meshM = IntegerOf(r, 71, 0), meshN = IntegerOf(r, 72, 0);
     const bool splineFit = flags & 4;
     const bool is3d = flags & 8;
     auto e = std::make_unique<PolylineEntity>();
     PolylineEntity* p = e.get();
     p->closed = flags & 1;
+    std::vector<Record> meshVertices;   // polyface and mesh vertices, read whole
     for (;;) {
         if (!NextRecord(m_tags, m_next))
             return false;
@@ -466,9 +494,13 @@ bool DxfReader::polyline(Record& r, Block* target)
             m_haveNext = true;   // a POLYLINE without its SEQEND
             break;
         }
+        if (polyface || mesh) {
+            meshVertices.push_back(m_next);
+            continue;
+        }
         const int vflags = IntegerOf(m_next, 70, 0);
         // Spline frame points are not on the curve; fitted points are.
-        if (mesh || (vflags & 16) || (splineFit && !(vflags & 8)))
+        if ((vflags & 16) || (splineFit && !(vflags & 8)))
             continue;
         const Point3 q = PointOf(m_next, 10);
         Vertex* v = p->vertices.add(p, nullptr, c.mirrored && !is3d ? -q.x : q.x, q.y);
@@ -477,11 +509,90 @@ bool DxfReader::polyline(Record& r, Block* target)
         v->startWidth = RealOf(m_next, 40, startWidth);
         v->endWidth = RealOf(m_next, 41, endWidth);
     }
-    if (!p->vertices.items.isEmpty()) {
+    if (polyface)
+        polyfaceFaces(meshVertices, c, target);
+    else if (mesh)
+        meshFaces(meshVertices, flags, meshM, meshN, c, target);
+    else if (!p->vertices.items.isEmpty()) {
         p->geometryChanged();
         add(target, std::move(e), c);
     }
     return true;
+}
+
+namespace {
+
+// A face of corners in order around it (3 or 4); `hidden` bit k: the edge
+// from corner k is invisible.
+std::unique_ptr<FaceEntity> FaceOf(const Point3* corners, int count, int hidden)
+{
+    auto f = std::make_unique<FaceEntity>();
+    for (int k = 0; k < 4; ++k) {
+        const Point3& q = corners[std::min(k, count - 1)];
+        f->corner[k][0] = q.x;
+        f->corner[k][1] = q.y;
+        f->corner[k][2] = q.z;
+        f->edgeFlag[k] = hidden & (1 << k);
+    }
+    return f;
+}
+
+} // namespace
+
+// A polyface mesh: vertex records with flags 64 + 128 hold the points, those
+// with 128 alone a face by the (1-based) numbers 71 to 74 of its corners, a
+// negative number hiding the edge that starts there. Each face becomes a
+// face entity, its corners keeping their z.
+void DxfReader::polyfaceFaces(const std::vector<Record>& vertices, const Common& c, Block* target)
+{
+    std::vector<Point3> points;
+    for (const Record& v : vertices)
+        if ((IntegerOf(v, 70, 0) & 64))
+            points.push_back(PointOf(v, 10));
+    for (const Record& v : vertices) {
+        if ((IntegerOf(v, 70, 0) & (64 | 128)) != 128)
+            continue;
+        Point3 corners[4];
+        int count = 0, hidden = 0;
+        for (int k = 0; k < 4; ++k) {
+            const int index = IntegerOf(v, 71 + k, 0);
+            if (index == 0)
+                continue;
+            const size_t at = size_t(std::abs(index)) - 1;
+            if (at >= points.size()) {
+                count = 0;   // a corner the mesh does not have: no face
+                break;
+            }
+            if (index < 0)
+                hidden |= 1 << count;
+            corners[count++] = points[at];
+        }
+        // A triangle closes from its third corner, repeated as the fourth.
+        if (count == 3 && (hidden & 4))
+            hidden |= 8;
+        if (count >= 3)
+            add(target, FaceOf(corners, count, hidden), c);
+    }
+}
+
+// A polygon mesh of m x n vertices (row by row), closed in m (flag 1) or n
+// (flag 32): one four-cornered face per cell.
+void DxfReader::meshFaces(const std::vector<Record>& vertices, int flags, int m, int n, const Common& c,
+                          Block* target)
+{
+    if (m < 2 || n < 2 || size_t(m) * size_t(n) > vertices.size())
+        return;
+    std::vector<Point3> points;
+    points.reserve(vertices.size());
+    for (const Record& v : vertices)
+        points.push_back(PointOf(v, 10));
+    const int rows = (flags & 1) ? m : m - 1, columns = (flags & 32) ? n : n - 1;
+    auto at = [&](int i, int j) { return points[size_t(i % m) * size_t(n) + size_t(j % n)]; };
+    for (int i = 0; i < rows; ++i)
+        for (int j = 0; j < columns; ++j) {
+            const Point3 corners[4] = {at(i, j), at(i, j + 1), at(i + 1, j + 1), at(i + 1, j)};
+            add(target, FaceOf(corners, 4, 0), c);
+        }
 }
 
 void DxfReader::text(const Record& r, Block* target)
@@ -569,8 +680,7 @@ bool DxfReader::insert(Record& r, Block* target)
     e->scaleY = RealOf(r, 42, 1);
     e->angle = RealOf(r, 50, 0) * kDegree * (c.mirrored ? -1 : 1);
     auto* ref = static_cast<BlockRefEntity*>(add(target, std::move(e), c));
-    if (ref)
-        m_pendingRefs.push_back({ref->handle(), name});
+    blockReference(name, c.type, ref);
     // The attributes follow as ATTRIB records closed by SEQEND.
     if (!NextRecord(m_tags, m_next))
         return false;
@@ -710,8 +820,120 @@ void DxfReader::face(const Record& r, Block* target, bool solid)
         const int flags = IntegerOf(r, 70, 0);
         for (int k = 0; k < 4; ++k)
             e->edgeFlag[k] = flags & (1 << k);
+    } else {
+        e->put(kFaceFromSolid, Value::ofBool(true));
     }
     add(target, std::move(e), c);
+}
+
+// A reference waits for the end of the file, where its block is found by
+// name (blocks may come after their references).
+void DxfReader::blockReference(const QString& block, const QByteArray& type, Entity* ref)
+{
+    if (ref)
+        m_pendingRefs.push_back({ref->handle(), block, type});
+}
+
+void DxfReader::spline(const Record& r, Block* target)
+{
+    const Common c = common(r);
+    auto curve = std::make_shared<SplineCurve>();
+    SplineCurve& s = *curve;
+    const double bad = std::nan("");
+    for (const Tag& t : r.tags) {
+        if (t.code >= 1000)
+            break;
+        switch (t.code) {
+        case 70: s.flags = t.integer(); break;
+        case 71: s.degree = t.integer(3); break;
+        case 40: s.knots.push_back(t.real(bad)); break;
+        case 41: s.weights.push_back(t.real(bad)); break;
+        case 10: s.controls.push_back({t.real(bad), 0, 0}); break;
+        case 20: if (!s.controls.isEmpty()) s.controls.last().y = t.real(bad); break;
+        case 30: if (!s.controls.isEmpty()) s.controls.last().z = t.real(bad); break;
+        case 11: s.fits.push_back({t.real(bad), 0, 0}); break;
+        case 21: if (!s.fits.isEmpty()) s.fits.last().y = t.real(bad); break;
+        case 31: if (!s.fits.isEmpty()) s.fits.last().z = t.real(bad); break;
+        case 12: s.startTangent.x = t.real(); break;
+        case 22: s.startTangent.y = t.real(); break;
+        case 32: s.startTangent.z = t.real(); break;
+        case 13: s.endTangent.x = t.real(); s.hasTangents = true; break;
+        case 23: s.endTangent.y = t.real(); break;
+        case 33: s.endTangent.z = t.real(); break;
+        case 210: s.normal.x = t.real(); break;
+        case 220: s.normal.y = t.real(); break;
+        case 230: s.normal.z = t.real(1); break;
+        default: break;
+        }
+    }
+    s.hasTangents = s.hasTangents && FirstTag(r, 12);
+    // Files without knots get the open uniform vector; weights that do not
+    // go one to a control point are dropped (the curve is drawn unweighted).
+    if (!s.controls.isEmpty() && s.knots.isEmpty())
+        s.knots = SplineCurve::UniformKnots(int(s.controls.size()), s.degree);
+    if (!s.weights.isEmpty() && s.weights.size() != s.controls.size())
+        s.weights.clear();
+    if (!s.usable() && !s.controls.isEmpty() && s.fits.size() >= 2) {
+        // The fit points still say where the curve goes.
+        s.controls.clear();
+        s.knots.clear();
+        s.weights.clear();
+    }
+    if (!s.usable())
+        return;
+    const double tolerance = std::max(s.extent() / 1000, 1e-9);
+    QVector<Point3> points = s.points(tolerance);
+    if (points.size() < 2)
+        return;
+    auto e = std::make_unique<PolylineEntity>();
+    PolylineEntity* p = e.get();
+    const Point3 first = points.first(), last = points.last();
+    if ((s.flags & 1) && std::hypot(first.x - last.x, first.y - last.y, first.z - last.z) <= tolerance) {
+        points.removeLast();
+        p->closed = true;
+    }
+    for (const Point3& q : points)
+        p->vertices.add(p, nullptr, q.x, q.y)->z = q.z;
+    p->geometryChanged();
+    p->spline = std::move(curve);
+    add(target, std::move(e), c);
+}
+
+// DIMENSION of the kinds we have (DxfDimensions.h) becomes our dimension
+// with the file's definition points and text; any other dimension stands as
+// a reference to its block, which holds what the file shows.
+void DxfReader::dimension(const Record& r, Block* target)
+{
+    const Common c = common(r);
+    const Tag* nameTag = FirstTag(r, 2);
+    const QString block = nameTag ? text(*nameTag).trimmed() : QString();
+    const int flags = IntegerOf(r, 70, 0);
+    const DimensionKind* kind = r.is("DIMENSION") ? DimensionKindOfDxf(flags & 0x1F) : nullptr;
+    if (!kind) {
+        blockReference(block, c.type, add(target, std::make_unique<BlockRefEntity>(), c));
+        return;
+    }
+    auto e = std::make_unique<GenericEntity>(kind->type);
+    for (const DimensionPoint& p : kind->points) {
+        if (p.code == 0)
+            break;
+        const Point3 q = PointOf(r, p.code);
+        e->put(p.number, Value::ofFloat(q.x));
+        e->put(p.number + 1, Value::ofFloat(q.y));
+    }
+    if (kind->flag)
+        e->put(kind->flag, Value::ofBool(true));
+    if (kind->type == kDimRot)
+        e->put(4121, Value::ofFloat(RealOf(r, 50, 0) * kDegree));
+    if (kind->type == kDimOrd)
+        e->put(kOrdinateIsX, Value::ofBool(flags & 64));
+    if (const Tag* own = FirstTag(r, 1)) {
+        const QString t = PlainMText(text(*own));
+        if (!t.trimmed().isEmpty())
+            e->put(kDimensionText, Value::ofText(t));
+    }
+    if (add(target, std::move(e), c) && !block.isEmpty())
+        m_dimensionBlocks.insert(block.toUpper());
 }
 
 } // namespace engine::io::dxf

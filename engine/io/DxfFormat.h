@@ -12,13 +12,25 @@
 // unique (names are compared without regard to case in DXF); unnamed
 // linetypes become "XXX1", "XXX2", ... Data strings travel as extended data
 // of the application kDxfApplication, so a DXF round trip keeps "LOT".
+// A polyline path whose vertices are not all at one height is a 3D POLYLINE
+// (its bulged segments cut into pieces), other paths LWPOLYLINEs; a polyline
+// read from a SPLINE, while unchanged, the SPLINE again; a face read from a
+// SOLID a SOLID. Dimensions are DIMENSIONs, each with an anonymous block
+// ("*D1", ...) of the lines, arrows and text it draws; a triangulation is an
+// INSERT of an anonymous block ("*U1", ...) of its points.
 //
 // Reading (load, insert, block from file): LINE, LWPOLYLINE, POLYLINE (2D and
-// 3D), CIRCLE, ARC, ELLIPSE, POINT, TEXT, MTEXT, INSERT with its ATTRIBs, ATTDEF,
-// HATCH (polyline and edge boundaries), SOLID, TRACE and 3DFACE, with the
-// LAYER, LTYPE, STYLE and BLOCK definitions; other entities are skipped.
-// Paper space content is skipped. A truncated or malformed file, a binary
-// DXF and a cyclic block definition are refused.
+// 3D; polyface and polygon meshes as faces), CIRCLE, ARC, ELLIPSE, POINT,
+// TEXT, MTEXT, INSERT with its ATTRIBs, ATTDEF, HATCH (polyline and edge
+// boundaries), SOLID, TRACE, 3DFACE, SPLINE (a polyline through the curve's
+// points, within 1/1000 of its extent, keeping the curve) and DIMENSION (our
+// dimension of its kind, with its points and text; the other kinds and
+// ARC_DIMENSION a reference to the dimension's block), with the LAYER,
+// LTYPE, STYLE and BLOCK definitions. Paper space content and other
+// entities are skipped, and so are references to blocks the file lacks:
+// the drawing's text 403 counts them per type (DxfReader::skippedText).
+// A truncated or malformed file, a binary DXF and a cyclic block
+// definition are refused.
 #include <QByteArray>
 #include <cstddef>
 

@@ -9,6 +9,8 @@
 #include "engine/model/Engine.h"
 #include "engine/model/Entities.h"
 
+#include <QStringList>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -339,16 +341,28 @@ Handle DxfReader::styleNamed(const QString& name)
 
 bool DxfReader::finish()
 {
-    for (const auto& [handle, name] : m_pendingRefs) {
-        auto* ref = static_cast<BlockRefEntity*>(Handles().findAs<Entity>(handle, ObjectKind::Entity));
+    QSet<QString> shown;
+    for (const PendingRef& pending : m_pendingRefs) {
+        auto* ref = static_cast<BlockRefEntity*>(Handles().findAs<Entity>(pending.reference, ObjectKind::Entity));
         if (!ref)
             continue;
-        Block* b = m_blocks.value(Key(name));
-        if (b)
+        const QString key = Key(pending.block);
+        if (Block* b = m_blocks.value(key)) {
             ref->blockShown = b->handle();
-        else
+            shown.insert(key);
+        } else {
             m_d.eraseEntity(ref);   // a reference to a block the file lacks
+            skip(pending.type);
+        }
     }
+    // The blocks of the dimensions read as ours held only their picture.
+    QVector<Block*> pictures;
+    for (const QString& key : std::as_const(m_dimensionBlocks))
+        if (Block* b = m_blocks.value(key); b && !shown.contains(key)) {
+            pictures.push_back(b);
+            m_blocks.remove(key);
+        }
+    m_d.deleteBlocks(pictures);
     if (FindBlockCycle(m_d))
         return refuse(kErrorCycle);
     // The file's point display, when it gives one, replaces the drawing's.
@@ -360,13 +374,25 @@ bool DxfReader::finish()
     return true;
 }
 
+QString DxfReader::skippedText() const
+{
+    if (m_skipped.empty())
+        return QString();
+    QStringList parts;
+    for (const auto& [type, count] : m_skipped)
+        parts << QString::fromLatin1(type) + u' ' + QString::number(count);
+    return QStringLiteral("Entités non lues : ") + parts.join(QStringLiteral(", "));
+}
+
 } // namespace dxf
 
 bool ReadDxf(const char* data, size_t size, Drawing& target, FileProgress* progress)
 {
     dxf::DxfReader reader(data, size, target, progress);
-    if (reader.read())
+    if (reader.read()) {
+        target.skippedOnRead = reader.skippedText();
         return true;
+    }
     TheEngine().setError(reader.error() ? reader.error() : kErrorRead);
     target.resetAsNew();
     return false;

@@ -7,6 +7,7 @@
 #include "engine/model/Drawing.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <memory>
 #include <utility>
@@ -26,6 +27,7 @@ namespace dxf {
 
 // What every entity record says besides its geometry.
 struct Common {
+    QByteArray type;         // the record's DXF type ("LINE")
     QString layer;
     QString linetype;
     QString color = QStringLiteral("ByLayer");
@@ -40,6 +42,10 @@ public:
     DxfReader(const char* data, size_t size, Drawing& target, FileProgress* progress);
     bool read();
     int error() const { return m_error; }
+    // What the file held that the drawing did not take, counted per DXF
+    // type in the order met: "Entités non lues : SPLINE 3, ACAD_TABLE 1";
+    // empty when nothing.
+    QString skippedText() const;
 
 private:
     // --- DxfReader.cpp
@@ -62,8 +68,11 @@ private:
     // Reads the entity `record` (and the records that belong to it: the
     // vertices of a POLYLINE, the attributes of an INSERT) into `target`
     // (null: read and drop). False on a failure of the tag reader only;
-    // entities with bad geometry are skipped.
+    // entities with bad geometry are skipped. A record that gives no entity
+    // is counted by its type.
     bool entity(Record& record, Block* target);
+    // Counts one entity of `type` left out.
+    void skip(const QByteArray& type);
     Common common(const Record& record);
     Entity* add(Block* target, std::unique_ptr<Entity> e, const Common& c);
     void line(const Record& r, Block* target);
@@ -72,6 +81,10 @@ private:
     void ellipse(const Record& r, Block* target);
     void lwpolyline(const Record& r, Block* target);
     bool polyline(Record& r, Block* target);
+    void polyfaceFaces(const std::vector<Record>& vertices, const Common& c, Block* target);
+    void meshFaces(const std::vector<Record>& vertices, int flags, int m, int n, const Common& c, Block* target);
+    void spline(const Record& r, Block* target);
+    void dimension(const Record& r, Block* target);
     void text(const Record& r, Block* target);
     void mtext(const Record& r, Block* target);
     bool insert(Record& r, Block* target);
@@ -80,6 +93,7 @@ private:
     void attributeFields(const Record& r, AttributeEntity& a);
     void hatch(const Record& r, Block* target);
     void face(const Record& r, Block* target, bool solid);
+    void blockReference(const QString& block, const QByteArray& type, Entity* ref);
 
     const char* m_data;
     TagReader m_tags;
@@ -95,7 +109,15 @@ private:
     QHash<QString, Handle> m_linetypes;
     QHash<QString, Handle> m_styles;
     QHash<QString, Block*> m_blocks;
-    std::vector<std::pair<Handle, QString>> m_pendingRefs;   // reference, block name
+    struct PendingRef {
+        Handle reference;
+        QString block;
+        QByteArray type;     // INSERT, or the DIMENSION shown by its block
+    };
+    std::vector<PendingRef> m_pendingRefs;
+    QSet<QString> m_dimensionBlocks;         // blocks of dimensions read as ours (upper case)
+    std::vector<std::pair<QByteArray, int>> m_skipped;   // DXF type, count
+    int m_added = 0;                         // entities taken so far
     Record m_next;                           // the record being read
     bool m_haveNext = false;                 // m_next was read ahead (after vertices, attributes)
 };

@@ -1,4 +1,5 @@
 // DxfWriter.cpp: writing a drawing as ASCII DXF R2000 (DxfFormat.h).
+#include "engine/io/DxfDimensions.h"
 #include "engine/io/DxfFormat.h"
 #include "engine/io/DxfText.h"
 #include "engine/io/SupportFiles.h"
@@ -9,6 +10,8 @@
 #include "engine/model/Entities.h"
 #include "engine/model/Polyline.h"
 #include "engine/model/RoadPlan.h"
+
+#include "engine/ui/Dimensions.h"
 
 #include <QHash>
 #include <QSet>
@@ -186,6 +189,13 @@ private:
     void color(const QString& colorText);
     void xdata(const QString& data);
     void polylinePaths(const Entity& e, const QVector<Vertex*>& items, bool closed, uint32_t owner);
+    void polyline3d(const Entity& e, const QVector<Vertex*>& items, const PolylineEntity::Path& path, bool closed,
+                    uint32_t owner);
+    void spline(const PolylineEntity& p, const SplineCurve& s, uint32_t owner);
+    void solid(const FaceEntity& f, uint32_t owner);
+    void dimension(const GenericEntity& e, uint32_t owner);
+    void pictureStart(const char* type, uint32_t owner);
+    void picture(const Entity& e, uint32_t owner);
     void textGroups(const TextPlacement& p, double z, bool attribute);
     void attribute(const AttributeEntity& a, uint32_t owner);
     void hatch(const HatchEntity& h, uint32_t owner);
@@ -207,6 +217,19 @@ private:
     Handle m_byLayer = 0, m_byBlock = 0, m_continuous = 0;
     uint32_t m_paperRecord = 0;
     QHash<QString, QVector<HatchPattern>> m_patternFiles;
+    // Entities DXF has no entity of its own for (triangulations) and the
+    // dimensions (whose DIMENSION names a block of what it shows): each gets
+    // an anonymous block ("*U1", "*D1") holding what it draws.
+    struct Picture {
+        const Entity* entity = nullptr;
+        QByteArray name;
+        uint32_t record = 0;
+        ui::DimensionGraphic graphic;
+    };
+    void preparePictures();
+    QVector<Picture> m_pictures;
+    QHash<Handle, int> m_pictureOf;   // entity -> index in m_pictures
+    double m_unitsPerPixel = 1;       // for dimension sizes given in pixels
 };
 
 // Fixed handles of the tables and dictionaries.
@@ -282,6 +305,40 @@ void DxfWriter::prepareNames()
         m_blockRecords.insert(b->handle(), handle());
     }
     m_paperRecord = handle();
+    preparePictures();
+}
+
+void DxfWriter::preparePictures()
+{
+    // Sizes the settings give in pixels are taken at the scale that shows
+    // the whole model space in about a thousand pixels.
+    const Block* model = m_d.modelSpace();
+    const Box box = model ? model->extents() : Box();
+    const double span = box.valid() ? std::max(box.maxX - box.minX, box.maxY - box.minY) : 0;
+    m_unitsPerPixel = span > 0 && std::isfinite(span) ? span / 1000 : 1;
+    int dimensions = 0, others = 0;
+    auto collect = [&](const Block& b) {
+        for (const Entity* e = b.first(); e; e = e->next) {
+            Picture p;
+            p.entity = e;
+            if (e->type() >= kDimRot && e->type() <= kDimAng) {
+                if (!ui::BuildDimension(static_cast<const GenericEntity&>(*e), &m_d, m_unitsPerPixel, p.graphic))
+                    continue;   // without its points it shows nothing
+                p.name = "*D" + QByteArray::number(++dimensions);
+            } else if (e->type() == kTin && !static_cast<const TinEntity*>(e)->points.isEmpty()) {
+                p.name = "*U" + QByteArray::number(++others);
+            } else {
+                continue;
+            }
+            p.record = handle();
+            m_pictureOf.insert(e->handle(), int(m_pictures.size()));
+            m_pictures.push_back(std::move(p));
+        }
+    };
+    if (model)
+        collect(*model);
+    for (const Block* b : m_userBlocks)
+        collect(*b);
 }
 
 QByteArray DxfWriter::write()
@@ -469,7 +526,7 @@ void DxfWriter::tables()
     integer(70, 0);
     tableEnd();
 
-    tableStart("BLOCK_RECORD", kHBlockRecordTable, int(m_d.table(kBlocks).size()) + 1);
+    tableStart("BLOCK_RECORD", kHBlockRecordTable, int(m_d.table(kBlocks).size() + m_pictures.size()) + 1);
     auto record = [this](uint32_t h, const QByteArray& name) {
         recordStart("BLOCK_RECORD", h, kHBlockRecordTable, "AcDbBlockTableRecord");
         str(2, name);
@@ -479,6 +536,8 @@ void DxfWriter::tables()
     record(m_paperRecord, "*Paper_Space");
     for (const Block* b : m_userBlocks)
         record(m_blockRecords.value(b->handle()), m_blockNames.value(b->handle()));
+    for (const Picture& p : m_pictures)
+        record(p.record, p.name);
     tableEnd();
 
     str(0, "ENDSEC");
@@ -488,7 +547,8 @@ void DxfWriter::blocks()
 {
     str(0, "SECTION");
     str(2, "BLOCKS");
-    auto block = [this](const QByteArray& name, uint32_t record, const Block* content, bool paper) {
+    auto block = [this](const QByteArray& name, uint32_t record, const Block* content, bool paper,
+                        const Entity* pictured = nullptr) {
         str(0, "BLOCK");
         hex(5, handle());
         hex(330, record);
@@ -498,12 +558,14 @@ void DxfWriter::blocks()
         str(8, "0");
         str(100, "AcDbBlockBegin");
         str(2, name);
-        integer(70, 0);
+        integer(70, pictured ? 1 : 0);   // 1: anonymous
         point(10, content ? content->baseX : 0, content ? content->baseY : 0, content ? content->baseZ : 0);
         str(3, name);
         str(1, "");
         if (content)
             entities(*content, record);
+        if (pictured)
+            picture(*pictured, record);
         str(0, "ENDBLK");
         hex(5, handle());
         hex(330, record);
@@ -518,6 +580,8 @@ void DxfWriter::blocks()
     block("*Paper_Space", m_paperRecord, nullptr, true);
     for (const Block* b : m_userBlocks)
         block(m_blockNames.value(b->handle()), m_blockRecords.value(b->handle()), b, false);
+    for (const Picture& p : m_pictures)
+        block(p.name, p.record, nullptr, false, p.entity);
     str(0, "ENDSEC");
 }
 
@@ -592,6 +656,13 @@ void DxfWriter::polylinePaths(const Entity& e, const QVector<Vertex*>& items, bo
         const int n = path.last - path.first + 1;
         if (n < 1)
             continue;
+        bool flat = true;
+        for (int i = path.first; i <= path.last; ++i)
+            flat = flat && items[i]->z == items[path.first]->z;
+        if (!flat) {
+            polyline3d(e, items, path, closed, owner);
+            continue;
+        }
         bool widths = false;
         for (int i = path.first; i <= path.last; ++i)
             if (items[i]->startWidth != 0 || items[i]->endWidth != 0)
@@ -616,6 +687,222 @@ void DxfWriter::polylinePaths(const Entity& e, const QVector<Vertex*>& items, bo
         }
         xdata(e.data);
     }
+}
+
+// A path whose vertices lie at different heights: a 3D POLYLINE. Such a
+// polyline has no bulges nor widths: a bulged segment goes as the points of
+// the simplified list (pieces of at most 5 degrees, at the height of the
+// vertex it leaves).
+void DxfWriter::polyline3d(const Entity& e, const QVector<Vertex*>& items, const PolylineEntity::Path& path,
+                           bool closed, uint32_t owner)
+{
+    const uint32_t h = handle();
+    entityStart("POLYLINE", e, owner, h);
+    str(100, "AcDb3dPolyline");
+    integer(66, 1);
+    point(10, 0, 0, 0);
+    integer(70, 8 | (closed ? 1 : 0));
+    xdata(e.data);
+    const QByteArray layer = layerName(e.layer);
+    auto vertex = [&](double x, double y, double z) {
+        str(0, "VERTEX");
+        hex(5, handle());
+        hex(330, h);
+        str(100, "AcDbEntity");
+        str(8, layer);
+        str(100, "AcDbVertex");
+        str(100, "AcDb3dPolylineVertex");
+        point(10, x, y, z);
+        integer(70, 32);
+    };
+    QVector<QPointF> pieces;
+    for (int i = path.first; i <= path.last; ++i) {
+        const Vertex* v = items[i];
+        vertex(v->x, v->y, v->z);
+        const Vertex* to = i < path.last ? items[i + 1] : (closed ? items[path.first] : nullptr);
+        if (!to || v->bulge == 0 || !std::isfinite(v->bulge))
+            continue;
+        pieces.clear();
+        FlattenBulge(v->point(), to->point(), v->bulge, PolylineEntity::kFlattenStep, pieces);
+        for (const QPointF& q : pieces)
+            vertex(q.x(), q.y(), v->z);
+    }
+    str(0, "SEQEND");
+    hex(5, handle());
+    hex(330, h);
+    str(100, "AcDbEntity");
+    str(8, layer);
+}
+
+// A polyline that still is the curve it was read from goes back as that SPLINE.
+void DxfWriter::spline(const PolylineEntity& p, const SplineCurve& s, uint32_t owner)
+{
+    entityStart("SPLINE", p, owner, handle());
+    str(100, "AcDbSpline");
+    point(210, s.normal.x, s.normal.y, s.normal.z);
+    integer(70, s.flags);
+    integer(71, s.degree);
+    integer(72, int(s.knots.size()));
+    integer(73, int(s.controls.size()));
+    integer(74, int(s.fits.size()));
+    real(42, 1e-10);
+    real(43, 1e-10);
+    if (!s.fits.isEmpty())
+        real(44, 1e-10);
+    if (s.hasTangents) {
+        point(12, s.startTangent.x, s.startTangent.y, s.startTangent.z);
+        point(13, s.endTangent.x, s.endTangent.y, s.endTangent.z);
+    }
+    for (double k : s.knots)
+        real(40, k);
+    for (double w : s.weights)
+        real(41, w);
+    for (const Point3& c : s.controls)
+        point(10, c.x, c.y, c.z);
+    for (const Point3& f : s.fits)
+        point(11, f.x, f.y, f.z);
+    xdata(p.data);
+}
+
+// A face read from a SOLID: its corners around go back in the SOLID order
+// (1, 2, 4, 3 around).
+void DxfWriter::solid(const FaceEntity& f, uint32_t owner)
+{
+    entityStart("SOLID", f, owner, handle());
+    str(100, "AcDbTrace");
+    const int around[4] = {0, 1, 3, 2};
+    for (int k = 0; k < 4; ++k) {
+        const double* c = f.corner[around[k]];
+        point(10 + k, c[0], c[1], c[2]);
+    }
+    xdata(f.data);
+}
+
+void DxfWriter::dimension(const GenericEntity& e, uint32_t owner)
+{
+    using dxf::DimensionPoint;
+    const dxf::DimensionKind* kind = dxf::DimensionKindOf(e.type(), e.get(4011).toBool());
+    if (!kind)
+        return;
+    const Picture& pic = m_pictures[m_pictureOf.value(e.handle())];
+    auto at = [&e](int number) {
+        QPointF p(0, 0);
+        e.storedPoint(number, p);
+        return p;
+    };
+    QPointF definition, textAt = pic.graphic.textAt;
+    for (const DimensionPoint& p : kind->points) {
+        if (p.code == 10)
+            definition = at(p.number);
+        else if (p.code == 11)
+            textAt = at(p.number);
+    }
+    if (kind->type == kDimRot || kind->type == kDimAli) {
+        // The end of the dimension line at the second point.
+        const QPointF p1 = at(kind->points[0].number), p2 = at(kind->points[1].number);
+        const double a = e.get(4121).toFloat();
+        QPointF u = kind->type == kDimRot ? QPointF(std::cos(a), std::sin(a)) : p2 - p1;
+        const double length = std::hypot(u.x(), u.y());
+        u = length > 0 ? u / length : QPointF(1, 0);
+        const QPointF n(-u.y(), u.x());
+        definition = p2 + n * ((definition.x() - p2.x()) * n.x() + (definition.y() - p2.y()) * n.y());
+    }
+    const bool xOrdinate = kind->type == kDimOrd && ui::OrdinateMeasuresX(e);
+    entityStart("DIMENSION", e, owner, handle());
+    str(100, "AcDbDimension");
+    str(2, pic.name);
+    point(10, definition.x(), definition.y(), e.z);
+    point(11, textAt.x(), textAt.y(), e.z);
+    integer(70, kind->kind | 32 | (xOrdinate ? 64 : 0));
+    integer(71, 5);
+    if (const Value own = e.get(kDimensionText); !own.isNone() && !own.toText().trimmed().isEmpty())
+        text(1, MTextContent(own.toText()));
+    str(3, "Standard");
+    str(100, kind->subclass);
+    for (int code = 13; code <= 16; ++code)
+        for (const DimensionPoint& p : kind->points)
+            if (p.code == code)
+                point(code, at(p.number).x(), at(p.number).y(), e.z);
+    if (kind->type == kDimRad || kind->type == kDimDia)
+        real(40, 0);   // leader length
+    if (kind->rotated) {
+        real(50, e.get(4121).toFloat() * kDegree);
+        str(100, kind->rotated);
+    }
+    xdata(e.data);
+}
+
+// The start of an entity of a picture block: on layer "0" in the colour of
+// the block's reference.
+void DxfWriter::pictureStart(const char* type, uint32_t owner)
+{
+    str(0, type);
+    hex(5, handle());
+    hex(330, owner);
+    str(100, "AcDbEntity");
+    str(8, "0");
+    integer(62, 0);
+}
+
+// What a dimension or a triangulation draws, as plain DXF entities.
+void DxfWriter::picture(const Entity& e, uint32_t owner)
+{
+    const double z = e.z;
+    if (e.type() == kTin) {
+        for (const TinPoint* p : static_cast<const TinEntity&>(e).points) {
+            pictureStart("POINT", owner);
+            str(100, "AcDbPoint");
+            point(10, p->x, p->y, p->z);
+        }
+        return;
+    }
+    const ui::DimensionGraphic& g = m_pictures[m_pictureOf.value(e.handle())].graphic;
+    for (const QPolygonF& line : g.lines) {
+        if (line.size() < 2)
+            continue;
+        if (line.size() == 2) {
+            pictureStart("LINE", owner);
+            str(100, "AcDbLine");
+            point(10, line[0].x(), line[0].y(), z);
+            point(11, line[1].x(), line[1].y(), z);
+            continue;
+        }
+        pictureStart("LWPOLYLINE", owner);
+        str(100, "AcDbPolyline");
+        integer(90, int(line.size()));
+        integer(70, 0);
+        if (z != 0)
+            real(38, z);
+        for (const QPointF& q : line) {
+            real(10, q.x());
+            real(20, q.y());
+        }
+    }
+    for (const ui::DimensionArrow& a : g.arrows) {
+        const QPointF n(-a.direction.y(), a.direction.x());
+        const QPointF base = a.tip - a.direction * g.arrowSize;
+        const double w = g.arrowSize / 4;
+        const QPointF left = base + n * w, right = base - n * w;
+        pictureStart("SOLID", owner);
+        str(100, "AcDbTrace");
+        point(10, a.tip.x(), a.tip.y(), z);
+        point(11, left.x(), left.y(), z);
+        point(12, right.x(), right.y(), z);
+        point(13, right.x(), right.y(), z);
+    }
+    if (g.text.isEmpty() || !(g.textHeight > 0))
+        return;
+    pictureStart("TEXT", owner);
+    str(100, "AcDbText");
+    point(10, g.textAt.x(), g.textAt.y(), z);
+    real(40, g.textHeight);
+    text(1, g.text);
+    if (g.textAngle != 0)
+        real(50, g.textAngle * kDegree);
+    str(7, m_styleNames.value(m_d.standardStyle() ? m_d.standardStyle()->handle() : 0, "Standard"));
+    integer(72, 1);
+    point(11, g.textAt.x(), g.textAt.y(), z);
+    str(100, "AcDbText");
 }
 
 void DxfWriter::textGroups(const TextPlacement& p, double z, bool attribute)
@@ -770,7 +1057,10 @@ void DxfWriter::entity(const Entity& e, uint32_t owner)
     }
     case kPolyline: {
         const auto& p = static_cast<const PolylineEntity&>(e);
-        polylinePaths(e, p.vertices.items, p.closed, owner);
+        if (p.spline && p.spline->usable())
+            spline(p, *p.spline, owner);
+        else
+            polylinePaths(e, p.vertices.items, p.closed, owner);
         return;   // each path carries its own extended data
     }
     case kMline: {
@@ -928,6 +1218,10 @@ void DxfWriter::entity(const Entity& e, uint32_t owner)
     }
     case kFace: {
         const auto& f = static_cast<const FaceEntity&>(e);
+        if (f.get(kFaceFromSolid).toBool()) {
+            solid(f, owner);
+            return;
+        }
         entityStart("3DFACE", e, owner, handle());
         str(100, "AcDbFace");
         for (int k = 0; k < 4; ++k)
@@ -940,7 +1234,22 @@ void DxfWriter::entity(const Entity& e, uint32_t owner)
             integer(70, bits);
         break;
     }
-    default: return;   // triangulations, dimensions and the like are not written
+    case kTin: {
+        auto pic = m_pictureOf.constFind(e.handle());
+        if (pic == m_pictureOf.constEnd())
+            return;   // no points
+        entityStart("INSERT", e, owner, handle());
+        str(100, "AcDbBlockReference");
+        str(2, m_pictures[pic.value()].name);
+        point(10, 0, 0, 0);
+        break;
+    }
+    default:
+        // Dimensions have their picture; construction lines, leaders,
+        // images and the like are not written.
+        if (m_pictureOf.contains(e.handle()))
+            dimension(static_cast<const GenericEntity&>(e), owner);
+        return;
     }
     xdata(e.data);
 }

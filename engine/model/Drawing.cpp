@@ -212,6 +212,7 @@ void Drawing::clearContent()
 void Drawing::resetAsNew()
 {
     clearContent();
+    skippedOnRead.clear();
     Linetype* byLayer = addLinetype(QStringLiteral("ByLayer"));
     Linetype* byBlock = addLinetype(QStringLiteral("ByBlock"));
     Linetype* cont = addLinetype(QStringLiteral("Continuous"));
@@ -250,6 +251,7 @@ void Drawing::takeContentFrom(Drawing& other)
     currentTextStyle = other.currentTextStyle;
     currentView = other.currentView;
     currentColor = other.currentColor;
+    skippedOnRead = other.skippedOnRead;
     other.currentLayer = other.currentLinetype = other.currentTextStyle = other.currentView = 0;
     touch();
 }
@@ -348,18 +350,9 @@ bool Drawing::deleteObject(TableObject* object)
         if (currentTextStyle == h)
             currentTextStyle = standard ? standard->handle() : 0;
         break;
-    case ObjectKind::Block: {
-        for (Handle x : static_cast<Block*>(object)->releaseAll())
-            Handles().destroy(x);
-        forEachEntity([&](Entity* e) {
-            if (e->type() == kBlockRef && static_cast<BlockRefEntity*>(e)->blockShown == h)
-                static_cast<BlockRefEntity*>(e)->blockShown = 0;
-        });
-        for (TableObject* o : m_tables[5])
-            if (static_cast<View*>(o)->block == h)
-                static_cast<View*>(o)->block = modelSpace() ? modelSpace()->handle() : 0;
+    case ObjectKind::Block:
+        releaseBlocks({h});
         break;
-    }
     case ObjectKind::View:
         dropFromTable(object);
         Handles().destroy(h);
@@ -373,6 +366,46 @@ bool Drawing::deleteObject(TableObject* object)
     Handles().destroy(h);
     touch();
     return true;
+}
+
+// Empties the blocks and turns what shows them (references, views) away
+// from them, in one walk of the entities.
+void Drawing::releaseBlocks(const QSet<Handle>& doomed)
+{
+    for (Handle h : doomed)
+        if (Block* b = block(h))
+            for (Handle x : b->releaseAll())
+                Handles().destroy(x);
+    for (TableObject* o : m_tables[3]) {
+        auto* b = static_cast<Block*>(o);
+        auto turn = [&doomed](Entity* e) {
+            if (e->type() == kBlockRef && doomed.contains(static_cast<BlockRefEntity*>(e)->blockShown))
+                static_cast<BlockRefEntity*>(e)->blockShown = 0;
+        };
+        for (Entity* e = b->first(); e; e = e->next)
+            turn(e);
+        for (Entity* e : b->erased())
+            turn(e);
+    }
+    for (TableObject* o : m_tables[5])
+        if (doomed.contains(static_cast<View*>(o)->block))
+            static_cast<View*>(o)->block = modelSpace() ? modelSpace()->handle() : 0;
+}
+
+void Drawing::deleteBlocks(const QVector<Block*>& blocks)
+{
+    QSet<Handle> doomed;
+    for (Block* b : blocks)
+        if (b && b->drawing() == this && !IsProtected(b) && !m_withdrawn.contains(b))
+            doomed.insert(b->handle());
+    if (doomed.isEmpty())
+        return;
+    releaseBlocks(doomed);
+    for (Handle h : doomed) {
+        dropFromTable(block(h));
+        Handles().destroy(h);
+    }
+    touch();
 }
 
 bool Drawing::namedByLiveEntity(Handle h) const
@@ -495,6 +528,7 @@ bool Drawing::readProperty(int number, Value& out) const
     switch (number) {
     case 401: out = Value::ofText(title); return true;
     case 402: out = Value::ofText(fileName.isEmpty() ? QStringLiteral(" ") : fileName); return true;
+    case 403: out = Value::ofText(skippedOnRead); return true;
     case 414: out = Value::ofInt(background); return true;
     case 416: out = Value::ofInt(colorOf7); return true;
     case 418: out = Value::ofInt(highlight); return true;
@@ -521,6 +555,7 @@ bool Drawing::writeProperty(int number, const Value& value)
         fileName = t.trimmed().isEmpty() ? QString() : t;
         return true;
     }
+    case 403: return true;   // read only
     case 414: background = value.toInt(); return true;
     case 416: colorOf7 = value.toInt(); return true;
     case 418: highlight = value.toInt(); return true;

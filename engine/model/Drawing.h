@@ -7,7 +7,9 @@
 // highlight colour, i429/f430 point display mode and size (DXF PDMODE/PDSIZE
 // sense), s501 current colour text ("ByLayer", "ByBlock", index or "r,g,b";
 // new entities still take "ByLayer"), h511/512/514 current layer, linetype,
-// text style, h517 current view, h518 and h539 model space, h531 layer "0".
+// text style, h517 current view, h518 and h539 model space, h531 layer "0",
+// s403 what the last file read into the drawing left out (read only, empty
+// when nothing: "Entités non lues : SPLINE 3, ACAD_TABLE 1").
 // Anything else (560, ...) is stored.
 //
 // All objects of a drawing are owned by the handle table and destroyed with
@@ -15,6 +17,7 @@
 #include "engine/model/Entity.h"
 #include "engine/model/TableObjects.h"
 
+#include <QSet>
 #include <QString>
 #include <QVector>
 #include <memory>
@@ -42,6 +45,8 @@ public:
     void touch() { ++generation; }
 
     // --- content ---
+    // What the last file read (load, insert) left out, for the user (s403).
+    QString skippedOnRead;
     // Empties the drawing and gives it the fresh start of a new drawing:
     // layer "0" (colour "7"), linetypes ByLayer / ByBlock / Continuous, text
     // style "Standard", the model space and one view (grid off); current
@@ -56,7 +61,8 @@ public:
     // stay first.
     void sortTable(int kind);
     // Moves the whole content of `other` into this drawing (load): objects
-    // keep their handles, `other` is left empty. Current objects follow.
+    // keep their handles, `other` is left empty. Current objects and what
+    // its reading left out follow.
     void takeContentFrom(Drawing& other);
 
     const QVector<TableObject*>& table(int kind) const;
@@ -93,6 +99,8 @@ public:
     // using a deleted linetype or style fall back to Continuous / "Standard";
     // references to a deleted block show nothing; current objects fall back.
     bool deleteObject(TableObject* object);
+    // Deletes several blocks as deleteObject does, walking the entities once.
+    void deleteBlocks(const QVector<Block*>& blocks);
     static bool IsProtected(const TableObject* object);
     // Undo of a creation: takes a table object out of its table without
     // destroying it, so that it keeps its handle (as an erased entity does)
@@ -135,6 +143,7 @@ private:
     static int KindIndex(int kind);
     void addToTable(TableObject* object);
     void dropFromTable(TableObject* object);
+    void releaseBlocks(const QSet<Handle>& doomed);
     QVector<TableObject*> m_tables[6];
     QVector<TableObject*> m_withdrawn;
     int m_nextId[6] = {3, 3, 3, 3, 3, 3};

@@ -1155,6 +1155,11 @@ void GenericEntity::transform(const QTransform& t)
     if (type() == kDimRot)
         if (const Value* a = extra() ? extra()->find(4121) : nullptr)
             put(4121, Value::ofFloat(MappedAngle(t, a->toFloat())));
+    if (type() == kDimOrd && storedPoint(kOrdinateOrigin, p)) {
+        const QPointF q = t.map(p);
+        put(kOrdinateOrigin, Value::ofFloat(q.x()));
+        put(kOrdinateOrigin + 1, Value::ofFloat(q.y()));
+    }
 }
 
 } // namespace engine

@@ -231,7 +231,8 @@ public:
 };
 
 // 126 face (DXF SOLID / 3DFACE): S f3921-3932 corners (x = 3921 + 3(k-1),
-// then y, z), b3933-3936 edge flags.
+// then y, z), b3933-3936 edge flags; stored b3937 (kFaceFromSolid): read
+// from a DXF SOLID or TRACE, so written back as a SOLID.
 class FaceEntity : public Entity {
 public:
     FaceEntity() : Entity(kFace) {}
@@ -272,12 +273,20 @@ public:
     void transform(const QTransform& t) override;
 };
 
+// Stored numbers that the file formats and the drawing of dimensions read.
+enum StoredNumber : int {
+    kFaceFromSolid = 3937,   // b: see FaceEntity
+    kDimensionText = 4001,   // s: a dimension's text in place of its measure, "<>" standing for it
+    kOrdinateOrigin = 4106,  // f4106/4107: origin of an ordinate dimension's measure (0, 0 when unset)
+    kOrdinateIsX = 4110,     // b: an ordinate dimension measures x (unset: the leader's direction says)
+};
+
 // Any other type (construction lines, dimensions, leaders, images, ...):
 // only the common data and the generic store. Dimensions (131-136) and
 // leaders (137) keep their defining points as stored pairs of reals (x, then
 // y at the next number); their box is that of the points written, and an
 // affine map moves those points (and turns the angle f4121 of a rotated
-// dimension).
+// dimension, and moves the origin of an ordinate dimension).
 class GenericEntity : public Entity {
 public:
     explicit GenericEntity(int type) : Entity(type) {}

@@ -109,7 +109,7 @@ void VertexList::copyFrom(Entity* owner, const VertexList& other)
 
 PolylineEntity::~PolylineEntity()
 {
-    geometryChanged();
+    shownChanged();
 }
 
 QVector<PolylineEntity::Path> PolylineEntity::PathsOf(const QVector<Vertex*>& list)
@@ -125,6 +125,12 @@ QVector<PolylineEntity::Path> PolylineEntity::PathsOf(const QVector<Vertex*>& li
 }
 
 void PolylineEntity::geometryChanged()
+{
+    spline.reset();
+    shownChanged();
+}
+
+void PolylineEntity::shownChanged()
 {
     m_flatValid = false;
     m_flat.clear();
@@ -371,6 +377,7 @@ std::unique_ptr<Entity> PolylineEntity::clone() const
     c->closed = closed;
     c->filled = filled;
     c->vertices.copyFrom(c.get(), vertices);
+    c->spline = spline;
     return c;
 }
 
@@ -439,7 +446,12 @@ void PolylineEntity::transform(const QTransform& t)
         if (mirror)
             v->bulge = -v->bulge;
     }
-    geometryChanged();
+    if (spline) {
+        auto mapped = std::make_shared<SplineCurve>(*spline);
+        mapped->transform(t);
+        spline = std::move(mapped);
+    }
+    shownChanged();
 }
 
 // ---------------------------------------------------------------- multiline

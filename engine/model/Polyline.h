@@ -17,9 +17,15 @@
 // kFlattenStep of arc. Straight segments show the polyline's own vertices;
 // the extra points are vertices owned by the polyline, kept while the
 // geometry is unchanged, so repeated on/off switching gives the same handles.
+//
+// A polyline read from a DXF SPLINE keeps the curve's definition beside the
+// points that stand for it, so that the file's writer gives the SPLINE back;
+// any change of the vertices drops it (affine maps carry it along).
 #include "engine/model/Entity.h"
+#include "engine/model/Spline.h"
 
 #include <QVector>
+#include <memory>
 
 namespace engine {
 
@@ -61,6 +67,8 @@ public:
     VertexList vertices;
     bool closed = false;
     bool filled = false;
+    // The curve the vertices stand for (shared by copies), or null.
+    std::shared_ptr<const SplineCurve> spline;
 
     // Paths as [first, last] index ranges of `list`.
     struct Path { int first, last; };
@@ -70,8 +78,12 @@ public:
     const QVector<Vertex*>& shown() const;
     void setSimplified(bool on);
     bool simplified() const { return m_simplified; }
-    // Call after any change of the vertices (drops the flattened list).
+    // Call after any change of the vertices (drops the flattened list and
+    // the spline definition, which no longer matches them).
     void geometryChanged();
+    // Drops the flattened list only: for changes that keep the curve (an
+    // affine map applied to the spline too, a refresh).
+    void shownChanged();
 
     Vertex* addVertex(const Vertex* after, double x, double y, double bulge = 0);
     double length() const;

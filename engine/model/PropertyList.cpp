@@ -21,9 +21,10 @@ const List kListBlock = {{1311, false}, {1312, false}, {1313, false}, {1319, tru
 const List kListView = {{1355, false}, {1361, true}, {1362, true}, {1363, true}, {1364, true},
                     {1371, false}, {1372, false}, {1373, false}, {1374, false}, {1381, false},
                     {1382, false}, {1383, false}, {1384, false}, {1385, false}, {1386, false}};
-const List kListDrawing = {{401, false}, {402, false}, {414, false}, {416, false}, {418, false},
-                       {429, false}, {430, false}, {501, false}, {511, false}, {512, false},
-                       {514, false}, {517, false}, {518, true}, {531, true}, {539, true}};
+const List kListDrawing = {{401, false}, {402, false}, {403, true}, {414, false}, {416, false},
+                       {418, false}, {429, false}, {430, false}, {501, false}, {511, false},
+                       {512, false}, {514, false}, {517, false}, {518, true}, {531, true},
+                       {539, true}};
 const List kListEntity = {{3002, false}, {3003, false}, {3004, false}, {3005, false}, {3006, false},
                       {3007, false}, {3013, false}, {3016, false}, {3017, true}, {3018, true},
                       {3023, true}, {3024, true}, {3026, true}, {3027, true}, {3029, false},

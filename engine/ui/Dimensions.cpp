@@ -78,6 +78,34 @@ void Linear(DimensionGraphic& g, const Drawing* d, const QPointF& p1, const QPoi
     g.textAt = (d1 + d2) / 2 + up * (g.textHeight * 0.3);
 }
 
+// An angle between two lines (4021 to 4023 and 4025 to 4027), arc through
+// 4029: into p the vertex (where the lines meet), the end of each line
+// farther from it, and the arc's point. False for parallel lines.
+bool TwoLineAngle(const GenericEntity& e, QPointF* p)
+{
+    QPointF a0, a1, b0, b1, arc;
+    if (!e.storedPoint(4021, a0) || !e.storedPoint(4023, a1) || !e.storedPoint(4025, b0)
+        || !e.storedPoint(4027, b1) || !e.storedPoint(4029, arc))
+        return false;
+    const QPointF u = a1 - a0, w = b1 - b0;
+    const double cross = u.x() * w.y() - u.y() * w.x();
+    if (std::fabs(cross) <= 1e-12 * std::max(1.0, Dot(u, u) * Dot(w, w)))
+        return false;
+    const QPointF ab = b0 - a0;
+    const double s = (ab.x() * w.y() - ab.y() * w.x()) / cross;
+    const QPointF v = a0 + u * s;
+    auto far = [&v](const QPointF& x, const QPointF& y) {
+        return Dot(x - v, x - v) >= Dot(y - v, y - v) ? x : y;
+    };
+    p[0] = v;
+    p[1] = far(a0, a1);
+    p[2] = far(b0, b1);
+    p[3] = arc;
+    return true;
+}
+
+bool BuildGraphic(const GenericEntity& e, const Drawing* d, double upp, DimensionGraphic& g);
+
 } // namespace
 
 bool IsDimensionType(int type)
@@ -85,7 +113,32 @@ bool IsDimensionType(int type)
     return (type >= kDimRot && type <= kDimAng) || type == kLeader;
 }
 
+bool OrdinateMeasuresX(const GenericEntity& e)
+{
+    if (const Value v = e.get(kOrdinateIsX); !v.isNone())
+        return v.toBool();
+    QPointF feature, end;
+    if (!e.storedPoint(4102, feature) || !e.storedPoint(4104, end))
+        return true;
+    return std::fabs(end.y() - feature.y()) >= std::fabs(end.x() - feature.x());
+}
+
 bool BuildDimension(const GenericEntity& e, const Drawing* d, double upp, DimensionGraphic& g)
+{
+    if (!BuildGraphic(e, d, upp, g))
+        return false;
+    // A text of its own replaces the measure; "<>" in it stands for the measure.
+    const Value own = e.get(kDimensionText);
+    if (own.isNone() || own.toText().trimmed().isEmpty() || e.type() == kLeader)
+        return true;
+    QString text = own.toText();
+    g.text = text.replace(QLatin1String("<>"), g.text);
+    return true;
+}
+
+namespace {
+
+bool BuildGraphic(const GenericEntity& e, const Drawing* d, double upp, DimensionGraphic& g)
 {
     g = DimensionGraphic();
     g.textHeight = Size(d, kDimTextHeight, kTextPixels, upp);
@@ -119,9 +172,11 @@ bool BuildDimension(const GenericEntity& e, const Drawing* d, double upp, Dimens
         if (!points({4102, 4104}))
             return false;
         const QPointF lead = p[1] - p[0];
-        const bool xOrdinate = std::fabs(lead.y()) >= std::fabs(lead.x());
+        const bool xOrdinate = OrdinateMeasuresX(e);
+        QPointF origin(0, 0);
+        e.storedPoint(kOrdinateOrigin, origin);
         g.lines.push_back(QPolygonF({p[0], p[1]}));
-        g.text = Measure(d, xOrdinate ? p[0].x() : p[0].y());
+        g.text = Measure(d, xOrdinate ? p[0].x() - origin.x() : p[0].y() - origin.y());
         g.textAngle = xOrdinate ? kPi / 2 : 0;
         const QPointF along(std::cos(g.textAngle), std::sin(g.textAngle));
         const double sign = xOrdinate ? (lead.y() >= 0 ? 1 : -1) : (lead.x() >= 0 ? 1 : -1);
@@ -158,8 +213,12 @@ bool BuildDimension(const GenericEntity& e, const Drawing* d, double upp, Dimens
         return true;
     }
     case kDimAng: {
-        if (!e.get(4011).toBool() || !points({4013, 4015, 4017, 4029}))
+        if (e.get(4011).toBool()) {
+            if (!points({4013, 4015, 4017, 4029}))
+                return false;
+        } else if (!e.get(4012).toBool() || !TwoLineAngle(e, p)) {
             return false;
+        }
         const QPointF v = p[0];
         const double a1 = std::atan2(p[1].y() - v.y(), p[1].x() - v.x());
         const double a2 = std::atan2(p[2].y() - v.y(), p[2].x() - v.x());
@@ -209,5 +268,7 @@ bool BuildDimension(const GenericEntity& e, const Drawing* d, double upp, Dimens
         return false;
     }
 }
+
+} // namespace
 
 } // namespace engine::ui

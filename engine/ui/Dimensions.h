@@ -11,9 +11,13 @@
 //   more vertical than horizontal gives the x ordinate);
 // - 134 radius: 4086 centre, 4088 point of the curve, 4090 text position;
 // - 135 diameter: 4071, 4073 opposite points of the curve, 4077 text position;
-// - 136 angular (with b4011): 4013 vertex, 4015 and 4017 points of the two
-//   lines, 4029 a point of the dimension arc;
+// - 136 angular, with b4011: 4013 vertex, 4015 and 4017 points of the two
+//   lines, 4029 a point of the dimension arc; with b4012 (and not 4011): the
+//   two lines 4021-4023 and 4025-4027 (the vertex where they meet), 4029;
 // - 137 leader: 4505 the arrow's point, 4507 the end.
+// A text of the dimension's own (s4001, kDimensionText) replaces the measure,
+// "<>" in it standing for the measure; an ordinate dimension measures from
+// its origin (f4106, 0 0 when unset), x or y as b4110 says.
 // Sizes come from the drawing's dimension settings (Units.h); a size of 0
 // means a number of pixels at the current scale.
 #include <QPointF>
@@ -44,6 +48,9 @@ struct DimensionGraphic {
 };
 
 bool IsDimensionType(int type);
+// Whether an ordinate dimension gives x: b4110 when written, otherwise a
+// leader more vertical than horizontal.
+bool OrdinateMeasuresX(const GenericEntity& entity);
 // False when the points the kind needs are missing. `unitsPerPixel` turns
 // sizes given in pixels into drawing units (0: no pixel sizes, arrows and
 // text left out).

@@ -29,12 +29,29 @@ protected:
 };
 
 // What a DXF keeps of a drawing, one line per entity in draw order (model
-// space, then each block), with the kinds a DXF changes mapped: a polyline
-// is one line per path, a rectangle a closed polyline; triangulations are
-// left out.
+// space, then each block but the anonymous ones), with the kinds a DXF
+// changes mapped: a polyline is one line per path, a path at several
+// heights the points of its simplified list with their z, a rectangle a
+// closed polyline, a triangulation and the insert of an anonymous "*U"
+// block the points they show.
 QStringList DxfView(LcHandle drw)
 {
     auto num = [](double v) { return QString::number(std::abs(v) < 1e-9 ? 0.0 : v, 'g', 10); };
+    auto point3 = [&num](double x, double y, double z) {
+        return QStringLiteral(" %1,%2,%3").arg(num(x), num(y), num(z));
+    };
+    // The paths of the polyline's vertex list (simplified or not) as
+    // index ranges.
+    auto paths = [](LcHandle e) {
+        std::vector<std::pair<int, int>> out;
+        int first = 0;
+        for (int i = 0; LcHandle v = lcPlineGetVer(e, i); ++i)
+            if (lcPropGetBool(v, 5005) || !lcPlineGetVer(e, i + 1)) {
+                out.push_back({first, i});
+                first = i + 1;
+            }
+        return out;
+    };
     QStringList out;
     for (LcHandle o = lcDrwGetFirstObject(drw, 1); o; o = lcDrwGetNextObject(drw, o))
         out << QStringLiteral("layer %1 %2 vis%3 lock%4 print%5 lt=%6 w%7 data=%8")
@@ -46,7 +63,10 @@ QStringList DxfView(LcHandle drw)
                    .arg(lcPropGetInt(o, 1132))
                    .arg(lcPropGetQString(o, 1015));
     for (LcHandle b = lcDrwGetFirstObject(drw, 5); b; b = lcDrwGetNextObject(drw, b)) {
-        out << QStringLiteral("block %1 %2,%3").arg(lcPropGetQString(b, 1002), num(lcPropGetFloat(b, 1311)),
+        const QString blockName = lcPropGetQString(b, 1002);
+        if (blockName.startsWith(u'*') && blockName.compare(QLatin1String("*Model_Space"), Qt::CaseInsensitive) != 0)
+            continue;
+        out << QStringLiteral("block %1 %2,%3").arg(blockName, num(lcPropGetFloat(b, 1311)),
                                                     num(lcPropGetFloat(b, 1312)));
         for (LcHandle e = lcBlockGetFirstEnt(b); e; e = lcBlockGetNextEnt(b, e)) {
             const int type = lcPropGetInt(e, 3026);
@@ -56,16 +76,41 @@ QStringList DxfView(LcHandle drw)
             switch (type) {
             case 102: {
                 const bool closed = lcPropGetBool(e, 3310);
-                QString path;
-                for (int i = 0; LcHandle v = lcPlineGetVer(e, i); ++i) {
-                    const bool lastOfPath = lcPropGetBool(v, 5005) || !lcPlineGetVer(e, i + 1);
-                    const double bulge = lastOfPath && !closed ? 0.0 : lcPropGetFloat(v, 5021);
-                    path += QStringLiteral(" %1,%2,%3").arg(num(lcPropGetFloat(v, 5001)), num(lcPropGetFloat(v, 5002)), num(bulge));
-                    if (lastOfPath) {
-                        line(QStringLiteral("polyline closed%1%2").arg(closed).arg(path));
-                        path.clear();
+                std::vector<std::pair<bool, QString>> own;   // flat, the path's vertices
+                for (const auto& [first, last] : paths(e)) {
+                    const double z0 = lcPropGetFloat(lcPlineGetVer(e, first), 5003);
+                    bool flat = true;
+                    QString path;
+                    for (int i = first; i <= last; ++i) {
+                        const LcHandle v = lcPlineGetVer(e, i);
+                        flat = flat && lcPropGetFloat(v, 5003) == z0;
+                        const double bulge = i == last && !closed ? 0.0 : lcPropGetFloat(v, 5021);
+                        path += QStringLiteral(" %1,%2,%3").arg(num(lcPropGetFloat(v, 5001)), num(lcPropGetFloat(v, 5002)), num(bulge));
                     }
+                    own.push_back({flat, path});
                 }
+                lcPlineSimple(e, 1, 0);
+                const auto simple = paths(e);
+                for (size_t k = 0; k < own.size() && k < simple.size(); ++k) {
+                    if (own[k].first) {
+                        line(QStringLiteral("polyline closed%1%2").arg(closed).arg(own[k].second));
+                        continue;
+                    }
+                    QString path;
+                    for (int i = simple[k].first; i <= simple[k].second; ++i) {
+                        const LcHandle v = lcPlineGetVer(e, i);
+                        path += point3(lcPropGetFloat(v, 5001), lcPropGetFloat(v, 5002), lcPropGetFloat(v, 5003));
+                    }
+                    line(QStringLiteral("polyline3d closed%1%2").arg(closed).arg(path));
+                }
+                lcPlineSimple(e, 0, 0);
+                break;
+            }
+            case 142: {
+                QString points;
+                for (LcHandle p = lcTinPointGetFirst(e); p; p = lcTinPointGetNext(e, p))
+                    points += point3(lcPropGetFloat(p, 5052), lcPropGetFloat(p, 5053), lcPropGetFloat(p, 5054));
+                line(QStringLiteral("points") + points);
                 break;
             }
             case 118: {
@@ -110,6 +155,14 @@ QStringList DxfView(LcHandle drw)
                         num(lcPropGetFloat(e, 3456)), num(lcPropGetFloat(e, 3458)), num(lcPropGetFloat(e, 3462))));
                 break;
             case 105: {
+                const LcHandle shown = lcPropGetHandle(e, 3531);
+                if (lcPropGetQString(shown, 1002).startsWith(QLatin1String("*U"))) {
+                    QString points;
+                    for (LcHandle p = lcBlockGetFirstEnt(shown); p; p = lcBlockGetNextEnt(shown, p))
+                        points += point3(lcPropGetFloat(p, 3102), lcPropGetFloat(p, 3103), lcPropGetFloat(p, 3035));
+                    line(QStringLiteral("points") + points);
+                    break;
+                }
                 QString atts;
                 for (LcHandle a = lcBlkRefGetFirstAtt(e); a; a = lcBlkRefGetNextAtt(e, a))
                     atts += QStringLiteral(" [%1=%2 at %3,%4]").arg(lcPropGetQString(a, 3503), lcPropGetQString(a, 3505),
@@ -133,7 +186,7 @@ QStringList DxfView(LcHandle drw)
                 line(QStringLiteral("face") + corners);
                 break;
             }
-            default: break;   // triangulations and the like stay out of DXF
+            default: break;   // construction lines and the like stay out of DXF
             }
         }
     }
@@ -294,9 +347,9 @@ TEST_P(DxfReadEzdxf, FilesOfAnotherWriterRead)
     QMap<int, int> types;
     for (LcHandle e = lcBlockGetFirstEnt(model); e; e = lcBlockGetNextEnt(model, e))
         types[lcPropGetInt(e, 3026)] += 1;
-    const QMap<int, int> expected{{101, 1}, {102, 2}, {103, 1}, {104, 1}, {109, 1}, {107, 1}, {110, 1},
+    const QMap<int, int> expected{{101, 1}, {102, 3}, {103, 1}, {104, 1}, {109, 1}, {107, 1}, {110, 1},
                                   {122, 1}, {105, 1}, {124, 1}, {126, 2}};
-    EXPECT_EQ(types, expected) << "the SPLINE is skipped";
+    EXPECT_EQ(types, expected) << "the SPLINE as a polyline";
     // ezdxf gives layers their true colour from R2004 on only.
     const bool r2000 = QByteArray(GetParam().version) == "R2000";
     EXPECT_EQ(Str(layer("BÂTI"), 1125), r2000 ? QStringLiteral("7") : QStringLiteral("10,20,30"));
