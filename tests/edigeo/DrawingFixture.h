@@ -152,14 +152,10 @@ inline EdigeoChain PointsOf(const QJsonArray& array)
     return points;
 }
 
-// OGR's features of an exchange (.THF path of loose files).
-inline std::vector<OgrFeature> OgrFeatures(const QString& thf)
+// OGR's features in the dump of ogr_objects.py.
+inline std::vector<OgrFeature> OgrFeaturesOf(const QByteArray& dump)
 {
-    QProcess process;
-    process.start(QStringLiteral("/usr/bin/python3"),
-                  {QStringLiteral(VELQUEN_TEST_SOURCE_DIR "/ogr_objects.py"), thf});
-    process.waitForFinished(120000);
-    const QJsonObject layers = QJsonDocument::fromJson(process.readAllStandardOutput()).object();
+    const QJsonObject layers = QJsonDocument::fromJson(dump).object();
     std::vector<OgrFeature> features;
     for (auto it = layers.begin(); it != layers.end(); ++it) {
         for (const QJsonValue& value : it.value().toArray()) {
@@ -190,6 +186,20 @@ inline std::vector<OgrFeature> OgrFeatures(const QString& thf)
     return features;
 }
 
+// OGR's features of an exchange (.THF path of loose files, or of members
+// unpacked into a folder), dumped once per build (OgrScriptOutput).
+inline std::vector<OgrFeature> OgrFeatures(const QString& thf)
+{
+    return OgrFeaturesOf(OgrScriptOutput(QStringLiteral("ogr_objects.py"), thf).out);
+}
+
+// The same for a shared exchange: its archive is unpacked only when the dump
+// must be made.
+inline std::vector<OgrFeature> OgrFeatures(const RealExchange& exchange)
+{
+    return OgrFeaturesOf(OgrScriptOutput(QStringLiteral("ogr_objects.py"), exchange.thf, exchange.archive).out);
+}
+
 // The exchange's .THF on disk: the path of loose files, or the member
 // unpacked into the folder.
 inline QString ThfOnDisk(const RealExchange& exchange, const QTemporaryDir& folder)
@@ -201,6 +211,7 @@ inline QString ThfOnDisk(const RealExchange& exchange, const QTemporaryDir& fold
     return folder.path() + u'/' + exchange.thf;
 }
 
+// A shared exchange by its folder name; an empty one when there is none.
 inline RealExchange ExchangeNamed(const QString& folder)
 {
     for (const RealExchange& e : RealExchanges())

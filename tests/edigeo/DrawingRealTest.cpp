@@ -131,10 +131,7 @@ bool RunsAlong(const EdigeoChain& part, const std::vector<DrawnRing>& chains)
 TEST_P(DrawingReal, ObjectsMatchOgr)
 {
     const RealExchange exchange = GetParam();
-    QTemporaryDir unpacked;
-    const QString thf = ThfOnDisk(exchange, unpacked);
-    ASSERT_FALSE(thf.isEmpty());
-    const std::vector<OgrFeature> ogr = OgrFeatures(thf);
+    const std::vector<OgrFeature> ogr = OgrFeatures(exchange);
     ASSERT_FALSE(ogr.empty());
 
     DrawnReading drawing;

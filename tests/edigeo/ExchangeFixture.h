@@ -8,6 +8,7 @@
 #include "edigeo/ReadFeedback.h"
 #include "edigeo/Reader.h"
 #include "platform/ProgramDir.h"
+#include "tests/CachedOutput.h"
 #include "tests/archive/TarFixture.h"
 
 #include <QDir>
@@ -15,8 +16,10 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <functional>
 #include <ostream>
@@ -43,7 +46,24 @@ inline void PrintTo(const RealExchange& exchange, std::ostream* out)
     *out << exchange.folder.toStdString();
 }
 
-inline QList<RealExchange> RealExchanges()
+// The regular members of an archive as `tar tjf` lists them, kept in the
+// build tree: listing the real archives costs a second of unpacking, and
+// every test process needs the list before its tests are known.
+inline QStringList ArchiveMembers(const QString& archive)
+{
+    const cachedoutput::Output listing = cachedoutput::Cached(
+        QStringLiteral("tar-members"), cachedoutput::Key().Text(QStringLiteral("tar tjf")).File(archive),
+        [&archive] {
+            cachedoutput::Output output;
+            output.out = tarfixture::ListWithTar(archive).join(u'\n').toLatin1();
+            output.ok = !output.out.isEmpty();
+            return output;
+        });
+    return QString::fromLatin1(listing.out).split(u'\n', Qt::SkipEmptyParts);
+}
+
+// The shared exchanges as they lie in the test data (see RealExchanges).
+inline QList<RealExchange> FindRealExchanges()
 {
     QList<RealExchange> exchanges;
     const QDir root(TestData(QString()));
@@ -58,7 +78,7 @@ inline QList<RealExchange> RealExchanges()
             // Listed by tar: the list is made before any test sets the
             // program folder from which the archive library is loaded.
             const QString path = dir.filePath(archive);
-            for (const QString& member : tarfixture::ListWithTar(path))
+            for (const QString& member : ArchiveMembers(path))
                 if (member.endsWith(QLatin1String(".THF")))
                     exchanges.append({folder, member, path});
         }
@@ -66,9 +86,18 @@ inline QList<RealExchange> RealExchanges()
     return exchanges;
 }
 
+// The shared exchanges, found once per process. The suites made of one test
+// per exchange ask for them while every process starts, so finding them must
+// stay cheap: the archives' listings come from the build tree's cache.
+inline QList<RealExchange> RealExchanges()
+{
+    static const QList<RealExchange> exchanges = FindRealExchanges();
+    return exchanges;
+}
+
 // The feature counts of ogr-reference.md: layer -> exchange column -> count
 // (0 where OGR makes no layer).
-inline QMap<QString, QMap<QString, int>> OgrLayerCounts()
+inline QMap<QString, QMap<QString, int>> ReadOgrLayerCounts()
 {
     QFile file(TestData(QStringLiteral("ogr-reference.md")));
     QMap<QString, QMap<QString, int>> counts;
@@ -95,6 +124,13 @@ inline QMap<QString, QMap<QString, int>> OgrLayerCounts()
                 counts[layer][column] = cells[c].trimmed().toInt();
         }
     }
+    return counts;
+}
+
+// The same, read once per process.
+inline QMap<QString, QMap<QString, int>> OgrLayerCounts()
+{
+    static const QMap<QString, QMap<QString, int>> counts = ReadOgrLayerCounts();
     return counts;
 }
 
@@ -148,17 +184,54 @@ inline bool WriteBytes(const QString& path, const QByteArray& bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-// Runs ogr2ogr to CSV on one layer of an exchange, and answers its rows as
-// maps from field name to value (geometry as X, Y for points).
+// The key of an exchange's readings: its archive and the member's name, or
+// every file of the folder of its .THF; and the GDAL installed.
+inline cachedoutput::Key ExchangeKey(const QString& thf, const QString& archive = QString())
+{
+    cachedoutput::Key key;
+    if (archive.isEmpty())
+        key.FolderFiles(QFileInfo(thf).absolutePath()).Text(QFileInfo(thf).fileName());
+    else
+        key.File(archive).Text(thf);
+    return key.ProgramStamp(QStandardPaths::findExecutable(QStringLiteral("ogr2ogr")));
+}
+
+// What a GDAL script of the tests (ogr_objects.py, ogr_geometry.py) prints
+// for an exchange, run once per build: its output is kept in the build tree,
+// keyed by the exchange and the script. An archive is unpacked only when the
+// output must be made.
+inline cachedoutput::Output OgrScriptOutput(const QString& script, const QString& thf,
+                                            const QString& archive = QString())
+{
+    const QString path = QStringLiteral(VELQUEN_TEST_SOURCE_DIR "/") + script;
+    cachedoutput::Key key = ExchangeKey(thf, archive);
+    key.File(path);
+    return cachedoutput::Cached(QStringLiteral("ogr-") + QFileInfo(script).baseName(), key, [&] {
+        QTemporaryDir unpacked;
+        QString onDisk = thf;
+        if (!archive.isEmpty()) {
+            if (!tarfixture::Unpack(archive, unpacked.path()))
+                return cachedoutput::Output{false, {}, QStringLiteral("tar cannot unpack ") + archive};
+            onDisk = unpacked.filePath(thf);
+        }
+        return cachedoutput::Run(QStringLiteral("/usr/bin/python3"), {path, onDisk});
+    });
+}
+
+// Runs ogr2ogr to CSV on one layer of an exchange (loose files), and answers
+// its rows as maps from field name to value (geometry as X, Y for points).
+// The CSV is made once per build (see OgrScriptOutput).
 inline QList<QMap<QString, QString>> OgrRows(const QString& thf, const QString& layer)
 {
-    QProcess process;
-    process.start(QStringLiteral("ogr2ogr"),
-                  {QStringLiteral("-f"), QStringLiteral("CSV"), QStringLiteral("/vsistdout/"), thf, layer,
-                   QStringLiteral("-lco"), QStringLiteral("GEOMETRY=AS_XY")});
-    process.waitForFinished(120000);
+    const QStringList options{QStringLiteral("-f"), QStringLiteral("CSV"), QStringLiteral("/vsistdout/")};
+    const QStringList layerOptions{layer, QStringLiteral("-lco"), QStringLiteral("GEOMETRY=AS_XY")};
+    cachedoutput::Key key = ExchangeKey(thf);
+    key.Text(QStringLiteral("ogr2ogr ") + options.join(u' ') + QStringLiteral(" <thf> ") + layerOptions.join(u' '));
+    const cachedoutput::Output csv = cachedoutput::Cached(QStringLiteral("ogr2ogr-csv"), key, [&] {
+        return cachedoutput::Run(QStringLiteral("ogr2ogr"), options + QStringList{thf} + layerOptions);
+    });
     QList<QMap<QString, QString>> rows;
-    const QStringList lines = QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    const QStringList lines = QString::fromUtf8(csv.out).split(u'\n', Qt::SkipEmptyParts);
     if (lines.isEmpty())
         return rows;
     const auto cells = [](const QString& line) {

@@ -8,7 +8,6 @@
 #include "edigeo/ObjectGeometry.h"
 
 #include <QCryptographicHash>
-#include <QProcess>
 #include <QSet>
 
 #include <algorithm>
@@ -56,15 +55,12 @@ QString Signature(const stTmpObject& object)
 }
 
 // OGR's signatures per dictionary label of the layer's model entry.
-QMap<QString, QStringList> OgrSignatures(const QString& thf, cEDIGEO& reader)
+QMap<QString, QStringList> OgrSignatures(const RealExchange& exchange, cEDIGEO& reader)
 {
-    QProcess process;
-    process.start(QStringLiteral("/usr/bin/python3"),
-                  {QStringLiteral(VELQUEN_TEST_SOURCE_DIR "/ogr_geometry.py"), thf});
-    process.waitForFinished(120000);
-    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    const cachedoutput::Output dump = OgrScriptOutput(QStringLiteral("ogr_geometry.py"), exchange.thf, exchange.archive);
+    EXPECT_TRUE(dump.ok) << dump.error.toStdString();
     QMap<QString, QStringList> signatures;
-    for (const QString& line : QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts)) {
+    for (const QString& line : QString::fromUtf8(dump.out).split(u'\n', Qt::SkipEmptyParts)) {
         const QString layer = line.section(u'\t', 0, 0);
         const cSCD* entry = reader.Model.FindById(layer);
         EXPECT_TRUE(entry && entry->Dic) << layer.toStdString();
@@ -134,13 +130,7 @@ TEST_P(TmpRealExchange, ObjectsAndGeometryMatchOgr)
     EXPECT_EQ(perLabel, ogrPerLabel);
 
     // Geometry against OGR, object by object (as sorted lists per label).
-    QString thf = exchange.thf;
-    QTemporaryDir unpacked;
-    if (!exchange.archive.isEmpty()) {
-        ASSERT_TRUE(tarfixture::Unpack(exchange.archive, unpacked.path()));
-        thf = unpacked.filePath(exchange.thf);
-    }
-    const auto ogr = OgrSignatures(thf, reader);
+    const auto ogr = OgrSignatures(exchange, reader);
     for (auto& list : ours)
         std::sort(list.begin(), list.end());
     ASSERT_FALSE(ogr.isEmpty());

@@ -154,9 +154,11 @@ TEST_F(FilterFile, KeptClassesFollowTheFilterChosenSince)
         EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'\n').toStdString();
         EXPECT_EQ(Reader().FilterName, QStringLiteral("Sans bâti.FIL"));
     }
-    for (const cDefinition* definition : Reader().Classes.InKeyOrder())
-        if (definition->LAB == QLatin1String("E_2_1_0"))
+    for (const cDefinition* definition : Reader().Classes.InKeyOrder()) {
+        if (definition->LAB == QLatin1String("E_2_1_0")) {
             EXPECT_EQ(definition->ImportFlag, 0) << definition->GetKey().toStdString();
+        }
+    }
     const int before = DrawnObjects(Reader(), QStringLiteral("E_2_1_0"));
     EXPECT_EQ(before, 107);
     Read(k0B01);

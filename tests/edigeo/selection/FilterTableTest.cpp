@@ -209,8 +209,9 @@ TEST_P(FilterSearch, OpensAndPointsAsTheTwoStepsSay)
     EXPECT_EQ(open, *c.group ? QStringList{QString::fromUtf8(c.group)} : QStringList{});
     const QTreeWidgetItem* current = window->Table->currentItem();
     EXPECT_EQ(current ? current->text(TFFiltre::kLabelColumn) : QString(), QString::fromUtf8(c.current));
-    if (*c.current)
+    if (*c.current) {
         EXPECT_TRUE(current->parent()) << "a label row, not its group";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
