@@ -18,13 +18,16 @@
 
 class QDialog;
 class QWidget;
+class cEDIGEO;
 
 // Makes an export window owned by owner, shown afterwards by the caller.
 using DialogMaker = QDialog* (*)(QWidget* owner);
 
 struct stWindowMakers {
     // ---- Export windows of the main window's commands
-    DialogMaker MifMid = nullptr; // TFMIFMID "MIF-MID": one modal use, then freed
+    // TFMIFMID "MIF-MID": one modal use for the reader, the window made,
+    // shown and freed by the maker itself; answers the modal result.
+    int (*MifMid)(cEDIGEO* reader, QWidget* owner) = nullptr;
     DialogMaker Shape = nullptr;  // TFSHP "Shape file": modeless, kept until the main window closes
     DialogMaker Sql = nullptr;    // TFWKT "GIS - SQL": modeless, kept until the main window closes
     // TFormDXF "Fichier DXF / DWG" and "DXF par lot": one modal use, then

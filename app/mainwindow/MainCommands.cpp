@@ -188,7 +188,7 @@ void TMainForm::HideExportForms()
 {
     if (Aspect)
         Aspect->hide();
-    for (QDialog* window : {ShapeInstance.data(), MifMidInstance.data(), SqlInstance.data()})
+    for (QDialog* window : {ShapeInstance.data(), SqlInstance.data()})
         if (window)
             window->hide();
 }
@@ -198,11 +198,7 @@ void TMainForm::tMIFMIDExecute()
     if (!HasExchanges() || !WindowMakers.MifMid)
         return;
     HideExportForms();
-    if (!MifMidInstance)
-        MifMidInstance = WindowMakers.MifMid(this);
-    if (MifMidInstance)
-        MifMidInstance->exec();
-    delete MifMidInstance.data();
+    WindowMakers.MifMid(Reader.get(), this);
 }
 
 void TMainForm::tShapeExecute()

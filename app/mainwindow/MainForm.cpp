@@ -231,7 +231,6 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 void TMainForm::FreeWindows()
 {
     delete SqlInstance.data();
-    delete MifMidInstance.data();
     delete ShapeInstance.data();
     delete IslandInstance.data();
     delete Aspect;

@@ -314,9 +314,9 @@ inline TMainForm* MainForm = nullptr;
 inline int32_t InfoFollowsSelection = 1;
 // 1 while the batch run processes an entry.
 inline int32_t BatchEntryRunning = 0;
-// The export windows: MIF/MID during its modal use, shapefile and SQL from
-// their first use to the close query; the island window while panel 3 shows.
-inline QPointer<QDialog> MifMidInstance;
+// The export windows: shapefile and SQL from their first use to the close
+// query (MIF/MID is FMIFMID of export_gis/mif/ during its modal use); the
+// island window while panel 3 shows.
 inline QPointer<QDialog> ShapeInstance;
 inline QPointer<QDialog> SqlInstance;
 inline QPointer<QWidget> IslandInstance;

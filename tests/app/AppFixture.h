@@ -161,11 +161,11 @@ private:
     QString settings_, models_, temp_;
 };
 
-// The window makers as they stand, restored afterwards, so a test may
-// install its own.
+// The program's window makers (installed once per process), restored
+// afterwards, so a test may install its own.
 class WindowMakersScope {
 public:
-    WindowMakersScope() : saved_(WindowMakers) {}
+    WindowMakersScope() : saved_((InstallWindowMakers(), WindowMakers)) {}
     ~WindowMakersScope() { WindowMakers = saved_; }
     WindowMakersScope(const WindowMakersScope&) = delete;
     WindowMakersScope& operator=(const WindowMakersScope&) = delete;

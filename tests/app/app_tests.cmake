@@ -22,8 +22,6 @@ endfunction()
 add_executable(velquen_main_window_grab ${CMAKE_CURRENT_LIST_DIR}/tools/MainWindowGrab.cpp)
 target_link_libraries(velquen_main_window_grab PRIVATE velquen_app)
 set_target_properties(velquen_main_window_grab PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VELQUEN_TEST_BIN_DIR})
-target_compile_definitions(velquen_main_window_grab PRIVATE
-  VELQUEN_TEST_PROGRAM_DIR="${VELQUEN_PROGRAM_DIR}"
-  VELQUEN_TESTDATA_DIR="${VELQUEN_SHARED_TESTDATA}")
+velquen_test_definitions(velquen_main_window_grab)
 add_dependencies(velquen_main_window_grab velquen_data)
 velquen_needs_program_libraries(velquen_main_window_grab)

@@ -10,9 +10,13 @@
 #include "drawing/wrappers/Entity.h"
 #include "drawing/wrappers/TableObjects.h"
 #include "edigeo/Reader.h"
+#include "export_gis/mif/FMIFMID.h"
 #include "platform/ScriptedFileDialogs.h"
 
+#include <QFileInfo>
 #include <QPointer>
+#include <QPushButton>
+#include <QTableWidget>
 
 namespace {
 
@@ -25,6 +29,7 @@ public:
     explicit StandInWindow(QWidget* owner) : QDialog(owner) { made << this; }
     static inline QList<QPointer<StandInWindow>> made;
     static inline QWidget* lastOwner = nullptr;
+    static inline cEDIGEO* lastReader = nullptr;
     static inline QList<bool> perExchange;
     int shows = 0;
 
@@ -44,6 +49,14 @@ QDialog* MakeStandIn(QWidget* owner)
     return new StandInWindow(owner);
 }
 
+// A modal use of a stand-in for the reader, made, shown and freed.
+int RunStandIn(cEDIGEO* reader, QWidget* owner)
+{
+    StandInWindow::lastReader = reader;
+    std::unique_ptr<QDialog> window(MakeStandIn(owner));
+    return window->exec();
+}
+
 class Commands : public MainWindowTest {
 protected:
     void SetUp() override
@@ -52,6 +65,7 @@ protected:
         StandInWindow::made.clear();
         StandInWindow::perExchange.clear();
         StandInWindow::lastOwner = nullptr;
+        StandInWindow::lastReader = nullptr;
     }
     // One exchange in the reader's list (nothing read).
     void ListOneExchange(const QString& path = QStringLiteral("/donnees/E000AB01.THF"))
@@ -74,7 +88,7 @@ protected:
 
 TEST_F(Commands, MifMidIsMadeForOneModalUseThenFreed)
 {
-    WindowMakers.MifMid = &MakeStandIn;
+    WindowMakers.MifMid = &RunStandIn;
     WindowMakers.Shape = &MakeStandIn;
     main->tMIFMIDExecute();
     EXPECT_TRUE(StandInWindow::made.isEmpty()) << "nothing loaded: nothing opens";
@@ -87,9 +101,46 @@ TEST_F(Commands, MifMidIsMadeForOneModalUseThenFreed)
     main->tMIFMIDExecute();
     ASSERT_EQ(StandInWindow::made.size(), 2);
     EXPECT_EQ(StandInWindow::lastOwner, main.get());
+    EXPECT_EQ(StandInWindow::lastReader, main->Reader.get());
     EXPECT_TRUE(StandInWindow::made[1].isNull()) << "freed after its modal use";
-    EXPECT_TRUE(MifMidInstance.isNull());
     EXPECT_FALSE(shape->isVisible()) << "the other export windows are hidden first";
+}
+
+TEST_F(Commands, MifMidShowsTheRealExportWindowWhoseModelsGoToTheModelsFolder)
+{
+    main->Reader->ExchangePaths << QStringLiteral(VELQUEN_TESTDATA_DIR "/edigeo/geotools-EDAB01/E000AB01.THF");
+    main->Reader->ExchangeArchives << QString();
+    main->Reader->ExchangeStates += u'0';
+    main->Reader->SetMode(1);
+    main->Reader->ReadLots(0);
+    const QString model = ModelsFolder + QStringLiteral("/Parcelles.MDL");
+    platform::ScriptedFileDialogs dialogs;
+    dialogs.Choose(model);
+    QPointer<TFMIFMID> shown;
+    bool wasCurrent = false;
+    int rows = 0;
+    ModalWatcher watcher([&](QWidget* window) {
+        shown = qobject_cast<TFMIFMID*>(window);
+        if (shown) {
+            wasCurrent = FMIFMID == shown;
+            rows = shown->Table->rowCount();
+            // The batch sets the run's folder before a model is saved.
+            shown->OutputFolder = folders.Product();
+            shown->bEnregistre->click();
+        }
+        ModalWatcher::Close(window);
+    });
+    main->tMIFMID->trigger();
+    EXPECT_EQ(watcher.seen, 1);
+    EXPECT_TRUE(wasCurrent) << "FMIFMID is the window while it is shown";
+    EXPECT_TRUE(shown.isNull()) << "freed after its modal use";
+    EXPECT_EQ(FMIFMID, nullptr);
+    EXPECT_GT(rows, 10) << "the classes of the exchange read";
+    ASSERT_EQ(dialogs.Requests().size(), 1u);
+    EXPECT_EQ(dialogs.Requests()[0].initialFolder, ModelsFolder);
+    EXPECT_EQ(ModelsFolder, folders.Product() + QStringLiteral("/Modeles"));
+    EXPECT_TRUE(QFileInfo::exists(model));
+    EXPECT_TRUE(messages.Texts().isEmpty()) << qPrintable(messages.Texts().join(u'|'));
 }
 
 TEST_F(Commands, ShapeAndSqlAreMadeOnFirstUseAndKeptUntilTheCloseQuery)
