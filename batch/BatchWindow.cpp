@@ -6,16 +6,32 @@
 #include "platform/TextCodec.h"
 
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 TFRecord::TFRecord(cEDIGEO& reader, QWidget* owner) : QDialog(owner), Reader(reader)
 {
     setWindowTitle(QStringLiteral("Traitement par lot"));
     auto* layout = new QVBoxLayout(this);
+    RadioGroup1 = new QGroupBox(QStringLiteral("Mode de calcul"), this);
+    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
+    auto* modes = new QVBoxLayout(RadioGroup1);
+    rbNormal = new QRadioButton(QStringLiteral("Mode Standard avec dessin"), RadioGroup1);
+    rbNormal->setObjectName(QStringLiteral("rbNormal"));
+    rbReduit = new QRadioButton(QStringLiteral("Mode Réduit (arcs dessinés)"), RadioGroup1);
+    rbReduit->setObjectName(QStringLiteral("rbReduit"));
+    rbExpress = new QRadioButton(QStringLiteral("Mode Express (pas de dessin)"), RadioGroup1);
+    rbExpress->setObjectName(QStringLiteral("rbExpress"));
+    for (QRadioButton* radio : {rbNormal, rbReduit, rbExpress})
+        modes->addWidget(radio);
+    rbNormal->setChecked(true);
+    RadioGroup1->hide();
+    layout->addWidget(RadioGroup1);
     Label1 = new QLabel(this);
     lbFic = new QListWidget(this);
     Memo1 = new QPlainTextEdit(this);

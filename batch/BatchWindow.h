@@ -12,7 +12,9 @@ class QFile;
 class QLabel;
 class QListWidget;
 class QPlainTextEdit;
+class QGroupBox;
 class QPushButton;
+class QRadioButton;
 
 class TFRecord : public QDialog, public cBatchWindowService {
     Q_OBJECT
@@ -40,6 +42,14 @@ public:
     // Label1 shows the count of entries ("3 Fichier(s) Sélectionnés") or
     // "Aucun Fichier sélectionné"; bSupprime follows.
     void UpdateFileCount();
+
+    // "Mode de calcul": the reading modes 1, 2 and 3; hidden, so the mode
+    // comes from the models; rbNormal is ticked at first, and again by the
+    // main window before each interactive reading.
+    QGroupBox* RadioGroup1 = nullptr;
+    QRadioButton* rbNormal = nullptr;
+    QRadioButton* rbReduit = nullptr;
+    QRadioButton* rbExpress = nullptr;
 
     QListWidget* lbFic = nullptr;
     QLabel* Label1 = nullptr;

@@ -3,6 +3,7 @@
 // drawing benchmarks use them: read in mode 1 into a document of its own,
 // with the count of what was drawn; GDAL's ogr2ogr of a sheet as a
 // benchmark; a console reporter that keeps each run's time for a table.
+#include "bench/BenchSmoke.h"
 #include "bench/SharedExchanges.h"
 #include "drawing/binding/EngineBinding.h"
 #include "drawing/binding/EntityIds.h"
@@ -105,6 +106,7 @@ public:
 
     void ReportRuns(const std::vector<Run>& runs) override
     {
+        CountFailedRuns(runs);
         for (const Run& run : runs)
             if (!run.error_occurred && run.iterations > 0)
                 ms_[run.benchmark_name()] = run.GetAdjustedRealTime();
@@ -135,10 +137,12 @@ inline void StopEngine()
     UnloadCadEngine();
 }
 
-// The sheets of FindSheets, each read once to count what it draws.
+// The sheets of FindSheets (the smallest alone in a smoke run), each read
+// once to count what it draws.
 inline std::vector<Sheet> CountedSheets(const QString& scratch)
 {
-    std::vector<Sheet> sheets = FindSheets(scratch);
+    std::vector<Sheet> sheets =
+        SmallestInSmokeRun(FindSheets(scratch), [](const Sheet& s) { return ExchangeBytes(s.thf); });
     for (Sheet& s : sheets) {
         Session session;
         session.Read({&s});

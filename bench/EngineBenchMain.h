@@ -4,6 +4,7 @@
 // loaded and initialised, the registered benchmarks run, the engine released.
 // A benchmark that needs a workspace of its own (documents, a reader) makes
 // it in `prepare` and lets it go in `finish`, while the engine is loaded.
+#include "BenchSmoke.h"
 #include "drawing/binding/EngineBinding.h"
 #include "platform/ProgramDir.h"
 
@@ -12,7 +13,8 @@
 
 #include <functional>
 
-// Answers the process's exit code (1 when the engine does not load).
+// Answers the process's exit code (1 when the engine does not load, or when
+// a smoke run had a run in error).
 inline int RunEngineBenchmarks(int argc, char** argv, const std::function<void()>& prepare = {},
                                const std::function<void()>& finish = {})
 {
@@ -25,12 +27,10 @@ inline int RunEngineBenchmarks(int argc, char** argv, const std::function<void()
     lcInitialize();
     if (prepare)
         prepare();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int code = RunRegisteredBenchmarks(argc, argv);
     if (finish)
         finish();
     lcUninitialize(0);
     UnloadCadEngine();
-    return 0;
+    return code;
 }

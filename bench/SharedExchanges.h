@@ -2,6 +2,7 @@
 // SharedExchanges.h: the shared EDIGEO exchanges for the benchmarks, each as
 // a folder holding its .THF (archives unpacked first), in folder order.
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -44,4 +45,13 @@ inline std::vector<stSharedExchange> SharedExchanges(const QString& scratch)
             exchanges.push_back({name.toStdString(), folder.filePath(thf.first())});
     }
     return exchanges;
+}
+
+// The bytes of the files beside a .THF (the exchange's members).
+inline qint64 ExchangeBytes(const QString& thf)
+{
+    qint64 total = 0;
+    for (const QFileInfo& file : QFileInfo(thf).dir().entryInfoList(QDir::Files))
+        total += file.size();
+    return total;
 }

@@ -1,5 +1,6 @@
 // conv_bench.cpp: points per second through the conversion library's exported
 // "Conversion", loaded from the program folder as the program loads it.
+#include "BenchSmoke.h"
 #include "conv/libconv.h"
 
 #include <benchmark/benchmark.h>
@@ -83,7 +84,10 @@ void LambertIIEtenduToLambert93(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(Lambert93ToWgs84)->Iterations(1000000);
-BENCHMARK(LambertIIEtenduToLambert93)->Iterations(1000000);
+BENCHMARK(Lambert93ToWgs84)->Iterations(1000000)->Apply(OnceInSmokeRun);
+BENCHMARK(LambertIIEtenduToLambert93)->Iterations(1000000)->Apply(OnceInSmokeRun);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return RunRegisteredBenchmarks(argc, argv);
+}

@@ -4,11 +4,13 @@
 // on the same exchange unpacked (the tool users run today). Reports MB/s (of the members read: .THF, .DIC,
 // .SCD, .GEO, .VEC, uncompressed) and exchanges/s, then a table of the
 // times per exchange and how many times faster the reader is.
+#include "BenchSmoke.h"
 #include "edigeo/Archive.h"
 #include "edigeo/ExchangeHeader.h"
 #include "edigeo/Reader.h"
 #include "platform/ProgramDir.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -198,6 +200,7 @@ class SideBySide : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
+        CountFailedRuns(runs);
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
             if (!run.error_occurred)
@@ -244,9 +247,16 @@ private:
 
 int main(int argc, char** argv)
 {
+    // The reader makes its progress window: a widget application, offscreen.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
     platform::SetProgramDirOverride(QStringLiteral(VELQUEN_BENCH_PROGRAM_DIR));
     QTemporaryDir scratch;
-    static const std::vector<Exchange> exchanges = FindExchanges(scratch.path());
+    static const std::vector<Exchange> exchanges =
+        SmallestInSmokeRun(FindExchanges(scratch.path()), [](const Exchange& e) { return e.bytes; });
+    if (exchanges.empty())
+        return 1;
     g_otherArchive = scratch.filePath(QStringLiteral("other.tar.bz2"));
     QFile note(scratch.filePath(QStringLiteral("note.txt")));
     if (!note.open(QIODevice::WriteOnly) || note.write("x\n") != 2)
@@ -258,24 +268,26 @@ int main(int argc, char** argv)
         reporter.Sizes[e.name] = e.bytes;
         benchmark::RegisterBenchmark(("Read/folder/" + e.name).c_str(), ReadFrom, e, false)
             ->UseRealTime()
-            ->Unit(benchmark::kMillisecond);
+            ->Unit(benchmark::kMillisecond)
+            ->Apply(OnceInSmokeRun);
         if (!e.archive.isEmpty()) {
             benchmark::RegisterBenchmark(("Read/archive/" + e.name).c_str(), ReadFrom, e, true)
                 ->UseRealTime()
-                ->Unit(benchmark::kMillisecond);
+                ->Unit(benchmark::kMillisecond)
+                ->Apply(OnceInSmokeRun);
             benchmark::RegisterBenchmark(("tar-xjf/" + e.name).c_str(), Unpack, e, scratch.path())
                 ->UseRealTime()
-                ->Unit(benchmark::kMillisecond);
+                ->Unit(benchmark::kMillisecond)
+                ->Apply(OnceInSmokeRun);
         }
         benchmark::RegisterBenchmark(("ogrinfo/" + e.name).c_str(), Ogrinfo, e)
             ->UseRealTime()
-            ->Unit(benchmark::kMillisecond);
+            ->Unit(benchmark::kMillisecond)
+            ->Apply(OnceInSmokeRun);
     }
     benchmark::RegisterBenchmark("Read/all-in-one-reader", ReadAll, exchanges)
         ->UseRealTime()
-        ->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+        ->Unit(benchmark::kMillisecond)
+        ->Apply(OnceInSmokeRun);
+    return RunRegisteredBenchmarks(argc, argv, &reporter);
 }

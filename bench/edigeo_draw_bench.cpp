@@ -6,6 +6,7 @@
 // from folders (archives unpacked first) on both sides. After the runs, a
 // table gives per exchange the times, the time per 10^5 vertices drawn and
 // how many times faster the drawing is.
+#include "bench/BenchSmoke.h"
 #include "bench/DrawnSheets.h"
 #include "drawing/binding/EngineBinding.h"
 #include "drawing/binding/EngineIds.h"
@@ -23,6 +24,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -109,15 +111,15 @@ int main(int argc, char** argv)
     QTemporaryDir scratch;
     const std::vector<Sheet> sheets = CountedSheets(scratch.path());
     for (const Sheet& s : sheets) {
-        benchmark::RegisterBenchmark(("Draw/" + s.name).c_str(), DrawOne, &s)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("Draw/" + s.name).c_str(), DrawOne, &s)->Unit(benchmark::kMillisecond)
+            ->Apply(OnceInSmokeRun);
         benchmark::RegisterBenchmark(("Ogr2ogr/" + s.name).c_str(), Ogr2ogr, &s, scratch.path(), QStringLiteral("ESRI Shapefile"))
-            ->Unit(benchmark::kMillisecond);
+            ->Unit(benchmark::kMillisecond)
+            ->Apply(OnceInSmokeRun);
     }
-    benchmark::RegisterBenchmark("DrawAll", DrawAll, &sheets)->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
+    benchmark::RegisterBenchmark("DrawAll", DrawAll, &sheets)->Unit(benchmark::kMillisecond)->Apply(OnceInSmokeRun);
     SideBySide reporter(sheets);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    const int code = RunRegisteredBenchmarks(argc, argv, &reporter);
     StopEngine();
-    return 0;
+    return code;
 }

@@ -12,7 +12,8 @@
 
 namespace {
 
-constexpr int kPolylines = 100000;
+// A commune; a few hundred polylines in a smoke run.
+const int kPolylines = CaseSize(100000, 400);
 constexpr int kVertices = 10;
 
 LcHandle BuildDrawing()
@@ -87,12 +88,12 @@ void BM_NativeSaveAndLoad(benchmark::State& state) { SaveAndLoad(state, QStringL
 void BM_DxfSave(benchmark::State& state) { SaveAndLoad(state, QStringLiteral(".dxf"), false); }
 void BM_DxfSaveAndLoad(benchmark::State& state) { SaveAndLoad(state, QStringLiteral(".dxf"), true); }
 
-BENCHMARK(BM_BuildPolylines)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WalkAreaAndLength)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_NativeSave)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_NativeSaveAndLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_DxfSave)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_DxfSaveAndLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BuildPolylines)->Unit(benchmark::kMillisecond)->Apply(OnceInSmokeRun);
+BENCHMARK(BM_WalkAreaAndLength)->Unit(benchmark::kMillisecond)->Apply(OnceInSmokeRun);
+BENCHMARK(BM_NativeSave)->Unit(benchmark::kMillisecond)->Iterations(3)->Apply(OnceInSmokeRun);
+BENCHMARK(BM_NativeSaveAndLoad)->Unit(benchmark::kMillisecond)->Iterations(3)->Apply(OnceInSmokeRun);
+BENCHMARK(BM_DxfSave)->Unit(benchmark::kMillisecond)->Iterations(3)->Apply(OnceInSmokeRun);
+BENCHMARK(BM_DxfSaveAndLoad)->Unit(benchmark::kMillisecond)->Iterations(3)->Apply(OnceInSmokeRun);
 
 } // namespace
 

@@ -12,7 +12,8 @@
 
 namespace {
 
-constexpr int kRings = 100000;
+// A commune; a few hundred rings in a smoke run.
+const int kRings = CaseSize(100000, 400);
 constexpr int kCorners = 10;
 
 // The drawing every case works on, built once.
@@ -98,11 +99,11 @@ void BM_NativeSaveThenLoad(benchmark::State& s) { SaveThenLoad(s, "commune.lcd")
 void BM_DxfSave(benchmark::State& s) { Save(s, "commune.dxf"); }
 void BM_DxfLoad(benchmark::State& s) { Load(s, "commune.dxf"); }
 
-BENCHMARK(BM_NativeSave)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_NativeLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_NativeSaveThenLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_DxfSave)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_DxfLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_NativeSave)->Unit(benchmark::kMillisecond)->Iterations(5)->Apply(OnceInSmokeRun);
+BENCHMARK(BM_NativeLoad)->Unit(benchmark::kMillisecond)->Iterations(5)->Apply(OnceInSmokeRun);
+BENCHMARK(BM_NativeSaveThenLoad)->Unit(benchmark::kMillisecond)->Iterations(5)->Apply(OnceInSmokeRun);
+BENCHMARK(BM_DxfSave)->Unit(benchmark::kMillisecond)->Iterations(5)->Apply(OnceInSmokeRun);
+BENCHMARK(BM_DxfLoad)->Unit(benchmark::kMillisecond)->Iterations(3)->Apply(OnceInSmokeRun);
 
 } // namespace
 

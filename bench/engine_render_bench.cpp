@@ -2,6 +2,7 @@
 // size of a commune (100,000 closed polylines of 10 vertices), through the C
 // interface under offscreen Qt: a full paint, a repaint from the cached
 // picture, a repaint after a zoom step (culling) and a pick-box search.
+#include "BenchSmoke.h"
 #include "drawing/binding/EngineBinding.h"
 #include "platform/ProgramDir.h"
 
@@ -14,7 +15,8 @@
 
 namespace {
 
-constexpr int kPolylines = 100000;
+// A commune; a few hundred polylines in a smoke run.
+const int kPolylines = CaseSize(100000, 400);
 constexpr int kVertices = 10;
 
 struct Scene {
@@ -105,10 +107,10 @@ void BM_PickBoxSearch(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_FullPaintAtExtents)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CachedRepaint)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RepaintAfterZoomStep)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PickBoxSearch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullPaintAtExtents)->Unit(benchmark::kMillisecond)->Apply(OnceInSmokeRun);
+BENCHMARK(BM_CachedRepaint)->Unit(benchmark::kMillisecond)->Apply(OnceInSmokeRun);
+BENCHMARK(BM_RepaintAfterZoomStep)->Unit(benchmark::kMillisecond)->Apply(OnceInSmokeRun);
+BENCHMARK(BM_PickBoxSearch)->Unit(benchmark::kMillisecond)->Apply(OnceInSmokeRun);
 
 int main(int argc, char** argv)
 {
@@ -118,10 +120,8 @@ int main(int argc, char** argv)
     platform::SetProgramDirOverride(QStringLiteral(VELQUEN_BENCH_PROGRAM_DIR));
     if (LoadCadEngine() != 1)
         return 1;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int code = RunRegisteredBenchmarks(argc, argv);
     TheScene().parent.reset();
     lcUninitialize(0);
-    return 0;
+    return code;
 }

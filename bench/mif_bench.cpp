@@ -126,16 +126,17 @@ int main(int argc, char** argv)
     const std::vector<Sheet> sheets = CountedSheets(scratch.path());
     for (const Sheet& s : sheets) {
         benchmark::RegisterBenchmark(("Export/" + s.name).c_str(), ExportOnly, &s, scratch.path())
-            ->Unit(benchmark::kMillisecond);
+            ->Unit(benchmark::kMillisecond)
+            ->Apply(OnceInSmokeRun);
         benchmark::RegisterBenchmark(("ReadAndExport/" + s.name).c_str(), ReadAndExport, &s, scratch.path())
-            ->Unit(benchmark::kMillisecond);
+            ->Unit(benchmark::kMillisecond)
+            ->Apply(OnceInSmokeRun);
         benchmark::RegisterBenchmark(("Ogr2ogr/" + s.name).c_str(), Ogr2ogr, &s, scratch.path(), QStringLiteral("MapInfo File"))
-            ->Unit(benchmark::kMillisecond);
+            ->Unit(benchmark::kMillisecond)
+            ->Apply(OnceInSmokeRun);
     }
-    benchmark::Initialize(&argc, argv);
     SideBySide reporter(sheets);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    const int code = RunRegisteredBenchmarks(argc, argv, &reporter);
     StopEngine();
-    return 0;
+    return code;
 }

@@ -44,7 +44,9 @@ struct Workspace {
         window = std::make_unique<TAspect>(nullptr);
         window->LoadDefaultRepresentation();
         reader->SetMode(1);
-        for (const stSharedExchange& exchange : SharedExchanges(scratch)) {
+        const auto exchanges = SmallestInSmokeRun(
+            SharedExchanges(scratch), [](const stSharedExchange& e) { return ExchangeBytes(e.thf); });
+        for (const stSharedExchange& exchange : exchanges) {
             reader->ExchangePaths.append(exchange.thf);
             reader->ExchangeArchives.append(QString());
             reader->ExchangeStates.append(u'0');
@@ -130,16 +132,19 @@ int main(int argc, char** argv)
             scratch = std::make_unique<QTemporaryDir>();
             workspace = std::make_unique<Workspace>(scratch->path());
             gWorkspace = workspace.get();
-            benchmark::RegisterBenchmark("ChargerTable", LoadTable)->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark("Appliquer", Apply)->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark("ChargerTable", LoadTable)->Unit(benchmark::kMillisecond)->Apply(OnceInSmokeRun);
+            benchmark::RegisterBenchmark("Appliquer", Apply)->Unit(benchmark::kMillisecond)->Apply(OnceInSmokeRun);
             const struct {
                 const char* tab;
                 int kind;
             } tabs[] = {{"Surfaces", 4}, {"Lignes", 3}, {"Textes", 5}, {"Ponctuels", 2}, {"Autre", 0}};
             for (const auto& tab : tabs)
                 benchmark::RegisterBenchmark((std::string("FillGrid/") + tab.tab).c_str(), FillGrid, tab.kind)
-                    ->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark("RebuildSurfaceFills", RebuildFills)->Unit(benchmark::kMillisecond);
+                    ->Unit(benchmark::kMillisecond)
+                    ->Apply(OnceInSmokeRun);
+            benchmark::RegisterBenchmark("RebuildSurfaceFills", RebuildFills)
+                ->Unit(benchmark::kMillisecond)
+                ->Apply(OnceInSmokeRun);
         },
         [&] {
             gWorkspace = nullptr;

@@ -23,6 +23,7 @@
 #include <locale.h>
 
 QString SettingsFolder;
+QString ModelsFolder;
 QString TempFolder;
 QString LastSelectionFolder;
 

@@ -10,6 +10,9 @@
 // The per-user settings folder ("general"), without a trailing separator; set
 // at start-up.
 extern QString SettingsFolder;
+// The per-user models folder ("Modeles") of the batch models and chains,
+// without a trailing separator; set at start-up.
+extern QString ModelsFolder;
 // The per-user temporary folder ("Temp"), without a trailing separator; set at
 // start-up. While it is empty the program folder's "Temp" stands for it.
 extern QString TempFolder;

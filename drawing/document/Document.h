@@ -127,6 +127,7 @@ public:
     QWidget* DockToolBar = nullptr;      // the CAD view window's controls, kept for it
     QWidget* TopDock = nullptr;
     QWidget* PropertyPanel = nullptr;
+    QWidget* CommandPanel = nullptr;
     GeoConversion::CConversion Conversion;
     cDrw Drawing;
     cWindow Window;

@@ -5,7 +5,9 @@
 
 #include <QLabel>
 #include <QListWidget>
+#include <QGroupBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -57,4 +59,22 @@ TEST(BatchWindow, ReportLinesOnlyDuringARun)
     EXPECT_EQ(file.readAll(), QByteArray("Cr\xe9" "ation de : a.MIF\nfin\n"));
     EXPECT_FALSE(window.StartReport(dir.filePath(QStringLiteral("no/such/r.TXT"))));
     EXPECT_FALSE(window.ReportOpen());
+}
+
+// The hidden "Mode de calcul" group: standard mode ticked, one mode at a time.
+TEST(BatchWindow, HiddenReadingModeGroup)
+{
+    cEDIGEO reader;
+    TFRecord window(reader);
+    window.show();
+    EXPECT_EQ(window.RadioGroup1->title(), QStringLiteral("Mode de calcul"));
+    EXPECT_FALSE(window.RadioGroup1->isVisible());
+    EXPECT_EQ(window.rbNormal->text(), QStringLiteral("Mode Standard avec dessin"));
+    EXPECT_EQ(window.rbReduit->text(), QStringLiteral("Mode Réduit (arcs dessinés)"));
+    EXPECT_EQ(window.rbExpress->text(), QStringLiteral("Mode Express (pas de dessin)"));
+    EXPECT_TRUE(window.rbNormal->isChecked());
+    window.rbExpress->setChecked(true);
+    EXPECT_FALSE(window.rbNormal->isChecked());
+    window.rbNormal->setChecked(true);
+    EXPECT_FALSE(window.rbExpress->isChecked());
 }

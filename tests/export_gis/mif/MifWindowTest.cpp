@@ -17,12 +17,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 
 using namespace miffixture;
@@ -123,6 +125,33 @@ TEST_F(MifWindow, SaveWritesEveryKeyToTheMfiOfTheChosenName)
     EXPECT_EQ(loaded.Precoded, saved.Precoded);
     EXPECT_EQ(loaded.KindSuffix, saved.KindSuffix);
     EXPECT_EQ(loaded.MissingText, saved.MissingText);
+}
+
+TEST_F(MifWindow, ModelIsSavedInTheModelsFolderOnceTheRunHasItsFolder)
+{
+    QTemporaryDir models;
+    const QString previousModels = ModelsFolder;
+    ModelsFolder = models.path();
+    window->InitForm();
+    window->bEnregistre->click();
+    EXPECT_EQ(Texts(), QStringList{QStringLiteral("Pour enregistrer un modèle vous devez sélectionner le répertoire de sortie")});
+    EXPECT_TRUE(dialogs.Requests().empty());
+
+    window->OutputFolder = output.path();
+    const QString model = models.filePath(QStringLiteral("Lot.MDL"));
+    dialogs.Choose(model);
+    window->bEnregistre->click();
+    ASSERT_EQ(dialogs.Requests().size(), 1u);
+    EXPECT_EQ(dialogs.Requests()[0].initialFolder, models.path()) << "the per-user models folder";
+    EXPECT_EQ(dialogs.Requests()[0].filter, QStringLiteral("Traitement batch Modele|*.MDL"));
+    QFile file(model);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromLatin1(file.readAll()).split(QStringLiteral("\r\n"));
+    EXPECT_EQ(lines.value(0), QStringLiteral("Mode=1"));
+    EXPECT_EQ(lines.value(1), QStringLiteral("Lire=/data/E000AB01.THF"));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Repertoire=") + output.path()));
+    EXPECT_EQ(Texts().size(), 1) << qPrintable(Texts().join(u'|'));
+    ModelsFolder = previousModels;
 }
 
 TEST_F(MifWindow, LoadingAMissingSetChangesNothing)

@@ -1,0 +1,132 @@
+// FormG.cpp: the CAD view window's construction, creation and destruction.
+#include "app/cadview/FormG.h"
+
+#include "app/WindowMakers.h"
+#include "app/cadview/CommandRegistry.h"
+
+#include "drawing/binding/EngineBinding.h"
+#include "drawing/binding/EngineIds.h"
+#include "drawing/common/Utilities.h"
+#include "drawing/document/Document.h"
+#include "drawing/document/WorkspaceServices.h"
+#include "drawing/document/XRefs.h"
+#include "drawing/wrappers/DrawingWrappers.h"
+#include "drawing/wrappers/TableObjects.h"
+
+#include "platform/Messages.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+TFormG::TFormG(QWidget* owner) : QWidget(owner, Qt::Window)
+{
+    setObjectName(QStringLiteral("FormG"));
+    G = this;
+    auto* layout = new QVBoxLayout(this);
+    dTop = new QWidget(this);
+    dTop->setObjectName(QStringLiteral("dTop"));
+    PanProp = new QWidget(this);
+    PanProp->setObjectName(QStringLiteral("PanProp"));
+    PanCmd = new QWidget(this);
+    PanCmd->setObjectName(QStringLiteral("PanCmd"));
+    stBar = new QStatusBar(this);
+    stBar->setObjectName(QStringLiteral("stBar"));
+    Jauge = new QProgressBar(stBar);
+    Jauge->setObjectName(QStringLiteral("Jauge"));
+    stBar->addPermanentWidget(Jauge);
+    layout->addWidget(dTop);
+    layout->addWidget(PanProp, 1);
+    layout->addWidget(PanCmd);
+    layout->addWidget(stBar);
+
+    LayerRefreshFlag = 0;
+    TouchKeyboardAuto = 0;
+
+    Handlers = std::make_unique<cEventHandlerList>();
+    WorkspaceServices.Handlers = Handlers.get();
+
+    // The paper sizes of the page set-up panel; the CAD view window's file
+    // commands fill the list.
+    cbFormatPage = new QComboBox(this);
+    cbFormatPage->setObjectName(QStringLiteral("cbFormatPage"));
+    cbFormatPage->hide();
+
+    Commands = std::make_unique<cLCmd>();
+    LCmdRegistry = Commands.get();
+    Commands->CreateCommands();
+
+    if (WindowMakers.LayerWindow) {
+        TFLayer = WindowMakers.LayerWindow(this);
+        SetLayerWindow(dynamic_cast<cLayerWindowService*>(TFLayer));
+    }
+
+    XRefs = new cXRef;
+
+    const QString program = ProgramFolder();
+    // A missing library shows its own box ("Impossible de charger
+    // LITECAD.DLL"); every engine call then answers its default.
+    LoadCadEngine();
+    lcPropPutStr(0, LC_PROP_G_PROGRAM_FOLDER, program);
+    lcPropPutStr(0, LC_PROP_G_HATCH_FILE, program + QStringLiteral("hatches.pat"));
+    lcPropPutStr(0, LC_PROP_G_LINETYPE_FILE, program + QStringLiteral("topo.lin"));
+    lcPropPutBool(0, LC_PROP_G_SWITCH_85, 1);
+    lcPropPutBool(0, LC_PROP_G_SWITCH_23, 1);
+    lcPropPutBool(0, LC_PROP_G_SWITCH_72, 1);
+    lcPropPutBool(0, LC_PROP_G_SWITCH_73, 1);
+    lcPropPutBool(0, LC_PROP_G_SWITCH_74, 1);
+
+    FormCreate();
+}
+
+QString TFormG::LanguageFile()
+{
+    return ProgramFolder() + QStringLiteral("Languages/french.lng");
+}
+
+void TFormG::FormCreate()
+{
+    // One level each; a failure is not reported (the start-up has said it).
+    if (!QFileInfo(ModelsFolder).isDir())
+        QDir().mkdir(ModelsFolder);
+    if (!QFileInfo(TempFolder).isDir())
+        QDir().mkdir(TempFolder);
+    lcInitialize();
+    const QString language = LanguageFile();
+    if (!QFileInfo::exists(language))
+        platform::ShowError(language + QStringLiteral(" inconnu"), QString());
+    // Called in every case: the engine keeps its built-in texts when the
+    // file cannot be read.
+    lcStrFileLoad(language);
+    LayerRefreshFlag = 0;
+}
+
+TFormG::~TFormG()
+{
+    // No callback may reach a half-destroyed list.
+    lcEventsEnable(0);
+    Handlers->ClearEventHandlers();
+    WorkspaceServices.Handlers = nullptr;
+    Handlers.reset();
+    SetLayerWindow(nullptr);
+    delete TFLayer;
+    TFLayer = nullptr;
+    delete V;
+    V = nullptr;
+    // Deleting a drawing switches the events on again afterwards.
+    lcEventsEnable(0);
+    delete XRefs;
+    XRefs = nullptr;
+    // lcUninitialize destroys every engine widget, those that the main
+    // window's panels still hold included, before the library goes.
+    lcUninitialize(0);
+    UnloadCadEngine();
+    PropWnd = cPropWnd();
+    LCmdRegistry = nullptr;
+    Commands.reset();
+    if (G == this)
+        G = nullptr;
+}

@@ -1,0 +1,289 @@
+// MainForm.cpp: the main window's construction, resizing, activation and
+// shutdown.
+#include "app/mainwindow/MainForm.h"
+#include "app/mainwindow/NavBar.h"
+
+#include "app/cadview/FormG.h"
+#include "app/startup/Startup.h"
+#include "app/startup/UserFolders.h"
+
+#include "drawing/binding/EngineBinding.h"
+#include "drawing/binding/EngineIds.h"
+#include "drawing/common/Utilities.h"
+#include "drawing/document/Document.h"
+#include "drawing/wrappers/DrawingWrappers.h"
+#include "edigeo/Reader.h"
+#include "edigeo/representation/Aspect.h"
+#include "platform/EventLoop.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDialog>
+#include <QFile>
+#include <QFileInfo>
+#include <QProgressBar>
+#include <QTimer>
+
+TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner)
+{
+    MainForm = this;
+    BuildControls();
+    BuildActions();
+    BuildMenus();
+    BuildToolBar();
+    BuildNavigationButtons();
+    navBar->BeforeChange = [this](int oldPanel, bool& allow, int newPanel) {
+        navBarPanelActivate(oldPanel, allow, newPanel);
+    };
+    connect(navBar, &NavBar::collapsChange, this, &TMainForm::navBarCollapsChange);
+    connect(navBar, &NavBar::collapsedClick, this, &TMainForm::navBarCollapsedClick);
+    connect(navBar, &NavBar::resized, this, &TMainForm::FormResize);
+    Panel1->installEventFilter(this);
+    connect(cbFicTHF, &QComboBox::activated, this, &TMainForm::cbFicTHFChange);
+    connect(cbSysSource, &QComboBox::activated, this, [this] { cbSysSourceChange(); });
+
+    // 2. Nothing of the workspace exists yet.
+    Closing = 0;
+    V = nullptr;
+    // 3. The CAD view window: handler list, command registry, layer window,
+    // references, the engine loaded and initialised.
+    G = new TFormG(this);
+    // 4-5. The document, with its engine window in Panel1.
+    V = new cV(this);
+    V->CreateWindowAndDrawing(Panel1, 0, 0, Panel1->width(), Panel1->height(), 0);
+    // 6. The property window in PanProp.
+    PropWnd.Create(PanProp, 0, 20, PanProp->width(), PanProp->height() - 30);
+    lcWndSetPropwin(V->GetWindow(), PropWnd.GetHandle());
+    PropWnd.Update(1);
+    // 7-8. The engine settings and the grid.
+    SetDrawingDefaults();
+    // 9-10. A new empty drawing.
+    V->ProgressBar = Jauge;
+    V->NewDrawing(QString());
+    // 11. The controls of the CAD view window and the status bar.
+    V->ProgressBar = G->Jauge;
+    V->StatusBar = stBar;
+    V->TopDock = G->dTop;
+    V->DockToolBar = G->dTop;
+    V->PropertyPanel = G->PanProp;
+    V->CommandPanel = G->PanCmd;
+    // 12.
+    setWindowTitle(kProductName + QStringLiteral(" :   Sans Nom  "));
+    // 13. The reader (and its batch window); its readings set this caption.
+    Reader = std::make_unique<cEDIGEO>();
+    EdigeoReader = Reader.get();
+    Reader->ProgressFeedback->MainWindow = this;
+    Reader->ReadNomenclature(ProgramFolder());
+    // 14. The representation window with the default table and prototype.
+    Aspect = new TAspect(this);
+    Aspect->LoadDefaultRepresentation();
+    // 15.
+    navBar->SetActivePanel(0);
+    navBar->SetCollapsedCaption(navBar->Caption(navBar->ActivePanel()));
+    // 16.
+    ApplicationHelpFile = ProgramFolder() + QStringLiteral("Velquen.hlp");
+    // 17.
+    RenameLegacySettings();
+    // 18.
+    FillSystemCombo(cbSysSource, V->Conversion);
+    FillSystemCombo(cbSysDest, V->Conversion);
+    // 19.
+    V->ForwardToMainView(10, LC_EVENT_SELECTION, ToEventCallback(&TMainForm::OnSelectionEvent), 0);
+    // 20.
+    navBar->SetActivePanel(0);
+
+    WorkspaceServices.Help = &help_;
+    MainWindowService = &selection_;
+    FormCreate();
+}
+
+TMainForm::~TMainForm()
+{
+    FreeWindows();
+    if (WorkspaceServices.Help == &help_)
+        WorkspaceServices.Help = nullptr;
+    if (MainWindowService == &selection_)
+        MainWindowService = nullptr;
+    // The CAD view window goes first: it frees the document and the engine,
+    // whose widgets Panel1 and PanProp still hold.
+    delete G;
+    G = nullptr;
+    if (MainForm == this)
+        MainForm = nullptr;
+}
+
+void TMainForm::SetDrawingDefaults()
+{
+    lcPropPutInt(V->GetDrawing(), LC_PROP_DRW_VALUE_429, 35);
+    lcPropPutFloat(V->GetDrawing(), LC_PROP_DRW_REAL_430, 2.0);
+    lcPropPutBool(0, LC_PROP_G_SWITCH_65, 0);
+    lcPropPutBool(0, LC_PROP_G_SWITCH_61, 0);
+    lcPropPutBool(0, LC_PROP_G_SWITCH_42, 1);
+    V->GetView().SetGridVisible(false);
+}
+
+void TMainForm::RenameLegacySettings()
+{
+    const struct {
+        const char* from;
+        const char* to;
+    } moves[] = {{"/ParamMIFMID.INI", "/ParamMIFMID.MFI"}, {"/ParamSHAPE.INI", "/ParamSHAPE.SHI"}};
+    for (const auto& move : moves) {
+        const QString target = SettingsFolder + QLatin1String(move.to);
+        if (!QFileInfo::exists(target) && !QFileInfo(target).isSymLink())
+            QFile::rename(SettingsFolder + QLatin1String(move.from), target);
+    }
+}
+
+void TMainForm::FormCreate()
+{
+    FormResize();
+}
+
+void TMainForm::FormResize()
+{
+    if (!V || V->GetWindow() == 0 || Closing != 0)
+        return;
+    lcWndResize(V->GetWindow(), 0, 0, Panel1->width(), Panel1->height());
+    PropWnd.Resize(0, 20, PanProp->width(), PanProp->height() - 30);
+    lcWndSetPropwin(V->GetWindow(), PropWnd.GetHandle());
+    PropWnd.Update(1);
+}
+
+void TMainForm::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    FormResize();
+}
+
+bool TMainForm::HasExchanges() const
+{
+    return Reader && !Reader->ExchangePaths.isEmpty();
+}
+
+void TMainForm::FormActivate()
+{
+    // The selection dialog and its reading are running: an activation they
+    // cause waits for their end (a reading keeps the engine's events off).
+    if (selectionRunning_) {
+        activationHeld_ = true;
+        return;
+    }
+    lcEventsEnable(1);
+    if (!isVisible()) {
+        Panel1->hide();
+        show();
+        Panel1->show();
+        return;
+    }
+    const bool loaded = HasExchanges();
+    if (loaded) {
+        tMIFMID->setEnabled(true);
+        tDXFParLot->setEnabled(true);
+        if (Reader->GetMode() == 1)
+            for (QAction* action : {tShape, tDXF, tVEC, tWKT, tKML})
+                action->setEnabled(true);
+    } else {
+        for (QAction* action : {tMIFMID, tShape, tDXF, tVEC, tDXFParLot, tWKT, tGXT, tKML})
+            action->setEnabled(false);
+    }
+    repaint();
+    platform::ProcessPendingEvents();
+    if (isVisible()) {
+        repaint();
+        platform::ProcessPendingEvents();
+    }
+    // The activation that follows the closing of the selection dialog would
+    // open it again at once: only a later activation, once the window has
+    // been left, does.
+    // Nor does one that comes while the window closes.
+    if (BatchEntryRunning == 0 && !HasExchanges() && !awaitingDeactivation_ && !selectionRunning_
+        && !closeQueried_ && !closeDeferred_)
+        FicAjouteExecute();
+}
+
+bool TMainForm::event(QEvent* event)
+{
+    const bool handled = QMainWindow::event(event);
+    if (event->type() == QEvent::WindowActivate) {
+        ++activating_;
+        FormActivate();
+        --activating_;
+        if (activating_ == 0 && closeDeferred_) {
+            closeDeferred_ = false;
+            QTimer::singleShot(0, this, &QWidget::close);
+        }
+    }
+    else if (event->type() == QEvent::WindowDeactivate && !selectionRunning_)
+        awaitingDeactivation_ = false;
+    return handled;
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event)
+{
+    // Panel1 fills the drawing area: the engine window follows it.
+    if (watched == Panel1 && event->type() == QEvent::Resize)
+        FormResize();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TMainForm::FreeWindows()
+{
+    delete SqlInstance.data();
+    delete ShapeInstance.data();
+    delete IslandInstance.data();
+    delete Aspect;
+    if (Reader) {
+        Reader.reset();
+        EdigeoReader = nullptr;
+    }
+}
+
+bool TMainForm::FormCloseQuery()
+{
+    closeQueried_ = true;
+    SetWaitCursor(1);
+    FreeWindows();
+    Closing = 1;
+    SetWaitCursor(0);
+    return true;
+}
+
+void TMainForm::FormClose()
+{
+    emit Closed();
+}
+
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    // The activation runs pending events while Qt still holds the window
+    // that had the focus (the reader's progress window, which the close
+    // frees): the close waits for the activation's end.
+    if (activating_ > 0) {
+        closeDeferred_ = true;
+        event->ignore();
+        return;
+    }
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    FormClose();
+}
+
+void TMainForm::cSelectionLink::SetJaugePosition(int position)
+{
+    window_.Jauge->setValue(position);
+}
+
+int FillSystemCombo(QComboBox* combo, GeoConversion::CConversion& conversion)
+{
+    GeoConversion::SystemList list;
+    const int count = FillSystemList(conversion, list);
+    combo->clear();
+    for (const GeoConversion::SystemListItem& item : list)
+        combo->addItem(item.text, item.object);
+    return count;
+}

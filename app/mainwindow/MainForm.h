@@ -1,0 +1,322 @@
+#pragma once
+// MainForm.h: TMainForm, the main window. Its construction builds the CAD
+// workspace (the CAD view window, the drawing document with its engine window
+// in Panel1 and the engine's property window in PanProp, the reader, the
+// representation window, the coordinate-system lists, the selection
+// handler); its activation enables the export commands by what is loaded and
+// opens the exchange-selection dialog when nothing is; its commands open and
+// clear exchanges, drive the engine's zoom, measure and selection commands,
+// start the exporters and the batch run. The window's construction,
+// activation and shutdown are in MainForm.cpp, its controls in
+// MainLayout.cpp, its actions, menus and toolbar in MainActions.cpp, its
+// commands in MainCommands.cpp and its coordinate-system lists in
+// CoordinatePanel.cpp.
+#include "app/mainwindow/MainStatusBar.h"
+
+#include "drawing/common/CoordConversion.h"
+#include "drawing/document/WorkspaceServices.h"
+#include "edigeo/MainWindowService.h"
+#include "platform/FileDialogs.h"
+
+#include "engine/lcapi.h"
+
+#include <QDialog>
+#include <QMainWindow>
+#include <QPointer>
+
+#include <cstdint>
+#include <memory>
+
+class NavBar;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QDialog;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QMenuBar;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QSplitter;
+class QTabWidget;
+class QTimer;
+class QToolBar;
+class QToolButton;
+class cEDIGEO;
+
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+public:
+    // The client area before the window is maximised.
+    static constexpr int kClientWidth = 1216;
+    static constexpr int kClientHeight = 641;
+
+    // Builds the workspace in the construction's twenty steps (see
+    // MainForm.cpp), then FormCreate. The window is not shown.
+    explicit TMainForm(QWidget* owner = nullptr);
+    // Frees what the close query has not freed, then the CAD view window
+    // (which frees the document and the engine) before the panels that hold
+    // the engine's widgets.
+    ~TMainForm() override;
+    TMainForm(const TMainForm&) = delete;
+    TMainForm& operator=(const TMainForm&) = delete;
+
+    // ---- Construction, activation, shutdown (MainForm.cpp)
+    void FormCreate();
+    // The engine window follows Panel1, the property window PanProp; nothing
+    // without a document window or once the window is closing.
+    void FormResize();
+    // Events on; a hidden window is shown and nothing more; otherwise the
+    // export commands follow what is loaded and, with nothing loaded and no
+    // batch entry running, the exchange-selection dialog opens (not again
+    // for the activation that follows its closing, never while it is up).
+    void FormActivate();
+    // Frees the export, island and representation windows and the reader;
+    // the window is closing from then on. Always allows the close.
+    bool FormCloseQuery();
+    // The window closed: Closed is emitted; the start-up frees the window.
+    void FormClose();
+
+    // ---- Commands (MainCommands.cpp)
+    void FicNewExecute();
+    void FicAjouteExecute();
+    void FicQuitteExecute();
+    void FicListeThfExecute();
+    void FicSaveDXFExecute();
+    void MenuDeselectExecute();
+    void ModeleExecute();
+    void MLancerExecute();
+    void OutilPrefExecute();
+    void OTableLayerExecute();
+    void tRepresentationExecute();
+    void oDistanceExecute();
+    void oSurfaceExecute();
+    void oSelByPolyExecute();
+    void tMIFMIDExecute();
+    void tShapeExecute();
+    void tFiltreExecute();
+    void tDXFExecute();
+    void tVECExecute();
+    void tDXFParLotExecute();
+    void tWKTExecute();
+    void tKMLExecute();
+    void ZAllExecute();
+    void ZplusExecute();
+    void ZmoinsExecute();
+    void ZFenExecute();
+    void ZPrevExecute();
+    void ZoomSelectExecute();
+    void APropos1Click();
+    void Aide3Click();
+    void navBarPanelActivate(int oldPanel, bool& allow, int newPanel);
+    void navBarCollapsChange();
+    void navBarCollapsedClick();
+    void cbFicTHFChange(int index);
+    void AdvGlowButton29Click();
+    void Button1Click();
+    void Button5Click();
+    void Button16Click();
+    void Button7Click();
+    // Hides the representation window, then the shapefile, MIF/MID and SQL
+    // export windows that exist.
+    void HideExportForms();
+
+    // ---- Coordinate-system lists (CoordinatePanel.cpp)
+    // Selects in the list the first item holding the loaded exchanges'
+    // projection label and makes that label the conversion's source.
+    void SelectLotSystem(QComboBox* list);
+    void cbSysSourceChange();
+
+    // ---- Selection information (the information panel): the handler of
+    // the engine's selection event, registered as (10, 23, any window).
+    static int32_t OnSelectionEvent(LcHandle drawing, int32_t word1, int32_t word2, int32_t word3, int32_t word4,
+                                    int32_t word5);
+
+    // Runs engine command n in the document's window (parameter 0); nothing
+    // without a document window.
+    void RunEngineCommand(int32_t command);
+    // The reader's exchange list holds at least one entry.
+    bool HasExchanges() const;
+
+    // Set when the close query accepted the close; resizing does nothing then.
+    int Closing = 0;
+
+    // The reader of the program, made by the construction, freed by the close query.
+    std::unique_ptr<cEDIGEO> Reader;
+
+    // ---- Controls (MainLayout.cpp)
+    QWidget* dTop = nullptr;
+    QToolBar* AdvToolBar2 = nullptr;
+    QToolBar* AdvToolBar1 = nullptr;
+    NavBar* navBar = nullptr;
+    QWidget* navInfo = nullptr;
+    QWidget* navTHF = nullptr;
+    QWidget* navCoord = nullptr;
+    QWidget* navRecon = nullptr;
+    QWidget* navTools = nullptr;
+    QSplitter* AdvSplitter1 = nullptr;
+    QWidget* Panel1 = nullptr;
+    QWidget* PanProp = nullptr;
+    QWidget* PanelJauge = nullptr;
+    QProgressBar* Jauge = nullptr;
+    QLabel* JaugeLabel = nullptr;
+    cMainStatusBar* stBar = nullptr;
+    QTimer* gTimer = nullptr;
+    QMenuBar* MainMenu1 = nullptr;
+    QMenu* Popup = nullptr;
+    QObject* ActionList1 = nullptr;
+    platform::FileDialogRequest OpenDialog1;
+    platform::FileDialogRequest OpenDialog2;
+    platform::FileDialogRequest SaveDialog1;
+    platform::FileDialogRequest SaveDialog2;
+    platform::FileDialogRequest SaveParLot;
+
+    // Panel "Informations"
+    QPushButton* bActive = nullptr;
+    QListWidget* clbInfo = nullptr;
+    QToolButton* zSelect = nullptr;
+    QCheckBox* zAuto = nullptr;
+    QTabWidget* pcInfo = nullptr;
+    QWidget* tsInfo = nullptr;
+    QWidget* tsGeometrie = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+    QPlainTextEdit* MemoGeo = nullptr;
+    // Panel "Fichiers chargés"
+    QComboBox* cbFicTHF = nullptr;
+    QToolButton* bDeselectTHF = nullptr;
+    QPlainTextEdit* Memo2 = nullptr;
+    // Panel "Système de Coordonnées"
+    QComboBox* cbSysSource = nullptr;
+    QComboBox* cbSysDest = nullptr;
+    QCheckBox* ckConvert = nullptr;
+    QPushButton* Button17 = nullptr;
+
+    // ---- Actions (MainActions.cpp), in the order of their table
+    QAction* FicNew = nullptr;
+    QAction* FicAjoute = nullptr;
+    QAction* FicListeThf = nullptr;
+    QAction* FicQuitte = nullptr;
+    QAction* FicSaveDXF = nullptr;
+    QAction* ZAll = nullptr;
+    QAction* Zplus = nullptr;
+    QAction* Zmoins = nullptr;
+    QAction* ZFen = nullptr;
+    QAction* ZPrev = nullptr;
+    QAction* ZoomSelect = nullptr;
+    QAction* MenuDeselect = nullptr;
+    QAction* MenuInfo = nullptr;
+    QAction* OutilPref = nullptr;
+    QAction* OTableLayer = nullptr;
+    QAction* tRepresentation = nullptr;
+    QAction* oDistance = nullptr;
+    QAction* oSurface = nullptr;
+    QAction* oSelByPoly = nullptr;
+    QAction* tMIFMID = nullptr;
+    QAction* tShape = nullptr;
+    QAction* tDXF = nullptr;
+    QAction* tVEC = nullptr;
+    QAction* tDXFParLot = nullptr;
+    QAction* tWKT = nullptr;
+    QAction* tKML = nullptr;
+    QAction* tFiltre = nullptr;
+    QAction* Modele = nullptr;
+    QAction* MLancer = nullptr;
+    QAction* FicSaveDWG = nullptr;
+    QAction* ZoomLoupe = nullptr;
+    QAction* ZoomNav = nullptr;
+    QAction* zLayerOrdre = nullptr;
+    QAction* Visibilite = nullptr;
+    QAction* TDico = nullptr;
+    QAction* oSelByDist = nullptr;
+    QAction* oSelBySurf = nullptr;
+    QAction* tGXT = nullptr;
+    QAction* MAssemble = nullptr;
+    QAction* AttGest = nullptr;
+    QAction* Aide = nullptr;
+    QAction* AideIndex = nullptr;
+    QAction* Action1 = nullptr;
+    QAction* Action2 = nullptr;
+    QAction* _CadExec = nullptr;
+
+signals:
+    // The window has closed (FormClose).
+    void Closed();
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildControls();
+    void BuildActions();
+    void BuildMenus();
+    void BuildToolBar();
+    void BuildNavigationButtons();
+    // The representation, export and island windows and the reader, each
+    // when present (the close query, or the destructor when none ran).
+    void FreeWindows();
+    // The engine settings of a new main drawing: drawing 429 := 35, 430 :=
+    // 2.0, engine-wide 65 and 61 false, 42 true, the grid off.
+    void SetDrawingDefaults();
+    // Moves the legacy parameter files of the settings folder to their new
+    // names when those are free.
+    void RenameLegacySettings();
+
+    // The application's help, for the engine's help event.
+    class cMainHelp : public cHelpViewer {
+    public:
+        explicit cMainHelp(TMainForm& window) : window_(window) {}
+        void ShowContext(int32_t) override { window_.Aide3Click(); }
+
+    private:
+        TMainForm& window_;
+    };
+    cMainHelp help_{*this};
+
+    // What the exchange-selection dialog asks of the main window: the
+    // position of Jauge, and the batch command.
+    class cSelectionLink : public cMainWindowService {
+    public:
+        explicit cSelectionLink(TMainForm& window) : window_(window) {}
+        void SetJaugePosition(int position) override;
+        void MLancerExecute() override { window_.MLancerExecute(); }
+
+    private:
+        TMainForm& window_;
+    };
+    cSelectionLink selection_{*this};
+
+    // Activation guards: a selection dialog is up (or its reading runs); an
+    // activation came meanwhile; the dialog closed and the window has not
+    // been left since.
+    bool selectionRunning_ = false;
+    bool activationHeld_ = false;
+    bool awaitingDeactivation_ = false;
+    // The close query has begun: no activation opens the dialog any more.
+    bool closeQueried_ = false;
+    // Activations being handled; a close that came meanwhile.
+    int activating_ = 0;
+    bool closeDeferred_ = false;
+};
+
+// Fills a combo box with the systems of the conversion library
+// (FillSystemList), each item's data the system's index; answers the
+// library's count.
+int FillSystemCombo(QComboBox* combo, GeoConversion::CConversion& conversion);
+
+// ---- Globals of the main window
+inline TMainForm* MainForm = nullptr;
+// 1 while the information panel follows the engine's selection.
+inline int32_t InfoFollowsSelection = 1;
+// 1 while the batch run processes an entry.
+inline int32_t BatchEntryRunning = 0;
+// The export windows: shapefile and SQL from their first use to the close
+// query (MIF/MID is FMIFMID of export_gis/mif/ during its modal use); the
+// island window while panel 3 shows.
+inline QPointer<QDialog> ShapeInstance;
+inline QPointer<QDialog> SqlInstance;
+inline QPointer<QWidget> IslandInstance;

@@ -1,0 +1,27 @@
+# app_tests.cmake: the window tests drive the real engine, reader and
+# conversion library of the program folder with Qt's test events; the
+# start-up tests also run the real program and a probe of the application
+# object (tools/ExceptionProbe.cpp, not a test).
+find_package(Qt6 REQUIRED COMPONENTS Test)
+list(APPEND VQ_TEST_LIBS Qt6::Test)
+
+add_executable(velquen_exception_probe ${CMAKE_CURRENT_LIST_DIR}/tools/ExceptionProbe.cpp)
+target_link_libraries(velquen_exception_probe PRIVATE velquen_app)
+set_target_properties(velquen_exception_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VELQUEN_TEST_BIN_DIR})
+
+function(velquen_app_tests_extra target)
+  add_dependencies(${target} velquen velquen_exception_probe)
+  velquen_needs_program_libraries(${target})
+  target_compile_definitions(${target} PRIVATE
+    VELQUEN_TEST_EXECUTABLE="$<TARGET_FILE:velquen>"
+    VELQUEN_TEST_EXCEPTION_PROBE="$<TARGET_FILE:velquen_exception_probe>")
+endfunction()
+
+# The picture of the main window after the end-to-end reading, for review
+# (not a test): velquen_main_window_grab <picture.png>.
+add_executable(velquen_main_window_grab ${CMAKE_CURRENT_LIST_DIR}/tools/MainWindowGrab.cpp)
+target_link_libraries(velquen_main_window_grab PRIVATE velquen_app)
+set_target_properties(velquen_main_window_grab PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VELQUEN_TEST_BIN_DIR})
+velquen_test_definitions(velquen_main_window_grab)
+add_dependencies(velquen_main_window_grab velquen_data)
+velquen_needs_program_libraries(velquen_main_window_grab)
