@@ -223,7 +223,8 @@ int main(int argc, char** argv)
     if (!StartEngine())
         return 1;
     QTemporaryDir scratch;
-    const std::vector<Sheet> sheets = FindSheets(scratch.path());
+    const std::vector<Sheet> sheets =
+        SmallestInSmokeRun(FindSheets(scratch.path()), [](const Sheet& s) { return ExchangeBytes(s.thf); });
     std::map<std::string, qint64> entities;
     for (const Sheet& s : sheets)
         entities[s.name] = 0;
@@ -232,22 +233,20 @@ int main(int argc, char** argv)
     for (const Sheet& s : sheets) {
         benchmark::RegisterBenchmark(("ReadAndExport/" + s.name).c_str(), ReadAndExport, &s, scratch.path(),
                                      &entities[s.name])
-            ->Unit(benchmark::kMillisecond);
+            ->Unit(benchmark::kMillisecond)->Apply(OnceInSmokeRun);
         benchmark::RegisterBenchmark(("Ogr2ogr/" + s.name).c_str(), Ogr2ogrDxf, &s, scratch.path())
-            ->Unit(benchmark::kMillisecond);
+            ->Unit(benchmark::kMillisecond)->Apply(OnceInSmokeRun);
         if (s.name.rfind(kCommune, 0) == 0)
             commune.push_back(&s);
     }
     if (!commune.empty()) {
         benchmark::RegisterBenchmark("PerExchange/25354", ReadAndExportPerExchange, commune, scratch.path(),
                                      &entities["25354"])
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("Ogr2ogr/25354", Ogr2ogrAll, commune, scratch.path())->Unit(benchmark::kMillisecond);
+            ->Unit(benchmark::kMillisecond)->Apply(OnceInSmokeRun);
+        benchmark::RegisterBenchmark("Ogr2ogr/25354", Ogr2ogrAll, commune, scratch.path())->Unit(benchmark::kMillisecond)->Apply(OnceInSmokeRun);
     }
-    benchmark::Initialize(&argc, argv);
     SideBySide reporter(sheets, entities);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    const int code = RunRegisteredBenchmarks(argc, argv, &reporter);
     StopEngine();
-    return 0;
+    return code;
 }

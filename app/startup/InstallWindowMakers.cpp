@@ -3,7 +3,10 @@
 
 #include "app/WindowMakers.h"
 #include "batch/BatchWindow.h"
+#include "app/mainwindow/MainForm.h"
+#include "edigeo/Reader.h"
 #include "export_gis/mif/FMIFMID.h"
+#include "export_other/dxf/FormDXF.h"
 
 void InstallWindowMakers()
 {
@@ -13,4 +16,8 @@ void InstallWindowMakers()
     installed = true;
     InstallBatchWindow(); // TFRecord, the reader's batch window (batch/)
     WindowMakers.MifMid = &ShowMifMidWindow; // TFMIFMID (export_gis/mif/)
+    WindowMakers.Dxf = [](QWidget* owner, bool oneFilePerExchange) -> QDialog* { // TFormDXF (export_other/dxf/)
+        return MakeDxfWindow(EdigeoReader, owner, oneFilePerExchange);
+    };
+    DxfInfoFollowsSelection = &InfoFollowsSelection;
 }
