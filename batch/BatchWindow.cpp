@@ -452,9 +452,9 @@ void TFRecord::closeEvent(QCloseEvent* event)
 
 bool TFRecord::eventFilter(QObject* watched, QEvent* event)
 {
-    // The model-editing MIF/MID window closed or hidden: readings take
-    // place again.
-    if (watched == BatchMifMidInstance && event->type() == QEvent::Hide)
+    // The model-editing MIF/MID window closed or hidden (not minimised):
+    // readings take place again.
+    if (watched == BatchMifMidInstance && event->type() == QEvent::Hide && !event->spontaneous())
         Reader.EndModelEditing();
     return QDialog::eventFilter(watched, event);
 }

@@ -71,9 +71,11 @@ public:
     // cannot be read.
     int LoadChain(const QString& path);
 
-    // The exchanges found in the folder part of path (up to its last "/"):
-    // each .THF file as its path, each .THF member of a .BZ2 archive as
-    // archive + "|-->" + member, appended to lbFic.
+    // The exchanges found in the folder part of path (up to its last "/"),
+    // its entries in name order: each .THF file as its path, each .THF
+    // member of a .BZ2 archive as archive + "|-->" + member, appended to
+    // lbFic. With ckJauge ticked the progress window's first label counts
+    // the entries gone through ("Recherche : 3").
     void SearchFolder(const QString& path);
     // The exchanges of every direct sub-folder of folder (the selection
     // dialog's folder scan) appended to lbFic; answers how many.

@@ -5,6 +5,7 @@
 #include "batch/BatchWindow.h"
 
 #include "batch/ModelFile.h"
+#include "drawing/common/ProgressWindow.h"
 #include "drawing/common/Utilities.h"
 #include "drawing/document/Document.h"
 #include "drawing/document/WorkspaceServices.h"
@@ -15,6 +16,7 @@
 #include "platform/Messages.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -165,8 +167,12 @@ int TFRecord::LoadModel(const QString& path)
         AddReportLine(QStringLiteral("Fichier ") + path + QStringLiteral(" non trouvé"));
         return 0;
     }
+    // An exchange or an archive opened as a model is the one entry; its
+    // content is not model text (an archive may be large), so it is not read.
+    const QString extension = ModelExtension(path).toUpper();
+    const bool exchange = extension == QLatin1String(".THF") || extension == QLatin1String(".BZ2");
     QStringList lines;
-    if (!ReadModelLines(path, lines)) {
+    if (!exchange && !ReadModelLines(path, lines)) {
         ShowError(CannotReadText(path));
         return -1;
     }
@@ -174,9 +180,7 @@ int TFRecord::LoadModel(const QString& path)
     aeFiltre->setEnabled(false);
     ckJauge->setChecked(true);
     ckInVisible->setChecked(false);
-
-    const QString extension = ModelExtension(path).toUpper();
-    if (extension == QLatin1String(".THF") || extension == QLatin1String(".BZ2")) {
+    if (exchange) {
         AddEntry(extension == QLatin1String(".BZ2") ? path + kAllMembers : path);
         UpdateFileCount();
         return 0;
@@ -321,11 +325,25 @@ void TFRecord::ApplyModelLine(const QString& line, bool& isModel)
 void TFRecord::SearchFolder(const QString& path)
 {
     const qsizetype slash = path.lastIndexOf(u'/');
-    const QString folder = slash < 0 ? QStringLiteral(".") : path.left(slash + 1);
-    std::vector<stExchangeItem> items;
-    ListFolder(folder, items);
-    for (const stExchangeItem& item : items)
-        AddEntry(item.archive.isEmpty() ? item.path : item.archive + QStringLiteral("|-->") + item.path);
+    const QDir folder(slash < 0 ? QStringLiteral(".") : path.left(slash + 1));
+    const QFileInfoList entries =
+        folder.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+    int count = 0;
+    for (const QFileInfo& entry : entries) {
+        ++count;
+        if (!entry.isDir()) {
+            const QString file = folder.filePath(entry.fileName());
+            const QString extension = ModelExtension(file).toUpper();
+            if (extension == QLatin1String(".THF"))
+                AddEntry(file);
+            else if (extension == QLatin1String(".BZ2"))
+                for (const QString& member : ThfMembersOf(file))
+                    AddEntry(file + QStringLiteral("|-->") + member);
+        }
+        if (ckJauge->isChecked() && Reader.Progress)
+            Reader.Progress->SetLabel1(QStringLiteral("Recherche : ") + QString::number(count));
+        QCoreApplication::processEvents();
+    }
     UpdateFileCount();
 }
 

@@ -4,6 +4,8 @@
 // model text of the export windows.
 #include "tests/batch/BatchFixture.h"
 
+#include "drawing/common/ProgressWindow.h"
+
 using namespace batchfixture;
 
 using LoadModel = batchfixture::BatchTest;
@@ -39,6 +41,9 @@ TEST_F(LoadModel, ReadingLinesByTheirExtension)
               (QStringList{QStringLiteral("/d/a.BZ2|>"), sheet + QStringLiteral("|>"), QStringLiteral("/d/E000AB01.THF"),
                            QStringLiteral("/d/lots.2020/feuille*"), QStringLiteral("/d/E000AB01.THF")}));
     EXPECT_EQ(window->Label1->text(), QString::number(entries.size()) + QStringLiteral(" Fichier(s) Sélectionnés"));
+    // The four entries of the folder were counted in the progress window.
+    ASSERT_NE(reader->Progress, nullptr);
+    EXPECT_EQ(reader->Progress->Label1->text(), QStringLiteral("Recherche : 4"));
 }
 
 TEST_F(LoadModel, FolderAndSeriesLinesOutsideARun)
