@@ -11,12 +11,19 @@ set_target_properties(velquen_exception_probe PROPERTIES RUNTIME_OUTPUT_DIRECTOR
 
 function(velquen_app_tests_extra target)
   add_dependencies(${target} velquen velquen_exception_probe)
-  foreach(lib velquen_engine velquen_conv velquen_archive)
-    if(TARGET ${lib})
-      add_dependencies(${target} ${lib})
-    endif()
-  endforeach()
+  velquen_needs_program_libraries(${target})
   target_compile_definitions(${target} PRIVATE
     VELQUEN_TEST_EXECUTABLE="$<TARGET_FILE:velquen>"
     VELQUEN_TEST_EXCEPTION_PROBE="$<TARGET_FILE:velquen_exception_probe>")
 endfunction()
+
+# The picture of the main window after the end-to-end reading, for review
+# (not a test): velquen_main_window_grab <picture.png>.
+add_executable(velquen_main_window_grab ${CMAKE_CURRENT_LIST_DIR}/tools/MainWindowGrab.cpp)
+target_link_libraries(velquen_main_window_grab PRIVATE velquen_app)
+set_target_properties(velquen_main_window_grab PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VELQUEN_TEST_BIN_DIR})
+target_compile_definitions(velquen_main_window_grab PRIVATE
+  VELQUEN_TEST_PROGRAM_DIR="${VELQUEN_PROGRAM_DIR}"
+  VELQUEN_TESTDATA_DIR="${VELQUEN_SHARED_TESTDATA}")
+add_dependencies(velquen_main_window_grab velquen_data)
+velquen_needs_program_libraries(velquen_main_window_grab)
