@@ -1,26 +1,42 @@
 #pragma once
-// BatchWindow.h: TFRecord, the batch window: the file list of the model
-// being edited or run (lbFic), which the reader also fills with every
-// exchange it reads, and the report of the batch entry being run.
+// BatchWindow.h: TFRecord, the batch window "Enregistrement de modèles":
+// the user composes a model (reading mode and options on "Mode", the
+// exchanges on "Fichiers", the export on "Export"), saves and opens models
+// (.MDL), and composes chains of models (.MDC) on "==>  Enchainement". Its
+// controls are also the parameters of a batch run: every entry of a run is
+// first loaded into them. The reader creates it (no owner), appends every
+// exchange it reads to lbFic, and sends the report lines of a batch entry.
+// Closing only hides it.
 #include "edigeo/BatchWindowService.h"
+#include "platform/FileDialogs.h"
 
 #include <QDialog>
+#include <QStringList>
 
+#include <cstdint>
 #include <memory>
 
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
 class QFile;
+class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
-class QGroupBox;
 class QPushButton;
 class QRadioButton;
+class QTabWidget;
+class QToolButton;
+class TFMIFMID;
 
 class TFRecord : public QDialog, public cBatchWindowService {
     Q_OBJECT
 public:
     // reader: the reader that owns the window (it describes the listed
-    // exchanges); it must outlive the window.
+    // exchanges and takes the reading options of the models); it must
+    // outlive the window.
     explicit TFRecord(cEDIGEO& reader, QWidget* owner = nullptr);
     ~TFRecord() override;
 
@@ -37,12 +53,86 @@ public:
     void EndReport();
     bool ReportOpen() const;
 
+    // ---- Models and chains (ModelIO.cpp)
+    // Writes the window's settings as a model to path (replacing the file);
+    // outputFolder is the caption of Label2. When it is empty and an export
+    // is chosen, the output-folder dialog opens first, then, still without
+    // a folder, the documents folder is written (with a warning box). False,
+    // after the error box, when the file cannot be written.
+    bool SaveModel(const QString& path, const QString& outputFolder);
+    // Resets the job settings of the window, then reads path into the
+    // window and the reader. 0 for a model (a "Ver" line starting with
+    // "QRX"), a .THF or .BZ2 path, or a missing file; -1 for a file that is
+    // not a model (its lines are applied all the same) or cannot be read.
+    int LoadModel(const QString& path);
+    // Examines a file before it joins lbModele: 3 when path is already
+    // listed, else 0 when its first key is not VERCHAINE, 2 when one of its
+    // lines has the key LIRE, 1 otherwise; -1 (after the error box) when it
+    // cannot be read.
+    int LoadChain(const QString& path);
+
+    // The exchanges found in the folder part of path (up to its last "/"),
+    // its entries in name order: each .THF file as its path, each .THF
+    // member of a .BZ2 archive as archive + "|-->" + member, appended to
+    // lbFic. With ckJauge ticked the progress window's first label counts
+    // the entries gone through ("Recherche : 3").
+    void SearchFolder(const QString& path);
+    // The exchanges of every direct sub-folder of folder (the selection
+    // dialog's folder scan) appended to lbFic; answers how many.
+    int SelectFolderFiles(const QString& folder);
+
     // 1 when no entry of lbFic equals path exactly, else 0.
     int IsNewFile(const QString& path) const;
     // Label1 shows the count of entries ("3 Fichier(s) Sélectionnés") or
-    // "Aucun Fichier sélectionné"; bSupprime follows.
+    // "Aucun Fichier sélectionné"; bSupprime follows; then lbFicClick.
     void UpdateFileCount();
+    // Clears the nine export radios.
+    void ClearExportChoice();
 
+    // ---- Handlers
+    void FormShow();
+    void PageControl1Change();
+    void FormCloseQuery();
+    void FormClose();
+    void Button5Click();  // "Fermer"
+    void Button1Click();  // "Ajouter fichier"
+    void lbFicClick();
+    void Button2Click();  // "Supprimer"
+    void bSupprimeClick(); // "Supprimer Tout"
+    void Button8Click();  // "Ajouter Repertoire" (files)
+    void Button10Click(); // "Ajouter Série"
+    void Button3Click();  // "&Ouvrir un modèle"
+    void bSauveClick();   // "&Enregistrer"
+    void RepertClick();   // "Répertoire"
+    void Button4Click();  // hidden "MIF MID"
+    void rbMIFMIDClick();
+    void rbShapeClick();
+    void rbDXF12Click();
+    void rbDWG12Click();
+    void FileDLXChange();
+    void FileDLXClickBtn();
+    void eFicParamClickBtn();
+    void aeFiltreClickBtn();
+    void ckFiltreClick();
+    void ckDepartClick();
+    void cbSysDestChange();
+    void Button6Click();  // "Ajouter Modèle"
+    void Button9Click();  // "Ajouter Repertoire" (chain)
+    void Button7Click();  // "Supprimer" (chain)
+    void lbModeleClick();
+    void EncOuvreClick();
+    void SauveChaineClick();
+
+    // ---- Controls
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* TabMode = nullptr;
+    QWidget* TabFichiers = nullptr;
+    QWidget* TabExport = nullptr;
+    QWidget* TabEnchainement = nullptr;
+
+    // Page "Mode"
+    QCheckBox* ckInVisible = nullptr;
+    QCheckBox* ckJauge = nullptr;
     // "Mode de calcul": the reading modes 1, 2 and 3; hidden, so the mode
     // comes from the models; rbNormal is ticked at first, and again by the
     // main window before each interactive reading.
@@ -50,18 +140,136 @@ public:
     QRadioButton* rbNormal = nullptr;
     QRadioButton* rbReduit = nullptr;
     QRadioButton* rbExpress = nullptr;
+    QCheckBox* ckDepart = nullptr;
+    QLabel* LabelDepart = nullptr;
+    QLineEdit* aeDepart = nullptr;
+    QCheckBox* ckForce = nullptr;
+    QCheckBox* ckSouligne = nullptr;
+    QCheckBox* ckConcat = nullptr;
+    QCheckBox* ckCommune = nullptr;
+    QCheckBox* ckDecompose = nullptr;
+    QCheckBox* ckPrecodee = nullptr;
+    QCheckBox* ckNoplan = nullptr;
 
+    // Page "Fichiers"
     QListWidget* lbFic = nullptr;
     QLabel* Label1 = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button8 = nullptr;
+    QPushButton* Button10 = nullptr;
+    QPushButton* Button2 = nullptr;
     QPushButton* bSupprime = nullptr;
 
+    // Page "Export"
+    QGroupBox* GroupBox1 = nullptr;
+    QRadioButton* rbSansExport = nullptr;
+    QRadioButton* rbMIFMID = nullptr;
+    QRadioButton* rbShape = nullptr;
+    QRadioButton* rbDXF12 = nullptr;
+    QRadioButton* rbDXF14 = nullptr;
+    QRadioButton* rbDXF2000 = nullptr;
+    QRadioButton* rbDWG12 = nullptr;
+    QRadioButton* rbDWG14 = nullptr;
+    QRadioButton* rbDWG2000 = nullptr;
+    QButtonGroup* ExportRadios = nullptr;
+    QPushButton* Repert = nullptr;
+    QLabel* Label2 = nullptr;
+    QLineEdit* aeFichier = nullptr;
+    // The three file-name fields, each with its browse button and dialog.
+    QLineEdit* FileDLX = nullptr;
+    QToolButton* FileDLXButton = nullptr;
+    QLineEdit* eFicParam = nullptr;
+    QToolButton* eFicParamButton = nullptr;
+    QCheckBox* ckFiltre = nullptr;
+    QLineEdit* aeFiltre = nullptr;
+    QToolButton* aeFiltreButton = nullptr;
+    QLabel* Label4 = nullptr;
+    QComboBox* cbSysDest = nullptr;
+    QPushButton* Button4 = nullptr;
+
+    // Page "==>  Enchainement"
+    QListWidget* lbModele = nullptr;
+    QLabel* Label3 = nullptr;
+    QPlainTextEdit* Memo2 = nullptr;
+    QPushButton* Button6 = nullptr;
+    QPushButton* Button9 = nullptr;
+    QPushButton* Button7 = nullptr;
+
+    // Bottom panel
+    QPushButton* Button3 = nullptr;
+    QPushButton* bSauve = nullptr;
+    QPushButton* Button5 = nullptr;
+    QPushButton* EncOuvre = nullptr;
+    QPushButton* EncEnr = nullptr;
+
+    // Dialogs
+    platform::FileDialogRequest OpenDialog1;   // exchanges, several at once
+    platform::FileDialogRequest OpenDialog2;   // a model
+    platform::FileDialogRequest SaveDialog1;   // a model
+    platform::FileDialogRequest OpenDialog3;   // a chain
+    platform::FileDialogRequest SaveDialog2;   // a chain
+    platform::FileDialogRequest fd;            // "Répertoire des données"
+    platform::FileDialogRequest FolderDialog2; // "Répertoire de sortie"
+    platform::FileDialogRequest FileDLXDialog;
+    platform::FileDialogRequest eFicParamDialog;
+    platform::FileDialogRequest aeFiltreDialog;
+
+    // The two parameter filters of eFicParam.
+    static const QString kMifParamFilter;   // "Paramètres MIF/MID (*.MFI)|*.MFI"
+    static const QString kShapeParamFilter; // "Paramètres SHAPE FILE (*.SHI)|*.SHI"
+
+    // ---- State that models fill
+    QString CurrentFolder;   // last folder of the output dialog, REPERTOIRE, LIREREP or LIRE+
+    QStringList RunList;     // entries of the current run (MODELE lines append)
+    QStringList SeriesList;  // series folders of the entry being run
+    QString ModelPath;       // the model last opened, proposed by both save dialogs
+    QString DlxFile;         // representation table of the run's exports
+    QString ParamFile;       // parameter file of the run's exports
+    QString InitialFolder;   // where the file fields' dialogs start again after a close
+    QString Folder2, Folder3, Folder4; // output folders of the further exports
+    QString Export2, Export3, Export4; // further export kinds (upper-cased)
+    QString Prefix;
+    int32_t Corel = 0;
+    int32_t OnePerExchange = 0;
+
+    // The batch's own MIF/MID window (made by Button4Click, kept for the
+    // batch exports); null until then.
+    TFMIFMID* BatchMifMidInstance = nullptr;
+
+    // The radio of an export kind ("SANS", "MIF-MID", "DXF14" ...), null
+    // for another text.
+    QRadioButton* ExportRadio(const QString& kind) const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
-    // The description of the selected entry in Memo1.
-    void lbFicClick();
+    // Applies one line of a model (LoadModel step 5); sets isModel for a
+    // "QRX" version line.
+    void ApplyModelLine(const QString& line, bool& isModel);
+    // The lines of the export block of the ticked radio; folder is the
+    // output folder, which the check of the block may fill.
+    QStringList ExportBlock(QString& folder);
+    // An empty output folder: the output-folder dialog, then, still
+    // without one, the documents folder with a warning box.
+    void CheckOutputFolder(QString& folder);
+    // The parameter-file correction of the MIF MID and SHAPE radios.
+    void CorrectParamFile(const QString& extension, const QString& defaultName);
+    void AddEntry(const QString& entry);
+    // The path chosen in the dialog, "" when cancelled; a save dialog's
+    // choice gets its default extension. In the models folder, a save
+    // dialog proposes ModelPath.
+    QString ChoosePath(platform::FileDialogRequest request, bool inModelsFolder = false);
+    // "Supprimer": the selected entry of the list goes once the user agrees.
+    void AskAndDelete(QListWidget* list);
 
     cEDIGEO& Reader;
     std::unique_ptr<QFile> ReportStream;
+    // The user typed into FileDLX: its check waits until the field is left.
+    bool FileDLXTyped = false;
 };
 
 // Installs the maker through which every reader made afterwards creates its
