@@ -1,6 +1,7 @@
 // InstallWindowMakers.cpp: one line per folder that builds windows.
 #include "app/startup/InstallWindowMakers.h"
 
+#include "app/islands/FRecon.h"
 #include "batch/BatchWindow.h"
 
 void InstallWindowMakers()
@@ -10,4 +11,5 @@ void InstallWindowMakers()
         return;
     installed = true;
     InstallBatchWindow(); // TFRecord, the reader's batch window (batch/)
+    InstallIslandWindow(); // TFRecon, the island recognition (app/islands/)
 }

@@ -15,6 +15,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class QProgressBar;
@@ -132,6 +133,9 @@ public:
     cDefinitionsEditor* Proto = nullptr; // the document's definitions editor (cV), owned by Owner
 
     stConversionReport LastConversion;
+    // Called by the conversions after each entity of their set with its
+    // index and the set's count, when set (a window's progress bar).
+    std::function<void(int32_t index, int32_t count)> ConversionProgress;
 
 protected:
     // The construction after the conversion and the two wrappers: the engine
