@@ -230,6 +230,20 @@ TEST_F(Islands, AnsweringNoRemovesTheLayerTheRunMade)
     EXPECT_NE(main->Reader->Classes.FindByKey(QStringLiteral("ILOTS_ESSAI|4")), nullptr) << "the class stays";
 }
 
+TEST_F(Islands, ASelectionInTheDrawingShowsPanel0AndFreesTheWindow)
+{
+    const cDefinition* parcels = main->Reader->Classes.FindByKey(kParcels);
+    ASSERT_NE(parcels, nullptr);
+    const QList<LcHandle> rings = OnLayer(parcels->Layer);
+    ASSERT_FALSE(rings.isEmpty());
+    lcBlockSelectEnt(V->GetModelSpace(), rings.front(), 1);
+    TMainForm::OnSelectionEvent(V->GetDrawing(), int32_t(V->GetModelSpace()), 1, int32_t(rings.front()),
+                                int32_t(V->GetWindow()), 0);
+    EXPECT_EQ(main->navBar->ActivePanel(), 0);
+    EXPECT_TRUE(IslandInstance.isNull());
+    EXPECT_GT(main->clbInfo->count(), 0);
+}
+
 struct MessageCase {
     const char* name;
     const char* layer; // eLayer's text

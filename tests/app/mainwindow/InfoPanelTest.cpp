@@ -196,6 +196,43 @@ TEST_F(InfoPanel, AttributesAfterOneWithoutValueAreShown)
     EXPECT_FALSE(main->Memo1->toPlainText().contains(QStringLiteral("COAR"))) << main->Memo1->toPlainText().toStdString();
 }
 
+// An exchange whose parcels mostly lack their class's first attribute
+// (COAR): their other attributes are listed all the same.
+TEST(InfoPanelArchive, AttributesPastAMissingFirstOneAreListed)
+{
+    platform::ScriptedMessages messages;
+    platform::SetProgramDirOverride(BuildProgramFolder());
+    InstallWindowMakers();
+    UserFoldersScope folders;
+    folders.Setup();
+    BatchEntryRunning = 1;
+    auto main = std::make_unique<TMainForm>();
+    main->Reader->ExchangePaths << QStringLiteral("E0000A01.THF");
+    main->Reader->ExchangeArchives << QStringLiteral(VELQUEN_TESTDATA_DIR
+                                                     "/edigeo/qgiscadastre-13029-0A01/edigeo-130290000A01.tar.bz2");
+    main->Reader->ExchangeStates += u'0';
+    main->Reader->SetMode(1);
+    main->Reader->ReadLots(0);
+    int checked = 0;
+    for (const auto& record : main->Reader->AttributeRecords) {
+        // Parcels, not their labels' records.
+        if (!record->Class || record->Class->LAB != QLatin1String("H_11_4_0") || record->Entities.empty()
+            || record->FindValue(QStringLiteral("IDU")).isEmpty() || !record->FindValue(QStringLiteral("COAR")).isEmpty())
+            continue;
+        main->Memo1->clear();
+        main->ShowObjectAttributes(record.get());
+        const QStringList lines = main->Memo1->toPlainText().split(u'\n');
+        EXPECT_TRUE(lines.contains(QStringLiteral("IDU : ") + record->FindValue(QStringLiteral("IDU"))))
+            << main->Memo1->toPlainText().toStdString();
+        EXPECT_TRUE(lines.contains(QStringLiteral("INDP : ") + record->GetValue(QStringLiteral("INDP"))));
+        if (++checked == 20)
+            break;
+    }
+    EXPECT_EQ(checked, 20);
+    main.reset();
+    BatchEntryRunning = 0;
+}
+
 TEST_F(InfoPanel, TheGeometryPageListsTheRingsVertices)
 {
     const cAttribut* parcel = Parcel();
