@@ -20,3 +20,10 @@ function(velquen_app_tests_extra target)
     VELQUEN_TEST_EXECUTABLE="$<TARGET_FILE:velquen>"
     VELQUEN_TEST_EXCEPTION_PROBE="$<TARGET_FILE:velquen_exception_probe>")
 endfunction()
+
+# The maker of the main window panels' pictures for review (not a test).
+add_executable(velquen_panels_demo ${CMAKE_CURRENT_LIST_DIR}/tools/PanelsDemo.cpp)
+target_link_libraries(velquen_panels_demo PRIVATE velquen_app)
+set_target_properties(velquen_panels_demo PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VELQUEN_TEST_BIN_DIR})
+velquen_test_definitions(velquen_panels_demo)
+add_dependencies(velquen_panels_demo velquen_data)
