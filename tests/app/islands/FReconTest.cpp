@@ -110,8 +110,9 @@ TEST_F(Islands, TheWindowDocksItsPanelAndListsTheSurfaceClasses)
     }
     EXPECT_TRUE(keys.contains(kParcels));
     for (cDefinition* definition : main->Reader->Classes.InKeyOrder())
-        if (definition->Model && definition->Model->Kind == 4)
+        if (definition->Model && definition->Model->Kind == 4) {
             EXPECT_TRUE(keys.contains(definition->GetKey()));
+        }
 
     Tick(kParcels);
     EXPECT_EQ(window->Label2->text(), QStringLiteral("1 layers sélectionnés"));
@@ -242,6 +243,23 @@ TEST_F(Islands, ASelectionInTheDrawingShowsPanel0AndFreesTheWindow)
     EXPECT_EQ(main->navBar->ActivePanel(), 0);
     EXPECT_TRUE(IslandInstance.isNull());
     EXPECT_GT(main->clbInfo->count(), 0);
+}
+
+// The engine refuses every new layer while it lives.
+LcHandle RefuseLayer(LcHandle, LcText, LcText, LcHandle, int32_t)
+{
+    return 0;
+}
+
+TEST_F(Islands, ALayerTheEngineRefusesIsReported)
+{
+    EntryPointSwap<decltype(&RefuseLayer)> refuse("lcDrwAddLayer", &RefuseLayer);
+    Tick(kParcels);
+    window->eLayer->setText(QStringLiteral("ILOTS_REFUSES"));
+    window->BitBtn1->click();
+    EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("Impossible d'utiliser ce Nom de Layer, Changer de nom")});
+    EXPECT_EQ(window->IslandLayer, 0u);
+    EXPECT_TRUE(window->Jauge->isHidden());
 }
 
 struct MessageCase {

@@ -203,6 +203,12 @@ TEST_F(CoordinatePanel, WholeDrawingGoesToLambert93AsCs2csSays)
 TEST_F(CoordinatePanel, AnEntityTheLibraryRefusesIsCountedAndLeftAsItWas)
 {
     ReadForLambert93();
+    // A hatch goes, as the question announces.
+    const LcHandle hatch = lcBlockAddHatch(V->GetModelSpace(), QStringLiteral("SOLID"), QString(), 1, 0);
+    lcHatchBoundStart(hatch);
+    for (auto [x, y] : {std::pair{877400.0, 72300.0}, {877410.0, 72300.0}, {877410.0, 72310.0}})
+        lcHatchBoundPoint(hatch, x, y);
+    lcHatchBoundEnd(hatch);
     cPline far;
     ASSERT_NE(far.Add(V->GetModelSpace(), 0, 0, 0), 0u);
     far.AddVertex(0, 1e12, 1e12, 0.0);
@@ -214,6 +220,11 @@ TEST_F(CoordinatePanel, AnEntityTheLibraryRefusesIsCountedAndLeftAsItWas)
     EXPECT_EQ(messages.Texts().at(1), QStringLiteral("Conversion incomplète : 1 objet(s) non converti(s)"));
     ASSERT_EQ(V->LastConversion.Unconverted.size(), 1u);
     EXPECT_EQ(V->LastConversion.Unconverted.front(), far.Handle());
+    EXPECT_EQ(V->LastConversion.HatchesRemoved, 1);
+    bool hatchLeft = false;
+    for (LcHandle e = lcBlockGetFirstEnt(V->GetModelSpace()); e; e = lcBlockGetNextEnt(V->GetModelSpace(), e))
+        hatchLeft |= lcPropGetInt(e, 3026) == LC_ENT_HATCH;
+    EXPECT_FALSE(hatchLeft);
     const auto after = Vertices();
     EXPECT_EQ(after.at(far.Handle()).front().x, 1e12);
     int moved = 0;

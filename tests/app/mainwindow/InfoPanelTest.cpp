@@ -35,6 +35,10 @@ protected:
     {
         QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
         MainWindowTest::SetUp();
+        Read();
+    }
+    virtual void Read()
+    {
         main->Reader->ExchangePaths << kEdab01;
         main->Reader->ExchangeArchives << QString();
         main->Reader->ExchangeStates += u'0';
@@ -174,8 +178,9 @@ TEST_F(InfoPanel, AClickOnAParcelListsItsPartsAndHighlightsThem)
     EXPECT_EQ(lines.last(), polyline.IsClosed()
                                 ? QStringLiteral("Surface : ") + Number(polyline.GetArea())
                                 : QStringLiteral("Longueur : ") + Number(polyline.GetLength()));
-    if (record->Entities.size() > 1 && polyline.IsClosed())
+    if (record->Entities.size() > 1 && polyline.IsClosed()) {
         EXPECT_TRUE(lines.contains(QStringLiteral("Face a trous : %1 éléments").arg(record->Entities.size())));
+    }
 }
 
 TEST_F(InfoPanel, AttributesAfterOneWithoutValueAreShown)
@@ -196,23 +201,31 @@ TEST_F(InfoPanel, AttributesAfterOneWithoutValueAreShown)
     EXPECT_FALSE(main->Memo1->toPlainText().contains(QStringLiteral("COAR"))) << main->Memo1->toPlainText().toStdString();
 }
 
-// An exchange whose parcels mostly lack their class's first attribute
-// (COAR): their other attributes are listed all the same.
-TEST(InfoPanelArchive, AttributesPastAMissingFirstOneAreListed)
+// 13029-0A01, read from its archive: most of its parcels lack their
+// class's first attribute (COAR).
+class InfoPanelArchive : public InfoPanel {
+protected:
+    void Read() override
+    {
+        main->Reader->ExchangePaths << QStringLiteral("E0000A01.THF");
+        main->Reader->ExchangeArchives << QStringLiteral(
+            VELQUEN_TESTDATA_DIR "/edigeo/qgiscadastre-13029-0A01/edigeo-130290000A01.tar.bz2");
+        main->Reader->ExchangeStates += u'0';
+        main->Reader->SetMode(1);
+        main->Reader->ReadLots(0);
+    }
+    const cAttribut* ParcelOf(const QString& idu) const
+    {
+        for (const auto& record : main->Reader->AttributeRecords)
+            if (record->Class && record->Class->LAB == QLatin1String("H_11_4_0")
+                && record->FindValue(QStringLiteral("IDU")) == idu)
+                return record.get();
+        return nullptr;
+    }
+};
+
+TEST_F(InfoPanelArchive, AttributesPastAMissingFirstOneAreListed)
 {
-    platform::ScriptedMessages messages;
-    platform::SetProgramDirOverride(BuildProgramFolder());
-    InstallWindowMakers();
-    UserFoldersScope folders;
-    folders.Setup();
-    BatchEntryRunning = 1;
-    auto main = std::make_unique<TMainForm>();
-    main->Reader->ExchangePaths << QStringLiteral("E0000A01.THF");
-    main->Reader->ExchangeArchives << QStringLiteral(VELQUEN_TESTDATA_DIR
-                                                     "/edigeo/qgiscadastre-13029-0A01/edigeo-130290000A01.tar.bz2");
-    main->Reader->ExchangeStates += u'0';
-    main->Reader->SetMode(1);
-    main->Reader->ReadLots(0);
     int checked = 0;
     for (const auto& record : main->Reader->AttributeRecords) {
         // Parcels, not their labels' records.
@@ -221,7 +234,7 @@ TEST(InfoPanelArchive, AttributesPastAMissingFirstOneAreListed)
             continue;
         main->Memo1->clear();
         main->ShowObjectAttributes(record.get());
-        const QStringList lines = main->Memo1->toPlainText().split(u'\n');
+        const QStringList lines = Lines(main->Memo1);
         EXPECT_TRUE(lines.contains(QStringLiteral("IDU : ") + record->FindValue(QStringLiteral("IDU"))))
             << main->Memo1->toPlainText().toStdString();
         EXPECT_TRUE(lines.contains(QStringLiteral("INDP : ") + record->GetValue(QStringLiteral("INDP"))));
@@ -229,8 +242,40 @@ TEST(InfoPanelArchive, AttributesPastAMissingFirstOneAreListed)
             break;
     }
     EXPECT_EQ(checked, 20);
-    main.reset();
-    BatchEntryRunning = 0;
+}
+
+// What GDAL reads of two parcels of this exchange: 0290000A0053 is a
+// polygon with one hole whose exterior ring encloses 43124.1908 m²;
+// 0290000A0942 has every attribute (COAR "A", INDP "01", SUPF 2720).
+TEST_F(InfoPanelArchive, AParcelWithAHoleListsBothRingsAndItsOuterArea)
+{
+    const cAttribut* parcel = ParcelOf(QStringLiteral("0290000A0053"));
+    ASSERT_NE(parcel, nullptr);
+    LcHandle outer = 0;
+    for (LcHandle e : parcel->Entities)
+        if (cEnt(e).GetType() == LC_ENT_POLYLINE && (!outer || cPline(e).GetArea() > cPline(outer).GetArea()))
+            outer = e;
+    ASSERT_NE(outer, 0u);
+    main->bActive->setText(QStringLiteral("Désactiver"));
+    SelectAndNotify(outer);
+    ASSERT_EQ(main->clbInfo->count(), 2);
+    EXPECT_TRUE(main->clbInfo->item(1)->text().startsWith(QStringLiteral("  =>")));
+    const QStringList lines = Lines(main->Memo1);
+    EXPECT_TRUE(lines.contains(QStringLiteral("Face a trous : 2 éléments")));
+    EXPECT_EQ(lines.last(), QStringLiteral("Surface : 43124,191"));
+    EXPECT_TRUE(lines.contains(QStringLiteral("IDU : 0290000A0053")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("SUPF : 41945")) || lines.contains(QStringLiteral("SUPF : +41945.")))
+        << main->Memo1->toPlainText().toStdString();
+
+    const cAttribut* full = ParcelOf(QStringLiteral("0290000A0942"));
+    ASSERT_NE(full, nullptr);
+    main->Memo1->clear();
+    main->ShowObjectAttributes(const_cast<cAttribut*>(full));
+    const QStringList all = Lines(main->Memo1);
+    EXPECT_EQ(all.size(), 5) << main->Memo1->toPlainText().toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("COAR : A")));
+    EXPECT_TRUE(all.contains(QStringLiteral("IDU : 0290000A0942")));
+    EXPECT_TRUE(all.contains(QStringLiteral("TEX : 942")));
 }
 
 TEST_F(InfoPanel, TheGeometryPageListsTheRingsVertices)
