@@ -16,7 +16,10 @@ function(velquen_app_tests_extra target)
       add_dependencies(${target} ${lib})
     endif()
   endforeach()
+  # The conversion tests' stand-in library, for a program folder without grid.
+  add_dependencies(${target} velquen_conv_stub)
   target_compile_definitions(${target} PRIVATE
+    VELQUEN_TEST_CONV_STUB="$<TARGET_FILE:velquen_conv_stub>"
     VELQUEN_TEST_EXECUTABLE="$<TARGET_FILE:velquen>"
     VELQUEN_TEST_EXCEPTION_PROBE="$<TARGET_FILE:velquen_exception_probe>")
 endfunction()

@@ -270,4 +270,46 @@ TEST_F(CoordinatePanel, AnsweringNoChangesNothing)
     EXPECT_EQ(main->Reader->DataSystem, QStringLiteral("LAMB2"));
 }
 
+// The conversion tests' stand-in library (systems "A" and "B", no NTF grid)
+// in a program folder of the test's own, without "gr3df97a.txt".
+class CoordinatePanelWithoutGrid : public CoordinatePanel {
+protected:
+    void BeforeMainWindow() override
+    {
+        program = std::make_unique<ProgramFolderCopy>(QStringList{QStringLiteral("libvelconv.so")});
+        QFile::link(QStringLiteral(VELQUEN_TEST_CONV_STUB), program->File(QStringLiteral("libvelconv.so")));
+    }
+    void TearDown() override
+    {
+        CoordinatePanel::TearDown();
+        program.reset();
+    }
+    std::unique_ptr<ProgramFolderCopy> program;
+};
+
+TEST_F(CoordinatePanelWithoutGrid, ALambert93DestinationWarnsThenGoesOn)
+{
+    ASSERT_EQ(V->Conversion.GetSystemName(0), QStringLiteral("A")) << "the stand-in is loaded";
+    ASSERT_EQ(main->cbSysSource->count(), 3);
+    main->cbSysSource->setCurrentIndex(1);
+    main->cbSysDest->setCurrentIndex(2);
+    main->Reader->TargetSystem = QStringLiteral("LT 93");
+    messages.Answer(platform::mrNo);
+    main->Button17->click();
+    EXPECT_EQ(messages.Texts(),
+              (QStringList{QStringLiteral("Fichier grille 'gr3df97a.txt' non trouvé\n"
+                                          "La précision de la transformation n'est pas assurée (>1m)\n"
+                                          "Vous pouvez télécharger ce fichier sur le site de l'IGN"),
+                           QStringLiteral("Vous êtes sur le point de changer le système de coordonnées\nA ==> B\n"
+                                          "NOTA : Les trames seront supprimées\n Vous êtes sûr de vouloir changer "
+                                          "les coordonnées ?")}));
+
+    // Another destination text: no warning.
+    messages.Clear();
+    main->Reader->TargetSystem = QStringLiteral("B");
+    messages.Answer(platform::mrNo);
+    main->Button17->click();
+    EXPECT_EQ(messages.Texts().size(), 1);
+}
+
 } // namespace
