@@ -19,7 +19,10 @@
 #include "edigeo/Reader.h"
 #include "edigeo/RefSystems.h"
 #include "edigeo/representation/Aspect.h"
+#include "edigeo/selection/FilterWindow.h"
+#include "edigeo/selection/SelectionDialog.h"
 #include "platform/FileDialogs.h"
+#include "platform/Messages.h"
 #include "platform/Shell.h"
 
 #include <QAction>
@@ -29,6 +32,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 
 #include <memory>
@@ -99,16 +103,33 @@ void TMainForm::FicAjouteExecute()
     if (selectionRunning_ || !Reader)
         return;
     selectionRunning_ = true;
-    RunSelectionDialog();
+    auto dialog = std::make_unique<TFOuvre>(*Reader, this);
+    // Its "Batch" button has run the batch itself and closed it with
+    // another result.
+    if (dialog->exec() == platform::mrOk) {
+        gTimer->stop();
+        SetWaitCursor(0);
+        Reader->SetMode(1);
+        if (TFRecord* batch = BatchWindowOf(Reader.get()))
+            batch->rbNormal->setChecked(true);
+        Reader->ReadLots(1);
+        dialog.reset();
+        cLayer().SetCurrentByName(V->GetDrawing(), QStringLiteral("0"));
+        V->Regen(0);
+    }
+    dialog.reset();
     selectionRunning_ = false;
     // Closing the dialog activates the window again: that activation must
-    // not open it once more.
+    // not open it once more. One that came during the reading runs now.
     awaitingDeactivation_ = true;
-}
-
-bool TMainForm::RunSelectionDialog()
-{
-    return false;
+    if (activationHeld_) {
+        activationHeld_ = false;
+        FormActivate();
+    }
+    // The window gets the activation back from the closed dialog, as desktops
+    // give it (not every platform does by itself).
+    if (isVisible() && !isActiveWindow())
+        activateWindow();
 }
 
 void TMainForm::FicQuitteExecute()
@@ -212,7 +233,13 @@ void TMainForm::tDXFParLotExecute()
         RunModal(WindowMakers.Dxf(this, true));
 }
 
-void TMainForm::tFiltreExecute() {}
+void TMainForm::tFiltreExecute()
+{
+    if (!Reader)
+        return;
+    TFFiltre filter(*Reader, this);
+    filter.exec();
+}
 
 void TMainForm::tKMLExecute()
 {

@@ -22,6 +22,8 @@
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
+#include <QProgressBar>
+#include <QTimer>
 
 TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner)
 {
@@ -93,6 +95,7 @@ TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner)
     navBar->SetActivePanel(0);
 
     WorkspaceServices.Help = &help_;
+    MainWindowService = &selection_;
     FormCreate();
 }
 
@@ -101,6 +104,8 @@ TMainForm::~TMainForm()
     FreeWindows();
     if (WorkspaceServices.Help == &help_)
         WorkspaceServices.Help = nullptr;
+    if (MainWindowService == &selection_)
+        MainWindowService = nullptr;
     // The CAD view window goes first: it frees the document and the engine,
     // whose widgets Panel1 and PanProp still hold.
     delete G;
@@ -160,10 +165,12 @@ bool TMainForm::HasExchanges() const
 
 void TMainForm::FormActivate()
 {
-    // The selection dialog and its reading are running: the activations they
-    // cause change nothing (a reading keeps the engine's events off).
-    if (selectionRunning_)
+    // The selection dialog and its reading are running: an activation they
+    // cause waits for their end (a reading keeps the engine's events off).
+    if (selectionRunning_) {
+        activationHeld_ = true;
         return;
+    }
     lcEventsEnable(1);
     if (!isVisible()) {
         Panel1->hide();
@@ -191,15 +198,24 @@ void TMainForm::FormActivate()
     // The activation that follows the closing of the selection dialog would
     // open it again at once: only a later activation, once the window has
     // been left, does.
-    if (BatchEntryRunning == 0 && !HasExchanges() && !awaitingDeactivation_ && !selectionRunning_)
+    // Nor does one that comes while the window closes.
+    if (BatchEntryRunning == 0 && !HasExchanges() && !awaitingDeactivation_ && !selectionRunning_
+        && !closeQueried_ && !closeDeferred_)
         FicAjouteExecute();
 }
 
 bool TMainForm::event(QEvent* event)
 {
     const bool handled = QMainWindow::event(event);
-    if (event->type() == QEvent::WindowActivate)
+    if (event->type() == QEvent::WindowActivate) {
+        ++activating_;
         FormActivate();
+        --activating_;
+        if (activating_ == 0 && closeDeferred_) {
+            closeDeferred_ = false;
+            QTimer::singleShot(0, this, &QWidget::close);
+        }
+    }
     else if (event->type() == QEvent::WindowDeactivate && !selectionRunning_)
         awaitingDeactivation_ = false;
     return handled;
@@ -228,6 +244,7 @@ void TMainForm::FreeWindows()
 
 bool TMainForm::FormCloseQuery()
 {
+    closeQueried_ = true;
     SetWaitCursor(1);
     FreeWindows();
     Closing = 1;
@@ -242,12 +259,25 @@ void TMainForm::FormClose()
 
 void TMainForm::closeEvent(QCloseEvent* event)
 {
+    // The activation runs pending events while Qt still holds the window
+    // that had the focus (the reader's progress window, which the close
+    // frees): the close waits for the activation's end.
+    if (activating_ > 0) {
+        closeDeferred_ = true;
+        event->ignore();
+        return;
+    }
     if (!FormCloseQuery()) {
         event->ignore();
         return;
     }
     event->accept();
     FormClose();
+}
+
+void TMainForm::cSelectionLink::SetJaugePosition(int position)
+{
+    window_.Jauge->setValue(position);
 }
 
 int FillSystemCombo(QComboBox* combo, GeoConversion::CConversion& conversion)

@@ -15,6 +15,7 @@
 
 #include "drawing/common/CoordConversion.h"
 #include "drawing/document/WorkspaceServices.h"
+#include "edigeo/MainWindowService.h"
 #include "platform/FileDialogs.h"
 
 #include "engine/lcapi.h"
@@ -293,8 +294,6 @@ private:
     // Moves the legacy parameter files of the settings folder to their new
     // names when those are free.
     void RenameLegacySettings();
-    // The exchange-selection dialog (true on OK).
-    bool RunSelectionDialog();
 
     // The application's help, for the engine's help event.
     class cMainHelp : public cHelpViewer {
@@ -307,10 +306,30 @@ private:
     };
     cMainHelp help_{*this};
 
-    // Activation guards: a selection dialog is up (or its reading runs);
-    // the dialog closed and the window has not been left since.
+    // What the exchange-selection dialog asks of the main window: the
+    // position of Jauge, and the batch command.
+    class cSelectionLink : public cMainWindowService {
+    public:
+        explicit cSelectionLink(TMainForm& window) : window_(window) {}
+        void SetJaugePosition(int position) override;
+        void MLancerExecute() override { window_.MLancerExecute(); }
+
+    private:
+        TMainForm& window_;
+    };
+    cSelectionLink selection_{*this};
+
+    // Activation guards: a selection dialog is up (or its reading runs); an
+    // activation came meanwhile; the dialog closed and the window has not
+    // been left since.
     bool selectionRunning_ = false;
+    bool activationHeld_ = false;
     bool awaitingDeactivation_ = false;
+    // The close query has begun: no activation opens the dialog any more.
+    bool closeQueried_ = false;
+    // Activations being handled; a close that came meanwhile.
+    int activating_ = 0;
+    bool closeDeferred_ = false;
 };
 
 // Fills a combo box with the systems of the conversion library

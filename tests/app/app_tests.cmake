@@ -11,11 +11,7 @@ set_target_properties(velquen_exception_probe PROPERTIES RUNTIME_OUTPUT_DIRECTOR
 
 function(velquen_app_tests_extra target)
   add_dependencies(${target} velquen velquen_exception_probe)
-  foreach(lib velquen_engine velquen_conv velquen_archive)
-    if(TARGET ${lib})
-      add_dependencies(${target} ${lib})
-    endif()
-  endforeach()
+  velquen_needs_program_libraries(${target})
   # The conversion tests' stand-in library, for a program folder without grid.
   add_dependencies(${target} velquen_conv_stub)
   target_compile_definitions(${target} PRIVATE
@@ -24,9 +20,22 @@ function(velquen_app_tests_extra target)
     VELQUEN_TEST_EXCEPTION_PROBE="$<TARGET_FILE:velquen_exception_probe>")
 endfunction()
 
-# The maker of the main window panels' pictures for review (not a test).
+# The picture of the main window after the end-to-end reading, for review
+# (not a test): velquen_main_window_grab <picture.png>.
+add_executable(velquen_main_window_grab ${CMAKE_CURRENT_LIST_DIR}/tools/MainWindowGrab.cpp)
+target_link_libraries(velquen_main_window_grab PRIVATE velquen_app)
+set_target_properties(velquen_main_window_grab PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VELQUEN_TEST_BIN_DIR})
+target_compile_definitions(velquen_main_window_grab PRIVATE
+  VELQUEN_TEST_PROGRAM_DIR="${VELQUEN_PROGRAM_DIR}"
+  VELQUEN_TESTDATA_DIR="${VELQUEN_SHARED_TESTDATA}")
+add_dependencies(velquen_main_window_grab velquen_data)
+velquen_needs_program_libraries(velquen_main_window_grab)
+
+# The pictures of the main window's panels for review (not a test):
+# velquen_panels_demo <output folder>.
 add_executable(velquen_panels_demo ${CMAKE_CURRENT_LIST_DIR}/tools/PanelsDemo.cpp)
 target_link_libraries(velquen_panels_demo PRIVATE velquen_app)
 set_target_properties(velquen_panels_demo PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VELQUEN_TEST_BIN_DIR})
 velquen_test_definitions(velquen_panels_demo)
 add_dependencies(velquen_panels_demo velquen_data)
+velquen_needs_program_libraries(velquen_panels_demo)

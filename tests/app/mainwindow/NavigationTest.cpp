@@ -191,7 +191,9 @@ TEST_F(Navigation, NewAnsweredYesEmptiesDrawingReaderAndPanels)
     main->MemoGeo->setPlainText(QStringLiteral("x"));
     main->clbInfo->addItem(QStringLiteral("x"));
     messages.Answer(platform::mrYes);
+    ModalWatcher dialogs(ModalWatcher::Close); // the selection dialog that follows
     main->FicNewExecute();
+    EXPECT_EQ(dialogs.seen, 1);
     EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("On efface les données en cours ?")});
     EXPECT_TRUE(ModelEntities().isEmpty());
     EXPECT_TRUE(main->Reader->ExchangePaths.isEmpty());
@@ -207,8 +209,10 @@ TEST_F(Navigation, NewAnsweredYesEmptiesDrawingReaderAndPanels)
 
 TEST_F(Navigation, NewWithNothingLoadedAsksNothing)
 {
+    ModalWatcher dialogs(ModalWatcher::Close);
     main->FicNewExecute();
     EXPECT_TRUE(messages.Texts().isEmpty());
+    EXPECT_EQ(dialogs.seen, 1) << "straight to the selection dialog";
 }
 
 } // namespace

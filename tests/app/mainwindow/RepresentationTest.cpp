@@ -43,6 +43,7 @@ TEST_F(Representation, NewAnsweredYesHidesIt)
     main->tRepresentation->trigger();
     ASSERT_TRUE(Aspect->isVisible());
     messages.Answer(platform::mrYes);
+    ModalWatcher dialogs(ModalWatcher::Close); // the selection dialog that follows
     main->FicNewExecute();
     EXPECT_FALSE(Aspect->isVisible());
     EXPECT_TRUE(main->Reader->ExchangePaths.isEmpty());
