@@ -1,14 +1,22 @@
-// CoordinatePanel.cpp: the coordinate-system lists of the panel "Système de
-// Coordonnées": the loaded exchanges' system selected, and the source
-// system chosen by the user.
+// CoordinatePanel.cpp: the panel "Système de Coordonnées": the loaded
+// exchanges' system selected, the source and destination systems chosen by
+// the user, and the conversion of the whole drawing.
 #include "app/mainwindow/MainForm.h"
+#include "app/mainwindow/NavBar.h"
 
+#include "drawing/binding/EngineIds.h"
 #include "drawing/common/Utilities.h"
 #include "drawing/document/Document.h"
 #include "edigeo/Reader.h"
 #include "edigeo/RefSystems.h"
+#include "edigeo/representation/Aspect.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -22,6 +30,16 @@ int FirstItemHolding(const QComboBox* list, const QString& label)
 }
 
 } // namespace
+
+void TMainForm::ConnectCoordinatePanel()
+{
+    // Code selects items and then calls the handlers itself: only the
+    // user's choices go through activated.
+    connect(cbSysSource, &QComboBox::activated, this, [this] { cbSysSourceChange(); });
+    connect(cbSysDest, &QComboBox::activated, this, [this] { cbSysDestChange(); });
+    connect(ckConvert, &QCheckBox::clicked, this, [this] { ckConvertClick(); });
+    connect(Button17, &QPushButton::clicked, this, [this] { Button17Click(); });
+}
 
 void TMainForm::SelectLotSystem(QComboBox* list)
 {
@@ -53,4 +71,78 @@ void TMainForm::cbSysSourceChange()
         return;
     cbSysSource->setCurrentIndex(FirstItemHolding(cbSysSource, label));
     V->Conversion.SetSourceSystem(label);
+}
+
+void TMainForm::cbSysDestChange()
+{
+    V->Conversion.SetDestSystem(cbSysDest->currentText());
+    if (Reader)
+        Reader->TargetSystem = V->Conversion.GetDestSystem();
+}
+
+void TMainForm::ckConvertClick()
+{
+    V->Conversion.ShowConverted = ckConvert->isChecked() ? 1 : 0;
+}
+
+void TMainForm::Button17Click()
+{
+    if (!V || !Reader)
+        return;
+    GeoConversion::CConversion& conversion = V->Conversion;
+    conversion.SetSourceSystem(cbSysSource->currentText());
+    conversion.SetDestSystem(cbSysDest->currentText());
+    if (Reader->TargetSystem == QLatin1String("LT 93") && conversion.GridFileWarningNeeded())
+        ShowInfo(QStringLiteral("Fichier grille 'gr3df97a.txt' non trouvé\n"
+                                "La précision de la transformation n'est pas assurée (>1m)\n"
+                                "Vous pouvez télécharger ce fichier sur le site de l'IGN"));
+    const QString source = conversion.GetSourceSystem();
+    const QString destination = conversion.GetDestSystem();
+    if (source.isEmpty()) {
+        ShowInfo(QStringLiteral("Veuillez sélectionner le Système d'origine"));
+        return;
+    }
+    if (destination.isEmpty()) {
+        ShowInfo(QStringLiteral("Veuillez sélectionner le système Destination"));
+        return;
+    }
+    if (source == destination) {
+        ShowInfo(QStringLiteral("Les Systèmes Origine et Destination doivent être différents"));
+        return;
+    }
+    if (AskYesNo(QStringLiteral("Vous êtes sur le point de changer le système de coordonnées\n") + source
+                 + QStringLiteral(" ==> ") + destination + QStringLiteral("\nNOTA : Les trames seront supprimées")
+                 + QStringLiteral("\n Vous êtes sûr de vouloir changer les coordonnées ?"))
+        != 1)
+        return;
+
+    // Every entity once, whole or not at all; the hatches go.
+    PanelJauge->show();
+    Jauge->setMaximum(std::max(1, int(lcPropGetInt(V->GetModelSpace(), LC_PROP_BLOCK_ENTITY_COUNT))));
+    Jauge->setValue(0);
+    Jauge->show();
+    V->ConversionProgress = [this](int32_t index, int32_t count) {
+        if (Jauge->maximum() != count)
+            Jauge->setMaximum(std::max(1, int(count)));
+        Jauge->setValue(index);
+    };
+    V->ConvertDrawing();
+    V->ConversionProgress = nullptr;
+    // The fills of the surfaces follow their converted rings.
+    if (Aspect)
+        Aspect->RebuildSurfaceFills();
+    const std::size_t unconverted = V->LastConversion.Unconverted.size();
+    if (unconverted != 0)
+        ShowInfo(QStringLiteral("Conversion incomplète : ") + QString::number(unconverted)
+                 + QStringLiteral(" objet(s) non converti(s)"));
+
+    Reader->DataSystem = EdigeoToLibConvSystem(conversion, conversion.GetDestSystem());
+    const QString newSource = conversion.GetDestSystem().trimmed();
+    conversion.SetSourceSystem(newSource);
+    cbSysSource->setCurrentIndex(FirstItemHolding(cbSysSource, newSource));
+    Jauge->hide();
+    PanelJauge->hide();
+    ckConvert->setChecked(false);
+    ckConvertClick();
+    navBar->SetActivePanel(0);
 }

@@ -401,10 +401,3 @@ void TMainForm::APropos1Click()
     TAboutBox1 box(this);
     box.exec();
 }
-
-// ---- Selection information
-
-int32_t TMainForm::OnSelectionEvent(LcHandle, int32_t, int32_t, int32_t, int32_t, int32_t)
-{
-    return 0;
-}

@@ -41,7 +41,8 @@ TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner)
     connect(navBar, &NavBar::resized, this, &TMainForm::FormResize);
     Panel1->installEventFilter(this);
     connect(cbFicTHF, &QComboBox::activated, this, &TMainForm::cbFicTHFChange);
-    connect(cbSysSource, &QComboBox::activated, this, [this] { cbSysSourceChange(); });
+    ConnectInfoPanel();
+    ConnectCoordinatePanel();
 
     // 2. Nothing of the workspace exists yet.
     Closing = 0;

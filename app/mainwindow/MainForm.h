@@ -44,6 +44,7 @@ class QTabWidget;
 class QTimer;
 class QToolBar;
 class QToolButton;
+class cAttribut;
 class cEDIGEO;
 
 class TMainForm : public QMainWindow {
@@ -123,16 +124,41 @@ public:
     // export windows that exist.
     void HideExportForms();
 
-    // ---- Coordinate-system lists (CoordinatePanel.cpp)
+    // ---- Coordinate-system lists and whole-drawing conversion (CoordinatePanel.cpp)
     // Selects in the list the first item holding the loaded exchanges'
     // projection label and makes that label the conversion's source.
     void SelectLotSystem(QComboBox* list);
+    // The user chose a source: a source other than the exchanges' own is
+    // confirmed first (No restores it).
     void cbSysSourceChange();
+    // The destination chosen: the conversion's and the reader's.
+    void cbSysDestChange();
+    // The status bar shows converted cursor coordinates while ticked.
+    void ckConvertClick();
+    // "Convertir tout le dessin": every entity of the drawing converted from
+    // the source to the destination system (hatches removed, the surfaces'
+    // fills rebuilt), the reader's system relabelled, the destination made
+    // the source. Entities the library could not convert are left as they
+    // were and counted in a message.
+    void Button17Click();
 
-    // ---- Selection information (the information panel): the handler of
-    // the engine's selection event, registered as (10, 23, any window).
+    // ---- Selection information (InfoPanel.cpp): the handler of the
+    // engine's selection event, registered as (10, 23, any window): the
+    // drawing, its block, the selection's count, its last entity, the window.
     static int32_t OnSelectionEvent(LcHandle drawing, int32_t word1, int32_t word2, int32_t word3, int32_t word4,
                                     int32_t word5);
+    // "&Informations": panel 0, following the selection, rebuilt.
+    void MenuInfoExecute();
+    // The list rebuilt from the engine's selection (mode 1, panel active).
+    void ShowSelectionInfo();
+    void clbInfoClick();
+    void pcInfoChange();
+    // The entity highlighted (red, the rest of its object green) and
+    // described in Memo1 (and MemoGeo on the "Géométrie" page).
+    void ShowObjectInfo(LcHandle entity);
+    void ShowObjectGeometry(LcHandle entity);
+    // One line "code : value" per attribute that has a value; nothing for null.
+    void ShowObjectAttributes(cAttribut* record);
 
     // Runs engine command n in the document's window (parameter 0); nothing
     // without a document window.
@@ -256,6 +282,9 @@ private:
     void BuildMenus();
     void BuildToolBar();
     void BuildNavigationButtons();
+    // The handlers of the information and coordinate panels.
+    void ConnectInfoPanel();
+    void ConnectCoordinatePanel();
     // The representation, export and island windows and the reader, each
     // when present (the close query, or the destructor when none ran).
     void FreeWindows();

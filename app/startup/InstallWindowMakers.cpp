@@ -2,8 +2,9 @@
 #include "app/startup/InstallWindowMakers.h"
 
 #include "app/WindowMakers.h"
-#include "batch/BatchWindow.h"
+#include "app/islands/FRecon.h"
 #include "app/mainwindow/MainForm.h"
+#include "batch/BatchWindow.h"
 #include "edigeo/Reader.h"
 #include "export_gis/mif/FMIFMID.h"
 #include "export_other/dxf/FormDXF.h"
@@ -15,6 +16,7 @@ void InstallWindowMakers()
         return;
     installed = true;
     InstallBatchWindow(); // TFRecord, the reader's batch window (batch/)
+    InstallIslandWindow(); // TFRecon, the island recognition (app/islands/)
     WindowMakers.MifMid = &ShowMifMidWindow; // TFMIFMID (export_gis/mif/)
     WindowMakers.Dxf = [](QWidget* owner, bool oneFilePerExchange) -> QDialog* { // TFormDXF (export_other/dxf/)
         return MakeDxfWindow(EdigeoReader, owner, oneFilePerExchange);

@@ -344,6 +344,8 @@ int32_t ccVec::ConvertSet(bool removeHatches)
     const LcHandle drawing = GetDrawing();
     const LcHandle trialBlock = lcDrwAddBlock(drawing, cBlock::FreeName(drawing, QStringLiteral("$CONVERSION")), 0, 0);
     for (int32_t i = 0; i < Selection->Count(); ++i) {
+        if (ConversionProgress)
+            ConversionProgress(i, Selection->Count());
         const LcHandle handle = Selection->Item(i);
         const int32_t code = EntType(handle);
         if (removeHatches && code == LC_ENT_HATCH) {

@@ -15,6 +15,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class QProgressBar;
@@ -135,6 +136,9 @@ public:
     cDefinitionsEditor* Proto = nullptr; // the document's definitions editor (cV), owned by Owner
 
     stConversionReport LastConversion;
+    // Called by the conversions after each entity of their set with its
+    // index and the set's count, when set (a window's progress bar).
+    std::function<void(int32_t index, int32_t count)> ConversionProgress;
 
     // Set on the document a window keeps for itself (the DXF/DWG export's):
     // its Clear, NewDrawing and destruction touch only its own drawing's

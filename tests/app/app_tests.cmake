@@ -12,7 +12,10 @@ set_target_properties(velquen_exception_probe PROPERTIES RUNTIME_OUTPUT_DIRECTOR
 function(velquen_app_tests_extra target)
   add_dependencies(${target} velquen velquen_exception_probe)
   velquen_needs_program_libraries(${target})
+  # The conversion tests' stand-in library, for a program folder without grid.
+  add_dependencies(${target} velquen_conv_stub)
   target_compile_definitions(${target} PRIVATE
+    VELQUEN_TEST_CONV_STUB="$<TARGET_FILE:velquen_conv_stub>"
     VELQUEN_TEST_EXECUTABLE="$<TARGET_FILE:velquen>"
     VELQUEN_TEST_EXCEPTION_PROBE="$<TARGET_FILE:velquen_exception_probe>")
 endfunction()
@@ -25,3 +28,12 @@ set_target_properties(velquen_main_window_grab PROPERTIES RUNTIME_OUTPUT_DIRECTO
 velquen_test_definitions(velquen_main_window_grab)
 add_dependencies(velquen_main_window_grab velquen_data)
 velquen_needs_program_libraries(velquen_main_window_grab)
+
+# The pictures of the main window's panels for review (not a test):
+# velquen_panels_demo <output folder>.
+add_executable(velquen_panels_demo ${CMAKE_CURRENT_LIST_DIR}/tools/PanelsDemo.cpp)
+target_link_libraries(velquen_panels_demo PRIVATE velquen_app)
+set_target_properties(velquen_panels_demo PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VELQUEN_TEST_BIN_DIR})
+velquen_test_definitions(velquen_panels_demo)
+add_dependencies(velquen_panels_demo velquen_data)
+velquen_needs_program_libraries(velquen_panels_demo)

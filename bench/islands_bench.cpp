@@ -1,0 +1,137 @@
+// islands_bench.cpp: the island geometry (shared edges cancelled, the rest
+// chained) on a grid of unit squares and on every parcel of the shared
+// exchanges together, beside GEOS's union of the same parcels through
+// ogrinfo (the GDAL command that builds the same outlines).
+#include "app/islands/IslandSegments.h"
+#include "bench/BenchSmoke.h"
+#include "bench/SharedExchanges.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using Ring = std::vector<stIslandPoint>;
+
+std::vector<Ring> Grid(int n)
+{
+    std::vector<Ring> rings;
+    rings.reserve(std::size_t(n) * n);
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            const double x = i, y = j;
+            rings.push_back({{x, y}, {x + 1, y}, {x + 1, y + 1}, {x, y + 1}, {x, y}});
+        }
+    return rings;
+}
+
+std::size_t Recognize(const std::vector<Ring>& rings)
+{
+    cIslandSegments segments;
+    for (const Ring& ring : rings)
+        for (std::size_t k = 1; k < ring.size(); ++k)
+            segments.AddSegment(ring[k - 1].x, ring[k - 1].y, ring[k].x, ring[k].y);
+    return segments.ChainSegments().size();
+}
+
+void BM_IslandGrid(benchmark::State& state)
+{
+    const std::vector<Ring> rings = Grid(int(state.range(0)));
+    std::size_t chains = 0;
+    for (auto _ : state)
+        chains = Recognize(rings);
+    if (chains != 1)
+        state.SkipWithError("a grid is one island");
+    state.counters["squares"] = double(rings.size());
+}
+BENCHMARK(BM_IslandGrid)->Arg(CaseSize(300, 10))->Unit(benchmark::kMillisecond)->Apply(OnceInSmokeRun);
+
+// The exterior and interior rings of every parcel of the shared exchanges,
+// as GDAL reads them (made once).
+struct Parcels {
+    std::vector<Ring> rings;
+    std::vector<QString> exchanges;
+};
+
+const Parcels& SharedParcels()
+{
+    static const std::unique_ptr<Parcels> parcels = [] {
+        auto made = std::make_unique<Parcels>();
+        static QTemporaryDir scratch;
+        for (const stSharedExchange& exchange : SharedExchanges(scratch.path())) {
+            // A smoke run takes the first exchange only.
+            if (SmokeRun() && !made->exchanges.empty())
+                break;
+            made->exchanges.push_back(exchange.thf);
+            QProcess dump;
+            dump.start(QStringLiteral("/usr/bin/python3"),
+                       {QStringLiteral("-c"),
+                        QStringLiteral("import sys\nfrom osgeo import ogr\n"
+                                       "ds = ogr.Open(sys.argv[1])\nlayer = ds.GetLayerByName('PARCELLE_id')\n"
+                                       "for f in (layer or []):\n"
+                                       "    g = f.GetGeometryRef()\n"
+                                       "    polys = [g] if g.GetGeometryType() % 1000 == 3 else "
+                                       "[g.GetGeometryRef(i) for i in range(g.GetGeometryCount())]\n"
+                                       "    for p in polys:\n"
+                                       "        for r in range(p.GetGeometryCount()):\n"
+                                       "            ring = p.GetGeometryRef(r)\n"
+                                       "            print(' '.join('%.3f %.3f' % ring.GetPoint_2D(i) "
+                                       "for i in range(ring.GetPointCount())))\n"),
+                        exchange.thf});
+            dump.waitForFinished(300000);
+            for (const QByteArray& line : dump.readAllStandardOutput().split('\n')) {
+                const QList<QByteArray> values = line.split(' ');
+                Ring ring;
+                for (int i = 0; i + 1 < values.size(); i += 2)
+                    ring.push_back({values[i].toDouble(), values[i + 1].toDouble()});
+                if (ring.size() > 1)
+                    made->rings.push_back(std::move(ring));
+            }
+        }
+        return made;
+    }();
+    return *parcels;
+}
+
+void BM_IslandSharedParcels(benchmark::State& state)
+{
+    const Parcels& parcels = SharedParcels();
+    if (parcels.rings.empty()) {
+        state.SkipWithError("no parcel read");
+        return;
+    }
+    std::size_t chains = 0;
+    QElapsedTimer ours;
+    ours.start();
+    for (auto _ : state)
+        chains = Recognize(parcels.rings);
+    const double ourSeconds = ours.nsecsElapsed() / 1e9 / double(std::max<int64_t>(1, state.iterations()));
+    state.counters["rings"] = double(parcels.rings.size());
+    state.counters["islands"] = double(chains);
+    // GEOS's union of each exchange's parcels, the same outlines, once.
+    QElapsedTimer timer;
+    timer.start();
+    for (const QString& thf : parcels.exchanges)
+        RunQuiet(QStringLiteral("/usr/bin/ogrinfo"),
+                 {QStringLiteral("-q"), QStringLiteral("-dialect"), QStringLiteral("sqlite"), QStringLiteral("-sql"),
+                  QStringLiteral("SELECT ST_Union(GEOMETRY) FROM PARCELLE_id"), thf});
+    const double ogrSeconds = timer.nsecsElapsed() / 1e9;
+    state.counters["ogrinfo_union_s"] = ogrSeconds;
+    state.counters["ogr_over_ours"] = ourSeconds > 0 ? ogrSeconds / ourSeconds : 0.0;
+}
+BENCHMARK(BM_IslandSharedParcels)->Unit(benchmark::kMillisecond)->Iterations(3)->Apply(OnceInSmokeRun);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    return RunRegisteredBenchmarks(argc, argv);
+}

@@ -1,0 +1,121 @@
+// PanelsDemo.cpp: pictures of the main window's panels for review, made
+// offscreen over the EDAB01 exchange read into the drawing: "Informations"
+// with a parcel highlighted, "Système de Coordonnées" after the drawing was
+// converted to Lambert 93, "Reconnaissance d'Ilôts" after a run over the
+// parcels.
+//
+//   velquen_panels_demo <output folder>
+//
+// The program folder and the exchange are those of the tests. It writes
+// panel-info.png, panel-coordinates.png and panel-islands.png.
+#include "app/islands/FRecon.h"
+#include "app/mainwindow/MainForm.h"
+#include "app/mainwindow/NavBar.h"
+#include "app/startup/InstallWindowMakers.h"
+#include "app/startup/Startup.h"
+#include "app/startup/UserFolders.h"
+
+#include "drawing/binding/EntityIds.h"
+#include "drawing/document/Document.h"
+#include "edigeo/Reader.h"
+#include "platform/Folders.h"
+#include "platform/ProgramDir.h"
+#include "platform/ScriptedMessages.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+bool Save(QWidget* widget, const QString& folder, const QString& name)
+{
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    const bool saved = widget->grab().save(folder + u'/' + name);
+    std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(folder + u'/' + name));
+    return saved;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
+        return 2;
+    }
+    const QString out = QString::fromLocal8Bit(argv[1]);
+    QTemporaryDir documents;
+    platform::SetProgramDirOverride(QStringLiteral(VELQUEN_TEST_PROGRAM_DIR));
+    platform::SetDocumentsFolderOverride(documents.path());
+    SetupUserFolders(kProductName, documents.path());
+    InstallWindowMakers();
+    platform::ScriptedMessages messages;
+    messages.fallbackAnswer = platform::mrYes;
+    BatchEntryRunning = 1;
+    bool ok = true;
+    {
+        auto main = std::make_unique<TMainForm>();
+        main->Reader->ExchangePaths << QStringLiteral(VELQUEN_TESTDATA_DIR "/edigeo/geotools-EDAB01/E000AB01.THF");
+        main->Reader->ExchangeArchives << QString();
+        main->Reader->ExchangeStates += u'0';
+        main->Reader->SetMode(1);
+        main->Reader->ReadLots(0);
+        main->resize(1216, 800);
+        main->show();
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        V->ZoomExtents();
+
+        // A parcel drawn as several rings, or the first one.
+        LcHandle chosen = 0;
+        for (const auto& record : main->Reader->AttributeRecords) {
+            if (!record->Class || record->Class->LAB != QLatin1String("H_11_4_0")
+                || record->FindValue(QStringLiteral("IDU")).isEmpty())
+                continue;
+            for (LcHandle e : record->Entities)
+                if (lcPropGetInt(e, 3026) == LC_ENT_POLYLINE) {
+                    chosen = e;
+                    break;
+                }
+            if (chosen)
+                break;
+        }
+        main->bActive->setText(QStringLiteral("Désactiver"));
+        lcBlockSelectEnt(V->GetModelSpace(), chosen, 1);
+        TMainForm::OnSelectionEvent(V->GetDrawing(), int32_t(V->GetModelSpace()), 1, int32_t(chosen),
+                                    int32_t(V->GetWindow()), 0);
+        ok &= Save(main.get(), out, QStringLiteral("panel-info.png"));
+
+        main->navBar->SetActivePanel(2);
+        for (int i = 0; i < main->cbSysDest->count(); ++i)
+            if (main->cbSysDest->itemText(i).startsWith(QStringLiteral("LT 93 "))) {
+                main->cbSysDest->setCurrentIndex(i);
+                main->cbSysDestChange();
+            }
+        main->Button17Click();
+        main->navBar->SetActivePanel(2);
+        V->ZoomExtents();
+        ok &= Save(main.get(), out, QStringLiteral("panel-coordinates.png"));
+
+        main->navBar->SetActivePanel(3);
+        if (auto* islands = qobject_cast<TFRecon*>(IslandInstance.data())) {
+            for (int i = 0; i < islands->ckBox->count(); ++i)
+                if (islands->ckBox->item(i)->data(Qt::UserRole).toString() == QLatin1String("H_11_4_0|4"))
+                    islands->ckBox->item(i)->setCheckState(Qt::Checked);
+            islands->BitBtn1Click();
+        }
+        ok &= Save(main.get(), out, QStringLiteral("panel-islands.png"));
+    }
+    BatchEntryRunning = 0;
+    return ok ? 0 : 1;
+}
