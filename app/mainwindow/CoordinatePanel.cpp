@@ -3,12 +3,15 @@
 // system chosen by the user.
 #include "app/mainwindow/MainForm.h"
 
+#include "app/cadview/FormG.h"
+
 #include "drawing/common/Utilities.h"
 #include "drawing/document/Document.h"
 #include "edigeo/Reader.h"
 #include "edigeo/RefSystems.h"
 
 #include <QComboBox>
+#include <QCursor>
 
 namespace {
 
@@ -53,4 +56,10 @@ void TMainForm::cbSysSourceChange()
         return;
     cbSysSource->setCurrentIndex(FirstItemHolding(cbSysSource, label));
     V->Conversion.SetSourceSystem(label);
+}
+
+void TMainForm::stBarPanelClick(int)
+{
+    if (G)
+        G->PopupSysCoord(QCursor::pos() - QPoint(0, 300));
 }

@@ -40,6 +40,7 @@ TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner)
     Panel1->installEventFilter(this);
     connect(cbFicTHF, &QComboBox::activated, this, &TMainForm::cbFicTHFChange);
     connect(cbSysSource, &QComboBox::activated, this, [this] { cbSysSourceChange(); });
+    connect(stBar, &cMainStatusBar::panelClick, this, &TMainForm::stBarPanelClick);
 
     // 2. Nothing of the workspace exists yet.
     Closing = 0;

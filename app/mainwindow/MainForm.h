@@ -127,6 +127,9 @@ public:
     // projection label and makes that label the conversion's source.
     void SelectLotSystem(QComboBox* list);
     void cbSysSourceChange();
+    // Any panel of the status bar: the CAD view window's coordinate-system
+    // menu at the cursor's x, 300 pixels above its y.
+    void stBarPanelClick(int panel);
 
     // ---- Selection information (the information panel): the handler of
     // the engine's selection event, registered as (10, 23, any window).
