@@ -65,6 +65,8 @@ void TFormG::BuildLayout()
     Jauge->setObjectName(QStringLiteral("Jauge"));
     Jauge->setFixedWidth(150);
     stBar->addPermanentWidget(Jauge);
+    // A new drawing has no grid.
+    stBar->SetPanelDark(8, true);
     connect(stBar, &cCadStatusBar::panelClick, this, &TFormG::stBarPanelClick);
     connect(stBar, &cCadStatusBar::panelRightClick, this, &TFormG::stBarPanelRightClick);
 
