@@ -236,7 +236,9 @@ void TFormG::fImprimeExecute()
 {
     if (!V)
         return;
-    if (V->Drawing.CountEntities() > 0)
+    // What is printed is the model space: the symbol blocks that every
+    // drawing carries print nothing of their own.
+    if (cBlock(V->GetModelSpace()).GetEntityCount() > 0)
         lcWndExeCommand(V->GetWindow(), 7, 0);
     else
         ShowInfo(QStringLiteral("Dessin Vide"));
