@@ -132,6 +132,8 @@ public:
     void dImageExecute();
     void dMiseEnPageExecute();
     void divCaptureVideoExecute();
+    // The video capture window "Capture Vidéo", shown when flag is not 0.
+    void ShowVideoForm(int flag);
     void WEBNomExecute();
     void WEBIPExecute();
     void WEBConnectExecute();
@@ -232,6 +234,9 @@ public:
     // ---- Input dialogs
     cInputDialog* InputStandard = nullptr;
     cInputDialog* Inp = nullptr;
+    // Asks whether a modified drawing is saved before it closes; a document
+    // never asks (ccVec::CanClose answers 1), so nothing shows it.
+    cInputDialog* tdFermer = nullptr;
     QLineEdit* InpEdit = nullptr;             // the edit of Inp
     QWidget* panAbsOrd = nullptr;
     QLineEdit* aeAbs = nullptr;               // "Abscisse "

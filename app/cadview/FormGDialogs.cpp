@@ -7,6 +7,7 @@
 #include "drawing/common/Utilities.h"
 
 #include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 
 namespace {
@@ -22,6 +23,10 @@ void TFormG::BuildDialogs()
     InputStandard->setObjectName(QStringLiteral("InputStandard"));
     Inp = new cInputDialog(this);
     Inp->setObjectName(QStringLiteral("Inp"));
+    tdFermer = new cInputDialog(this);
+    tdFermer->setObjectName(QStringLiteral("tdFermer"));
+    tdFermer->setWindowTitle(QStringLiteral("Fermer"));
+    tdFermer->Content->setText(QStringLiteral("Le dessin a été modifié. Voulez-vous le sauvegarder ?"));
     InpEdit = new QLineEdit(this);
     InpEdit->setObjectName(QStringLiteral("InpEdit"));
     InpEdit->hide();

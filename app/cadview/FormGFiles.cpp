@@ -260,6 +260,11 @@ void TFormG::dMiseEnPageExecute()
 
 void TFormG::divCaptureVideoExecute()
 {
+    ShowVideoForm(divCaptureVideo->isChecked() ? 1 : 0);
+}
+
+void TFormG::ShowVideoForm(int flag)
+{
     if (!VideoForm) {
         VideoForm = new QWidget(this, Qt::Tool);
         VideoForm->setObjectName(QStringLiteral("VideoForm"));
@@ -267,7 +272,7 @@ void TFormG::divCaptureVideoExecute()
         auto* layout = new QVBoxLayout(VideoForm);
         layout->addWidget(new QLabel(QStringLiteral("Aucun périphérique de capture vidéo disponible"), VideoForm));
     }
-    VideoForm->setVisible(divCaptureVideo->isChecked());
+    VideoForm->setVisible(flag != 0);
 }
 
 void TFormG::WEBNomExecute()

@@ -503,6 +503,49 @@ TEST_F(CadView, AMissingPanelDoesNothing)
     EXPECT_FALSE(G->asSysCoord->isVisible());
 }
 
+TEST_F(CadView, TheMainStatusBarIgnoresAPanelItLacks)
+{
+    cStatusBar* bar = main->stBar;
+    bar->SetPanelText(3, QStringLiteral("placement"));
+    bar->SetPanelText(2, QStringLiteral("activité"));
+    EXPECT_EQ(main->stBar->PanelText(2), QStringLiteral("activité"));
+    EXPECT_EQ(main->stBar->PanelText(3), QString());
+}
+
+TEST_F(CadView, WithoutADocumentTheHandlersDoNothing)
+{
+    ccVec* document = V;
+    V = nullptr;
+    messages.Answer(platform::mrNo);
+    {
+        WindowCommandSpy spy;
+        for (QAction* action : G->findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly))
+            if (action->isEnabled() && action != G->fOuvrir)
+                action->trigger();
+        G->fOuvrir->trigger();
+        for (int panel = 0; panel < 9; ++panel) {
+            G->stBarPanelClick(panel);
+            G->stBarPanelRightClick(panel);
+        }
+        G->PanDessinResize();
+        G->bColorClick();
+        G->AdvToolBarButton1Click();
+        G->Button2Click();
+        G->Button4Click();
+        G->ddXRefDropDown();
+        G->TransformePlanClick();
+        EXPECT_TRUE(spy.calls.empty());
+    }
+    V = document;
+    EXPECT_EQ(G->cklRef->count(), 0);
+    // Only the connection commands and the keyboard question speak.
+    for (const QString& text : messages.Texts())
+        EXPECT_FALSE(text.contains(QStringLiteral("Impossible"))) << qPrintable(text);
+    G->asSnap->close();
+    G->asSysCoord->close();
+    G->panRef->hide();
+}
+
 TEST_F(CadView, TheConversionToolbarDocksOnTheDocumentsTopDockAndComesBack)
 {
     EXPECT_EQ(G->DockToolBar(G->tbConvert), 0);

@@ -17,6 +17,7 @@
 
 #include <QLineEdit>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTest>
 
@@ -212,12 +213,19 @@ TEST_F(CadViewFiles, AFileTheEngineCannotReadIsReportedAndChangesNothing)
         EXPECT_EQ(Entities(), kPlan) << qPrintable(action->objectName());
         EXPECT_EQ(Layers(), layers) << qPrintable(action->objectName());
     }
-    // A DWG file is not read at all.
-    messages.Clear();
-    dialogs.Choose(dir.filePath(QStringLiteral("plan.DWG")));
-    G->fOuvrir->trigger();
-    EXPECT_EQ(messages.Texts(),
-              QStringList{QStringLiteral("Le format DWG n'est pas disponible : le fichier n'a pas été lu.")});
+    // A DWG file is not read at all, whatever its case.
+    const QString dwg = dir.filePath(QStringLiteral("plan.DWG"));
+    QFile::copy(dxf, dwg);
+    for (QAction* action : {G->fOuvrir, G->fAddDrw, G->fFileBlocAdd, G->Ajouter1}) {
+        messages.Clear();
+        dialogs.Choose(action == G->fAddDrw ? dir.filePath(QStringLiteral("autre.dwg")) : dwg);
+        action->trigger();
+        EXPECT_EQ(messages.Texts(),
+                  QStringList{QStringLiteral("Le format DWG n'est pas disponible : le fichier n'a pas été lu.")})
+            << qPrintable(action->objectName());
+        EXPECT_EQ(Entities(), kPlan) << qPrintable(action->objectName());
+    }
+    EXPECT_EQ(XRefs->Count(), 0);
 }
 
 TEST_F(CadViewFiles, AReferenceFileBecomesABlockOnALayerOfItsName)
@@ -260,6 +268,17 @@ TEST_F(CadViewFiles, PrintingAnEmptyDrawingSaysSoAndTheImageManagerOpens)
 
 TEST_F(CadViewFiles, FichiersRecentsLoadsTheFileChosenInTheEnginesList)
 {
+    // The engine keeps its recent files in the user's configuration folder:
+    // one of the test's own.
+    const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+    const bool hadConfig = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toLocal8Bit());
+    const auto restore = qScopeGuard([&] {
+        if (hadConfig)
+            qputenv("XDG_CONFIG_HOME", savedConfig);
+        else
+            qunsetenv("XDG_CONFIG_HOME");
+    });
     ShowMain();
     dialogs.Choose(dxf);
     G->fOuvrir->trigger();
@@ -336,22 +355,38 @@ TEST_F(CadViewFiles, GreyingAndLockingTheSelectedReference)
     EXPECT_EQ(G->bRefLockImage, reference->Locked ? 63 : 64);
     EXPECT_FALSE(G->ckRefGrise->isChecked());
 
-    // The menu's "Griser".
+    // The menu's "Griser" greys the reference's entities and its untick
+    // restores them: the grey value each entity of its content layers carries.
+    const auto greys = [&] {
+        QList<int> values;
+        const LcHandle model = V->GetModelSpace();
+        for (LcHandle e = lcBlockGetFirstEnt(model); e; e = lcBlockGetNextEnt(model, e))
+            if (lcPropGetBool(e, 3027) == 0
+                && cUnXRef::GetParentId(cLayer(cEnt(e).GetLayer())) == reference->RefLayerId)
+                values << lcPropGetInt(e, 3010);
+        return values;
+    };
+    ASSERT_EQ(greys(), QList<int>(5, 0)) << "the five entities of the file";
     G->Griser1->setChecked(true);
     G->Griser1Click();
     EXPECT_EQ(reference->GreyColor, 10526880);
+    EXPECT_EQ(greys(), QList<int>(5, 10526880));
     G->Griser1->setChecked(false);
     G->Griser1Click();
     EXPECT_EQ(reference->GreyColor, 0);
+    EXPECT_EQ(greys(), QList<int>(5, 0));
 
     // The check box greys with the selector's colour, again when it changes.
     G->fColRef->SetColor(0x00FF00);
     QTest::mouseClick(G->ckRefGrise, Qt::LeftButton);
     EXPECT_EQ(reference->GreyColor, 0x00FF00);
+    EXPECT_EQ(greys(), QList<int>(5, 0x00FF00));
     G->fColRef->SetColor(0x0000FF, true);
     EXPECT_EQ(reference->GreyColor, 0x0000FF);
+    EXPECT_EQ(greys(), QList<int>(5, 0x0000FF));
     QTest::mouseClick(G->ckRefGrise, Qt::LeftButton);
     EXPECT_EQ(reference->GreyColor, 0);
+    EXPECT_EQ(greys(), QList<int>(5, 0));
 
     // The lock follows the reference.
     G->Lock1->setChecked(false);
@@ -367,6 +402,34 @@ TEST_F(CadViewFiles, GreyingAndLockingTheSelectedReference)
     QTest::mouseClick(G->Button3, Qt::LeftButton);
     EXPECT_EQ(XRefs->Count(), 0);
     EXPECT_EQ(G->cklRef->count(), 0);
+}
+
+TEST_F(CadViewFiles, TheReferenceMenuLoadsUnloadsHidesAndMakesSelectable)
+{
+    dialogs.Choose(dxf);
+    G->Button2Click();
+    cUnXRef* reference = XRefs->Item(0);
+    G->cklRef->setCurrentRow(0);
+    G->Charger1->trigger();
+    EXPECT_NE(reference->RefDrawing, 0u);
+    const QString layer = reference->LoadedLayerName;
+    ASSERT_FALSE(layer.isEmpty());
+    EXPECT_NE(lcDrwGetObjectByName(V->GetDrawing(), 1, layer), 0u);
+    G->Visible1->setChecked(false);
+    G->Visible1Click();
+    EXPECT_EQ(reference->Visible, 0);
+    G->Slectionnable1->setChecked(true);
+    G->Slectionnable1Click();
+    EXPECT_EQ(reference->Selectable, 1);
+    G->Decharger1->trigger();
+    EXPECT_EQ(lcDrwGetObjectByName(V->GetDrawing(), 1, layer), 0u);
+    G->Recharge1->trigger();
+    EXPECT_FALSE(reference->LoadedLayerName.isEmpty());
+
+    // Without a selected item the menu does nothing.
+    G->cklRef->clearSelection();
+    G->Decharger1->trigger();
+    EXPECT_FALSE(reference->LoadedLayerName.isEmpty());
 }
 
 // ---- Toolbar buttons, connection commands, folder panel
