@@ -282,6 +282,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // A click on the window itself is "Nouveau".
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void BuildLayout();

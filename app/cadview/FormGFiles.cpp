@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -120,6 +121,13 @@ void TFormG::fNewExecute()
         return;
     V->NewDrawing(QString());
     ReportFile();
+}
+
+void TFormG::mouseReleaseEvent(QMouseEvent* event)
+{
+    QWidget::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton)
+        fNewExecute();
 }
 
 void TFormG::fSauveExecute()

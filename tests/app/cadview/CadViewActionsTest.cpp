@@ -546,6 +546,25 @@ TEST_F(CadView, WithoutADocumentTheHandlersDoNothing)
     G->panRef->hide();
 }
 
+TEST_F(CadView, TheSnapMenuAndTheLayerDropDownAreInstalledWhileTheWindowLives)
+{
+    EXPECT_EQ(WorkspaceServices.SnapMenu, static_cast<cSnapMenu*>(G));
+    EXPECT_EQ(WorkspaceServices.LayerDropDown, static_cast<cLayerDropDown*>(G));
+    main.reset();
+    EXPECT_EQ(WorkspaceServices.SnapMenu, nullptr);
+    EXPECT_EQ(WorkspaceServices.LayerDropDown, nullptr);
+}
+
+TEST_F(CadView, AClickOnTheWindowStartsANewDrawing)
+{
+    lcBlockAddLine(V->GetModelSpace(), 0, 0, 10, 10);
+    ASSERT_NE(lcBlockGetFirstEnt(V->GetModelSpace()), 0u);
+    G->show();
+    QTest::mouseClick(G, Qt::LeftButton, Qt::NoModifier, QPoint(2, G->height() / 2));
+    G->hide();
+    EXPECT_EQ(lcBlockGetFirstEnt(V->GetModelSpace()), 0u);
+}
+
 TEST_F(CadView, TheConversionToolbarDocksOnTheDocumentsTopDockAndComesBack)
 {
     EXPECT_EQ(G->DockToolBar(G->tbConvert), 0);
