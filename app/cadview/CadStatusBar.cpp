@@ -64,15 +64,18 @@ bool cCadStatusBar::PanelDark(int panel) const
 
 bool cCadStatusBar::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonRelease) {
+    const bool press = event->type() == QEvent::MouseButtonPress;
+    if (press || event->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         for (int i = 0; i < kPanelCount; ++i) {
             if (watched != panels_[size_t(i)])
                 continue;
-            if (mouse->button() == Qt::LeftButton)
+            if (!press && mouse->button() == Qt::LeftButton)
                 emit panelClick(i);
-            else if (mouse->button() == Qt::RightButton)
+            else if (!press && mouse->button() == Qt::RightButton)
                 emit panelRightClick(i);
+            // The click is the panel's: it goes no further up.
+            return true;
         }
     }
     return QStatusBar::eventFilter(watched, event);

@@ -126,7 +126,9 @@ void TFormG::fNewExecute()
 void TFormG::mouseReleaseEvent(QMouseEvent* event)
 {
     QWidget::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton)
+    // Only a click on the window itself: a click that a control left
+    // unhandled comes up here too.
+    if (event->button() == Qt::LeftButton && !childAt(event->position().toPoint()))
         fNewExecute();
 }
 

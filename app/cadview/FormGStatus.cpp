@@ -24,7 +24,7 @@ void TFormG::BuildLayout()
 {
     resize(1000, 700);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(0);
     dTop = new QWidget(this);
     dTop->setObjectName(QStringLiteral("dTop"));

@@ -36,9 +36,17 @@ protected:
         return prompt ? prompt->text() : QString();
     }
     QWidget* Canvas() const { return main->Panel1->findChild<QWidget*>(QStringLiteral("velcadCanvas")); }
+    // A click on a panel of the window's status bar, which the program never
+    // shows: the press and release go straight to the panel.
     void Click(int panel, Qt::MouseButton button = Qt::LeftButton)
     {
-        QTest::mouseClick(G->stBar->Panel(panel), button);
+        QLabel* label = G->stBar->Panel(panel);
+        const QPointF at(5, 5);
+        QMouseEvent press(QEvent::MouseButtonPress, at, label->mapToGlobal(at), button, button, Qt::NoModifier);
+        QApplication::sendEvent(label, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, label->mapToGlobal(at), button, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(label, &release);
     }
 };
 
@@ -560,7 +568,14 @@ TEST_F(CadView, AClickOnTheWindowStartsANewDrawing)
     lcBlockAddLine(V->GetModelSpace(), 0, 0, 10, 10);
     ASSERT_NE(lcBlockGetFirstEnt(V->GetModelSpace()), 0u);
     G->show();
-    QTest::mouseClick(G, Qt::LeftButton, Qt::NoModifier, QPoint(2, G->height() / 2));
+    // A click on a control, or on the status bar, is not one on the window.
+    QTest::mouseClick(G->stBar, Qt::LeftButton, Qt::NoModifier, QPoint(G->stBar->width() - 2, 2));
+    QTest::mouseClick(G->PanDessin, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_NE(lcBlockGetFirstEnt(V->GetModelSpace()), 0u);
+    // The window's own margin around its rows.
+    const QPoint margin(0, G->height() / 2);
+    ASSERT_EQ(G->childAt(margin), nullptr);
+    QTest::mouseClick(G, Qt::LeftButton, Qt::NoModifier, margin);
     G->hide();
     EXPECT_EQ(lcBlockGetFirstEnt(V->GetModelSpace()), 0u);
 }
