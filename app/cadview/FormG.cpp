@@ -26,22 +26,15 @@ TFormG::TFormG(QWidget* owner) : QWidget(owner, Qt::Window)
 {
     setObjectName(QStringLiteral("FormG"));
     G = this;
-    auto* layout = new QVBoxLayout(this);
-    dTop = new QWidget(this);
-    dTop->setObjectName(QStringLiteral("dTop"));
-    PanProp = new QWidget(this);
-    PanProp->setObjectName(QStringLiteral("PanProp"));
-    PanCmd = new QWidget(this);
-    PanCmd->setObjectName(QStringLiteral("PanCmd"));
-    stBar = new QStatusBar(this);
-    stBar->setObjectName(QStringLiteral("stBar"));
-    Jauge = new QProgressBar(stBar);
-    Jauge->setObjectName(QStringLiteral("Jauge"));
-    stBar->addPermanentWidget(Jauge);
-    layout->addWidget(dTop);
-    layout->addWidget(PanProp, 1);
-    layout->addWidget(PanCmd);
-    layout->addWidget(stBar);
+    // 1. The controls of the window.
+    BuildLayout();
+    BuildActions();
+    BuildToolBars();
+    BuildSnapMenu();
+    BuildSysCoordMenu();
+    BuildDialogs();
+    BuildSidePanels();
+    BuildReferencePanel();
 
     LayerRefreshFlag = 0;
     TouchKeyboardAuto = 0;
@@ -49,11 +42,8 @@ TFormG::TFormG(QWidget* owner) : QWidget(owner, Qt::Window)
     Handlers = std::make_unique<cEventHandlerList>();
     WorkspaceServices.Handlers = Handlers.get();
 
-    // The paper sizes of the page set-up panel; the CAD view window's file
-    // commands fill the list.
-    cbFormatPage = new QComboBox(this);
-    cbFormatPage->setObjectName(QStringLiteral("cbFormatPage"));
-    cbFormatPage->hide();
+    // 4. The paper sizes of the page set-up panel.
+    FillPageSetup();
 
     Commands = std::make_unique<cLCmd>();
     LCmdRegistry = Commands.get();
@@ -78,6 +68,9 @@ TFormG::TFormG(QWidget* owner) : QWidget(owner, Qt::Window)
     lcPropPutBool(0, LC_PROP_G_SWITCH_72, 1);
     lcPropPutBool(0, LC_PROP_G_SWITCH_73, 1);
     lcPropPutBool(0, LC_PROP_G_SWITCH_74, 1);
+
+    WorkspaceServices.SnapMenu = this;
+    WorkspaceServices.LayerDropDown = this;
 
     FormCreate();
 }
@@ -108,6 +101,10 @@ TFormG::~TFormG()
 {
     // No callback may reach a half-destroyed list.
     lcEventsEnable(0);
+    if (WorkspaceServices.SnapMenu == this)
+        WorkspaceServices.SnapMenu = nullptr;
+    if (WorkspaceServices.LayerDropDown == this)
+        WorkspaceServices.LayerDropDown = nullptr;
     Handlers->ClearEventHandlers();
     WorkspaceServices.Handlers = nullptr;
     Handlers.reset();

@@ -6,28 +6,61 @@
 // references, and the controls that the main window hands to the drawing
 // document (the top dock dTop, the panels PanProp and PanCmd, the progress
 // bar Jauge of its status bar).
+//
+// Its controls carry the CAD workspace: the actions that send engine
+// commands (FormGActions.cpp), the snap switches and their sticky menu asSnap
+// (FormGSnaps.cpp), the nine-panel status bar and the layout of the engine
+// windows (FormGStatus.cpp), the coordinate-system menu asSysCoord
+// (FormGCoordinates.cpp), the input dialogs of the surveying command
+// (InputDialogs.h), the drawing-file commands, the colour button, the side
+// panels (FormGFiles.cpp) and the external-reference panel
+// (FormGReferences.cpp).
+#include "app/cadview/FormGActionTable.h"
+
 #include "drawing/document/EventHandlers.h"
+#include "drawing/document/WorkspaceServices.h"
 
 #include <QWidget>
 
 #include <cstdint>
 #include <memory>
 
+class QAction;
+class QActionGroup;
+class QButtonGroup;
+class QCheckBox;
 class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QMenu;
 class QProgressBar;
-class QStatusBar;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+class QToolBar;
+class QToolButton;
+class cCadStatusBar;
+class cColorSelector;
+class cInputDialog;
 class cLCmd;
+class cStickyMenu;
+class cTouchKeyboard;
+class cUnXRef;
 
-class TFormG : public QWidget {
+class TFormG : public QWidget, public cSnapMenu, public cLayerDropDown {
     Q_OBJECT
 public:
     // Builds the window as a top-level window of the owner (never shown):
     // handler list, command registry, layer window, reference list, the
-    // engine loaded and given its settings; then FormCreate.
+    // engine loaded and given its settings; then FormCreate. The snap menu
+    // and the layer drop-down are installed in WorkspaceServices.
     explicit TFormG(QWidget* owner);
-    // Events off first; the handler list, the layer window, the active
-    // document V and the reference list freed; the engine uninitialised and
-    // unloaded.
+    // Events off first; the snap menu and the layer drop-down uninstalled;
+    // the handler list, the layer window, the active document V and the
+    // reference list freed; the engine uninitialised and unloaded.
     ~TFormG() override;
     TFormG(const TFormG&) = delete;
     TFormG& operator=(const TFormG&) = delete;
@@ -38,6 +71,101 @@ public:
 
     // The language file of the engine, program folder + "Languages/french.lng".
     static QString LanguageFile();
+
+    // ---- Services of the interactive commands
+    // Puts tbConvert, tbHelmert and tbMetre back on this window; 1.
+    int RestoreToolBars();
+    // RestoreToolBars, then the toolbar docked on the document's top dock; 0.
+    int DockToolBar(QToolBar* toolbar);
+    // The dialog InputStandard with the title, the content and the panel as
+    // its input control; answers its modal result (1 OK, 2 cancel).
+    int AskPanel(QWidget* panel, const QString& title, const QString& content);
+    // The dialog Inp over an edit holding the initial value with that many
+    // decimals, shown until OK on a number or cancel; the value is the
+    // number typed (initial value on cancel). Answers the last modal result.
+    int AskNumber(const QString& title, const QString& content, int decimals, double& value, double initial);
+    // The numbers typed in aeAbs and aeOrd; the default when the text is no number.
+    double AbsValue(double defaultValue = 9e99) const;
+    double OrdValue(double defaultValue = 9e99) const;
+
+    // ---- Actions (FormGActions.cpp)
+    void _ExecExecute(QAction* action);
+    void _CustomExecute(QAction* action);
+    // The action of that Tag in the snap list; null when none.
+    QAction* SnapAction(int32_t tag) const;
+
+    // ---- Snaps (FormGSnaps.cpp)
+    void tbSnapClick(QAction* sender);
+    void UpdateSnapActions(QAction* leftAlone);
+    void SnapOkExecute();
+    void _SnapExecExecute(QAction* action);
+    // cSnapMenu: asSnap at a point of the screen.
+    void ShowMenu(int x, int y) override;
+
+    // ---- Status bar and layout (FormGStatus.cpp)
+    void stBarPanelClick(int panel);
+    void stBarPanelRightClick(int panel);
+    void PanDessinResize();
+    void DossierNumeroClick();
+
+    // ---- Coordinate-system menu (FormGCoordinates.cpp)
+    // asSysCoord at the point of the screen (the menu's top left).
+    void PopupSysCoord(const QPoint& at);
+    void asSysCoordMenuShow();
+    void cbSysSourceChange();
+    void cbSysDestChange();
+    void AnnulerClick();
+    void TransformePlanClick();
+    void AffichageCoordClick();
+
+    // ---- Drawing files and side panels (FormGFiles.cpp)
+    void fOuvrirExecute();
+    void fNewExecute();
+    void fSauveExecute();
+    // True when the drawing was written.
+    bool fSaveAsExecute();
+    void fRecentExecute();
+    void fAddDrwExecute();
+    void fFileBlocAddExecute();
+    void FFermerExecute();
+    void fImprimeExecute();
+    void dImageExecute();
+    void dMiseEnPageExecute();
+    void divCaptureVideoExecute();
+    // The video capture window "Capture Vidéo", shown when flag is not 0.
+    void ShowVideoForm(int flag);
+    void WEBNomExecute();
+    void WEBIPExecute();
+    void WEBConnectExecute();
+    void TopoExecuteExecute(QAction* action);
+    void ProfExecExecute(QAction* action);
+    void bColorClick();
+    void AdvToolBarButton1Click();
+    void Button5Click();
+    void ckDessinClick();
+    void ckCodeVisibleClick();
+    // cLayerDropDown: the current layer's name in ddLayer.
+    void SetText(const QString& text) override;
+
+    // ---- External references (FormGReferences.cpp)
+    void ddXRefDropDown();
+    void Button2Click();
+    void Button3Click();
+    void Button4Click();
+    void bRefLockClick();
+    void cklRefClick();
+    void cklRefClickCheck(QListWidgetItem* item);
+    void ckRefGriseClick();
+    void fColRefSelectColor();
+    void Charger1Click();
+    void Decharger1Click();
+    void Griser1Click();
+    void Visible1Click();
+    void Lock1Click();
+    void Recharge1Click();
+    void Slectionnable1Click();
+    // The reference of the selected item of cklRef; null when none is selected.
+    cUnXRef* SelectedReference() const;
 
     // ---- Members
     std::unique_ptr<cEventHandlerList> Handlers; // installed as WorkspaceServices.Handlers
@@ -52,9 +180,136 @@ public:
     QWidget* dTop = nullptr;          // top dock of the toolbars
     QWidget* PanProp = nullptr;       // property panel
     QWidget* PanCmd = nullptr;        // command panel
-    QStatusBar* stBar = nullptr;      // status bar, holding Jauge
+    cCadStatusBar* stBar = nullptr;   // status bar of nine panels, holding Jauge
     QProgressBar* Jauge = nullptr;    // progress bar of the document's file and regeneration progress
-    QComboBox* cbFormatPage = nullptr; // paper sizes of the page set-up panel
+
+    // ---- Layout
+    QWidget* PanDessin = nullptr;     // drawing panel
+    QFrame* Split = nullptr;          // splitter beside the property panel
+
+    // ---- Actions, one member per line of the action table
+#define VQ_DECLARE_ACTION(name, tag, caption, category, handler) QAction* name = nullptr;
+    VQ_FORMG_ACTIONS(VQ_DECLARE_ACTION)
+#undef VQ_DECLARE_ACTION
+    QList<QAction*> ActionSnap;       // the snap list (17 actions)
+
+    // ---- Toolbars
+    QToolBar* tbFichier = nullptr;
+    QToolBar* tbLayer = nullptr;
+    QToolBar* tbSnap = nullptr;
+    QToolBar* tbDessin = nullptr;
+    QToolBar* tbModif = nullptr;
+    QToolBar* tbZoom = nullptr;
+    QToolBar* tbMesure = nullptr;
+    QToolBar* tbConvert = nullptr;
+    QToolBar* tbHelmert = nullptr;
+    QToolBar* tbMetre = nullptr;
+    QToolButton* AdvToolBarButton1 = nullptr; // refresh
+    QToolButton* bColor = nullptr;            // "   Couleur    "
+    QToolButton* ddLayer = nullptr;           // "Layer": the current layer's name
+    QToolButton* ddXRef = nullptr;            // "Ref": opens panRef
+    QPushButton* GO = nullptr;                // of tbConvert, no handler
+    QComboBox* cbSource = nullptr;            // of tbConvert
+    QComboBox* cbDest = nullptr;              // of tbConvert
+    int32_t bColorValue = 0;                  // the colour the button shows (0x00BBGGRR)
+    int32_t bColorFontColor = 0;              // 1 when the button's colour is 0, else 0
+
+    // ---- Snap menu
+    cStickyMenu* asSnap = nullptr;
+    QButtonGroup* bgSnap = nullptr;
+    QCheckBox* ckSnapOk = nullptr;
+    QCheckBox* ckPolaire = nullptr;
+    QCheckBox* ckOrtho = nullptr;
+    QPushButton* bSnapOk = nullptr;           // "OK"
+
+    // ---- Coordinate-system menu
+    cStickyMenu* asSysCoord = nullptr;
+    QPushButton* bAnnuler = nullptr;          // "Annuler"
+    QWidget* panSysCoord = nullptr;
+    QComboBox* cbSysSource = nullptr;         // "Systeme origine"
+    QComboBox* cbSysDest = nullptr;           // "Sys Coord Affiché"
+    QPushButton* bTransforme = nullptr;       // "Transforme le plan"
+    QPushButton* bAffichage = nullptr;        // "Affichage des coordonnées"
+
+    // ---- Input dialogs
+    cInputDialog* InputStandard = nullptr;
+    cInputDialog* Inp = nullptr;
+    // Asks whether a modified drawing is saved before it closes; a document
+    // never asks (ccVec::CanClose answers 1), so nothing shows it.
+    cInputDialog* tdFermer = nullptr;
+    QLineEdit* InpEdit = nullptr;             // the edit of Inp
+    QWidget* panAbsOrd = nullptr;
+    QLineEdit* aeAbs = nullptr;               // "Abscisse "
+    QLineEdit* aeOrd = nullptr;               // "Ordonée "
+
+    // ---- On-screen keyboard
+    cTouchKeyboard* Clavier = nullptr;
+    QLineEdit* DossierNumero = nullptr;
+
+    // ---- References panel
+    QWidget* panRef = nullptr;
+    QListWidget* cklRef = nullptr;
+    QPushButton* Button2 = nullptr;           // "+"
+    QPushButton* Button3 = nullptr;           // "-"
+    QPushButton* Button4 = nullptr;           // "RAZ"
+    QToolButton* bRefLock = nullptr;
+    int bRefLockImage = 64;                   // 63 locked, 64 not
+    QCheckBox* ckRefGrise = nullptr;          // "Griser"
+    cColorSelector* fColRef = nullptr;
+    QMenu* popFDP = nullptr;
+    QAction* Ajouter1 = nullptr;
+    QAction* Charger1 = nullptr;
+    QAction* Decharger1 = nullptr;
+    QAction* Griser1 = nullptr;
+    QAction* Visible1 = nullptr;
+    QAction* Lock1 = nullptr;
+    QAction* Recharge1 = nullptr;
+    QAction* Slectionnable1 = nullptr;
+
+    // ---- Side pages: folder, page set-up, points, topography
+    QTabWidget* pcSide = nullptr;
+    QLineEdit* aeDir = nullptr;
+    QPushButton* Button5 = nullptr;           // "..."
+    QWidget* panMEP = nullptr;
+    QComboBox* cbFormatPage = nullptr;        // paper sizes of the page set-up panel
+    QComboBox* cbOrientation = nullptr;
+    QComboBox* cbEchelle = nullptr;
+    QComboBox* cbCodes = nullptr;
+    QListWidget* cklCode = nullptr;
+    QCheckBox* ckCodeVisible = nullptr;       // "Tout visible / invisble"
+    QCheckBox* ckDessin = nullptr;            // "DESSIN"
+    QWidget* VideoForm = nullptr;             // "Capture Vidéo"
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // A click on the window itself is "Nouveau".
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void BuildLayout();
+    void BuildActions();
+    void BuildToolBars();
+    void BuildSnapMenu();
+    void BuildSysCoordMenu();
+    void BuildDialogs();
+    void BuildSidePanels();
+    void BuildReferencePanel();
+    void BuildLayoutOfDrawingRow();
+    // The paper sizes, orientations and scales of the page set-up panel.
+    void FillPageSetup();
+    // The open dialog of the reference files with that filter preselected:
+    // the chosen file, or an empty text when cancelled or refused (a DWG
+    // file, with its box).
+    QString AskReferenceFile(int filterIndex);
+    // Reports "Fichier : " and the drawing's file name to the status-text hook.
+    void ReportFile();
+    // The cklRef items of the document's references.
+    void FillReferenceList();
+    // Redraws the document's window.
+    void RedrawView();
+
+    QWidget* toolBarRow_ = nullptr;        // where the toolbars sit on this window
+    class QHBoxLayout* drawingRow_ = nullptr; // PanDessin, Split and PanProp, in the side's order
 };
 
 // The CAD view window, made by the main window's construction.

@@ -4,6 +4,7 @@
 #include "app/mainwindow/MainForm.h"
 #include "app/mainwindow/NavBar.h"
 
+#include "app/cadview/FormG.h"
 #include "drawing/binding/EngineIds.h"
 #include "drawing/common/Utilities.h"
 #include "drawing/document/Document.h"
@@ -13,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -145,4 +147,10 @@ void TMainForm::Button17Click()
     ckConvert->setChecked(false);
     ckConvertClick();
     navBar->SetActivePanel(0);
+}
+
+void TMainForm::stBarPanelClick(int)
+{
+    if (G)
+        G->PopupSysCoord(QCursor::pos() - QPoint(0, 300));
 }

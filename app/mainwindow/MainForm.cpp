@@ -43,6 +43,7 @@ TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner)
     connect(cbFicTHF, &QComboBox::activated, this, &TMainForm::cbFicTHFChange);
     ConnectInfoPanel();
     ConnectCoordinatePanel();
+    connect(stBar, &cMainStatusBar::panelClick, this, &TMainForm::stBarPanelClick);
 
     // 2. Nothing of the workspace exists yet.
     Closing = 0;

@@ -141,6 +141,9 @@ public:
     // the source. Entities the library could not convert are left as they
     // were and counted in a message.
     void Button17Click();
+    // Any panel of the status bar: the CAD view window's coordinate-system
+    // menu at the cursor's x, 300 pixels above its y.
+    void stBarPanelClick(int panel);
 
     // ---- Selection information (InfoPanel.cpp): the handler of the
     // engine's selection event, registered as (10, 23, any window): the

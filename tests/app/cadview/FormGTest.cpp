@@ -46,7 +46,7 @@ TEST_F(FormG, InstallsItsHandlerListRegistryAndReferences)
     EXPECT_EQ(G->ObjectSnapsOff, 0);
     EXPECT_EQ(G->PropertyPanelLeft, 0);
     EXPECT_EQ(G->StatusTextCallback, nullptr);
-    EXPECT_EQ(G->cbFormatPage->count(), 0);
+    EXPECT_EQ(G->cbFormatPage->count(), 13);
 
     // The document holds the CAD view window's controls and the main
     // window's status bar.

@@ -1,0 +1,230 @@
+// FormGActions.cpp: the actions of the CAD view window, made from the action
+// table, the engine commands they send, and the toolbars.
+#include "app/cadview/FormG.h"
+
+#include "drawing/binding/EngineBinding.h"
+#include "drawing/document/Document.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QKeySequence>
+#include <QPushButton>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+enum class Handler { Exec, Custom, Snap, SnapOk, SnapSet, Own, None };
+
+QToolBar* MakeToolBar(QWidget* parent, const char* name)
+{
+    auto* toolbar = new QToolBar(parent);
+    toolbar->setObjectName(QString::fromLatin1(name));
+    toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    return toolbar;
+}
+
+} // namespace
+
+void TFormG::BuildActions()
+{
+    const auto make = [this](const char* name, int32_t tag, const char* caption, const char* category,
+                             Handler handler) {
+        auto* action = new QAction(QString::fromUtf8(caption), this);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setData(tag);
+        action->setProperty("category", QString::fromUtf8(category));
+        switch (handler) {
+        case Handler::Exec:
+            connect(action, &QAction::triggered, this, [this, action] { _ExecExecute(action); });
+            break;
+        case Handler::Custom:
+            connect(action, &QAction::triggered, this, [this, action] { _CustomExecute(action); });
+            break;
+        case Handler::Snap:
+            action->setCheckable(true);
+            connect(action, &QAction::triggered, this, [this, action] { tbSnapClick(action); });
+            break;
+        case Handler::SnapOk:
+            action->setCheckable(true);
+            connect(action, &QAction::triggered, this, [this] { SnapOkExecute(); });
+            break;
+        case Handler::SnapSet:
+            connect(action, &QAction::triggered, this, [this, action] { _SnapExecExecute(action); });
+            break;
+        case Handler::Own:
+            break;
+        case Handler::None:
+            action->setEnabled(false);
+            break;
+        }
+        return action;
+    };
+#define VQ_MAKE_ACTION(name, tag, caption, category, handler) name = make(#name, tag, caption, category, Handler::handler);
+    VQ_FORMG_ACTIONS(VQ_MAKE_ACTION)
+#undef VQ_MAKE_ACTION
+    fUnites->setObjectName(QStringLiteral("fUnités"));
+
+    oCouper->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+    oCopie->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    oColler->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
+    Grille->setShortcut(QKeySequence(Qt::Key_F7));
+    AccrGrille->setShortcut(QKeySequence(Qt::Key_F9));
+    SnapOk->setShortcut(QKeySequence(Qt::Key_F3));
+    Ortho->setShortcut(QKeySequence(Qt::Key_F8));
+
+    ActionSnap = {sNoeud, sEnd,  sMilieu, sCentre, sQuadrant, sProche, sInter, sPerp,      sTangent,
+                  sInsert, snap, SnapOk, Polaire, Ortho,     Grille,  AccrGrille, _SnapExec};
+
+    // The window's own handlers.
+    const auto own = [this](QAction* action, void (TFormG::*handler)()) {
+        connect(action, &QAction::triggered, this, handler);
+    };
+    own(fOuvrir, &TFormG::fOuvrirExecute);
+    own(fNew, &TFormG::fNewExecute);
+    own(fSauve, &TFormG::fSauveExecute);
+    connect(fSaveAs, &QAction::triggered, this, [this] { fSaveAsExecute(); });
+    own(fRecent, &TFormG::fRecentExecute);
+    own(fAddDrw, &TFormG::fAddDrwExecute);
+    own(fFileBlocAdd, &TFormG::fFileBlocAddExecute);
+    own(FFermer, &TFormG::FFermerExecute);
+    own(fImprime, &TFormG::fImprimeExecute);
+    own(dImage, &TFormG::dImageExecute);
+    own(dMiseEnPage, &TFormG::dMiseEnPageExecute);
+    divCaptureVideo->setCheckable(true);
+    own(divCaptureVideo, &TFormG::divCaptureVideoExecute);
+    own(WEBNom, &TFormG::WEBNomExecute);
+    own(WEBIP, &TFormG::WEBIPExecute);
+    own(WEBConnect, &TFormG::WEBConnectExecute);
+    for (QAction* action : {TopoGestion, TopoImporte, TopoExporte, TopoCode1, TopoCode2, TopoCode3, TopoPhotos,
+                            TopoExecute})
+        connect(action, &QAction::triggered, this, [this, action] { TopoExecuteExecute(action); });
+    for (QAction* action : {ProfSaisieAxe, ProfOuvrir, ProfCalcul, ProfGestion, ProfilPraram, ProfExec})
+        connect(action, &QAction::triggered, this, [this, action] { ProfExecExecute(action); });
+    // The point page's actions: nothing to do.
+    for (QAction* action : {PointPoint, PointMatricules, PointAltitudes, PointCode1})
+        connect(action, &QAction::triggered, this, [] {});
+}
+
+void TFormG::_ExecExecute(QAction* action)
+{
+    if (!V || !action)
+        return;
+    const int32_t tag = action->data().toInt();
+    if (tag < 60001)
+        lcWndExeCommand(V->GetWindow(), tag, 0);
+    else
+        V->FileOperation(tag - 60000);
+}
+
+void TFormG::_CustomExecute(QAction* action)
+{
+    if (!V || !action)
+        return;
+    lcWndExeCommand(V->GetWindow(), action->data().toInt() + 30000, 0);
+}
+
+QAction* TFormG::SnapAction(int32_t tag) const
+{
+    for (QAction* action : ActionSnap)
+        if (action->data().toInt() == tag)
+            return action;
+    return nullptr;
+}
+
+void TFormG::BuildToolBars()
+{
+    auto* row = new QHBoxLayout(toolBarRow_);
+    row->setContentsMargins(0, 0, 0, 0);
+
+    tbFichier = MakeToolBar(toolBarRow_, "tbFichier");
+    AdvToolBarButton1 = new QToolButton(tbFichier);
+    AdvToolBarButton1->setObjectName(QStringLiteral("AdvToolBarButton1"));
+    AdvToolBarButton1->setText(QStringLiteral("Rafraîchir"));
+    tbFichier->addWidget(AdvToolBarButton1);
+    bColor = new QToolButton(tbFichier);
+    bColor->setObjectName(QStringLiteral("bColor"));
+    bColor->setText(QStringLiteral("   Couleur    "));
+    bColor->setAutoFillBackground(true);
+    tbFichier->addWidget(bColor);
+    ddLayer = new QToolButton(tbFichier);
+    ddLayer->setObjectName(QStringLiteral("ddLayer"));
+    ddLayer->setToolTip(QStringLiteral("Layer"));
+    ddLayer->setMinimumWidth(120);
+    tbFichier->addWidget(ddLayer);
+    ddXRef = new QToolButton(tbFichier);
+    ddXRef->setObjectName(QStringLiteral("ddXRef"));
+    ddXRef->setText(QStringLiteral("Ref"));
+    tbFichier->addWidget(ddXRef);
+    tbFichier->addActions({fOuvrir, fNew, fSauve, fSaveAs, fRecent, fAddDrw, fFileBlocAdd, fImprime});
+    connect(AdvToolBarButton1, &QToolButton::clicked, this, &TFormG::AdvToolBarButton1Click);
+    connect(bColor, &QToolButton::clicked, this, &TFormG::bColorClick);
+    connect(ddXRef, &QToolButton::clicked, this, &TFormG::ddXRefDropDown);
+
+    tbLayer = MakeToolBar(toolBarRow_, "tbLayer");
+    tbLayer->addActions({fLayer, fLayerNF, fClouleur, fTLigne, fTextStyle});
+    tbSnap = MakeToolBar(toolBarRow_, "tbSnap");
+    tbSnap->addActions({SnapOk, sNoeud, sEnd, sMilieu, sCentre, sQuadrant, sProche, sInter, sPerp, sTangent, sInsert,
+                        Grille, AccrGrille, Polaire, Ortho, snap});
+    tbDessin = MakeToolBar(toolBarRow_, "tbDessin");
+    tbDessin->addActions({dPoint, dLigne, dPolyligne, dRectangle, dCercle, dArc, dText, dTextMulti, dHachure,
+                          dIBlock});
+    tbModif = MakeToolBar(toolBarRow_, "tbModif");
+    tbModif->addActions({oUndo, oRefaire, oErase, oMove, oCopier, oRotate, oScale, oMiror, oExplode, oTrim, oExtend,
+                         oOffset});
+    tbZoom = MakeToolBar(toolBarRow_, "tbZoom");
+    tbZoom->addActions({ZoomAll, ZoomPrev, ZoomSel, ZoomRT, ZoomWin, ZoomPlus, ZoomMoins, ZoomPan, divReset});
+    tbMesure = MakeToolBar(toolBarRow_, "tbMesure");
+    tbMesure->addActions({mDist, mSurface});
+
+    // The coordinate-conversion command docks this toolbar while it runs.
+    tbConvert = MakeToolBar(toolBarRow_, "tbConvert");
+    GO = new QPushButton(QStringLiteral("GO"), tbConvert);
+    GO->setObjectName(QStringLiteral("GO"));
+    cbSource = new QComboBox(tbConvert);
+    cbSource->setObjectName(QStringLiteral("cbSource"));
+    cbDest = new QComboBox(tbConvert);
+    cbDest->setObjectName(QStringLiteral("cbDest"));
+    tbConvert->addWidget(cbSource);
+    tbConvert->addWidget(cbDest);
+    tbConvert->addWidget(GO);
+    tbHelmert = MakeToolBar(toolBarRow_, "tbHelmert");
+    tbHelmert->addActions({cHelmert, cHomographie, cHomoRect, HOMOCalibre});
+    tbMetre = MakeToolBar(toolBarRow_, "tbMetre");
+    tbMetre->addActions({divMetre, MetreSaisie});
+
+    for (QToolBar* toolbar :
+         {tbFichier, tbLayer, tbSnap, tbDessin, tbModif, tbZoom, tbMesure, tbConvert, tbHelmert, tbMetre})
+        row->addWidget(toolbar);
+    row->addStretch(1);
+}
+
+int TFormG::RestoreToolBars()
+{
+    auto* row = qobject_cast<QBoxLayout*>(toolBarRow_->layout());
+    for (QToolBar* toolbar : {tbConvert, tbHelmert, tbMetre}) {
+        if (!toolbar || toolbar->parentWidget() == toolBarRow_)
+            continue;
+        toolbar->setParent(toolBarRow_);
+        if (row)
+            row->insertWidget(row->count() - 1, toolbar);
+        toolbar->show();
+    }
+    return 1;
+}
+
+int TFormG::DockToolBar(QToolBar* toolbar)
+{
+    RestoreToolBars();
+    QWidget* dock = V ? V->TopDock : nullptr;
+    if (!toolbar || !dock)
+        return 0;
+    if (QLayout* layout = toolbar->parentWidget() ? toolbar->parentWidget()->layout() : nullptr)
+        layout->removeWidget(toolbar);
+    toolbar->setParent(dock);
+    if (auto* layout = qobject_cast<QBoxLayout*>(dock->layout()))
+        layout->addWidget(toolbar);
+    toolbar->show();
+    return 0;
+}

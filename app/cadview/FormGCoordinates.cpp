@@ -1,0 +1,113 @@
+// FormGCoordinates.cpp: the coordinate-system menu asSysCoord of the CAD view
+// window: the source and displayed systems of the active document's
+// conversion, the display of converted cursor coordinates and the conversion
+// of the selected entities ("Transforme le plan").
+#include "app/cadview/FormG.h"
+#include "app/cadview/StickyMenu.h"
+#include "app/mainwindow/MainForm.h"
+
+#include "drawing/common/Utilities.h"
+#include "drawing/document/Document.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QPushButton>
+
+void TFormG::BuildSysCoordMenu()
+{
+    asSysCoord = new cStickyMenu(this);
+    asSysCoord->setObjectName(QStringLiteral("asSysCoord"));
+    bAnnuler = new QPushButton(QStringLiteral("Annuler"), asSysCoord);
+    bAnnuler->setObjectName(QStringLiteral("bAnnuler"));
+    panSysCoord = new QWidget(asSysCoord);
+    panSysCoord->setObjectName(QStringLiteral("panSysCoord"));
+    auto* form = new QFormLayout(panSysCoord);
+    form->setContentsMargins(0, 0, 0, 0);
+    cbSysSource = new QComboBox(panSysCoord);
+    cbSysSource->setObjectName(QStringLiteral("cbSysSource"));
+    cbSysDest = new QComboBox(panSysCoord);
+    cbSysDest->setObjectName(QStringLiteral("cbSysDest"));
+    for (QComboBox* combo : {cbSysSource, cbSysDest}) {
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        combo->setMinimumContentsLength(24);
+    }
+    form->addRow(QStringLiteral("Systeme origine"), cbSysSource);
+    form->addRow(QStringLiteral("Sys Coord Affiché"), cbSysDest);
+    bTransforme = new QPushButton(QStringLiteral("Transforme le plan"), asSysCoord);
+    bTransforme->setObjectName(QStringLiteral("bTransforme"));
+    bAffichage = new QPushButton(QStringLiteral("Affichage des coordonnées"), asSysCoord);
+    bAffichage->setObjectName(QStringLiteral("bAffichage"));
+
+    asSysCoord->AddClosingItem(bAnnuler);
+    asSysCoord->AddItem(panSysCoord);
+    asSysCoord->AddClosingItem(bTransforme);
+    asSysCoord->AddClosingItem(bAffichage);
+
+    connect(asSysCoord, &cStickyMenu::aboutToShow, this, &TFormG::asSysCoordMenuShow);
+    connect(cbSysSource, &QComboBox::activated, this, &TFormG::cbSysSourceChange);
+    connect(cbSysDest, &QComboBox::activated, this, &TFormG::cbSysDestChange);
+    connect(bAnnuler, &QPushButton::clicked, this, &TFormG::AnnulerClick);
+    connect(bTransforme, &QPushButton::clicked, this, &TFormG::TransformePlanClick);
+    connect(bAffichage, &QPushButton::clicked, this, &TFormG::AffichageCoordClick);
+}
+
+void TFormG::PopupSysCoord(const QPoint& at)
+{
+    asSysCoord->Popup(at);
+}
+
+void TFormG::asSysCoordMenuShow()
+{
+    if (!V)
+        return;
+    GeoConversion::CConversion& conversion = V->Conversion;
+    const int count = FillSystemCombo(cbSysSource, conversion);
+    FillSystemCombo(cbSysDest, conversion);
+    cbSysSource->setCurrentIndex(cbSysSource->findData(conversion.SourceIndex));
+    cbSysDest->setCurrentIndex(cbSysDest->findData(conversion.DestIndex));
+    cbSysSourceChange();
+    // Nothing but "WGS84": no system of the library.
+    if (count == 0)
+        AnnulerClick();
+}
+
+void TFormG::cbSysSourceChange()
+{
+    if (!V || cbSysSource->currentIndex() < 0)
+        return;
+    V->Conversion.SourceIndex = cbSysSource->currentData().toInt();
+    V->Conversion.SourceName = V->Conversion.GetSourceSystem();
+}
+
+void TFormG::cbSysDestChange()
+{
+    if (!V || cbSysDest->currentIndex() < 0)
+        return;
+    V->Conversion.DestIndex = cbSysDest->currentData().toInt();
+    V->Conversion.DestName = V->Conversion.GetDestSystem();
+}
+
+void TFormG::AnnulerClick()
+{
+    if (V)
+        V->Conversion.ShowConverted = 0;
+}
+
+void TFormG::AffichageCoordClick()
+{
+    if (V)
+        V->Conversion.ShowConverted = 1;
+}
+
+void TFormG::TransformePlanClick()
+{
+    if (!V)
+        return;
+    V->Conversion.ShowConverted = 1;
+    V->ConvertSelection();
+    V->Conversion.ShowConverted = 0;
+    const auto left = V->LastConversion.Unconverted.size();
+    if (left != 0)
+        ShowInfo(QStringLiteral("Conversion incomplète : %1 objet(s) non converti(s)").arg(left));
+}
