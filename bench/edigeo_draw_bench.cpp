@@ -6,7 +6,7 @@
 // from folders (archives unpacked first) on both sides. After the runs, a
 // table gives per exchange the times, the time per 10^5 vertices drawn and
 // how many times faster the drawing is.
-#include "SharedExchanges.h"
+#include "bench/DrawnSheets.h"
 #include "drawing/binding/EngineBinding.h"
 #include "drawing/binding/EngineIds.h"
 #include "drawing/binding/EntityIds.h"
@@ -31,59 +31,6 @@
 
 namespace {
 
-struct Sheet {
-    std::string name; // folder of the shared data ("geotools-EDAB01")
-    QString thf;      // the .THF in a folder
-    qint64 vertices = 0; // polyline vertices and insertion points drawn
-};
-
-// The shared exchanges, each as a folder; archives unpacked into scratch.
-std::vector<Sheet> FindSheets(const QString& scratch)
-{
-    std::vector<Sheet> sheets;
-    for (const stSharedExchange& exchange : SharedExchanges(scratch))
-        sheets.push_back({exchange.name, exchange.thf});
-    return sheets;
-}
-
-// A document of its own, active while it lives, with a reader in mode 1.
-struct Session {
-    Session()
-    {
-        document = std::make_unique<cV>(nullptr);
-        V = document.get();
-        reader = std::make_unique<cEDIGEO>();
-        reader->Feedback = nullptr;
-        reader->SetMode(1);
-    }
-    ~Session()
-    {
-        reader.reset();
-        document.reset();
-        V = nullptr;
-    }
-    void Read(const std::vector<const Sheet*>& sheets)
-    {
-        for (const Sheet* s : sheets) {
-            reader->ExchangePaths.append(s->thf);
-            reader->ExchangeArchives.append(QString());
-            reader->ExchangeStates.append(u'0');
-        }
-        reader->ReadLots(0);
-    }
-    // Polyline vertices and one point per other entity of the model space.
-    qint64 Vertices() const
-    {
-        qint64 count = 0;
-        const LcHandle model = document->GetModelSpace();
-        for (LcHandle e = lcBlockGetFirstEnt(model); e; e = lcBlockGetNextEnt(model, e))
-            count += EntType(e) == LC_ENT_POLYLINE ? lcPropGetInt(e, LC_PROP_PLINE_COUNT) : 1;
-        return count;
-    }
-
-    std::unique_ptr<cV> document;
-    std::unique_ptr<cEDIGEO> reader;
-};
 
 void DrawOne(benchmark::State& state, const Sheet* sheet)
 {
@@ -122,36 +69,10 @@ void DrawAll(benchmark::State& state, const std::vector<Sheet>* sheets)
     state.counters["vertices"] = double(vertices);
 }
 
-void Ogr2ogr(benchmark::State& state, const Sheet* sheet, const QString& scratch)
-{
-    int n = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        const QString out = scratch + QStringLiteral("/shp-%1-%2").arg(QString::fromStdString(sheet->name)).arg(n++);
-        state.ResumeTiming();
-        if (!RunQuiet(QStringLiteral("ogr2ogr"), {QStringLiteral("-f"), QStringLiteral("ESRI Shapefile"), out, sheet->thf})) {
-            state.SkipWithError("ogr2ogr failed");
-            break;
-        }
-        state.PauseTiming();
-        QDir(out).removeRecursively();
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations());
-}
-
 // The console report, then per exchange the times side by side.
-class SideBySide : public benchmark::ConsoleReporter {
+class SideBySide : public TimesReporter {
 public:
-    explicit SideBySide(const std::vector<Sheet>& sheets) : sheets_(sheets) {}
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (!run.error_occurred && run.iterations > 0)
-                seconds_[run.benchmark_name()] = run.GetAdjustedRealTime(); // in the unit of the run: ms
-        ConsoleReporter::ReportRuns(runs);
-    }
+    using TimesReporter::TimesReporter;
 
     void Finalize() override
     {
@@ -161,8 +82,8 @@ public:
         double ours = 0, theirs = 0;
         qint64 vertices = 0;
         for (const Sheet& s : sheets_) {
-            const double drawing = seconds_["Draw/" + s.name];
-            const double shp = seconds_["Ogr2ogr/" + s.name];
+            const double drawing = ms_["Draw/" + s.name];
+            const double shp = ms_["Ogr2ogr/" + s.name];
             ours += drawing;
             theirs += shp;
             vertices += s.vertices;
@@ -171,14 +92,10 @@ public:
         }
         std::printf("%-28s %10lld %12.1f %14.1f %12.1f %8.2f\n", "sum", (long long)vertices, ours,
                     vertices ? ours * 1e5 / double(vertices) : 0.0, theirs, ours > 0 ? theirs / ours : 0.0);
-        const double all = seconds_["DrawAll"];
+        const double all = ms_["DrawAll"];
         std::printf("all %zu exchanges into one drawing: %.1f ms, %.1f ms per exchange, %.1f ms per 1e5 vertices\n",
                     sheets_.size(), all, all / double(sheets_.size()), vertices ? all * 1e5 / double(vertices) : 0.0);
     }
-
-private:
-    const std::vector<Sheet>& sheets_;
-    std::map<std::string, double> seconds_;
 };
 
 } // namespace
@@ -187,22 +104,13 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    platform::SetProgramDirOverride(QStringLiteral(VELQUEN_BENCH_PROGRAM_DIR));
-    if (LoadCadEngine() != 1) {
-        std::fprintf(stderr, "libvelcad.so not found in %s\n", VELQUEN_BENCH_PROGRAM_DIR);
+    if (!StartEngine())
         return 1;
-    }
-    lcInitialize();
     QTemporaryDir scratch;
-    std::vector<Sheet> sheets = FindSheets(scratch.path());
-    for (Sheet& s : sheets) {
-        Session session;
-        session.Read({&s});
-        s.vertices = session.Vertices();
-    }
+    const std::vector<Sheet> sheets = CountedSheets(scratch.path());
     for (const Sheet& s : sheets) {
         benchmark::RegisterBenchmark(("Draw/" + s.name).c_str(), DrawOne, &s)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("Ogr2ogr/" + s.name).c_str(), Ogr2ogr, &s, scratch.path())
+        benchmark::RegisterBenchmark(("Ogr2ogr/" + s.name).c_str(), Ogr2ogr, &s, scratch.path(), QStringLiteral("ESRI Shapefile"))
             ->Unit(benchmark::kMillisecond);
     }
     benchmark::RegisterBenchmark("DrawAll", DrawAll, &sheets)->Unit(benchmark::kMillisecond);
@@ -210,7 +118,6 @@ int main(int argc, char** argv)
     SideBySide reporter(sheets);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    lcUninitialize(0);
-    UnloadCadEngine();
+    StopEngine();
     return 0;
 }

@@ -50,12 +50,11 @@ void cAttribut::FillColumns()
     Columns = Class ? Class->AttributeSpec.split(u'|') : QStringList();
 }
 
-QString cAttribut::Row(bool stopAtEmpty, const std::function<QString(const QString&, const QString&)>& cell)
+bool cAttribut::VisitColumns(bool stopAtEmpty, const std::function<void(const QString&, const QString*)>& visit)
 {
     if (!Class)
-        return QString();
+        return false;
     FillColumns();
-    QString row;
     for (const QString& item : Columns) {
         if (item.isEmpty()) {
             if (stopAtEmpty)
@@ -63,36 +62,66 @@ QString cAttribut::Row(bool stopAtEmpty, const std::function<QString(const QStri
             continue;
         }
         const QString code = CodeOfItem(item);
-        if (const QString* raw = RawValue(code))
+        visit(code, RawValue(code));
+    }
+    return true;
+}
+
+QString cAttribut::Row(bool stopAtEmpty, const std::function<QString(const QString&, const QString&)>& cell)
+{
+    QString row;
+    VisitColumns(stopAtEmpty, [&](const QString& code, const QString* raw) {
+        if (raw)
             row += cell(code, *raw);
         row += kTab;
-    }
+    });
     return row;
 }
 
-QString cAttribut::GetColumns(int precoded)
+QString cAttribut::ColumnText(const QString& code, const QString& raw, int precoded) const
 {
-    if (precoded == 1)
-        return GetValues();
-    return Row(true, [this](const QString& code, const QString& raw) {
-        const cDIC* coded = CodedEntry(code);
-        QString value = coded ? coded->DescriptionOf(raw) : raw;
-        if (value == QLatin1String("\""))
-            value.clear();
-        return value.isEmpty() ? Reader.GetMissingValueText() : value;
-    });
-}
-
-QString cAttribut::GetValues()
-{
-    return Row(false, [this](const QString& code, const QString& raw) {
+    if (precoded == 1) {
         QString value = raw == QLatin1String("\"") ? QString() : raw;
         if (value.isEmpty())
             value = Reader.GetMissingValueText();
         else if (const cDIC* coded = CodedEntry(code))
             value += u' ' + coded->DescriptionOf(value);
         return value;
+    }
+    const cDIC* coded = CodedEntry(code);
+    QString value = coded ? coded->DescriptionOf(raw) : raw;
+    if (value == QLatin1String("\""))
+        value.clear();
+    return value.isEmpty() ? Reader.GetMissingValueText() : value;
+}
+
+QString cAttribut::GetColumns(int precoded)
+{
+    if (precoded == 1)
+        return GetValues();
+    return Row(true, [this](const QString& code, const QString& raw) { return ColumnText(code, raw, 0); });
+}
+
+QString cAttribut::GetValues()
+{
+    return Row(false, [this](const QString& code, const QString& raw) { return ColumnText(code, raw, 1); });
+}
+
+std::vector<cAttribut::Cell> cAttribut::ColumnCells(int precoded)
+{
+    std::vector<Cell> cells;
+    const int form = precoded == 1 ? 1 : 0;
+    VisitColumns(true, [&](const QString& code, const QString* raw) {
+        Cell cell;
+        if (raw) {
+            cell.text = ColumnText(code, *raw, form);
+            // The value as read decides, not its description: a coded value
+            // whose code has no description is still a value.
+            cell.filled = !raw->isEmpty() && *raw != QLatin1String("\"");
+        }
+        cells.push_back(cell);
     });
+    return cells;
 }
 
 QString cAttribut::GetCodeValues()

@@ -55,6 +55,21 @@ public:
     // One column per attribute of the class list: a coded value as the
     // value, a blank and its description; the same empty-value rules.
     QString GetValues();
+    // One cell of a data row in list form: the text GetColumns or GetValues
+    // gives that column, without its TAB, and whether the object has a value
+    // there (false for an attribute it lacks, whose text is empty, and for an
+    // empty value or a lone double quote, whose text is the missing-value
+    // text).
+    struct Cell {
+        QString text;
+        bool filled = false;
+    };
+    // The row of GetColumns(precoded) as exactly one cell per leading
+    // non-empty item of the class's list (CountAttributes of the class):
+    // writers that quote or type their cells build rows from these, never by
+    // splitting a TAB text. Empty without a class.
+    std::vector<Cell> ColumnCells(int precoded);
+
     // Code, ":", value (its description when coded) and a TAB per attribute
     // with a value, up to the first empty item; a TAB alone for the others.
     QString GetCodeValues();
@@ -80,6 +95,11 @@ private:
     // for a code that has a value, an empty cell otherwise. An empty item
     // ends the row with `stopAtEmpty`, else it is skipped.
     QString Row(bool stopAtEmpty, const std::function<QString(const QString&, const QString&)>& cell);
+    // Calls visit(code, raw value or nullptr) for every column of the row
+    // as Row walks them; false without a class.
+    bool VisitColumns(bool stopAtEmpty, const std::function<void(const QString&, const QString*)>& visit);
+    // The text of a column of GetColumns (precoded 0) or GetValues (1).
+    QString ColumnText(const QString& code, const QString& raw, int precoded) const;
 
     const cEDIGEO& Reader;
     std::vector<std::pair<QString, QString>> ItemList;

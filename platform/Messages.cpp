@@ -120,8 +120,13 @@ void ShowError(const QString& text, const QString& caption)
 
 void ShowInfo(const QString& text)
 {
+    ShowInfo(text, StandardCaption(MessageKind::Information));
+}
+
+void ShowInfo(const QString& text, const QString& caption)
+{
     ProcessPendingEvents();
-    ShowBox(MessageKind::Information, text, StandardCaption(MessageKind::Information));
+    ShowBox(MessageKind::Information, text, caption);
 }
 
 int AskYesNo(const QString& text)

@@ -57,6 +57,8 @@ void ShowError(const QString& text, const QString& caption);
 
 // Processes pending events, then a modal information box with the text and OK.
 void ShowInfo(const QString& text);
+// The same with a caption of the caller's instead of the standard one.
+void ShowInfo(const QString& text, const QString& caption);
 
 // A modal confirmation box with Yes and No; answers the ModalResult of the
 // button pressed (mrYes, mrNo, or mrNone when the box was closed).

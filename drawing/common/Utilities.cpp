@@ -356,6 +356,77 @@ QString FileNameNoExt(const QString& path)
     return dot < 0 ? name : name.left(dot);
 }
 
+namespace {
+bool IsForbiddenInName(QChar c)
+{
+    return c.unicode() < 0x20 || c.unicode() == 0x7F || QStringView(u"/\\:*?\"<>|").contains(c)
+           || c.category() == QChar::Other_Control;
+}
+
+// The name with its forbidden characters replaced and its leading dots and
+// blanks dropped, cut as asked; "" when nothing is left.
+QString CleanBaseName(const QString& name, bool cutAtFirstDot)
+{
+    QString base;
+    base.reserve(name.size());
+    for (QChar c : name)
+        base += IsForbiddenInName(c) ? QLatin1Char('_') : c;
+    qsizetype start = 0;
+    while (start < base.size() && (base[start] == QLatin1Char('.') || base[start] == QLatin1Char(' ')))
+        ++start;
+    base = base.mid(start);
+    if (cutAtFirstDot) {
+        const qsizetype dot = base.indexOf(QLatin1Char('.'));
+        if (dot >= 0)
+            base.truncate(dot);
+    }
+    // Cut between characters (a surrogate pair stays whole) once the UTF-8
+    // form would exceed the limit.
+    qsizetype bytes = 0;
+    for (qsizetype i = 0; i < base.size(); ++i) {
+        const bool pair = base[i].isHighSurrogate() && i + 1 < base.size() && base[i + 1].isLowSurrogate();
+        const qsizetype size = pair ? 4 : base[i].unicode() < 0x80 ? 1 : base[i].unicode() < 0x800 ? 2 : 3;
+        if (bytes + size > kOutputBaseNameMaxBytes) {
+            base.truncate(i);
+            break;
+        }
+        bytes += size;
+        if (pair)
+            ++i;
+    }
+    return base;
+}
+} // namespace
+
+QString OutputBaseName(const QString& name, const QString& fallback, bool cutAtFirstDot)
+{
+    QString base = CleanBaseName(name, cutAtFirstDot);
+    if (base.isEmpty())
+        base = CleanBaseName(fallback, cutAtFirstDot);
+    return base.isEmpty() ? QStringLiteral("_") : base;
+}
+
+QString OutputFileName(const QString& folder, const QString& name, const QString& extension,
+                       const QString& fallback, bool cutAtFirstDot)
+{
+    const QString dir = QDir::cleanPath(folder);
+    const QString file = OutputBaseName(name, fallback, cutAtFirstDot) + extension;
+    const QString path = dir + QLatin1Char('/') + file;
+    QString canonicalDir = QFileInfo(dir).canonicalFilePath();
+    if (canonicalDir.isEmpty())
+        canonicalDir = QDir::cleanPath(QDir(dir).absolutePath());
+    const QFileInfo info(path);
+    QString target;
+    if (info.exists() || info.isSymLink()) {
+        target = info.canonicalFilePath();
+        if (target.isEmpty())
+            return QString();
+    } else {
+        target = canonicalDir + QLatin1Char('/') + file;
+    }
+    return QFileInfo(target).absolutePath() == canonicalDir ? path : QString();
+}
+
 QString ShortPathText(const QString& path)
 {
     if (path.size() < 20)

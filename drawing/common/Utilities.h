@@ -108,6 +108,27 @@ QString KmlColor(int32_t colour, int percent);
 QString ProgramFolder();
 // The file name without its folder, cut at its first ".": "/d/a.b.c" → "a".
 QString FileNameNoExt(const QString& path);
+// ---- Output names built from data (every exporter names its files here)
+
+// The most bytes (UTF-8) of a base name that OutputBaseName keeps.
+inline constexpr int kOutputBaseNameMaxBytes = 200;
+
+// The base name of an output file made from a text of the data (a class
+// definition, a cell of a name table): every "/ \ : * ? \" < > |" and every
+// control character becomes "_"; leading dots and blanks are dropped; with
+// cutAtFirstDot everything from the first remaining "." on goes ("ZONE.A
+// (Surf)" gives "ZONE"); at most kOutputBaseNameMaxBytes bytes stay, cut
+// between characters. An empty result takes the fallback (the row's label)
+// made safe the same way, and "_" when that is empty too. "A/B" gives "A_B",
+// ".hidden" gives "hidden", "..." gives the fallback.
+QString OutputBaseName(const QString& name, const QString& fallback, bool cutAtFirstDot = false);
+// The path of an output file: folder + "/" + OutputBaseName(...) + extension
+// (folder without its trailing "/"), provided that file lies inside the
+// folder once links are resolved: an existing link to a file elsewhere, or a
+// dangling link, answers "" and the caller writes nothing there.
+QString OutputFileName(const QString& folder, const QString& name, const QString& extension,
+                       const QString& fallback, bool cutAtFirstDot = false);
+
 // A path of fewer than 20 characters unchanged; a longer one as its first 6
 // characters, ".../", the file name without extension and the extension.
 QString ShortPathText(const QString& path);

@@ -188,10 +188,29 @@ TEST(AttributeRecords, TextFormsOfOneRecord)
     definition.AttributeSpec = QStringLiteral("IDU\\20\\0||TEX\\3\\0|");
     EXPECT_EQ(record.GetColumns(0), QStringLiteral("065000AB0343\t"));
     EXPECT_EQ(record.GetValues(), QStringLiteral("065000AB0343\t \t"));
+    // The list form: one cell per column before the first empty item, the
+    // text of the row without its TAB, and whether the object has a value.
+    const auto cells = [](const std::vector<cAttribut::Cell>& list) {
+        QStringList texts;
+        for (const cAttribut::Cell& cell : list)
+            texts.append(cell.text + (cell.filled ? QStringLiteral("+") : QStringLiteral("-")));
+        return texts;
+    };
+    EXPECT_EQ(cells(record.ColumnCells(0)), QStringList{"065000AB0343+"});
+    definition.AttributeSpec = QStringLiteral("IDU\\20\\0|COAR\\1\\0|INDP\\2\\0|TEX\\3\\0|SUPF\\9\\0|");
+    EXPECT_EQ(cells(record.ColumnCells(0)), (QStringList{"065000AB0343+", "-", "Parcelle figuree au plan+", " -", " -"}));
+    EXPECT_EQ(cells(record.ColumnCells(1)), (QStringList{"065000AB0343+", "-", "01 Parcelle figuree au plan+", " -", " -"}));
+    // A TAB inside a value stays inside its cell.
+    cAttribut tab(reader);
+    tab.Class = &definition;
+    tab.AddValue(QStringLiteral("IDU"), QStringLiteral("a\tb"));
+    EXPECT_EQ(tab.ColumnCells(0).front().text, QStringLiteral("a\tb"));
+    EXPECT_EQ(tab.ColumnCells(0).size(), 5u);
     // Without a class there are no columns.
     record.Class = nullptr;
     EXPECT_EQ(record.GetValues(), QString());
     EXPECT_EQ(record.GetColumns(0), QString());
+    EXPECT_TRUE(record.ColumnCells(0).empty());
 }
 
 // A text value holding the code comes before the code's own item: the item

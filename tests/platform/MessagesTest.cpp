@@ -38,6 +38,17 @@ TEST(Messages, ErrorWithEmptyCaptionKeepsItEmpty)
     EXPECT_EQ(boxes.Messages()[0].kind, platform::MessageKind::Error);
 }
 
+TEST(Messages, InformationWithItsOwnCaption)
+{
+    platform::ScriptedMessages boxes;
+    platform::ShowInfo(QStringLiteral("Transfert MIF-MID terminé"), QStringLiteral("EXPORT MIF-MID"));
+    platform::ShowInfo(QStringLiteral("Fini"));
+    ASSERT_EQ(boxes.Messages().size(), 2u);
+    EXPECT_EQ(boxes.Messages()[0].caption, QStringLiteral("EXPORT MIF-MID"));
+    EXPECT_EQ(boxes.Messages()[0].kind, platform::MessageKind::Information);
+    EXPECT_EQ(boxes.Messages()[1].caption, platform::StandardCaption(platform::MessageKind::Information));
+}
+
 TEST(Messages, NestedSinksRestoreInOrder)
 {
     platform::ScriptedMessages outer;

@@ -297,6 +297,68 @@ TEST(Files, FileNameNoExt)
     EXPECT_EQ(FileNameNoExt(QStringLiteral("/d/.hidden")), QString());
 }
 
+struct OutputNameCase {
+    const char* name;
+    QString text;
+    QString fallback;
+    bool cut;
+    QString expected;
+};
+
+class OutputBaseNameTest : public ::testing::TestWithParam<OutputNameCase> {};
+
+TEST_P(OutputBaseNameTest, StaysAPlainNameInItsFolder)
+{
+    const OutputNameCase& c = GetParam();
+    EXPECT_EQ(OutputBaseName(c.text, c.fallback, c.cut), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OutputBaseNameTest,
+    ::testing::Values(
+        OutputNameCase{"PlainNameKept", "Borne (Point)", "L", false, "Borne (Point)"},
+        OutputNameCase{"CutAtFirstDot", "ZONE.A (Surf)", "L", true, "ZONE"},
+        OutputNameCase{"DotKeptWithoutCut", "ZONE.A (Surf)", "L", false, "ZONE.A (Surf)"},
+        OutputNameCase{"SlashesBecomeUnderscores", "A/B\\C", "L", true, "A_B_C"},
+        OutputNameCase{"ForbiddenCharacters", "a:b*c?d\"e<f>g|h", "L", false, "a_b_c_d_e_f_g_h"},
+        OutputNameCase{"ControlCharacters", QString::fromUtf8("a\tb\nc\x7f" "d"), "L", false, "a_b_c_d"},
+        OutputNameCase{"LeadingDotsAndBlanksDropped", " ..hidden", "L", false, "hidden"},
+        OutputNameCase{"HiddenAfterTheCut", ".hidden.txt", "L", true, "hidden"},
+        OutputNameCase{"ParentFolderTakesTheLabel", "..", "H_11_4_0", true, "H_11_4_0"},
+        OutputNameCase{"EmptyTakesTheLabel", "", "H_11_4_0", true, "H_11_4_0"},
+        OutputNameCase{"EmptyLabelTooGivesUnderscore", "...", "", true, "_"},
+        OutputNameCase{"AccentsKept", QString::fromUtf8("Lieu-dit é"), "L", false, QString::fromUtf8("Lieu-dit é")},
+        OutputNameCase{"LongNameCutAt200Bytes", QString(250, u'a'), "L", false, QString(200, u'a')},
+        OutputNameCase{"CutBetweenCharacters", QString(199, u'a') + QString::fromUtf8("éé"), "L", false,
+                       QString(199, u'a')}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Files, OutputFileNameNeverLeavesItsFolder)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("out"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_EQ(OutputFileName(folder + QStringLiteral("/"), QStringLiteral("../../etc/x"), QStringLiteral(".MIF"),
+                             QStringLiteral("L"), true),
+              folder + QStringLiteral("/_.MIF"));
+    EXPECT_EQ(OutputFileName(folder, QStringLiteral("Parcelle"), QStringLiteral(".MIF"), QStringLiteral("L")),
+              folder + QStringLiteral("/Parcelle.MIF"));
+    // A link in the folder that leads elsewhere is refused, dangling or not.
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("elsewhere.MIF")), folder + QStringLiteral("/Lien.MIF")));
+    EXPECT_EQ(OutputFileName(folder, QStringLiteral("Lien"), QStringLiteral(".MIF"), QStringLiteral("L")), QString());
+    QFile outside(dir.filePath(QStringLiteral("elsewhere.MIF")));
+    ASSERT_TRUE(outside.open(QIODevice::WriteOnly));
+    outside.close();
+    EXPECT_EQ(OutputFileName(folder, QStringLiteral("Lien"), QStringLiteral(".MIF"), QStringLiteral("L")), QString());
+    // A link to a file of the folder itself is fine.
+    QFile inside(folder + QStringLiteral("/Parcelle.MIF"));
+    ASSERT_TRUE(inside.open(QIODevice::WriteOnly));
+    inside.close();
+    ASSERT_TRUE(QFile::link(folder + QStringLiteral("/Parcelle.MIF"), folder + QStringLiteral("/Alias.MIF")));
+    EXPECT_EQ(OutputFileName(folder, QStringLiteral("Alias"), QStringLiteral(".MIF"), QStringLiteral("L")),
+              folder + QStringLiteral("/Alias.MIF"));
+}
+
 TEST(Files, ShortPathText)
 {
     const QString p19 = QStringLiteral("/abcd/defgh/ijk.txt");

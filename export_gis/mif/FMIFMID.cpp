@@ -1,0 +1,900 @@
+// FMIFMID.cpp: the MIF/MID export window: its controls, the class grid, the
+// options and their parameter files, the run's checks, the translation tab.
+// The name grid's handlers are in FMIFMIDNames.cpp.
+#include "export_gis/mif/FMIFMID.h"
+
+#include "drawing/binding/EngineBinding.h"
+#include "drawing/common/ProgressWindow.h"
+#include "drawing/common/Utilities.h"
+#include "drawing/document/Document.h"
+#include "drawing/document/WorkspaceServices.h"
+#include "drawing/wrappers/Selection.h"
+#include "drawing/wrappers/TableObjects.h"
+#include "edigeo/ObjectClasses.h"
+#include "edigeo/Reader.h"
+#include "export_gis/ExportSystem.h"
+#include "export_gis/JaugeExportFeedback.h"
+#include "export_gis/mif/MifFormats.h"
+#include "platform/FileDialogs.h"
+#include "platform/Messages.h"
+#include "platform/TextCodec.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TFMIFMID* FMIFMID = nullptr;
+
+int ShowMifMidWindow(cEDIGEO* reader, QWidget* owner)
+{
+    if (!reader)
+        return 0;
+    auto window = std::make_unique<TFMIFMID>(*reader, owner);
+    FMIFMID = window.get();
+    const int result = window->exec();
+    window.reset();
+    FMIFMID = nullptr;
+    return result;
+}
+
+namespace {
+
+const QString kFinalCaption = QStringLiteral("EXPORT MIF-MID");
+
+template <class W>
+W* Named(W* widget, const char* name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+QCheckBox* NewBox(QWidget* parent, const char* name, const QString& caption)
+{
+    return Named(new QCheckBox(caption, parent), name);
+}
+
+QPushButton* NewButton(QWidget* parent, const char* name, const QString& caption)
+{
+    return Named(new QPushButton(caption, parent), name);
+}
+
+QString WithoutTrailingSeparator(QString path)
+{
+    while (path.size() > 1 && (path.endsWith(QLatin1Char('/')) || path.endsWith(QLatin1Char('\\'))))
+        path.chop(1);
+    return path;
+}
+
+// The path with its extension (after the last "." of its file name)
+// replaced by the given one.
+QString WithExtension(const QString& path, const QString& extension)
+{
+    const QFileInfo info(path);
+    const QString name = info.fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString base = dot > 0 ? name.left(dot) : name;
+    const QString folder = path.left(path.size() - name.size());
+    return folder + base + extension;
+}
+
+} // namespace
+
+// ---- Construction
+
+TFMIFMID::TFMIFMID(cEDIGEO& reader, QWidget* owner) : QDialog(owner), Reader(reader)
+{
+    setObjectName(QStringLiteral("FMIFMID"));
+    setWindowTitle(QStringLiteral("Transfert MIF-MID"));
+    auto* layout = new QVBoxLayout(this);
+    pc1 = Named(new QTabWidget(this), "pc1");
+    layout->addWidget(pc1);
+    BuildExportTab();
+    BuildOptionsTab();
+    BuildTranslationTab();
+    ConnectHandlers();
+    resize(760, 620);
+}
+
+TFMIFMID::~TFMIFMID()
+{
+    if (Export)
+        Export->Writer.CloseFiles();
+    if (FMIFMID == this)
+        FMIFMID = nullptr;
+}
+
+void TFMIFMID::BuildExportTab()
+{
+    tMIFMID = Named(new QWidget(pc1), "tMIFMID");
+    pc1->addTab(tMIFMID, QStringLiteral("Export MIF MID"));
+    auto* layout = new QVBoxLayout(tMIFMID);
+
+    auto* top = new QHBoxLayout;
+    Edit1 = Named(new QLineEdit(tMIFMID), "Edit1");
+    Edit1->setReadOnly(true);
+    CbFormat = Named(new QComboBox(tMIFMID), "CbFormat");
+    Button7 = NewButton(tMIFMID, "Button7", QStringLiteral("Sauve"));
+    bCharge = NewButton(tMIFMID, "bCharge", QStringLiteral("Charge"));
+    top->addWidget(Edit1);
+    top->addWidget(new QLabel(QStringLiteral("Format"), tMIFMID));
+    top->addWidget(CbFormat, 1);
+    top->addWidget(Button7);
+    top->addWidget(bCharge);
+    layout->addLayout(top);
+
+    Table = Named(new QTableWidget(0, 7, tMIFMID), "Table");
+    Table->setHorizontalHeaderLabels({QString(), QStringLiteral("Code"), QStringLiteral("Fichier"),
+                                      QStringLiteral("Fic Textes"), QStringLiteral("Nbre"), QStringLiteral("Def"),
+                                      QStringLiteral("Ok")});
+    Table->setColumnHidden(5, true);
+    TableColumnSize();
+    Table->setColumnWidth(0, 28);
+    Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Table->setContextMenuPolicy(Qt::CustomContextMenu);
+    PopupMenu1 = Named(new QMenu(Table), "PopupMenu1");
+    Inverserlaslection1 = PopupMenu1->addAction(QStringLiteral("Inverser la sélection"));
+    Inverserlaslection1->setObjectName(QStringLiteral("Inverserlaslection1"));
+    layout->addWidget(Table, 1);
+
+    auto* boxes = new QGridLayout;
+    CheckBox1 = NewBox(tMIFMID, "CheckBox1", QStringLiteral("Tous/Aucun"));
+    CheckBox1->setChecked(true);
+    CkEnvoi = NewBox(tMIFMID, "CkEnvoi", QStringLiteral("Envoi des Textes"));
+    CkEnvoi->setChecked(true);
+    CkTextes = NewBox(tMIFMID, "CkTextes", QStringLiteral("Textes dans fichier graphique  séparé"));
+    CkDonnees = NewBox(tMIFMID, "CkDonnees", QStringLiteral("Textes en table de données"));
+    CkNom = NewBox(tMIFMID, "CkNom", QStringLiteral("Utilise une table de conversion des Noms de fichier"));
+    ckRep = NewBox(tMIFMID, "ckRep", QStringLiteral("Envoi dans sous répertoire .\\MIF-MID"));
+    ckNom2 = NewBox(tMIFMID, "ckNom2", QStringLiteral("Utilise les Noms de la version 2"));
+    ckNonSign = NewBox(tMIFMID, "ckNonSign", QStringLiteral("Valeur Non Renseigné  :"));
+    aeNonRens = Named(new QLineEdit(QStringLiteral(" "), tMIFMID), "aeNonRens");
+    aeNonRens->setEnabled(false);
+    ckPrecodee = NewBox(tMIFMID, "ckPrecodee", QStringLiteral("Ajoute l'index pour les valeur precodées"));
+    ckContour = NewBox(tMIFMID, "ckContour", QStringLiteral("Ajoute (Ligne) (Surf) (Point).. au nom de fichier"));
+    boxes->addWidget(CheckBox1, 0, 0);
+    boxes->addWidget(CkEnvoi, 1, 0);
+    boxes->addWidget(CkTextes, 2, 0);
+    boxes->addWidget(CkDonnees, 3, 0);
+    boxes->addWidget(CkNom, 0, 1, 1, 2);
+    boxes->addWidget(ckRep, 1, 1, 1, 2);
+    boxes->addWidget(ckNom2, 2, 1, 1, 2);
+    boxes->addWidget(ckNonSign, 3, 1);
+    boxes->addWidget(aeNonRens, 3, 2);
+    boxes->addWidget(ckPrecodee, 4, 0);
+    boxes->addWidget(ckContour, 4, 1, 1, 2);
+    layout->addLayout(boxes);
+
+    auto* folder = new QHBoxLayout;
+    aeDir = Named(new QLineEdit(tMIFMID), "aeDir");
+    aeDirButton = Named(new QToolButton(tMIFMID), "aeDirButton");
+    aeDirButton->setText(QStringLiteral("..."));
+    aeDirButton->setToolTip(QStringLiteral("Sélection du répertoire destination"));
+    folder->addWidget(new QLabel(QStringLiteral("Répertoire "), tMIFMID));
+    folder->addWidget(aeDir, 1);
+    folder->addWidget(aeDirButton);
+    layout->addLayout(folder);
+
+    auto* buttons = new QHBoxLayout;
+    Button1 = NewButton(tMIFMID, "Button1", QStringLiteral("&Sauve Défaut"));
+    Button3 = NewButton(tMIFMID, "Button3", QStringLiteral("Charge Défaut"));
+    bEnregistre = NewButton(tMIFMID, "bEnregistre", QStringLiteral("Enregistrer Comme Modèle"));
+    bEnregistre->setVisible(false);
+    BitBtn1 = NewButton(tMIFMID, "BitBtn1", QStringLiteral("&Fermer"));
+    TransMIFMID = NewButton(tMIFMID, "TransMIFMID", QStringLiteral("Transfert"));
+    buttons->addWidget(Button1);
+    buttons->addWidget(Button3);
+    buttons->addWidget(bEnregistre);
+    buttons->addStretch(1);
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(TransMIFMID);
+    layout->addLayout(buttons);
+}
+
+void TFMIFMID::BuildOptionsTab()
+{
+    tOptions = Named(new QWidget(pc1), "tOptions");
+    pc1->addTab(tOptions, QStringLiteral("Options avancées"));
+    auto* layout = new QVBoxLayout(tOptions);
+    layout->addWidget(new QLabel(QStringLiteral("Table de correspondance des noms de fichier en sortie"), tOptions));
+
+    auto* file = new QHBoxLayout;
+    OpenTbl = Named(new QLineEdit(QStringLiteral("*.TBL"), tOptions), "OpenTbl");
+    OpenTblButton = Named(new QToolButton(tOptions), "OpenTblButton");
+    OpenTblButton->setText(QStringLiteral("..."));
+    file->addWidget(new QLabel(QStringLiteral("Nom de la Table "), tOptions));
+    file->addWidget(OpenTbl, 1);
+    file->addWidget(OpenTblButton);
+    layout->addLayout(file);
+
+    auto* options = new QHBoxLayout;
+    ckUnderline = NewBox(tOptions, "ckUnderline", QStringLiteral("Insère des '_' à la place des espaces"));
+    ckNomAuto = NewBox(tOptions, "ckNomAuto", QStringLiteral("Automatique"));
+    options->addWidget(ckUnderline);
+    options->addWidget(ckNomAuto);
+    options->addStretch(1);
+    layout->addLayout(options);
+
+    TableO = Named(new QTableWidget(0, cMifNameTable::kColumns, tOptions), "TableO");
+    TableO->setHorizontalHeaderLabels(cMifNameTable::Heading());
+    TableO->setSelectionBehavior(QAbstractItemView::SelectRows);
+    TableO->setSelectionMode(QAbstractItemView::SingleSelection);
+    TableO->setToolTip(QStringLiteral("Nom de fichiers MIF-MID"));
+    layout->addWidget(TableO, 1);
+
+    auto* search = new QHBoxLayout;
+    edCherche = Named(new QLineEdit(tOptions), "edCherche");
+    ckObjet = NewBox(tOptions, "ckObjet", QStringLiteral("Objets Utilisés /Tous les objets"));
+    bSuivant = NewButton(tOptions, "bSuivant", QStringLiteral("&Suivant utilisé"));
+    bPrecedent = NewButton(tOptions, "bPrecedent", QStringLiteral("&Précédent utilisé"));
+    search->addWidget(edCherche);
+    search->addWidget(ckObjet);
+    search->addWidget(bSuivant);
+    search->addWidget(bPrecedent);
+    layout->addLayout(search);
+
+    auto* buttons = new QHBoxLayout;
+    Button4 = NewButton(tOptions, "Button4", QStringLiteral("&Sauve table"));
+    Button2 = NewButton(tOptions, "Button2", QStringLiteral("&Appliquer"));
+    BitBtn2 = NewButton(tOptions, "BitBtn2", QStringLiteral("Annuler"));
+    buttons->addStretch(1);
+    buttons->addWidget(Button4);
+    buttons->addWidget(Button2);
+    buttons->addWidget(BitBtn2);
+    layout->addLayout(buttons);
+}
+
+void TFMIFMID::BuildTranslationTab()
+{
+    TabSheet1 = Named(new QWidget(pc1), "TabSheet1");
+    pc1->addTab(TabSheet1, QStringLiteral("Translation"));
+    auto* layout = new QGridLayout(TabSheet1);
+    layout->addWidget(new QLabel(QStringLiteral("Emprise du dessin en cours"), TabSheet1), 0, 0, 1, 2);
+    lXMin = Named(new QLabel(QStringLiteral("X mini : "), TabSheet1), "lXMin");
+    lYMin = Named(new QLabel(QStringLiteral("Y mini : "), TabSheet1), "lYMin");
+    lXMax = Named(new QLabel(QStringLiteral("X maxi : "), TabSheet1), "lXMax");
+    lYMax = Named(new QLabel(QStringLiteral("Y maxi : "), TabSheet1), "lYMax");
+    layout->addWidget(lXMin, 1, 0);
+    layout->addWidget(lYMin, 1, 1);
+    layout->addWidget(lXMax, 2, 0);
+    layout->addWidget(lYMax, 2, 1);
+    edTransX = Named(new QLineEdit(QStringLiteral("0.00"), TabSheet1), "edTransX");
+    edTransY = Named(new QLineEdit(QStringLiteral("0.00"), TabSheet1), "edTransY");
+    layout->addWidget(new QLabel(QStringLiteral("Translation en X "), TabSheet1), 3, 0);
+    layout->addWidget(edTransX, 3, 1);
+    layout->addWidget(new QLabel(QStringLiteral("Translation en Y "), TabSheet1), 4, 0);
+    layout->addWidget(edTransY, 4, 1);
+    Button5 = NewButton(TabSheet1, "Button5", QStringLiteral("Ok"));
+    Button6 = NewButton(TabSheet1, "Button6", QStringLiteral("Annuler"));
+    layout->addWidget(Button5, 5, 0);
+    layout->addWidget(Button6, 5, 1);
+    layout->setRowStretch(6, 1);
+    layout->setColumnStretch(2, 1);
+}
+
+void TFMIFMID::ConnectHandlers()
+{
+    connect(pc1, &QTabWidget::currentChanged, this, [this](int index) { pc1Change(index); });
+    // The user's choice only: the selection LoadFormats makes stays silent.
+    connect(CbFormat, &QComboBox::activated, this, [this](int index) { CbFormatChange(index); });
+    connect(Button7, &QPushButton::clicked, this, [this] { Button7Click(); });
+    connect(bCharge, &QPushButton::clicked, this, [this] { bChargeClick(); });
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+    connect(bEnregistre, &QPushButton::clicked, this, [this] { bEnregistreClick(); });
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { done(2); });
+    connect(TransMIFMID, &QPushButton::clicked, this, [this] {
+        TransMIFMIDClick(TransMIFMID);
+        done(1);
+    });
+    connect(aeDirButton, &QToolButton::clicked, this, [this] { aeDirClick(); });
+    // A box the program sets runs its handler as a click does.
+    connect(CheckBox1, &QCheckBox::stateChanged, this, [this](int) { CheckBox1Click(); });
+    connect(CkEnvoi, &QCheckBox::toggled, this, [this] { CkEnvoiClick(); });
+    connect(CkTextes, &QCheckBox::toggled, this, [this] { CkTextesClick(); });
+    connect(CkNom, &QCheckBox::toggled, this, [this] { CkNomClick(); });
+    connect(ckNom2, &QCheckBox::toggled, this, [this] { ckNom2Click(); });
+    connect(ckNonSign, &QCheckBox::toggled, this, [this] { ckNonSignClick(); });
+    connect(ckContour, &QCheckBox::toggled, this, [this] { ckContourClick(); });
+    connect(Table, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        if (!Filling && item->column() == 0)
+            TableCheckBoxClick(item->row(), item->checkState() == Qt::Checked);
+    });
+    connect(Table, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { PopupMenu1->popup(Table->viewport()->mapToGlobal(at)); });
+    connect(Inverserlaslection1, &QAction::triggered, this, [this] { Inverserlaslection1Click(); });
+    connect(Button5, &QPushButton::clicked, this, [this] { Button5Click(); });
+    connect(Button6, &QPushButton::clicked, this, [this] { Button6Click(); });
+
+    connect(TableO, &QTableWidget::cellChanged, this, [this](int row, int column) {
+        if (!Filling)
+            TableOCellChanging(row, column);
+    });
+    connect(bSuivant, &QPushButton::clicked, this, [this] { bSuivantClick(); });
+    connect(bPrecedent, &QPushButton::clicked, this, [this] { bPrecedentClick(); });
+    connect(edCherche, &QLineEdit::textChanged, this, [this](const QString& text) { edChercheChange(text); });
+    connect(ckNomAuto, &QCheckBox::toggled, this, [this] { ckNomAutoClick(); });
+    connect(ckObjet, &QCheckBox::toggled, this, [this] { ckObjetClick(); });
+    connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
+    connect(Button2, &QPushButton::clicked, this, [this] { CkNomClick(); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
+    connect(OpenTblButton, &QToolButton::clicked, this, [this] {
+        const QString path = platform::AskOpenFile(QStringLiteral("Table de conversion MIF MID"), SettingsFolder,
+                                                   QStringLiteral("Tbale de corespondance (*.TBL)|*.TBL"));
+        if (!path.isEmpty())
+            OpenTbl->setText(QFileInfo(path).fileName());
+    });
+}
+
+// ---- Showing and closing
+
+void TFMIFMID::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TFMIFMID::closeEvent(QCloseEvent* event)
+{
+    FormCloseQuery();
+    QDialog::closeEvent(event);
+    FormClose();
+}
+
+void TFMIFMID::FormShow()
+{
+    aeDir->setText(WithoutTrailingSeparator(LastSelectionFolder));
+    InitForm();
+}
+
+void TFMIFMID::FormCloseQuery()
+{
+    if (Export)
+        Export->Writer.CloseFiles();
+}
+
+void TFMIFMID::FormClose()
+{
+    FormatLines.clear();
+}
+
+void TFMIFMID::InitForm()
+{
+    if (!LoadFormats())
+        return;
+    LoadDefaults();
+    ShowExtents();
+    if (!Reader.ExchangePaths.isEmpty())
+        aeDir->setText(LastSelectionFolder);
+}
+
+void TFMIFMID::ShowExtents()
+{
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    if (V) {
+        const cView view = V->GetView();
+        x1 = view.GetXMin();
+        y1 = view.GetYMin();
+        x2 = view.GetXMax();
+        y2 = view.GetYMax();
+    }
+    lXMin->setText(QStringLiteral("X mini : ") + FormatNumber(3, 0, x1));
+    lYMin->setText(QStringLiteral("Y mini : ") + FormatNumber(3, 0, y1));
+    lXMax->setText(QStringLiteral("X maxi : ") + FormatNumber(3, 0, x2));
+    lYMax->setText(QStringLiteral("Y maxi : ") + FormatNumber(3, 0, y2));
+}
+
+// ---- Coordinate systems
+
+bool TFMIFMID::LoadFormats()
+{
+    CbFormat->clear();
+    const QString path = SettingsFolder + QLatin1Char('/') + QString::fromLatin1(kMifFormatFile);
+    if (!LoadMifFormatLines(path, FormatLines)) {
+        ShowError(QStringLiteral("Impossible de lire le fichier ") + path);
+        return false;
+    }
+    const QString code = ExportSystemCode(Reader, V);
+    Edit1->setText(code);
+    const stMifFormatEntries entries = MifFormatEntries(FormatLines, code);
+    for (qsizetype i = 0; i < entries.labels.size(); ++i)
+        CbFormat->addItem(entries.labels[i], entries.lines[i]);
+    CbFormat->setCurrentIndex(entries.labels.isEmpty() ? -1 : entries.selected);
+    return true;
+}
+
+QString TFMIFMID::SelectedClause() const
+{
+    const QVariant line = CbFormat->currentData();
+    return line.isValid() ? MifCoordSysClause(FormatLines, line.toInt()) : QString();
+}
+
+void TFMIFMID::CbFormatChange(int index)
+{
+    if (!Edit1->text().isEmpty() && index != 0)
+        ShowInfo(QStringLiteral("Attention vous modifiez les paramètres de système de coordonnées"));
+}
+
+// ---- Parameters
+
+stMifParameters TFMIFMID::Parameters() const
+{
+    stMifParameters p;
+    p.Format = CbFormat->currentIndex();
+    p.TextsApart = CkTextes->isChecked();
+    p.SendTexts = CkEnvoi->isChecked();
+    p.TextData = CkDonnees->isChecked();
+    p.NameTable = CkNom->isChecked();
+    p.TableFile = OpenTbl->text();
+    p.SubFolder = ckRep->isChecked();
+    p.Names2 = ckNom2->isChecked();
+    p.MissingValue = ckNonSign->isChecked();
+    p.Precoded = ckPrecodee->isChecked();
+    p.KindSuffix = ckContour->isChecked();
+    p.MissingText = aeNonRens->text();
+    return p;
+}
+
+void TFMIFMID::SetParameters(const stMifParameters& p)
+{
+    // In the order of the file's keys; every box that changes runs its
+    // handler, as when the user ticks it.
+    CkTextes->setChecked(p.TextsApart);
+    CkEnvoi->setChecked(p.SendTexts);
+    CkDonnees->setChecked(p.TextData);
+    CkNom->setChecked(p.NameTable);
+    OpenTbl->setText(p.TableFile);
+    ckRep->setChecked(p.SubFolder);
+    ckNom2->setChecked(p.Names2);
+    ckNonSign->setChecked(p.MissingValue);
+    ckPrecodee->setChecked(p.Precoded);
+    ckContour->setChecked(p.KindSuffix);
+    aeNonRens->setText(p.MissingText);
+}
+
+void TFMIFMID::LoadDefaults()
+{
+    TransMIFMID->setText(Reader.ValidateOnly ? QStringLiteral("Valider") : QStringLiteral("Transfert"));
+    FillClassTable();
+    stMifParameters p = Parameters();
+    ReadMifParameters(SettingsFolder + QLatin1Char('/') + QString::fromLatin1(kMifDefaultParamFile),
+                      MifDefaults::Window, p);
+    SetParameters(p);
+    if (CkEnvoi->isChecked()) {
+        CkTextes->setEnabled(true);
+    } else {
+        CkTextes->setEnabled(false);
+        CkDonnees->setEnabled(false);
+    }
+    if (!CkTextes->isChecked()) {
+        CkDonnees->setEnabled(false);
+        CkDonnees->setChecked(false);
+    }
+    LoadNameTable();
+    if (CkNom->isChecked())
+        RefreshOutputNames();
+}
+
+void TFMIFMID::LoadParamFile(const QString& path)
+{
+    stMifParameters p = Parameters();
+    ReadMifParameters(path, MifDefaults::Named, p);
+    SetParameters(p);
+    update();
+}
+
+void TFMIFMID::Button1Click()
+{
+    const QString path = SettingsFolder + QLatin1Char('/') + QString::fromLatin1(kMifDefaultParamFile);
+    if (!WriteMifParameters(path, Parameters()))
+        ShowError(QStringLiteral("Impossible d'écrire le fichier ") + path);
+}
+
+void TFMIFMID::Button3Click()
+{
+    FormShow();
+}
+
+void TFMIFMID::Button7Click()
+{
+    const QString chosen = platform::AskSaveFile(QString(), SettingsFolder, QString(),
+                                                 QStringLiteral("Traitement batch Modele|*.MDL"), QStringLiteral("MDL"));
+    if (chosen.isEmpty())
+        return;
+    const QString path = WithExtension(chosen, QStringLiteral(".MFI"));
+    if (WriteMifParameters(path, Parameters()))
+        ShowInfo(QStringLiteral("Fichier ") + path + QStringLiteral(" sauvegardé"));
+    else
+        ShowError(QStringLiteral("Impossible d'écrire le fichier ") + path);
+}
+
+void TFMIFMID::bChargeClick()
+{
+    const QString chosen = platform::AskOpenFile(QStringLiteral("Charge paramètres MIF-MID"), SettingsFolder,
+                                                 QStringLiteral("Paramètres MIF-MID (*.MFI)|*.MFI"));
+    if (chosen.isEmpty())
+        return;
+    const QString path = WithExtension(chosen, QStringLiteral(".MFI"));
+    if (!QFileInfo(path).isFile()) {
+        ShowInfo(QStringLiteral("Impossible d'ouvrir le fichier ") + path);
+        return;
+    }
+    LoadParamFile(path);
+    update();
+}
+
+void TFMIFMID::bEnregistreClick()
+{
+    if (OutputFolder.isEmpty()) {
+        ShowInfo(QStringLiteral("Pour enregistrer un modèle vous devez sélectionner le répertoire de sortie"));
+        return;
+    }
+    const QString models = QFileInfo(SettingsFolder).absolutePath() + QStringLiteral("/Modeles");
+    const QString path = platform::AskSaveFile(QString(), models, QString(),
+                                               QStringLiteral("Traitement batch Modele|*.MDL"), QStringLiteral("MDL"));
+    if (path.isEmpty())
+        return;
+    const stMifParameters p = Parameters();
+    const auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
+    QStringList lines;
+    lines.append(QStringLiteral("Mode=") + QString::number(Reader.GetMode()));
+    for (qsizetype i = 0; i < Reader.ExchangePaths.size(); ++i) {
+        const QString archive = Reader.ExchangeArchives.value(i);
+        lines.append(QStringLiteral("Lire=")
+                     + (archive.isEmpty() ? Reader.ExchangePaths[i] : archive + QStringLiteral("|-->") + Reader.ExchangePaths[i]));
+    }
+    lines.append(QStringLiteral("Format=") + CbFormat->currentData().toString());
+    lines.append(QStringLiteral("Texte=") + flag(p.SendTexts));
+    lines.append(QStringLiteral("Separe=") + flag(p.TextsApart));
+    lines.append(QStringLiteral("TableTexte=") + flag(p.TextData));
+    lines.append(QStringLiteral("Convert=") + flag(p.NameTable));
+    lines.append(QStringLiteral("TableConvert=") + p.TableFile);
+    lines.append(QStringLiteral("RepMifMid=") + flag(p.SubFolder));
+    lines.append(QStringLiteral("Repertoire=") + OutputFolder);
+    for (const stMifRow& row : Rows) {
+        lines.append(QStringLiteral("Code=") + row.Code);
+        lines.append(QStringLiteral("Ok=") + flag(row.Ticked));
+        lines.append(QStringLiteral("Fichier=") + row.Name);
+        lines.append(QStringLiteral("FicTexte=") + row.TextName);
+    }
+    QSaveFile file(path);
+    const QByteArray bytes = platform::ToAnsi(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        ShowError(QStringLiteral("Impossible d'écrire le fichier ") + path);
+}
+
+// ---- Options
+
+void TFMIFMID::CkTextesClick()
+{
+    if (CkTextes->isChecked()) {
+        CkDonnees->setEnabled(true);
+    } else {
+        CkDonnees->setEnabled(false);
+        CkDonnees->setChecked(false);
+    }
+}
+
+void TFMIFMID::CkEnvoiClick()
+{
+    if (CkEnvoi->isChecked()) {
+        CkTextes->setEnabled(true);
+        CkDonnees->setEnabled(false);
+    } else {
+        CkTextes->setChecked(false);
+        CkTextes->setEnabled(false);
+        CkDonnees->setChecked(false);
+        CkDonnees->setEnabled(false);
+    }
+}
+
+void TFMIFMID::ckNonSignClick()
+{
+    aeNonRens->setEnabled(ckNonSign->isChecked());
+}
+
+void TFMIFMID::CkNomClick()
+{
+    if (!CkNom->isChecked())
+        return;
+    RefreshOutputNames();
+    ckNom2->setChecked(false);
+}
+
+void TFMIFMID::ckNom2Click()
+{
+    if (ckNom2->isChecked()) {
+        CkNom->setChecked(false);
+        return;
+    }
+    for (stMifRow& row : Rows)
+        if (row.Definition)
+            row.Name += MifRowKindSuffix(row.Definition->Kind, ckContour->isChecked());
+    ShowClassRows();
+}
+
+void TFMIFMID::ckContourClick()
+{
+    FillClassTable();
+    if (CkNom->isChecked())
+        RefreshOutputNames();
+}
+
+// ---- The class grid
+
+void TFMIFMID::FillClassTable()
+{
+    Rows = MifClassRows(Reader, Parameters());
+    ShowClassRows();
+}
+
+void TFMIFMID::ShowClassRows()
+{
+    Filling = true;
+    // The grid keeps one empty row when there is no class.
+    Table->setRowCount(std::max<int>(1, int(Rows.size())));
+    for (int r = 0; r < Table->rowCount(); ++r) {
+        const stMifRow row = r < int(Rows.size()) ? Rows[size_t(r)] : stMifRow();
+        const QStringList texts{QString(), row.Code, row.Name, row.TextName,
+                                row.Definition ? QString::number(row.Count) : QString(),
+                                row.Definition ? row.Definition->GetKey() : QString(),
+                                row.Definition ? QString::number(row.Done) : QString()};
+        for (int c = 0; c < 7; ++c) {
+            auto* item = new QTableWidgetItem(texts[c]);
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            if (TableCanEditCell(r, c) && row.Definition) {
+                item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+                item->setCheckState(row.Ticked ? Qt::Checked : Qt::Unchecked);
+            }
+            item->setBackground(TableGetCellColor(r, c));
+            Table->setItem(r, c, item);
+        }
+    }
+    Filling = false;
+}
+
+bool TFMIFMID::TableCanEditCell(int /*row*/, int column) const
+{
+    return column == 0;
+}
+
+QBrush TFMIFMID::TableGetCellColor(int /*row*/, int column) const
+{
+    return palette().brush(column == 3 ? QPalette::ToolTipBase : QPalette::Base);
+}
+
+void TFMIFMID::TableColumnSize()
+{
+    // Only columns 2 and up may be resized.
+    Table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
+    Table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Fixed);
+}
+
+void TFMIFMID::ReadTicks()
+{
+    for (int r = 0; r < int(Rows.size()) && r < Table->rowCount(); ++r)
+        if (QTableWidgetItem* item = Table->item(r, 0))
+            Rows[size_t(r)].Ticked = item->checkState() == Qt::Checked;
+}
+
+void TFMIFMID::TableCheckBoxClick(int row, bool checked)
+{
+    if (row < 0 || row >= int(Rows.size()) || !Rows[size_t(row)].Definition)
+        return;
+    Rows[size_t(row)].Ticked = checked;
+    const cDefinition* chosen = Rows[size_t(row)].Definition;
+    for (cDefinition* definition : Reader.Classes.InKeyOrder()) {
+        const bool same = chosen->Object ? definition->Object == chosen->Object : definition->LAB == chosen->LAB;
+        if (!same)
+            continue;
+        definition->VIS = checked ? 1 : 0;
+        if (definition->Layer)
+            cLayer(definition->Layer).SetVisible(checked);
+    }
+    if (V)
+        V->Regen(0);
+}
+
+void TFMIFMID::CheckBox1Click()
+{
+    const Qt::CheckState state = CheckBox1->checkState();
+    if (state == Qt::PartiallyChecked)
+        return;
+    CheckBox1->setTristate(false);
+    const bool on = state == Qt::Checked;
+    for (cDefinition* definition = Reader.Classes.First(); definition; definition = Reader.Classes.Next()) {
+        definition->VIS = on ? 1 : 0;
+        if (definition->Layer)
+            cLayer(definition->Layer).SetVisible(on);
+    }
+    for (stMifRow& row : Rows)
+        row.Ticked = on;
+    ShowClassRows();
+    if (V)
+        V->Redraw();
+}
+
+void TFMIFMID::Inverserlaslection1Click()
+{
+    ReadTicks();
+    bool anyOn = false, anyOff = false;
+    for (stMifRow& row : Rows) {
+        if (!row.Definition)
+            continue;
+        row.Ticked = !row.Ticked;
+        (row.Ticked ? anyOn : anyOff) = true;
+    }
+    ShowClassRows();
+    if (!CheckBox1->isChecked() && V)
+        V->Redraw();
+    // "Tous/Aucun" shows the rows' common state without applying it.
+    const QSignalBlocker blocker(CheckBox1);
+    if (anyOn && anyOff) {
+        CheckBox1->setTristate(true);
+        CheckBox1->setCheckState(Qt::PartiallyChecked);
+    } else {
+        CheckBox1->setTristate(false);
+        CheckBox1->setChecked(anyOn);
+    }
+    update();
+    if (V)
+        V->Redraw();
+}
+
+// ---- The run
+
+int TFMIFMID::ConfirmFiles()
+{
+    if (Reader.BatchRunning)
+        return 1;
+    return AskYesNo(MifConfirmationText(Rows, OutputFolder)) == 1 ? 1 : 0;
+}
+
+void TFMIFMID::TransMIFMIDClick(QObject* sender)
+{
+    ReadTicks();
+    if (OutputFolder.isEmpty())
+        OutputFolder = WithoutTrailingSeparator(aeDir->text());
+    if (OutputFolder.isEmpty()) {
+        ShowInfo(QStringLiteral("Précisez le répertoire de sortie"));
+        return;
+    }
+    for (const stMifRow& row : Rows)
+        if (row.Ticked && row.Definition)
+            row.Definition->VIS = 1;
+    OutputFolder = WithoutTrailingSeparator(OutputFolder);
+    if (ckRep->isChecked())
+        OutputFolder += QStringLiteral("/MIF_MID");
+    // One level; a folder that cannot be made shows in the pairs that fail.
+    if (!QFileInfo(OutputFolder).isDir())
+        QDir().mkdir(OutputFolder);
+
+    auto jauge = std::make_unique<TJauge>(this);
+    if (Reader.ValidateOnly) {
+        ShowInfo(QStringLiteral("Paramètres de transfert mis à jour"));
+        return;
+    }
+    if (!Reader.BatchRunning && Reader.ExchangePaths.isEmpty()) {
+        ShowInfo(QStringLiteral("Aucun Fichier à transférer"));
+        return;
+    }
+    Reader.SetMissingValueText(ckNonSign->isChecked() ? aeNonRens->text() : QStringLiteral(" "));
+    if (!Reader.BatchRunning && ConfirmFiles() != 1)
+        return;
+
+    Export.reset();
+    ExportFeedback = std::make_unique<cJaugeExportFeedback>(*jauge, Reader);
+    Export = std::make_unique<cMifExport>(Reader, *ExportFeedback);
+    Export->Writer.OutputFolder = OutputFolder;
+    Export->Writer.CoordSysClause = SelectedClause();
+    Export->Writer.Options = Parameters();
+    Export->Run(Rows);
+    ShowClassRows();
+    LastPairs = Export->Writer.Pairs;
+    LastFailedFiles = Export->Writer.FailedFiles;
+    LastCancelled = Export->Cancelled;
+
+    if (sender) {
+        QString text = LastCancelled ? QStringLiteral("Transfert interrompu") : QStringLiteral("Transfert MIF-MID terminé");
+        if (!LastFailedFiles.isEmpty())
+            text += QStringLiteral("\n") + QString::number(LastFailedFiles.size())
+                    + QStringLiteral(" fichier(s) n'ont pas pu être créés (voir le détail)");
+        platform::ShowInfo(text, kFinalCaption);
+    }
+    // The progress window goes with the run; the export stays for the
+    // row exports called later, silent.
+    Export.reset();
+    ExportFeedback.reset();
+}
+
+cMifExport& TFMIFMID::RowExport()
+{
+    if (!Export) {
+        ExportFeedback = std::make_unique<cExportFeedback>();
+        Export = std::make_unique<cMifExport>(Reader, *ExportFeedback);
+        Export->Writer.OutputFolder = OutputFolder;
+        Export->Writer.CoordSysClause = SelectedClause();
+        Export->Writer.Options = Parameters();
+    }
+    return *Export;
+}
+
+void TFMIFMID::ExportFromDrawing(int row, const QString& code)
+{
+    if (row >= 0 && row < int(Rows.size()))
+        RowExport().ExportFromDrawing(Rows[size_t(row)], code);
+}
+
+void TFMIFMID::ExportFromTmp(int row, const QString& code)
+{
+    if (row >= 0 && row < int(Rows.size()))
+        RowExport().ExportFromTmp(Rows[size_t(row)], code);
+}
+
+int TFMIFMID::WriteTmpText(const QStringList& lines, int index)
+{
+    return RowExport().WriteTmpText(lines, index);
+}
+
+// ---- Folder and translation
+
+void TFMIFMID::aeDirClick()
+{
+    const QString folder = platform::AskFolder(QStringLiteral("Sélection du répertoire"), aeDir->text());
+    if (!folder.isEmpty())
+        aeDir->setText(folder);
+}
+
+void TFMIFMID::pc1Change(int index)
+{
+    if (index == 2 && Reader.GetMode() != 1) {
+        ShowInfo(QStringLiteral("La translation n'est possible qu'en mode NORMAL"));
+        pc1->setCurrentIndex(0);
+    }
+}
+
+void TFMIFMID::Button5Click()
+{
+    if (AskYesNo(QStringLiteral("On translate tous les objets du dessin ?")) == 1 && V) {
+        const auto value = [](const QLineEdit* edit) {
+            return TextToFloat(QString(edit->text()).replace(QLatin1Char(','), QLatin1Char('.')).trimmed(), 0.0);
+        };
+        const double dx = value(edTransX);
+        const double dy = value(edTransY);
+        const LcHandle model = V->GetModelSpace();
+        cSelect all;
+        all.SelectBlock(model, 0, false, false);
+        // The engine moves its selection: the gathered entities are selected,
+        // moved, and unselected again.
+        for (int32_t i = 0; i < all.Count(); ++i)
+            lcBlockSelectEnt(model, all.Item(i), 1);
+        lcBlockSelMove(model, dx, dy, 0, 0);
+        lcBlockUnselect(model);
+        all.Clear();
+        V->ZoomExtents();
+    }
+    Button6Click();
+}
+
+void TFMIFMID::Button6Click()
+{
+    edTransX->setText(QStringLiteral("0"));
+    edTransY->setText(QStringLiteral("0"));
+    pc1->setCurrentIndex(0);
+}

@@ -1,0 +1,319 @@
+// MifExport.cpp: the run of the MIF/MID export, its pair names and the rows
+// of its class grid.
+#include "export_gis/mif/MifExport.h"
+
+#include "drawing/binding/EngineBinding.h"
+#include "drawing/binding/EntityIds.h"
+#include "drawing/document/Document.h"
+#include "drawing/document/WorkspaceServices.h"
+#include "drawing/wrappers/Entity.h"
+#include "drawing/wrappers/Polylines.h"
+#include "drawing/wrappers/Selection.h"
+#include "drawing/wrappers/TableObjects.h"
+#include "edigeo/Attributes.h"
+#include "edigeo/ObjectClasses.h"
+#include "edigeo/Reader.h"
+#include "export_gis/ExportFeedback.h"
+
+namespace {
+// Bar 2 moves by steps of 5 entities.
+constexpr int kBarStep = 5;
+} // namespace
+
+QString MifRowKindSuffix(int kind, bool kindSuffix)
+{
+    switch (kind) {
+    case 2:
+        return kindSuffix ? QStringLiteral(" (point)") : QString();
+    case 3:
+        return kindSuffix ? QStringLiteral(" (ligne)") : QString();
+    case 4:
+        return kindSuffix ? QStringLiteral(" (surf)") : QString();
+    case 5:
+        return QStringLiteral(" (texte)");
+    default:
+        return QString();
+    }
+}
+
+std::vector<stMifRow> MifClassRows(cEDIGEO& reader, const stMifParameters& options)
+{
+    std::vector<stMifRow> rows;
+    QHash<QString, size_t> byLabel;
+    for (cDefinition* definition : reader.Classes.InKeyOrder()) {
+        if (definition->ObjectCount < 1)
+            continue;
+        if (reader.GetMode() == 1)
+            definition->VIS = definition->Layer && cLayer(definition->Layer).GetVisible() ? 1 : 0;
+        else
+            definition->VIS = 1;
+        const auto found = byLabel.constFind(definition->LAB);
+        if (found != byLabel.constEnd()) {
+            rows[*found].Count += definition->ObjectCount;
+            continue;
+        }
+        stMifRow row;
+        row.Code = definition->LAB;
+        row.Count = definition->ObjectCount;
+        row.Name = definition->LIB;
+        row.TextName = definition->LIB + QStringLiteral(" (texte)");
+        row.Definition = definition;
+        row.Ticked = definition->VIS != 0;
+        if (!options.Names2)
+            row.Name += MifRowKindSuffix(definition->Kind, options.KindSuffix);
+        byLabel.insert(row.Code, rows.size());
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+QString MifConfirmationText(const std::vector<stMifRow>& rows, const QString& outputFolder)
+{
+    QString list;
+    for (const stMifRow& row : rows)
+        if (row.Definition && row.Definition->VIS != 0)
+            list += row.Name + QStringLiteral(".MIF / .MID\n");
+    return QStringLiteral("Les fichiers suivants vont être créés dans le répertoire\n") + outputFolder
+           + QStringLiteral("\n\n") + list
+           + QStringLiteral("\n\nATTENTION les fichiers existants seront écrasés\nOn Continue ?");
+}
+
+cMifExport::cMifExport(cEDIGEO& reader, cExportFeedback& feedback)
+    : Writer(reader, feedback), Reader(reader), Feedback(feedback)
+{
+}
+
+bool cMifExport::ShowProgress() const
+{
+    return Reader.ShowProgress != 0;
+}
+
+// ---- Names
+
+QString cMifExport::NameForKind(const QString& definition, int kind)
+{
+    if (kind >= 2 && kind <= 4)
+        return definition;
+    if (kind == 5)
+        return definition + QStringLiteral(" (texte)");
+    return QString();
+}
+
+QString cMifExport::PairName(const stMifRow& row, const cDefinition& definition) const
+{
+    if (Writer.Options.Names2)
+        return NameForKind(definition.LIB, definition.Kind);
+    QString name = definition.LIB;
+    if (Writer.Options.NameTable && !row.Name.isEmpty())
+        name = row.Name;
+    if (name.isEmpty())
+        name = row.Code;
+    switch (definition.Kind) {
+    case 2:
+        return Writer.Options.KindSuffix ? name + QStringLiteral(" (Point)") : name;
+    case 3:
+        return Writer.Options.KindSuffix ? name + QStringLiteral(" (Ligne)") : name;
+    case 4:
+        return Writer.Options.KindSuffix ? name + QStringLiteral(" (Surf)") : name;
+    case 5:
+        return name + QStringLiteral(" (Texte)");
+    default:
+        return name;
+    }
+}
+
+QString cMifExport::TextsPairName(const stMifRow& row, const cDefinition& definition) const
+{
+    if (Writer.Options.Names2) {
+        if (row.Name.contains(QLatin1String("(point)")))
+            return definition.LIB + QStringLiteral(" (texte) (Textes)");
+        return row.Name + QStringLiteral(" (Textes)");
+    }
+    QString name = definition.LIB;
+    if (Writer.Options.NameTable && !row.TextName.isEmpty())
+        name = row.TextName;
+    if (name.isEmpty())
+        name = row.Code;
+    return name + QStringLiteral(" (texte)");
+}
+
+// ---- The drawing
+
+void cMifExport::IndexDrawing()
+{
+    Indexed = true;
+    LayerEntities.clear();
+    LabelClasses.clear();
+    for (cDefinition* definition : Reader.Classes.InKeyOrder())
+        LabelClasses[definition->LAB].push_back(definition);
+    if (!V)
+        return;
+    // One walk of the model space, with the filters of a selection of the
+    // block, instead of one walk per class.
+    cSelect all;
+    all.SelectBlock(V->GetModelSpace(), 0, false, false);
+    for (int32_t i = 0; i < all.Count(); ++i) {
+        const LcHandle entity = all.Item(i);
+        LayerEntities[lcPropGetHandle(entity, LC_PROP_ENT_LAYER)].push_back(entity);
+        if (cAttribut* record = Reader.AttributesOf(entity))
+            record->Exported = 0;
+    }
+}
+
+const std::vector<LcHandle>& cMifExport::EntitiesOf(const cDefinition& definition) const
+{
+    static const std::vector<LcHandle> none;
+    const auto it = LayerEntities.constFind(definition.Layer);
+    return definition.Layer && it != LayerEntities.constEnd() ? *it : none;
+}
+
+const std::vector<cDefinition*>& cMifExport::ClassesOf(const QString& code) const
+{
+    static const std::vector<cDefinition*> none;
+    const auto it = LabelClasses.constFind(code);
+    return it != LabelClasses.constEnd() ? *it : none;
+}
+
+// ---- The run
+
+void cMifExport::Run(std::vector<stMifRow>& rows)
+{
+    Cancelled = false;
+    Writer.StartRun();
+    Feedback.Start(int(rows.size()), QStringLiteral("Transfert MIFMID"), ShowProgress());
+    IndexDrawing();
+    for (stMifRow& row : rows)
+        row.Done = 0;
+    for (size_t r = 0; r < rows.size(); ++r) {
+        Feedback.SetOuterPosition(int(r) + 1);
+        stMifRow& row = rows[r];
+        if (!row.Definition || row.Definition->VIS == 0 || row.Done == 1)
+            continue;
+        if (Reader.GetMode() == 1)
+            ExportFromDrawing(row, row.Code);
+        else
+            ExportFromTmp(row, row.Code);
+        row.Done = 1;
+    }
+    Writer.CloseFiles();
+    Feedback.Hide();
+    Cancelled = Feedback.Cancelled();
+}
+
+void cMifExport::ExportFromDrawing(stMifRow& row, const QString& code)
+{
+    if (!Indexed)
+        IndexDrawing();
+    const std::vector<cDefinition*>& classes = ClassesOf(code);
+    // The marks of this row's objects start cleared, as after a clearing of
+    // every mark: the other rows' objects never meet this row's walk.
+    for (cDefinition* definition : classes)
+        for (LcHandle entity : EntitiesOf(*definition))
+            if (cAttribut* record = Reader.AttributesOf(entity))
+                record->Exported = 0;
+
+    const bool progress = ShowProgress();
+    bool pairMade = false;
+    // Geometry pass.
+    for (cDefinition* definition : classes) {
+        const std::vector<LcHandle>& entities = EntitiesOf(*definition);
+        if (progress) {
+            if (Feedback.Cancelled())
+                break;
+            Feedback.SetRange(int(entities.size()), kBarStep);
+        }
+        for (size_t i = 0; i < entities.size(); ++i) {
+            if (progress) {
+                Feedback.SetPosition(int(i));
+                if (Feedback.Cancelled())
+                    break;
+            }
+            const LcHandle entity = entities[i];
+            cAttribut* record = Reader.AttributesOf(entity);
+            if (record && record->Exported)
+                continue;
+            if (!pairMade) {
+                const QString name = PairName(row, *definition);
+                if (progress)
+                    Feedback.SetLabel(name);
+                if (Writer.OpenFiles(name, definition) == 0)
+                    Writer.Pairs.back().Code = code;
+                pairMade = true;
+            }
+            switch (EntType(entity)) {
+            case LC_ENT_POLYLINE:
+                if (cPline(entity).IsClosed())
+                    Writer.WriteRegion(entity);
+                else
+                    Writer.WritePline(entity);
+                break;
+            case LC_ENT_BLOCKREF:
+            case LC_ENT_POINT:
+                Writer.WritePoint(entity);
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    if (Feedback.Cancelled()) {
+        Writer.CloseFiles();
+        return;
+    }
+    if (progress)
+        Feedback.FillBar();
+
+    // Texts pass.
+    if (Writer.Options.SendTexts) {
+        bool textsPairNeeded = Writer.Options.TextsApart || !pairMade;
+        for (cDefinition* definition : classes) {
+            const std::vector<LcHandle>& entities = EntitiesOf(*definition);
+            if (progress) {
+                Feedback.SetLabel(definition->LIB + QStringLiteral(" (texte)"));
+                Feedback.SetRange(int(entities.size()), kBarStep);
+            }
+            for (size_t i = 0; i < entities.size(); ++i) {
+                if (Feedback.Cancelled()) {
+                    Writer.CloseFiles();
+                    return;
+                }
+                const LcHandle entity = entities[i];
+                if (EntType(entity) != LC_ENT_TEXT)
+                    continue;
+                if (progress) {
+                    Feedback.SetPosition(int(i));
+                    if (Feedback.Cancelled())
+                        break;
+                }
+                cAttribut* record = Reader.AttributesOf(entity);
+                if (record && record->Exported)
+                    continue;
+                if (textsPairNeeded) {
+                    const QString name = TextsPairName(row, *definition);
+                    // Where file names ignore case the texts pair of a text
+                    // class replaces its empty class pair of the same name:
+                    // here too there is one pair, not two.
+                    if (Writer.PairOpen() && Writer.PairObjects() == 0
+                        && cMifWriter::BaseOf(name, definition).compare(Writer.PairRequestedBase(), Qt::CaseInsensitive) == 0)
+                        Writer.DeletePair();
+                    if (Writer.OpenTextFiles(name, definition) == 0)
+                        Writer.Pairs.back().Code = code;
+                    textsPairNeeded = false;
+                }
+                Writer.WriteText(entity);
+            }
+            if (progress)
+                Feedback.FillBar();
+        }
+    }
+    Writer.CloseFiles();
+}
+
+void cMifExport::ExportFromTmp(stMifRow& /*row*/, const QString& /*code*/)
+{
+}
+
+int cMifExport::WriteTmpText(const QStringList& lines, int /*index*/)
+{
+    return int(lines.size());
+}

@@ -1,0 +1,485 @@
+// MifWriter.cpp: pairs, headers, objects and rows of the MIF/MID export.
+#include "export_gis/mif/MifWriter.h"
+
+#include "drawing/binding/EngineBinding.h"
+#include "drawing/binding/EntityIds.h"
+#include "drawing/common/Utilities.h"
+#include "drawing/wrappers/Polylines.h"
+#include "drawing/wrappers/Texts.h"
+#include "edigeo/Attributes.h"
+#include "edigeo/Dictionary.h"
+#include "edigeo/ObjectClasses.h"
+#include "edigeo/Reader.h"
+#include "export_gis/ExportFeedback.h"
+#include "platform/TextCodec.h"
+
+#include <QFile>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+const QString kSeparator = QStringLiteral("|");
+const QString kBackslash = QStringLiteral("\\");
+// The texts column holds at most this many characters (one byte each in the
+// file's code page).
+constexpr int kTextColumnWidth = 254;
+// A Char column holds 1 to 254 characters (wider ones are refused by
+// readers): the dictionaries' widths of 255 are declared 254.
+constexpr int kMaxCharWidth = 254;
+
+// Value-type letters of the dictionary (ValueTypeOf): E 4 and R 8 are
+// decimals, I 5 and N 6 integers; every other type is text.
+char ColumnType(const cDIC* entry)
+{
+    if (!entry)
+        return 'C';
+    switch (entry->TYP) {
+    case 4:
+    case 8:
+        return 'D';
+    case 5:
+    case 6:
+        return 'I';
+    default:
+        return 'C';
+    }
+}
+
+int IntegerOr(const QString& text, int fallback)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    return ok ? value : fallback;
+}
+
+bool IsNumber(const QString& text)
+{
+    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+    return number.match(text).hasMatch();
+}
+
+// A Char field: between double quotes, an inner quote doubled; a line break
+// (which would split the row) becomes a blank.
+QString QuotedCell(QString text)
+{
+    text.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+QString TextJustification(int32_t alignment)
+{
+    switch (alignment) {
+    case 1:
+    case 4:
+    case 7:
+        return QStringLiteral("Justify Center");
+    case 2:
+    case 5:
+    case 8:
+        return QStringLiteral("Justify Right");
+    default:
+        return QStringLiteral("Justify Left");
+    }
+}
+
+} // namespace
+
+QString MifNumber(double value)
+{
+    QString text = QString::number(value, 'f', 3);
+    // A value that rounds to zero is written without its sign.
+    if (text == QLatin1String("-0.000"))
+        text = QStringLiteral("0.000");
+    return text;
+}
+
+cMifWriter::cMifWriter(cEDIGEO& reader, cExportFeedback& feedback) : Reader(reader), Feedback(feedback) {}
+
+cMifWriter::~cMifWriter()
+{
+    CloseFiles();
+}
+
+// ---- Lines
+
+void cMifWriter::WriteMif(const QString& line)
+{
+    if (line.isEmpty() || MifName.isEmpty() || !MifStream)
+        return;
+    MifStream->write(platform::ToAnsi(line) + '\n');
+}
+
+void cMifWriter::WriteMid(const QString& line)
+{
+    if (line.isEmpty() || MidName.isEmpty() || !MidStream)
+        return;
+    MidStream->write(platform::ToAnsi(line) + '\n');
+}
+
+// ---- Pairs
+
+void cMifWriter::StartRun()
+{
+    CloseFiles();
+    UsedBases.clear();
+    Pairs.clear();
+    FailedFiles.clear();
+    IdentifierErrorShown = false;
+}
+
+bool cMifWriter::PairOpen() const
+{
+    return Open;
+}
+
+int cMifWriter::PairObjects() const
+{
+    return Open ? Objects : 0;
+}
+
+QString cMifWriter::BaseOf(const QString& name, const cDefinition* definition)
+{
+    return OutputBaseName(name, definition ? definition->LAB : QString(), true);
+}
+
+QString cMifWriter::UniqueBase(const QString& base)
+{
+    QString unique = base;
+    for (int k = 2; UsedBases.contains(unique.toLower()); ++k)
+        unique = base + QLatin1Char('_') + QString::number(k);
+    if (unique != base)
+        Note(QStringLiteral("Nom de fichier déjà utilisé : ") + base + QStringLiteral(" devient ") + unique);
+    UsedBases.insert(unique.toLower());
+    return unique;
+}
+
+void cMifWriter::Note(const QString& line)
+{
+    Feedback.Detail(line);
+    Feedback.Report(line);
+}
+
+bool cMifWriter::CreateFile(const QString& path, const QString& shown, std::unique_ptr<QFile>& stream)
+{
+    auto file = std::make_unique<QFile>(path);
+    if (path.isEmpty() || !file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        const QString line = QStringLiteral("Création ") + shown + QStringLiteral(" impossible");
+        Feedback.Report(line);
+        Feedback.Detail(line);
+        FailedFiles.append(shown);
+        return false;
+    }
+    file->setPermissions(file->permissions() | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    Feedback.Report(QStringLiteral("Création ") + shown + QStringLiteral(" OK"));
+    stream = std::move(file);
+    return true;
+}
+
+int cMifWriter::OpenPair(const QString& name, cDefinition* definition, bool texts)
+{
+    CloseFiles();
+    RequestedBase = BaseOf(name, definition);
+    Base = UniqueBase(RequestedBase);
+    const QString fallback = definition ? definition->LAB : QString();
+    // OutputFileName answers "" for a name it refuses (a link leading out
+    // of the folder); the file is then reported under its plain path.
+    const QString plain = QDir::cleanPath(OutputFolder) + QLatin1Char('/') + Base;
+    MifName = plain + QStringLiteral(".MIF");
+    MidName = plain + QStringLiteral(".MID");
+    if (!CreateFile(OutputFileName(OutputFolder, Base, QStringLiteral(".MIF"), fallback), MifName, MifStream))
+        return -1;
+    const bool withMid = !texts || Options.TextData;
+    if (withMid && !CreateFile(OutputFileName(OutputFolder, Base, QStringLiteral(".MID"), fallback), MidName, MidStream)) {
+        // Half a pair is no pair: the MIF file just made goes again.
+        MifStream.reset();
+        QFile::remove(MifName);
+        return -1;
+    }
+    Open = true;
+    TextsPair = texts;
+    PairClass = texts ? nullptr : definition;
+    Objects = 0;
+    Pairs.push_back({QString(), MifName, withMid ? MidName : QString(), texts, 0});
+    if (!texts)
+        Feedback.Detail(Base + QStringLiteral(".MIF / MID"));
+    WriteHeaderFor(texts ? nullptr : definition, texts && Options.TextData);
+    return 0;
+}
+
+int cMifWriter::OpenFiles(const QString& name, cDefinition* definition)
+{
+    return OpenPair(name, definition, false);
+}
+
+int cMifWriter::OpenTextFiles(const QString& name, cDefinition* definition)
+{
+    return OpenPair(name, definition, true);
+}
+
+void cMifWriter::CloseFiles()
+{
+    if (Open && !Pairs.empty())
+        Pairs.back().Objects = Objects;
+    MifStream.reset();
+    MidStream.reset();
+    Open = false;
+    PairClass = nullptr;
+    Columns.clear();
+    NumberColumn = false;
+    TextColumn = false;
+}
+
+void cMifWriter::DeletePair()
+{
+    if (!Open)
+        return;
+    const QString mif = MifName;
+    const QString mid = MidStream ? MidName : QString();
+    CloseFiles();
+    QFile::remove(mif);
+    if (!mid.isEmpty())
+        QFile::remove(mid);
+    UsedBases.remove(Base.toLower());
+    if (!Pairs.empty())
+        Pairs.pop_back();
+}
+
+void cMifWriter::WriteHeader(cDefinition* definition)
+{
+    WriteHeaderFor(definition, false);
+}
+
+void cMifWriter::WriteHeaderFor(cDefinition* definition, bool textColumn)
+{
+    WriteMif(QStringLiteral("Version 300"));
+    WriteMif(QStringLiteral("Charset \"WindowsLatin1\""));
+    WriteMif(QStringLiteral("Index 1"));
+    WriteMif(CoordSysClause);
+    Columns.clear();
+    TextColumn = textColumn;
+    const int n = definition && !textColumn ? definition->CountAttributes() : 0;
+    NumberColumn = n == 0 && !textColumn;
+    if (textColumn) {
+        WriteMif(QStringLiteral("Columns 1"));
+        WriteMif(QStringLiteral("  TEXTE  Char(254)"));
+        Columns.push_back({QStringLiteral("TEXTE"), 'C'});
+    } else if (n == 0) {
+        WriteMif(QStringLiteral("Columns 1"));
+        WriteMif(QStringLiteral("  NO  Integer"));
+    } else {
+        WriteMif(QStringLiteral("Columns ") + QString::number(n));
+        const QStringList items = definition->AttributeSpec.split(kSeparator);
+        for (int i = 0; i < n && i < items.size(); ++i) {
+            const QString& item = items[i];
+            const QString code = GetField(item, 1, kBackslash);
+            const QString name = NameToIdentifier(code);
+            const int width = IntegerOr(GetField(item, 2, kBackslash), 10);
+            const int decimals = IntegerOr(GetField(item, 3, kBackslash), 3);
+            const char type = ColumnType(Reader.Dictionary.FindByLabel(name));
+            Columns.push_back({code.trimmed(), type});
+            if (type == 'D')
+                WriteMif(QStringLiteral("  ") + name + QStringLiteral("  Decimal(") + QString::number(width) + u','
+                         + QString::number(decimals) + u')');
+            else if (type == 'I')
+                WriteMif(QStringLiteral("  ") + name + QStringLiteral("  Integer"));
+            else
+                WriteMif(QStringLiteral("  ") + name + QStringLiteral("  Char(")
+                         + QString::number(std::clamp(width, 1, kMaxCharWidth)) + u')');
+        }
+    }
+    WriteMif(QStringLiteral("Data"));
+}
+
+// ---- Rows
+
+void cMifWriter::Mark(cAttribut* record)
+{
+    if (record)
+        record->Exported = 1;
+}
+
+void cMifWriter::WriteRow(cAttribut* record, const QString* text)
+{
+    ++Objects;
+    if (!Open || !MidStream)
+        return;
+    if (NumberColumn) {
+        WriteMid(QString::number(Objects));
+        return;
+    }
+    if (TextColumn) {
+        WriteMid(QuotedCell(text ? text->left(kTextColumnWidth) : QString()));
+        return;
+    }
+    // The object's cells by attribute code: its own class's columns are the
+    // header's; another class of the same label gives the columns it shares.
+    // A text of another class than the pair's gives empty fields.
+    QHash<QString, cAttribut::Cell> cells;
+    if (record && record->Class && (!text || record->Class == PairClass)) {
+        // ckNom2 takes the values with their codes, as does ckPrecodee.
+        const int precoded = Options.Names2 || Options.Precoded ? 1 : 0;
+        const std::vector<cAttribut::Cell> list = record->ColumnCells(precoded);
+        const QStringList items = record->Class->AttributeSpec.split(kSeparator);
+        for (size_t i = 0; i < list.size() && qsizetype(i) < items.size(); ++i) {
+            const QString code = GetField(items[qsizetype(i)], 1, kBackslash).trimmed();
+            if (!cells.contains(code))
+                cells.insert(code, list[i]);
+        }
+    }
+    QString row;
+    for (size_t i = 0; i < Columns.size(); ++i) {
+        if (i > 0)
+            row += u'\t';
+        const auto it = cells.constFind(Columns[i].code);
+        if (Columns[i].type == 'C') {
+            row += QuotedCell(it == cells.constEnd() ? QString() : it->text);
+        } else if (it != cells.constEnd() && it->filled) {
+            const QString value = it->text.trimmed();
+            if (IsNumber(value))
+                row += value;
+        }
+    }
+    // One empty numeric field alone would make an empty line, which the
+    // files never hold: a blank reads the same.
+    WriteMid(row.isEmpty() ? QStringLiteral(" ") : row);
+}
+
+// ---- Objects
+
+std::vector<cMifWriter::Path> cMifWriter::GatherPaths(LcHandle entity, cAttribut* record, int minimum,
+                                                      bool distinct)
+{
+    std::vector<LcHandle> entities;
+    if (record && !record->Entities.empty())
+        entities = record->Entities;
+    else
+        entities.push_back(entity);
+    const QString object = Base + QStringLiteral(".MIF, objet ") + QString::number(Objects + 1);
+    std::vector<Path> paths;
+    for (LcHandle part : entities) {
+        // An entry that is no live polyline (erased since: 3027) is missing.
+        if (EntType(part) != LC_ENT_POLYLINE || lcPropGetBool(part, LC_PROP_ENT_FLAG_3027)) {
+            Note(QStringLiteral("Erreur identifiant : ") + object);
+            if (!IdentifierErrorShown) {
+                IdentifierErrorShown = true;
+                Feedback.Error(QStringLiteral("Erreur identifiant"));
+            }
+            continue;
+        }
+        cPline pline(part);
+        const int32_t count = pline.GetPointCount();
+        Path path;
+        for (int32_t i = 0; i < count; ++i) {
+            pline.SelectVertex(i);
+            path.emplace_back(pline.cVer::GetX(), pline.cVer::GetY());
+            // A vertex with the break flag ends its path.
+            if (pline.IsFlagged() || i == count - 1) {
+                paths.push_back(std::move(path));
+                path.clear();
+            }
+        }
+        if (count == 0)
+            paths.emplace_back();
+    }
+    std::vector<Path> kept;
+    for (Path& path : paths) {
+        int size = int(path.size());
+        if (distinct) {
+            QSet<QString> points;
+            for (const auto& [x, y] : path)
+                points.insert(MifNumber(x) + u' ' + MifNumber(y));
+            size = int(points.size());
+        }
+        if (size >= minimum) {
+            kept.push_back(std::move(path));
+            continue;
+        }
+        Note((minimum >= 3 ? QStringLiteral("Contour de moins de 3 sommets ignoré : ")
+                           : QStringLiteral("Ligne de moins de 2 sommets ignorée : "))
+             + object);
+    }
+    return kept;
+}
+
+void cMifWriter::WritePathVertices(const Path& path)
+{
+    WriteMif(QString::number(path.size()));
+    for (const auto& [x, y] : path)
+        WriteMif(MifNumber(x) + u' ' + MifNumber(y));
+}
+
+void cMifWriter::WriteRegion(LcHandle entity)
+{
+    cAttribut* record = Reader.AttributesOf(entity);
+    const std::vector<Path> paths = GatherPaths(entity, record, 3, true);
+    Mark(record);
+    if (paths.empty())
+        return;
+    WriteMif(QStringLiteral("Region ") + QString::number(paths.size()));
+    for (const Path& path : paths)
+        WritePathVertices(path);
+    double cx = 0, cy = 0;
+    for (const auto& [x, y] : paths.back()) {
+        cx += x;
+        cy += y;
+    }
+    const double count = double(paths.back().size());
+    WriteMif(QStringLiteral("  Pen (1,2,0)"));
+    WriteMif(QStringLiteral("  Brush (1,0,16777215)"));
+    WriteMif(QStringLiteral("  Center ") + MifNumber(cx / count) + u' ' + MifNumber(cy / count));
+    WriteRow(record, nullptr);
+}
+
+void cMifWriter::WritePline(LcHandle entity)
+{
+    cAttribut* record = Reader.AttributesOf(entity);
+    const std::vector<Path> paths = GatherPaths(entity, record, 2, false);
+    Mark(record);
+    if (paths.empty())
+        return;
+    WriteMif(paths.size() == 1 ? QStringLiteral("PLINE") : QStringLiteral("PLINE MULTIPLE ") + QString::number(paths.size()));
+    for (const Path& path : paths)
+        WritePathVertices(path);
+    WriteMif(QStringLiteral("  Pen (1,2,0)"));
+    WriteRow(record, nullptr);
+}
+
+void cMifWriter::WriteText(LcHandle entity)
+{
+    const cText text(entity);
+    const QString s = text.GetText();
+    const double a = text.GetAngle();
+    const double w = text.GetWidth();
+    const double h = text.GetHeight();
+    const double x = text.GetX();
+    const double y = text.GetY();
+    WriteMif(QStringLiteral("TEXT \"") + s + u'"');
+    const double shift = std::sin(a) * h;
+    WriteMif(MifNumber(x - shift) + QStringLiteral("  ") + MifNumber(y) + u' ' + MifNumber(x + w - shift) + u' '
+             + MifNumber(y + 1.7 * h));
+    WriteMif(TextJustification(text.GetAlign()));
+    WriteMif(QStringLiteral("Angle ") + MifNumber(a * 180.0 / std::numbers::pi));
+    cAttribut* record = Reader.AttributesOf(entity);
+    WriteRow(record, &s);
+    Mark(record);
+}
+
+void cMifWriter::WritePoint(LcHandle entity)
+{
+    double x = 0, y = 0, z = 0;
+    cEnt(entity).GetInsertPoint(x, y, z);
+    WriteMif(QStringLiteral("POINT ") + MifNumber(x) + u' ' + MifNumber(y));
+    WriteMif(QStringLiteral("SYMBOL (51,255,5)"));
+    cAttribut* record = Reader.AttributesOf(entity);
+    WriteRow(record, nullptr);
+    Mark(record);
+}

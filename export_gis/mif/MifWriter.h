@@ -1,0 +1,193 @@
+#pragma once
+// MifWriter.h: cMifWriter, the writers of the MIF/MID export: creation of a
+// pair (a class pair, or the separate pair that takes a class's texts), its
+// header, the four object writers of the drawing (Region, PLINE, TEXT,
+// POINT), the data rows and the two line writers through which every line
+// of both files passes. The export window's run (MifExport.h) drives it.
+//
+// A pair as written (a surface class with two columns, one parcel):
+//
+//   PARCELLE.MIF                          PARCELLE.MID
+//   Version 300                           "065000AB0343"	+3430.
+//   Charset "WindowsLatin1"
+//   Index 1
+//   CoordSys Earth Projection 3, 33, ...
+//   Columns 2
+//     IDU  Char(12)
+//     SUPF  Decimal(10,3)
+//   Data
+//   Region 1
+//   5
+//   877206.160 71888.820
+//   ...
+//     Pen (1,2,0)
+//     Brush (1,0,16777215)
+//     Center 877204.483 71874.782
+//
+// Both files are Windows-1252 (a character the code page lacks becomes
+// "?"), every line ended by LF alone, no empty line, numbers with three
+// decimals and "." whatever the user's locale. Every object written to a
+// pair that has a .MID gets exactly one row with exactly the fields the
+// header declares: Char values between double quotes (an inner quote
+// doubled), Decimal and Integer values bare, an unfilled or non-numeric one
+// as an empty field.
+#include "export_gis/mif/MifParameters.h"
+
+#include "engine/lcapi.h"
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+class QFile;
+class cAttribut;
+class cDefinition;
+class cEDIGEO;
+class cExportFeedback;
+
+// One pair created by a run.
+struct stMifPair {
+    QString Code;     // label of the grid row
+    QString MifName;  // paths of the two files
+    QString MidName;  // "" for a texts pair without .MID
+    bool Texts = false;
+    int Objects = 0;  // MIF objects written
+};
+
+class cMifWriter {
+public:
+    // reader: its dictionary types the columns, its records give the rows;
+    // feedback: where detail, report and error lines go. Neither is owned.
+    cMifWriter(cEDIGEO& reader, cExportFeedback& feedback);
+    ~cMifWriter();
+    cMifWriter(const cMifWriter&) = delete;
+    cMifWriter& operator=(const cMifWriter&) = delete;
+
+    // Folder that receives the pairs, without a trailing separator.
+    QString OutputFolder;
+    // Paths of the current (or last) pair; "" before the first one.
+    QString MifName;
+    QString MidName;
+    // The CoordSys clause of the header ("" writes none).
+    QString CoordSysClause;
+    // The options read here: Names2 and Precoded choose the row form,
+    // TextData and TextsApart whether texts get rows.
+    stMifParameters Options;
+
+    // Appends the line and an LF to the open MIF (MID) file; nothing for an
+    // empty line or without an open file.
+    void WriteMif(const QString& line);
+    void WriteMid(const QString& line);
+
+    // Creates the class pair named after name (OutputBaseName, cut at its
+    // first ".", the class label standing for an empty name; "_2", "_3" ...
+    // added to a base already written in this run, whatever its case) and
+    // writes its header for the class. 0 on success; -1 when either file
+    // cannot be created: the pair is then not created at all (no file is
+    // left open, a MIF file just made is removed) and its path is kept in
+    // FailedFiles.
+    int OpenFiles(const QString& name, cDefinition* definition);
+    // The texts pair: its header declares TEXTE Char(254) when TextData is
+    // set (its rows are the texts), else the single column NO and no .MID is
+    // made. 0 or -1 as OpenFiles. definition gives the label for an empty
+    // name.
+    int OpenTextFiles(const QString& name, cDefinition* definition);
+    // Closes both files; the names stay.
+    void CloseFiles();
+    // The header of the current MIF file for the class (none: the single
+    // column NO).
+    void WriteHeader(cDefinition* definition);
+
+    // One object each into the current pair; every object written marks its
+    // attribute record exported. The caller chooses the writer by the
+    // entity's type.
+    // A closed polyline: one Region of the paths of every entity of its
+    // record (or of the entity alone without record), in list order; an
+    // entry that is no polyline and a path of fewer than 3 distinct vertices
+    // are left out with a detail and a report line ("Erreur identifiant" is
+    // also shown once per run); nothing, not even a row, when no path is
+    // left.
+    void WriteRegion(LcHandle entity);
+    // An open polyline: one PLINE of the same paths (PLINE MULTIPLE for
+    // several), paths of fewer than 2 vertices left out.
+    void WritePline(LcHandle entity);
+    // A text: TEXT, its box, justification and angle.
+    void WriteText(LcHandle entity);
+    // A point or block reference: POINT and SYMBOL.
+    void WritePoint(LcHandle entity);
+
+    // ---- The run's bookkeeping
+    // Forgets the bases written, the pairs and the failures of a run.
+    void StartRun();
+    // True while a pair is open.
+    bool PairOpen() const;
+    // The objects written into the current pair.
+    int PairObjects() const;
+    // The base the current pair asked for before any "_2" was added.
+    const QString& PairRequestedBase() const { return RequestedBase; }
+    // Closes the current pair, deletes its files and frees its base: the
+    // empty class pair that a texts pair of the same name replaces.
+    void DeletePair();
+    // The base a pair named name would ask for (before "_2" ...).
+    static QString BaseOf(const QString& name, const cDefinition* definition);
+
+    // Every pair created in the run, in order.
+    std::vector<stMifPair> Pairs;
+    // The files that could not be created in the run.
+    QStringList FailedFiles;
+
+private:
+    // A column of the current pair: its attribute code and type letter
+    // ('C' Char, 'D' Decimal, 'I' Integer).
+    struct Column {
+        QString code;
+        char type = 'C';
+    };
+    // A path of a polyline: its vertices.
+    using Path = std::vector<std::pair<double, double>>;
+
+    // Creates (truncates) the file at path ("" when refused); false with the
+    // report and detail lines naming it shown on failure.
+    bool CreateFile(const QString& path, const QString& shown, std::unique_ptr<QFile>& stream);
+    int OpenPair(const QString& name, cDefinition* definition, bool texts);
+    // The header; with textColumn the single column TEXTE of a texts pair.
+    void WriteHeaderFor(cDefinition* definition, bool textColumn);
+    // The base made unique in the run, with a detail line when changed.
+    QString UniqueBase(const QString& base);
+    // The paths of an object, gathered from its record's entities (or the
+    // entity alone), those of fewer than minimum vertices (distinct ones
+    // when distinct) left out with their lines.
+    std::vector<Path> GatherPaths(LcHandle entity, cAttribut* record, int minimum, bool distinct);
+    void WritePathVertices(const Path& path);
+    // The row of an object of the current pair: record is its attribute
+    // record (may be null), text the string of a text object (null for a
+    // geometry object).
+    void WriteRow(cAttribut* record, const QString* text);
+    void Note(const QString& line);
+    void Mark(cAttribut* record);
+
+    cEDIGEO& Reader;
+    cExportFeedback& Feedback;
+    std::unique_ptr<QFile> MifStream;
+    std::unique_ptr<QFile> MidStream;
+
+    // The current pair.
+    bool Open = false;
+    bool TextsPair = false;
+    cDefinition* PairClass = nullptr;
+    std::vector<Column> Columns;
+    bool NumberColumn = false; // the single column NO: rows are running numbers
+    bool TextColumn = false;   // the single column TEXTE: rows are the texts
+    QString Base;
+    QString RequestedBase;
+    int Objects = 0;
+
+    // The run.
+    QSet<QString> UsedBases; // lower case
+    bool IdentifierErrorShown = false;
+};
+
+// The fixed three-decimal text of a number, "." as separator ("0.000").
+QString MifNumber(double value);

@@ -1,0 +1,17 @@
+# mif_tools.cmake: a small program of the MIF/MID window (not a test): the
+# maker of the window's pictures for review.
+function(velquen_mif_tools)
+  if(NOT TARGET velquen_export_gis)
+    return()
+  endif()
+  add_executable(velquen_mif_window_demo ${CMAKE_CURRENT_SOURCE_DIR}/mif/helpers/MifWindowDemo.cpp)
+  target_link_libraries(velquen_mif_window_demo PRIVATE velquen_export_gis Qt6::Widgets)
+  set_target_properties(velquen_mif_window_demo PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VELQUEN_TEST_BIN_DIR})
+  add_dependencies(velquen_mif_window_demo velquen_data)
+  foreach(target velquen_engine velquen_archive)
+    if(TARGET ${target})
+      add_dependencies(velquen_mif_window_demo ${target})
+    endif()
+  endforeach()
+endfunction()
+velquen_mif_tools()
