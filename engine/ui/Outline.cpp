@@ -152,9 +152,8 @@ void AppendOutline(const Entity& e, Outline& out, const QTransform& map, int dep
     case kFace: {
         const auto& f = static_cast<const FaceEntity&>(e);
         QPolygonF poly;
-        const int order[4] = {0, 1, 3, 2};
-        for (int k : order)
-            poly << map.map(QPointF(f.corner[k][0], f.corner[k][1]));
+        for (const auto& k : f.corner)
+            poly << map.map(QPointF(k[0], k[1]));
         poly << poly.front();
         out.paths << poly;
         out.areas << poly;

@@ -339,10 +339,9 @@ void Renderer::drawEntity(const Entity& e, const Context& ctx)
             m_painter.setBrush(color);
             m_painter.setPen(Qt::NoPen);
         }
-        // DXF SOLID order: corners 1, 2, 4, 3 make the outline.
-        QPolygonF outline;
-        outline << poly[0] << poly[1] << poly[3] << poly[2];
-        m_painter.drawPolygon(outline);
+        // The corners are kept in order around the face (the DXF reader
+        // turns a SOLID's crossed order around).
+        m_painter.drawPolygon(poly);
         m_painter.setBrush(Qt::NoBrush);
         return;
     }

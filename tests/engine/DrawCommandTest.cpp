@@ -244,3 +244,18 @@ TEST_F(DrawCommands, TangentSnapTakesTheTouchingPointFromTheLastPoint)
     typeLine(QString());
     EXPECT_GT(std::fabs(lineEnd(last()).x() - tx), 1e-3);
 }
+
+TEST_F(DrawCommands, FaceIsFilledInsideItsCornersTakenAround)
+{
+    run(245, {"0,0", "20,0", "20,20", "0,20"});
+    ASSERT_EQ(lcPropGetInt(last(), 3026), 126);
+    lcWndExeCommand(window, 403, 0);
+    QApplication::processEvents();
+    // Points near each side's middle: a crossed outline (corners 1, 2, 4, 3)
+    // would leave those of the left and right sides empty.
+    const QPointF inside[] = {{2, 10}, {18, 10}, {10, 2}, {10, 18}};
+    for (const QPointF& p : inside) {
+        const QPoint c = PixelOf(window, p.x(), p.y());
+        EXPECT_GT(inkIn(QRect(c.x() - 1, c.y() - 1, 3, 3)), 0) << p.x() << "," << p.y();
+    }
+}

@@ -74,8 +74,9 @@ TEST(MifFormats, ShippedListHoldsEveryCodeOnce)
         codes.append(EdigeoToLibConvSystem(conversion, QString::fromLatin1(name)));
     for (const QString& code : codes) {
         EXPECT_TRUE(keys.contains(code)) << code.toStdString();
-        if (!ProjectionName(code, 0).isEmpty())
+        if (!ProjectionName(code, 0).isEmpty()) {
             EXPECT_TRUE(keys.contains(code)) << code.toStdString();
+        }
     }
     // The list's own matching: the code's line, else the first.
     const stMifFormatEntries entries = MifFormatEntries(lines, QStringLiteral("LAMBCC45"));

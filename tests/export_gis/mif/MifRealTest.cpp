@@ -234,16 +234,19 @@ TEST_P(MifReal, EveryPairReadsInGdalAsTheExchangeDoes)
             std::sort(a.begin(), a.end(), order);
             std::sort(b.begin(), b.end(), order);
             for (qsizetype i = 0; i < a.size(); ++i) {
-                if (byIdu)
+                if (byIdu) {
                     ASSERT_EQ(Field(a[i], QStringLiteral("IDU")), Field(b[i], QStringLiteral("IDU")));
+                }
                 EXPECT_TRUE(Near(a[i].value(QStringLiteral("area")).toDouble(), b[i].value(QStringLiteral("area")).toDouble(), 1e-6))
                     << Field(b[i], QStringLiteral("IDU")).toStdString();
                 EXPECT_EQ(a[i].value(QStringLiteral("polygons")).toInt(), b[i].value(QStringLiteral("polygons")).toInt());
                 EXPECT_EQ(a[i].value(QStringLiteral("interior")).toInt(), b[i].value(QStringLiteral("interior")).toInt());
-                if (!a[i].value(QStringLiteral("valid")).toBool())
+                if (!a[i].value(QStringLiteral("valid")).toBool()) {
                     EXPECT_FALSE(b[i].value(QStringLiteral("valid")).toBool()) << Field(b[i], QStringLiteral("IDU")).toStdString();
-                if (byIdu && !Field(b[i], QStringLiteral("SUPF")).isEmpty())
+                }
+                if (byIdu && !Field(b[i], QStringLiteral("SUPF")).isEmpty()) {
                     EXPECT_DOUBLE_EQ(Field(a[i], QStringLiteral("SUPF")).toDouble(), Field(b[i], QStringLiteral("SUPF")).toDouble());
+                }
                 if (byIdu && !Field(b[i], QStringLiteral("INDP")).isEmpty()) {
                     const cDIC* indp = reader->Dictionary.FindByLabel(QStringLiteral("INDP"));
                     ASSERT_NE(indp, nullptr);

@@ -3,7 +3,9 @@
 // the main window shows it (the shipped FormatMIF.dat, the default name
 // table from the nomenclature), on each of its three tabs.
 //
-//   velquen_mif_window_demo <program folder> <EDAB01 .THF> <output folder>
+//   velquen_mif_window_demo <output folder>
+//
+// The program folder and the exchange are those of the tests.
 //
 // It writes mifmid-export.png, mifmid-options.png and mifmid-translation.png.
 #include "drawing/binding/EngineBinding.h"
@@ -42,13 +44,13 @@ int main(int argc, char** argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s <program folder> <EDAB01 .THF> <output folder>\n", argv[0]);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
         return 2;
     }
-    const QString program = QString::fromLocal8Bit(argv[1]);
-    const QString thf = QString::fromLocal8Bit(argv[2]);
-    const QString out = QString::fromLocal8Bit(argv[3]);
+    const QString program = QStringLiteral(VELQUEN_TEST_PROGRAM_DIR);
+    const QString thf = QStringLiteral(VELQUEN_TESTDATA_DIR "/edigeo/geotools-EDAB01/E000AB01.THF");
+    const QString out = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(out);
     platform::SetProgramDirOverride(program);
     if (LoadCadEngine() != 1) {
