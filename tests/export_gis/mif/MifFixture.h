@@ -246,8 +246,11 @@ protected:
     }
 
     // A class of the reader with its layer: kind 2 to 5, the attribute
-    // specification ("IDU\12\0|SUPF\10\2|"), its definition text.
-    cDefinition* AddClass(const QString& label, int kind, const QString& spec, const QString& definitionText)
+    // specification ("IDU\12\0|SUPF\10\2|"), its definition text; with a
+    // split value, a class of the label split by the attribute SPL (ATTL
+    // "SPL=value").
+    cDefinition* AddClass(const QString& label, int kind, const QString& spec, const QString& definitionText,
+                          const QString& splitValue = QString())
     {
         auto owned = std::make_unique<cDefinition>();
         cDefinition* definition = owned.get();
@@ -255,6 +258,13 @@ protected:
         definition->LAB = label;
         definition->LIB = definitionText;
         definition->AttributeSpec = spec;
+        if (!splitValue.isEmpty()) {
+            cDIC* split = reader->Dictionary.FindByLabel(QStringLiteral("SPL"));
+            definition->SplitAttribute = split ? split : reader->Dictionary.NewModelEntry(QStringLiteral("SPL"))->Dic;
+            definition->LATT = QStringLiteral("SPL");
+            definition->ATTV = splitValue;
+            definition->ATTL = QStringLiteral("SPL=") + splitValue;
+        }
         cDIC* entry = reader->Dictionary.FindByLabel(label);
         if (!entry) {
             if (cSCD* model = reader->Dictionary.NewModelEntry(label))

@@ -397,6 +397,21 @@ TEST_F(ShapeRun, SeparateTextSetsGetTheirOwnNames)
     EXPECT_TRUE(feedback.details.contains(QStringLiteral("Nom de fichier déjà utilisé : T-NUMERO devient T-NUMERO_2")));
 }
 
+// The user's cancel ends the class sets; the texts are still written.
+TEST_F(ShapeRun, CancelSkipsTheClassesButNotTheTexts)
+{
+    cDefinition* parcels = Surfaces();
+    AddSurface(parcels, QStringLiteral("P1"), {Square(0, 0, 10, true)});
+    AddRecord(parcels, {}, {TextAt(parcels, QStringLiteral("12"), 1, 1)});
+    reader->ShowProgress = 1;
+    feedback.cancel = true;
+    ShpExport(stShpParameters{});
+    EXPECT_TRUE(shp->Cancelled);
+    EXPECT_FALSE(QFile::exists(output.filePath(QStringLiteral("PARCELLE.shp"))));
+    const GdalRead read = Read();
+    EXPECT_EQ(read.files.value(QStringLiteral("TOPONYMES.shp")).features.size(), 1);
+}
+
 // A set whose folder cannot be written is reported; names from data never
 // leave the output folder.
 TEST_F(ShapeRun, FailedSetsAreCountedAndNamesStayInTheFolder)
