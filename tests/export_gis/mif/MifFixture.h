@@ -9,6 +9,7 @@
 
 #include "drawing/binding/EngineBinding.h"
 #include "drawing/binding/EntityIds.h"
+#include "drawing/common/CoordConversion.h"
 #include "drawing/common/Utilities.h"
 #include "drawing/wrappers/TableObjects.h"
 #include "drawing/wrappers/Texts.h"
@@ -16,6 +17,7 @@
 #include "edigeo/ConceptualModel.h"
 #include "edigeo/Dictionary.h"
 #include "edigeo/ObjectClasses.h"
+#include "edigeo/RefSystems.h"
 #include "edigeo/Reader.h"
 #include "export_gis/ExportFeedback.h"
 #include "export_gis/mif/MifExport.h"
@@ -346,6 +348,17 @@ protected:
     }
 
     QString Out(const QString& relative) const { return output.filePath(relative); }
+
+    // What the main window's whole-drawing conversion does to the drawing
+    // and the reader.
+    void Convert(const QString& destination)
+    {
+        GeoConversion::CConversion& conversion = V->Conversion;
+        conversion.SetDestSystem(destination);
+        ASSERT_GT(V->ConvertDrawing(), 0);
+        reader->DataSystem = EdigeoToLibConvSystem(conversion, conversion.GetDestSystem());
+        conversion.SetSourceSystem(conversion.GetDestSystem());
+    }
 
     // Reads a shared exchange into the drawing; layersOf gets the OGR layers
     // of each class label (several model entries may share one label).
