@@ -237,14 +237,20 @@ void ccVec::Clear()
     PaintList->Clear();
     if (cEventHandlerList* handlers = WorkspaceServices.Handlers)
         handlers->RemoveEventHandlers(GetWindow());
-    if (XRefs)
+    // A window's own document removes only the references of its own
+    // drawing (never "every drawing", which the handle 0 would mean).
+    if (XRefs && !OwnDrawingOnly)
         XRefs->RemoveForDrawing(0);
+    else if (XRefs && GetDrawing() != 0)
+        XRefs->RemoveForDrawing(GetDrawing());
 }
 
 int32_t ccVec::NewDrawing(const QString& name)
 {
     Clear();
-    cLayerWindowService* layers = WorkspaceServices.LayerWindow;
+    // The layer window shows the active document: a window's own document
+    // leaves it alone.
+    cLayerWindowService* layers = OwnDrawingOnly ? nullptr : WorkspaceServices.LayerWindow;
     if (layers)
         layers->ResetGisLayers();
     Drawing.SetInt414(LC_NEW_DRW_COLOR_414);

@@ -82,9 +82,12 @@ public:
     // Always 1: closing a document never asks about unsaved changes.
     int32_t CanClose() const { return 1; }
     // Empties the paint list, removes the handlers bound to the document's
-    // window and removes every external reference of every drawing.
+    // window and removes every external reference of every drawing (with
+    // OwnDrawingOnly: those of the document's own drawing only).
     void Clear();
     // Clear, then a new empty drawing of that name in the window; answers 1.
+    // The layer window clears its data-layer flags before and rebuilds its
+    // tree after, unless OwnDrawingOnly is set.
     int32_t NewDrawing(const QString& name);
     // Creates the engine window inside the parent (style 0 stands for 263),
     // attaches the property window, starts a new drawing and names the window
@@ -131,6 +134,12 @@ public:
     cDefinitionsEditor* Proto = nullptr; // the document's definitions editor (cV), owned by Owner
 
     stConversionReport LastConversion;
+
+    // Set on the document a window keeps for itself (the DXF/DWG export's):
+    // its Clear, NewDrawing and destruction touch only its own drawing's
+    // external references and never the layer window, which shows the
+    // active document. Set before CreateWindowAndDrawing.
+    bool OwnDrawingOnly = false;
 
 protected:
     // The construction after the conversion and the two wrappers: the engine

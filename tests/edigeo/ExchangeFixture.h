@@ -203,7 +203,8 @@ inline cachedoutput::Key ExchangeKey(const QString& thf, const QString& archive 
 inline cachedoutput::Output OgrScriptOutput(const QString& script, const QString& thf,
                                             const QString& archive = QString())
 {
-    const QString path = QStringLiteral(VELQUEN_TEST_SOURCE_DIR "/") + script;
+    // The scripts lie beside this file, whichever test folder includes it.
+    const QString path = QStringLiteral(VELQUEN_TESTS_DIR "/edigeo/") + script;
     cachedoutput::Key key = ExchangeKey(thf, archive);
     key.File(path);
     return cachedoutput::Cached(QStringLiteral("ogr-") + QFileInfo(script).baseName(), key, [&] {
