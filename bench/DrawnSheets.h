@@ -85,7 +85,7 @@ using SheetExport = size_t (*)(Session& session, const QString& folder);
 
 // The export alone (the drawing read beforehand), and the reading and the
 // export together, of one sheet.
-inline void ExportOnly(benchmark::State& state, const Sheet* sheet, const QString& scratch, SheetExport exportAll)
+inline void ExportSheetOnly(benchmark::State& state, const Sheet* sheet, const QString& scratch, SheetExport exportAll)
 {
     Session session;
     session.Read({sheet});
@@ -101,7 +101,7 @@ inline void ExportOnly(benchmark::State& state, const Sheet* sheet, const QStrin
     state.counters["vertices"] = double(sheet->vertices);
 }
 
-inline void ReadAndExport(benchmark::State& state, const Sheet* sheet, const QString& scratch, SheetExport exportAll)
+inline void ReadAndExportSheet(benchmark::State& state, const Sheet* sheet, const QString& scratch, SheetExport exportAll)
 {
     const QString out = scratch + QStringLiteral("/read-export-") + QString::fromStdString(sheet->name);
     for (auto _ : state) {
@@ -237,9 +237,9 @@ inline int RunExportBenchmarks(int argc, char** argv, SheetExport exportAll, con
     QTemporaryDir scratch;
     const std::vector<Sheet> sheets = CountedSheets(scratch.path());
     for (const Sheet& s : sheets) {
-        benchmark::RegisterBenchmark(("Export/" + s.name).c_str(), ExportOnly, &s, scratch.path(), exportAll)
+        benchmark::RegisterBenchmark(("Export/" + s.name).c_str(), ExportSheetOnly, &s, scratch.path(), exportAll)
             ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("ReadAndExport/" + s.name).c_str(), ReadAndExport, &s, scratch.path(), exportAll)
+        benchmark::RegisterBenchmark(("ReadAndExport/" + s.name).c_str(), ReadAndExportSheet, &s, scratch.path(), exportAll)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("Ogr2ogr/" + s.name).c_str(), Ogr2ogr, &s, scratch.path(), ogrFormat)
             ->Unit(benchmark::kMillisecond);
