@@ -13,7 +13,9 @@
 #include "edigeo/Reader.h"
 #include "platform/ProgramDir.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QTemporaryDir>
 #include <QStringList>
 
 #include <benchmark/benchmark.h>
@@ -78,6 +80,46 @@ struct Session {
     std::unique_ptr<cEDIGEO> reader;
 };
 
+// An exporter of a whole sheet into a folder: the number of files (pairs,
+// sets) it made.
+using SheetExport = size_t (*)(Session& session, const QString& folder);
+
+// The export alone (the drawing read beforehand), and the reading and the
+// export together, of one sheet.
+inline void ExportSheetOnly(benchmark::State& state, const Sheet* sheet, const QString& scratch, SheetExport exportAll)
+{
+    Session session;
+    session.Read({sheet});
+    const QString out = scratch + QStringLiteral("/export-") + QString::fromStdString(sheet->name);
+    for (auto _ : state) {
+        if (exportAll(session, out) == 0) {
+            state.SkipWithError("nothing exported");
+            break;
+        }
+    }
+    QDir(out).removeRecursively();
+    state.SetItemsProcessed(state.iterations());
+    state.counters["vertices"] = double(sheet->vertices);
+}
+
+inline void ReadAndExportSheet(benchmark::State& state, const Sheet* sheet, const QString& scratch, SheetExport exportAll)
+{
+    const QString out = scratch + QStringLiteral("/read-export-") + QString::fromStdString(sheet->name);
+    for (auto _ : state) {
+        Session session;
+        session.Read({sheet});
+        if (exportAll(session, out) == 0) {
+            state.SkipWithError("nothing exported");
+            break;
+        }
+        state.PauseTiming();
+        session.document.reset(); // the drawing's deletion is not part of the work
+        state.ResumeTiming();
+    }
+    QDir(out).removeRecursively();
+    state.SetItemsProcessed(state.iterations());
+}
+
 // `ogr2ogr -f <format>` of the sheet into a fresh folder of scratch (the
 // folder's removal is not timed).
 inline void Ogr2ogr(benchmark::State& state, const Sheet* sheet, const QString& scratch, const QString& format)
@@ -118,6 +160,42 @@ protected:
     std::map<std::string, double> ms_;
 };
 
+// The console report, then per exchange the times of an export benchmark
+// side by side: its runs "Export/<sheet>", "ReadAndExport/<sheet>" and
+// "Ogr2ogr/<sheet>", per 10^5 vertices, and how many times faster the
+// reading and export is than ogr2ogr.
+class ExportSideBySide : public TimesReporter {
+public:
+    using TimesReporter::TimesReporter;
+
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        std::printf("\n%-28s %9s %10s %12s %12s %14s %11s %7s\n", "exchange", "vertices", "export ms", "ms/1e5 vert.",
+                    "read+exp ms", "r+e/1e5 vert.", "ogr2ogr ms", "faster");
+        double exports = 0, both = 0, theirs = 0;
+        qint64 vertices = 0;
+        for (const Sheet& s : sheets_) {
+            if (!ms_.count("ReadAndExport/" + s.name))
+                continue;
+            const double exported = ms_["Export/" + s.name];
+            const double read = ms_["ReadAndExport/" + s.name];
+            const double ogr = ms_["Ogr2ogr/" + s.name];
+            exports += exported;
+            both += read;
+            theirs += ogr;
+            vertices += s.vertices;
+            const double per = s.vertices ? 1e5 / double(s.vertices) : 0.0;
+            std::printf("%-28s %9lld %10.1f %12.1f %12.1f %14.1f %11.1f %7.2f\n", s.name.c_str(),
+                        (long long)s.vertices, exported, exported * per, read, read * per, ogr,
+                        read > 0 ? ogr / read : 0.0);
+        }
+        const double per = vertices ? 1e5 / double(vertices) : 0.0;
+        std::printf("%-28s %9lld %10.1f %12.1f %12.1f %14.1f %11.1f %7.2f\n", "sum", (long long)vertices, exports,
+                    exports * per, both, both * per, theirs, both > 0 ? theirs / both : 0.0);
+    }
+};
+
 // The engine of the program folder, loaded and initialised for a drawing
 // benchmark; false (with a message) when it is missing.
 inline bool StartEngine()
@@ -149,4 +227,32 @@ inline std::vector<Sheet> CountedSheets(const QString& scratch)
         s.vertices = session.Vertices();
     }
     return sheets;
+}
+
+// The main of an export benchmark: the engine started, per shared sheet the
+// export alone, the reading and export, and `ogr2ogr -f <format>`, then the
+// side-by-side table. QApplication must be included by the caller.
+inline int RunExportBenchmarks(int argc, char** argv, SheetExport exportAll, const QString& ogrFormat)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    if (!StartEngine())
+        return 1;
+    QTemporaryDir scratch;
+    const std::vector<Sheet> sheets = CountedSheets(scratch.path());
+    for (const Sheet& s : sheets) {
+        benchmark::RegisterBenchmark(("Export/" + s.name).c_str(), ExportSheetOnly, &s, scratch.path(), exportAll)
+            ->Unit(benchmark::kMillisecond)
+            ->Apply(OnceInSmokeRun);
+        benchmark::RegisterBenchmark(("ReadAndExport/" + s.name).c_str(), ReadAndExportSheet, &s, scratch.path(), exportAll)
+            ->Unit(benchmark::kMillisecond)
+            ->Apply(OnceInSmokeRun);
+        benchmark::RegisterBenchmark(("Ogr2ogr/" + s.name).c_str(), Ogr2ogr, &s, scratch.path(), ogrFormat)
+            ->Unit(benchmark::kMillisecond)
+            ->Apply(OnceInSmokeRun);
+    }
+    ExportSideBySide reporter(sheets);
+    const int code = RunRegisteredBenchmarks(argc, argv, &reporter);
+    StopEngine();
+    return code;
 }

@@ -221,6 +221,24 @@ Status Converter::Transform(const System& source, const System& destination, dou
     return Status::Converted;
 }
 
+bool Converter::EsriWkt(const System& system, std::string& wkt, std::string& error)
+{
+    PJ* own = nullptr;
+    const PJ* crs = system.crs;
+    if (&system == &wgs84_) {
+        own = proj_create(context_, "EPSG:4326");
+        crs = own;
+    }
+    const char* const options[] = {"MULTILINE=NO", nullptr};
+    const char* text = crs ? proj_as_wkt(context_, crs, PJ_WKT1_ESRI, options) : nullptr;
+    if (text)
+        wkt = text;
+    else
+        error = "pas de WKT ESRI pour " + system.entry.name + " (" + ProjError(context_) + ")";
+    proj_destroy(own);
+    return text != nullptr;
+}
+
 int Converter::LastGridCount(const System& source, const System& destination)
 {
     auto found = operations_.find({&source, &destination});

@@ -70,6 +70,12 @@ public:
     // point and its result must lie within the domain of their systems.
     Status Transform(const System& source, const System& destination, double& x, double& y, std::string& error);
 
+    // The system in the ESRI form of WKT 1 (the text of a shapefile's .prj),
+    // on one line. "WGS84" is given as EPSG:4326, the system that name
+    // stands for in files, though points are converted through RGF93.
+    // Answers false with the reason when PROJ cannot write it.
+    bool EsriWkt(const System& system, std::string& wkt, std::string& error);
+
     // True when PROJ takes the IGN NTF -> RGF93 grid for a point of Lambert II
     // etendu converted to Lambert 93.
     bool NtfGridAvailable();

@@ -210,6 +210,26 @@ LIBCONV_API int GrilleNTFDisponible(void)
     });
 }
 
+LIBCONV_API int Conv_WktEsri(const char* name, int nameSize, char* buffer, int size)
+{
+    return Guarded(0, [&](Library& library) -> int {
+        std::string_view systemName;
+        if (!SizedText(name, nameSize, systemName) || buffer == nullptr || size < 1)
+            return library.Fail(LIBCONV_BAD_ARGUMENT, "argument absent"), 0;
+        Converter& converter = library.Instance();
+        const velconv::System* system = converter.Find(systemName);
+        if (!system)
+            return library.Fail(LIBCONV_UNKNOWN_SYSTEM, "syst\xE8me inconnu : " + std::string(systemName)), 0;
+        std::string wkt, error;
+        if (!converter.EsriWkt(*system, wkt, error))
+            return library.Fail(LIBCONV_TRANSFORM_FAILED, error), 0;
+        if (wkt.size() + 1 > static_cast<std::size_t>(size))
+            return library.Fail(LIBCONV_RESULT_TOO_LONG, "r\xE9sultat trop long pour son tampon"), 0;
+        library.Succeed();
+        return CopyText(wkt, buffer, size);
+    });
+}
+
 LIBCONV_API int Conv_DerniereErreur(char* buffer, int size)
 {
     Library& library = State();

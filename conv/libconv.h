@@ -88,6 +88,15 @@ LIBCONV_API int Conversion(const char* source, int sourceSize, const char* desti
  * three-parameter shift (1 to 2 m) is available. */
 LIBCONV_API int GrilleNTFDisponible(void);
 
+/* Writes into `buffer` the system `name` (a name of the active list, or
+ * "WGS84", ended by its first NUL, nameSize bytes at most) as ESRI WKT 1 on
+ * one line, the text of a shapefile's .prj (ASCII), NUL-ended, and answers
+ * its length. "WGS84" gives the WKT of EPSG:4326. Answers 0 and writes
+ * nothing for an unknown name, a system PROJ cannot write so, a null buffer
+ * or a text that does not fit in size bytes (a .prj is a few hundred bytes;
+ * 2048 is always enough for the systems of the file). */
+LIBCONV_API int Conv_WktEsri(const char* name, int nameSize, char* buffer, int size);
+
 /* Answers the code of the last failure of any entry point (LIBCONV_NO_ERROR
  * after a success) and writes its text, Latin-1, NUL-ended and cut to size - 1
  * bytes, into `buffer` when it is not null and size is at least 1. */

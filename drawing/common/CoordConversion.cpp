@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include <dlfcn.h>
 
@@ -25,13 +26,23 @@ constexpr int ResultSize = 20;
 const QString Wgs84 = QStringLiteral("WGS84");
 
 // Positions of the entry points the binding calls, in EntryPointNames.
-enum : int { kLitFichier = 8, kNbProjectionActive = 15, kNomProjectionActive = 16, kConversion = 23, kGrille = 29 };
+enum : int {
+    kLitFichier = 8,
+    kNbProjectionActive = 15,
+    kNomProjectionActive = 16,
+    kConversion = 23,
+    kGrille = 29,
+    kWktEsri = 30
+};
 
 using LitFichierFn = decltype(&::LitFichier);
 using NbProjectionActiveFn = decltype(&::Nb_Projection_Active);
 using NomProjectionActiveFn = decltype(&::Nom_Projection_Active);
 using ConversionFn = decltype(&::Conversion);
 using GrilleFn = decltype(&::GrilleNTFDisponible);
+using WktEsriFn = decltype(&::Conv_WktEsri);
+// Room for the WKT of a system (a few hundred bytes).
+constexpr int WktSize = 4096;
 
 template <typename Fn>
 Fn Bound(void* address)
@@ -91,7 +102,7 @@ const std::array<const char*, CConversion::EntryPointCount> CConversion::EntryPo
     "Nom_Projection_Active", "Nb_Multiple_Active", "Nom_Multiple_Active", "datum2proj",
     "datum2datum",        "proj2proj",          "proj2datum",           "Conversion",
     "Convergence",        "Alteration",         "Projection_GetA",      "Projection_GetInvF",
-    "Projection_GetDatum", "GrilleNTFDisponible"};
+    "Projection_GetDatum", "GrilleNTFDisponible", "Conv_WktEsri"};
 
 CConversion::CConversion() : CConversion(platform::ProgramFile(QStringLiteral("libvelconv.so"))) {}
 
@@ -290,6 +301,17 @@ bool CConversion::NtfGridAvailable()
 {
     auto grid = Bound<GrilleFn>(EntryPoints[kGrille]);
     return grid && grid() == 1;
+}
+
+QString CConversion::GetEsriWkt(const QString& name)
+{
+    auto wkt = Bound<WktEsriFn>(EntryPoints[kWktEsri]);
+    if (!wkt || name.isEmpty())
+        return QString();
+    const QByteArray bytes = name.toLatin1();
+    std::vector<char> buffer(WktSize, '\0');
+    const int length = wkt(bytes.constData(), int(bytes.size()) + 1, buffer.data(), WktSize);
+    return length > 0 ? QString::fromLatin1(buffer.data(), length) : QString();
 }
 
 bool CConversion::GridFileWarningNeeded()

@@ -87,6 +87,10 @@ public:
 
     // True when the library converts NTF points through the IGN grid.
     bool NtfGridAvailable();
+    // The ESRI WKT (one line, the text of a shapefile's .prj) of a library
+    // system name or "WGS84" (EPSG:4326); "" for a name the library does not
+    // know or without the library.
+    QString GetEsriWkt(const QString& name);
     // True when a conversion to Lambert 93 deserves the grid-file warning:
     // neither "gr3df97a.txt" lies in the program folder nor does the library
     // have its NTF grid.
@@ -104,8 +108,9 @@ public:
     QString SourceName;
     QString DestName;
 
-    // The library's bound names: the 29 of its interface, then the grid query.
-    static constexpr int EntryPointCount = 30;
+    // The library's bound names: the 29 of its interface, then the grid
+    // query and the ESRI WKT of a system.
+    static constexpr int EntryPointCount = 31;
     static const std::array<const char*, EntryPointCount> EntryPointNames;
     // The address bound for entry point i (nullptr when missing).
     void* EntryPoint(int i) const { return i >= 0 && i < EntryPointCount ? EntryPoints[i] : nullptr; }

@@ -14,6 +14,7 @@
 #include "edigeo/ObjectClasses.h"
 #include "edigeo/Reader.h"
 #include "export_gis/ExportFeedback.h"
+#include "export_gis/ExportNames.h"
 
 namespace {
 // Bar 2 moves by steps of 5 entities.
@@ -150,14 +151,11 @@ void cMifExport::IndexDrawing()
         return;
     // One walk of the model space, with the filters of a selection of the
     // block, instead of one walk per class.
-    cSelect all;
-    all.SelectBlock(V->GetModelSpace(), 0, false, false);
-    for (int32_t i = 0; i < all.Count(); ++i) {
-        const LcHandle entity = all.Item(i);
-        LayerEntities[lcPropGetHandle(entity, LC_PROP_ENT_LAYER)].push_back(entity);
-        if (cAttribut* record = Reader.AttributesOf(entity))
-            record->Exported = 0;
-    }
+    LayerEntities = EntitiesByLayer(V->GetModelSpace());
+    for (const std::vector<LcHandle>& entities : LayerEntities)
+        for (LcHandle entity : entities)
+            if (cAttribut* record = Reader.AttributesOf(entity))
+                record->Exported = 0;
 }
 
 const std::vector<LcHandle>& cMifExport::EntitiesOf(const cDefinition& definition) const

@@ -31,6 +31,7 @@
 // header declares: Char values between double quotes (an inner quote
 // doubled), Decimal and Integer values bare, an unfilled or non-numeric one
 // as an empty field.
+#include "export_gis/ExportNames.h"
 #include "export_gis/mif/MifParameters.h"
 
 #include "engine/lcapi.h"
@@ -185,7 +186,7 @@ private:
     int Objects = 0;
 
     // The run.
-    QSet<QString> UsedBases; // lower case
+    cUsedNames UsedBases;
     bool IdentifierErrorShown = false;
 };
 

@@ -462,6 +462,63 @@ TEST_F(LibConvTest, FrenchNumberLocaleChangesNothing)
     EXPECT_EQ(geographic.a.find(','), std::string::npos);
 }
 
+// The ESRI WKT of every system, as a shapefile's .prj holds it: GDAL reads
+// it back as the same system as the file's definition (one GDAL process for
+// the whole list).
+TEST_F(LibConvTest, EsriWktOfEverySystemReadsBackAsItsDefinition)
+{
+    std::vector<velconv::SystemEntry> entries;
+    std::string error;
+    ASSERT_EQ(velconv::ReadProjectionFile(FrancePath, entries, error), velconv::FileStatus::Read);
+    entries.push_back({"WGS84", "", "EPSG:4326", 0});
+    QTemporaryDir dir;
+    QStringList pairs;
+    for (const velconv::SystemEntry& entry : entries) {
+        char wkt[2048];
+        const int length = Conv_WktEsri(entry.name.c_str(), int(entry.name.size()) + 1, wkt, sizeof wkt);
+        ASSERT_GT(length, 0) << entry.name << ": " << LastError();
+        EXPECT_EQ(length, int(std::strlen(wkt)));
+        EXPECT_EQ(std::string(wkt).find('\n'), std::string::npos) << entry.name;
+        const QString path = dir.filePath(QString::number(pairs.size()) + QStringLiteral(".prj"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(wkt, length);
+        pairs << path << QString::fromStdString(entry.definition);
+    }
+    const QString script = QStringLiteral(
+        "import sys\n"
+        "from osgeo import osr\n"
+        "a = sys.argv[1:]\n"
+        "for path, code in zip(a[0::2], a[1::2]):\n"
+        "    ours = osr.SpatialReference(); ours.SetFromUserInput(open(path).read())\n"
+        "    ref = osr.SpatialReference(); ref.SetFromUserInput(code)\n"
+        "    print(code, 1 if ours.IsSame(ref, ['IGNORE_DATA_AXIS_TO_SRS_AXIS_MAPPING=YES']) else 0)\n");
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-c"), script} + pairs);
+    ASSERT_TRUE(python.waitForFinished(120000));
+    const QStringList lines = QString::fromUtf8(python.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), qsizetype(entries.size())) << python.readAllStandardError().toStdString();
+    for (const QString& line : lines)
+        EXPECT_TRUE(line.endsWith(QLatin1String(" 1"))) << line.toStdString();
+}
+
+TEST_F(LibConvTest, EsriWktRefusesUnknownNamesAndShortBuffers)
+{
+    char wkt[2048];
+    std::memset(wkt, 'x', sizeof wkt);
+    EXPECT_EQ(Conv_WktEsri("LT 99", 6, wkt, sizeof wkt), 0);
+    EXPECT_EQ(Conv_DerniereErreur(nullptr, 0), LIBCONV_UNKNOWN_SYSTEM);
+    EXPECT_EQ(Conv_WktEsri("LT 93", 6, wkt, 20), 0);
+    EXPECT_EQ(Conv_DerniereErreur(nullptr, 0), LIBCONV_RESULT_TOO_LONG);
+    EXPECT_EQ(wkt[0], 'x') << "nothing written";
+    EXPECT_EQ(Conv_WktEsri(nullptr, 0, wkt, sizeof wkt), 0);
+    EXPECT_EQ(Conv_WktEsri("LT 93", 6, nullptr, 100), 0);
+    EXPECT_EQ(Conv_DerniereErreur(nullptr, 0), LIBCONV_BAD_ARGUMENT);
+    // The name ends after nameSize bytes when no NUL comes first.
+    EXPECT_GT(Conv_WktEsri("LT 93xyz", 5, wkt, sizeof wkt), 0);
+    EXPECT_EQ(std::string(wkt).rfind("PROJCS[\"RGF_1993_Lambert_93\"", 0), 0u) << wkt;
+}
+
 class ProjectionFileLoadTest : public LibConvTest {
 protected:
     std::string Write(const char* name, const std::string& contents)

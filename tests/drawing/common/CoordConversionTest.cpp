@@ -266,6 +266,20 @@ TEST_F(CoordConversionTest, WorksWithTheFrenchDecimalComma)
     EXPECT_GT(newX, 3.25);
 }
 
+// The text of a shapefile's .prj: one line of ESRI WKT per system name, the
+// one "WGS84" stands for in files (EPSG:4326), none for a name the library
+// does not know.
+TEST_F(CoordConversionTest, EsriWktOfASystemName)
+{
+    const QString lambert93 = conversion.GetEsriWkt(QStringLiteral("LT 93"));
+    EXPECT_TRUE(lambert93.startsWith(QLatin1String("PROJCS[\"RGF_1993_Lambert_93\""))) << lambert93.toStdString();
+    EXPECT_FALSE(lambert93.contains(u'\n'));
+    EXPECT_TRUE(conversion.GetEsriWkt(QStringLiteral("LT 2")).contains(QLatin1String("PRIMEM[\"Paris\"")));
+    EXPECT_TRUE(conversion.GetEsriWkt(QStringLiteral("WGS84")).startsWith(QLatin1String("GEOGCS[\"GCS_WGS_1984\"")));
+    EXPECT_EQ(conversion.GetEsriWkt(QStringLiteral("LT 99")), QString());
+    EXPECT_EQ(conversion.GetEsriWkt(QString()), QString());
+}
+
 TEST_F(CoordConversionTest, LibraryHasTheNtfGridSoNoGridFileWarning)
 {
     EXPECT_TRUE(conversion.NtfGridAvailable());
@@ -306,6 +320,7 @@ TEST(CoordConversionWithoutLibraryTest, ListsOnlyWgs84AndConvertsNothing)
         char a[20], b[20], c[20];
         EXPECT_EQ(conversion.CallConversion("WGS84", "LT 93", "1", "2", 0, c, a, b, 1), 0);
         EXPECT_FALSE(conversion.NtfGridAvailable());
+        EXPECT_EQ(conversion.GetEsriWkt(QStringLiteral("WGS84")), QString());
         conversion.SetSourceSystem(QStringLiteral("LT 1"));
         EXPECT_EQ(conversion.ConvertPoint(3.0, 46.5, x, y), -2);
     }

@@ -150,15 +150,6 @@ protected:
         window->TransMIFMIDClick(nullptr);
         edits.append(window->Edit1->text());
     }
-    // What the main window's conversion does to the drawing and the reader.
-    void Convert(const QString& destination)
-    {
-        GeoConversion::CConversion& conversion = V->Conversion;
-        conversion.SetDestSystem(destination);
-        ASSERT_GT(V->ConvertDrawing(), 0);
-        reader->DataSystem = EdigeoToLibConvSystem(conversion, conversion.GetDestSystem());
-        conversion.SetSourceSystem(conversion.GetDestSystem());
-    }
     QStringList edits;
 };
 

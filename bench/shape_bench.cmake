@@ -1,0 +1,7 @@
+# shape_bench.cmake: the shapefile benchmark links the exporters (shapelib
+# with them) and finds the shared exchanges.
+function(velquen_shape_bench_extra target)
+  target_link_libraries(${target} PRIVATE velquen_export_gis velquen_edigeo Qt6::Widgets)
+  get_filename_component(testdata ${CMAKE_SOURCE_DIR}/../shared/testdata ABSOLUTE)
+  target_compile_definitions(${target} PRIVATE VELQUEN_BENCH_TESTDATA_DIR="${testdata}")
+endfunction()
