@@ -43,10 +43,7 @@ std::vector<stMifRow> MifClassRows(cEDIGEO& reader, const stMifParameters& optio
     for (cDefinition* definition : reader.Classes.InKeyOrder()) {
         if (definition->ObjectCount < 1)
             continue;
-        if (reader.GetMode() == 1)
-            definition->VIS = definition->Layer && cLayer(definition->Layer).GetVisible() ? 1 : 0;
-        else
-            definition->VIS = 1;
+        SetExportFlagFromLayer(reader, *definition);
         const auto found = byLabel.constFind(definition->LAB);
         if (found != byLabel.constEnd()) {
             rows[*found].Count += definition->ObjectCount;
@@ -137,43 +134,6 @@ QString cMifExport::TextsPairName(const stMifRow& row, const cDefinition& defini
     return name + QStringLiteral(" (texte)");
 }
 
-// ---- The drawing
-
-void cMifExport::IndexDrawing()
-{
-    Indexed = true;
-    LayerEntities.clear();
-    LabelClasses.clear();
-    for (cDefinition* definition : Reader.Classes.InKeyOrder())
-        LabelClasses[definition->LAB].push_back(definition);
-    if (!V)
-        return;
-    // One walk of the model space, with the filters of a selection of the
-    // block, instead of one walk per class.
-    cSelect all;
-    all.SelectBlock(V->GetModelSpace(), 0, false, false);
-    for (int32_t i = 0; i < all.Count(); ++i) {
-        const LcHandle entity = all.Item(i);
-        LayerEntities[lcPropGetHandle(entity, LC_PROP_ENT_LAYER)].push_back(entity);
-        if (cAttribut* record = Reader.AttributesOf(entity))
-            record->Exported = 0;
-    }
-}
-
-const std::vector<LcHandle>& cMifExport::EntitiesOf(const cDefinition& definition) const
-{
-    static const std::vector<LcHandle> none;
-    const auto it = LayerEntities.constFind(definition.Layer);
-    return definition.Layer && it != LayerEntities.constEnd() ? *it : none;
-}
-
-const std::vector<cDefinition*>& cMifExport::ClassesOf(const QString& code) const
-{
-    static const std::vector<cDefinition*> none;
-    const auto it = LabelClasses.constFind(code);
-    return it != LabelClasses.constEnd() ? *it : none;
-}
-
 // ---- The run
 
 void cMifExport::Run(std::vector<stMifRow>& rows)
@@ -181,7 +141,7 @@ void cMifExport::Run(std::vector<stMifRow>& rows)
     Cancelled = false;
     Writer.StartRun();
     Feedback.Start(int(rows.size()), QStringLiteral("Transfert MIFMID"), ShowProgress());
-    IndexDrawing();
+    Index.Build(Reader);
     for (stMifRow& row : rows)
         row.Done = 0;
     for (size_t r = 0; r < rows.size(); ++r) {
@@ -202,13 +162,13 @@ void cMifExport::Run(std::vector<stMifRow>& rows)
 
 void cMifExport::ExportFromDrawing(stMifRow& row, const QString& code)
 {
-    if (!Indexed)
-        IndexDrawing();
-    const std::vector<cDefinition*>& classes = ClassesOf(code);
+    if (!Index.Built())
+        Index.Build(Reader);
+    const std::vector<cDefinition*>& classes = Index.ClassesOf(code);
     // The marks of this row's objects start cleared, as after a clearing of
     // every mark: the other rows' objects never meet this row's walk.
     for (cDefinition* definition : classes)
-        for (LcHandle entity : EntitiesOf(*definition))
+        for (LcHandle entity : Index.EntitiesOf(*definition))
             if (cAttribut* record = Reader.AttributesOf(entity))
                 record->Exported = 0;
 
@@ -216,7 +176,7 @@ void cMifExport::ExportFromDrawing(stMifRow& row, const QString& code)
     bool pairMade = false;
     // Geometry pass.
     for (cDefinition* definition : classes) {
-        const std::vector<LcHandle>& entities = EntitiesOf(*definition);
+        const std::vector<LcHandle>& entities = Index.EntitiesOf(*definition);
         if (progress) {
             if (Feedback.Cancelled())
                 break;
@@ -267,7 +227,7 @@ void cMifExport::ExportFromDrawing(stMifRow& row, const QString& code)
     if (Writer.Options.SendTexts) {
         bool textsPairNeeded = Writer.Options.TextsApart || !pairMade;
         for (cDefinition* definition : classes) {
-            const std::vector<LcHandle>& entities = EntitiesOf(*definition);
+            const std::vector<LcHandle>& entities = Index.EntitiesOf(*definition);
             if (progress) {
                 Feedback.SetLabel(definition->LIB + QStringLiteral(" (texte)"));
                 Feedback.SetRange(int(entities.size()), kBarStep);
