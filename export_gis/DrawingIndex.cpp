@@ -3,6 +3,7 @@
 
 #include "drawing/binding/EngineBinding.h"
 #include "drawing/binding/EntityIds.h"
+#include "drawing/common/Utilities.h"
 #include "drawing/document/Document.h"
 #include "drawing/document/WorkspaceServices.h"
 #include "drawing/wrappers/Polylines.h"
@@ -70,4 +71,24 @@ void SetExportFlagFromLayer(const cEDIGEO& reader, cDefinition& definition)
         definition.VIS = definition.Layer && cLayer(definition.Layer).GetVisible() ? 1 : 0;
     else
         definition.VIS = 1;
+}
+
+void TranslateWholeDrawing(double dx, double dy)
+{
+    if (!V)
+        return;
+    const LcHandle model = V->GetModelSpace();
+    cSelect all;
+    all.SelectBlock(model, 0, false, false);
+    for (int32_t i = 0; i < all.Count(); ++i)
+        lcBlockSelectEnt(model, all.Item(i), 1);
+    lcBlockSelMove(model, dx, dy, 0, 0);
+    lcBlockUnselect(model);
+    all.Clear();
+    V->ZoomExtents();
+}
+
+double TranslationOffset(const QString& text)
+{
+    return TextToFloat(QString(text).replace(QLatin1Char(','), QLatin1Char('.')).trimmed(), 0.0);
 }

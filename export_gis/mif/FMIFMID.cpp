@@ -12,8 +12,10 @@
 #include "drawing/wrappers/TableObjects.h"
 #include "edigeo/ObjectClasses.h"
 #include "edigeo/Reader.h"
+#include "export_gis/DrawingIndex.h"
 #include "export_gis/ExportSystem.h"
 #include "export_gis/JaugeExportFeedback.h"
+#include "export_gis/WindowHelpers.h"
 #include "export_gis/mif/MifFormats.h"
 #include "platform/FileDialogs.h"
 #include "platform/Messages.h"
@@ -53,45 +55,11 @@ int ShowMifMidWindow(cEDIGEO* reader, QWidget* owner)
     return result;
 }
 
+using namespace exportwindow;
+
 namespace {
 
 const QString kFinalCaption = QStringLiteral("EXPORT MIF-MID");
-
-template <class W>
-W* Named(W* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-QCheckBox* NewBox(QWidget* parent, const char* name, const QString& caption)
-{
-    return Named(new QCheckBox(caption, parent), name);
-}
-
-QPushButton* NewButton(QWidget* parent, const char* name, const QString& caption)
-{
-    return Named(new QPushButton(caption, parent), name);
-}
-
-QString WithoutTrailingSeparator(QString path)
-{
-    while (path.size() > 1 && (path.endsWith(QLatin1Char('/')) || path.endsWith(QLatin1Char('\\'))))
-        path.chop(1);
-    return path;
-}
-
-// The path with its extension (after the last "." of its file name)
-// replaced by the given one.
-QString WithExtension(const QString& path, const QString& extension)
-{
-    const QFileInfo info(path);
-    const QString name = info.fileName();
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    const QString base = dot > 0 ? name.left(dot) : name;
-    const QString folder = path.left(path.size() - name.size());
-    return folder + base + extension;
-}
 
 } // namespace
 
@@ -261,30 +229,16 @@ void TFMIFMID::BuildOptionsTab()
 
 void TFMIFMID::BuildTranslationTab()
 {
-    TabSheet1 = Named(new QWidget(pc1), "TabSheet1");
-    pc1->addTab(TabSheet1, QStringLiteral("Translation"));
-    auto* layout = new QGridLayout(TabSheet1);
-    layout->addWidget(new QLabel(QStringLiteral("Emprise du dessin en cours"), TabSheet1), 0, 0, 1, 2);
-    lXMin = Named(new QLabel(QStringLiteral("X mini : "), TabSheet1), "lXMin");
-    lYMin = Named(new QLabel(QStringLiteral("Y mini : "), TabSheet1), "lYMin");
-    lXMax = Named(new QLabel(QStringLiteral("X maxi : "), TabSheet1), "lXMax");
-    lYMax = Named(new QLabel(QStringLiteral("Y maxi : "), TabSheet1), "lYMax");
-    layout->addWidget(lXMin, 1, 0);
-    layout->addWidget(lYMin, 1, 1);
-    layout->addWidget(lXMax, 2, 0);
-    layout->addWidget(lYMax, 2, 1);
-    edTransX = Named(new QLineEdit(QStringLiteral("0.00"), TabSheet1), "edTransX");
-    edTransY = Named(new QLineEdit(QStringLiteral("0.00"), TabSheet1), "edTransY");
-    layout->addWidget(new QLabel(QStringLiteral("Translation en X "), TabSheet1), 3, 0);
-    layout->addWidget(edTransX, 3, 1);
-    layout->addWidget(new QLabel(QStringLiteral("Translation en Y "), TabSheet1), 4, 0);
-    layout->addWidget(edTransY, 4, 1);
-    Button5 = NewButton(TabSheet1, "Button5", QStringLiteral("Ok"));
-    Button6 = NewButton(TabSheet1, "Button6", QStringLiteral("Annuler"));
-    layout->addWidget(Button5, 5, 0);
-    layout->addWidget(Button6, 5, 1);
-    layout->setRowStretch(6, 1);
-    layout->setColumnStretch(2, 1);
+    const stTranslationTab t = exportwindow::BuildTranslationTab(pc1);
+    TabSheet1 = t.tab;
+    lXMin = t.lXMin;
+    lYMin = t.lYMin;
+    lXMax = t.lXMax;
+    lYMax = t.lYMax;
+    edTransX = t.edTransX;
+    edTransY = t.edTransY;
+    Button5 = t.Button5;
+    Button6 = t.Button6;
 }
 
 void TFMIFMID::ConnectHandlers()
@@ -386,18 +340,7 @@ void TFMIFMID::InitForm()
 
 void TFMIFMID::ShowExtents()
 {
-    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    if (V) {
-        const cView view = V->GetView();
-        x1 = view.GetXMin();
-        y1 = view.GetYMin();
-        x2 = view.GetXMax();
-        y2 = view.GetYMax();
-    }
-    lXMin->setText(QStringLiteral("X mini : ") + FormatNumber(3, 0, x1));
-    lYMin->setText(QStringLiteral("Y mini : ") + FormatNumber(3, 0, y1));
-    lXMax->setText(QStringLiteral("X maxi : ") + FormatNumber(3, 0, x2));
-    lYMax->setText(QStringLiteral("Y maxi : ") + FormatNumber(3, 0, y2));
+    ShowDrawingExtents({TabSheet1, lXMin, lYMin, lXMax, lYMax, edTransX, edTransY, Button5, Button6});
 }
 
 // ---- Coordinate systems
@@ -871,24 +814,8 @@ void TFMIFMID::pc1Change(int index)
 
 void TFMIFMID::Button5Click()
 {
-    if (AskYesNo(QStringLiteral("On translate tous les objets du dessin ?")) == 1 && V) {
-        const auto value = [](const QLineEdit* edit) {
-            return TextToFloat(QString(edit->text()).replace(QLatin1Char(','), QLatin1Char('.')).trimmed(), 0.0);
-        };
-        const double dx = value(edTransX);
-        const double dy = value(edTransY);
-        const LcHandle model = V->GetModelSpace();
-        cSelect all;
-        all.SelectBlock(model, 0, false, false);
-        // The engine moves its selection: the gathered entities are selected,
-        // moved, and unselected again.
-        for (int32_t i = 0; i < all.Count(); ++i)
-            lcBlockSelectEnt(model, all.Item(i), 1);
-        lcBlockSelMove(model, dx, dy, 0, 0);
-        lcBlockUnselect(model);
-        all.Clear();
-        V->ZoomExtents();
-    }
+    if (AskYesNo(QStringLiteral("On translate tous les objets du dessin ?")) == 1)
+        TranslateWholeDrawing(TranslationOffset(edTransX->text()), TranslationOffset(edTransY->text()));
     Button6Click();
 }
 

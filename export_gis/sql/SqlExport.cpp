@@ -259,6 +259,7 @@ void cSqlExport::WriteCreateTable(cDefinition* definition)
         Lines.append(QStringLiteral("CREATE INDEX ") + QuoteIdentifier(table.name + QStringLiteral("_gist"))
                      + QStringLiteral(" ON ") + QuoteIdentifier(table.name) + QStringLiteral(" USING GIST (")
                      + QuoteIdentifier(table.geometryColumn) + QStringLiteral(");"));
+    TablesMade.push_back({definition ? definition->LAB : QString(), table.name, definition ? definition->Kind : 0, ScriptPath});
     Tables.push_back(std::move(table));
     CurrentTable = int(Tables.size()) - 1;
 }
@@ -620,6 +621,7 @@ void cSqlExport::Run(std::vector<stSqlRow>& rows)
     IdentifierErrorShown = false;
     FailedScript.clear();
     Scripts.clear();
+    TablesMade.clear();
     UsedNames.clear();
     DropSqlFile();
     Index.Build(Reader);

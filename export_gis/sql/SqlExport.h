@@ -51,6 +51,14 @@ struct stSqlRow {
     int Done = 0;                      // 6: "Ok"
 };
 
+// A table written by a run.
+struct stSqlTable {
+    QString Code;   // the label of its class
+    QString Name;   // the table
+    int Kind = 0;   // of its class (5: a text table)
+    QString Script; // the script that holds it
+};
+
 // The choices of the window the writer reads.
 struct stSqlOptions {
     bool OneFilePerCode = false; // ckFichier "Un fichier par Code"
@@ -87,8 +95,9 @@ public:
     bool Cancelled = false;
     // The path of a script that could not be written ("" when all were).
     QString FailedScript;
-    // Every script written by the run, in order.
+    // Every script written by the run, in order, and the tables they hold.
     QStringList Scripts;
+    std::vector<stSqlTable> TablesMade;
 
     // ---- The writer
     // Finishes the current script and starts the next: name is the script's

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
@@ -21,6 +22,12 @@
 #include <unistd.h>
 
 namespace postgisfixture {
+
+inline QString SqlTextLiteral(QString text)
+{
+    text.replace(u'\'', QStringLiteral("''"));
+    return u'\'' + text + u'\'';
+}
 
 inline constexpr const char* kBin = "/usr/lib/postgresql/15/bin";
 
@@ -71,10 +78,18 @@ public:
         return result;
     }
 
-    // Loads a script file the way a user would: stderr must stay empty.
+    // Loads script files the way a user would (one psql for all, in
+    // order): stderr must stay empty.
     PsqlResult Load(const QString& database, const QString& script) const
     {
         return Psql(database, {QStringLiteral("-f"), script});
+    }
+    PsqlResult Load(const QString& database, const QStringList& scripts) const
+    {
+        QStringList arguments;
+        for (const QString& script : scripts)
+            arguments << QStringLiteral("-f") << script;
+        return Psql(database, arguments);
     }
 
     // The rows of a query, unaligned, fields separated by "|".
@@ -90,6 +105,30 @@ public:
     {
         const QStringList rows = Rows(database, sql);
         return rows.isEmpty() ? QString() : rows.front();
+    }
+
+    // Several one-column queries in one psql run: the rows of each by its
+    // tag.
+    QMap<QString, QStringList> Batch(const QString& database, const QList<QPair<QString, QString>>& queries) const
+    {
+        QString script;
+        for (const auto& [tag, query] : queries)
+            script += QStringLiteral("SELECT %1 || chr(31) || coalesce(v::text, '') FROM (%2) AS q(v);\n")
+                          .arg(SqlTextLiteral(tag), query);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("q.sql"));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return {};
+        file.write(script.toUtf8());
+        file.close();
+        const PsqlResult r = Psql(database, {QStringLiteral("-At"), QStringLiteral("-f"), path});
+        QMap<QString, QStringList> rows;
+        if (r.exitCode != 0)
+            rows[QStringLiteral("ERROR")].append(r.err);
+        for (const QString& line : r.out.split(u'\n', Qt::SkipEmptyParts))
+            rows[line.section(QChar(31), 0, 0)].append(line.section(QChar(31), 1));
+        return rows;
     }
 
     void Stop()

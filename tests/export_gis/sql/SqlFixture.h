@@ -67,10 +67,8 @@ protected:
         const QString database = cluster.NewDatabase();
         EXPECT_FALSE(database.isEmpty());
         EXPECT_FALSE(sql->Scripts.isEmpty());
-        for (const QString& script : sql->Scripts) {
-            const PsqlResult r = cluster.Load(database, script);
-            EXPECT_TRUE(r.Clean()) << script.toStdString() << " exit " << r.exitCode << ": " << r.err.toStdString();
-        }
+        const PsqlResult r = cluster.Load(database, sql->Scripts);
+        EXPECT_TRUE(r.Clean()) << "exit " << r.exitCode << ": " << r.err.toStdString();
         return database;
     }
     QStringList Rows(const QString& database, const QString& query) { return Cluster().Rows(database, query); }

@@ -187,6 +187,27 @@ TEST_F(SqlWriter, HolesLieInsideTheirOuterRing)
               QStringLiteral("1 7"));
 }
 
+TEST_F(SqlWriter, CancelledOrFailedRunsWriteNoScript)
+{
+    cDefinition* parcels = Parcels();
+    for (int i = 0; i < 20; ++i)
+        AddRecord(parcels, {}, {Square(parcels, i * 20.0, 0, 10)});
+    reader->ShowProgress = 1;
+    feedback.cancelAfterPositions = 3;
+    ExportSql(stSqlOptions());
+    EXPECT_TRUE(sql->Cancelled);
+    EXPECT_FALSE(QFile::exists(Out(QStringLiteral("s.sql"))));
+    EXPECT_TRUE(sql->Scripts.isEmpty());
+
+    // A script that cannot be written: the error box, and the run stops.
+    feedback.cancelAfterPositions = -1;
+    feedback.cancel = false;
+    QDir().mkpath(Out(QStringLiteral("s.sql")));
+    ExportSql(stSqlOptions());
+    EXPECT_EQ(feedback.errors, QStringList{QStringLiteral("Impossible d'écrire le fichier ") + Out(QStringLiteral("s.sql"))});
+    EXPECT_EQ(sql->FailedScript, Out(QStringLiteral("s.sql")));
+}
+
 // ---- Values
 
 struct UnsafeCase {
