@@ -1,7 +1,7 @@
 // PostgisCluster.h: a throwaway PostgreSQL 15 cluster with PostGIS for the
-// tests of the SQL export, started on first use and stopped when the test
-// process ends (a test environment, and the object's destructor as a last
-// resort). It lives in a temporary folder and listens on a Unix socket in
+// tests and the benchmark of the SQL export, started on first use and
+// stopped when the process ends (the tests stop it from a test environment,
+// the object's destructor is the last resort). It lives in a temporary folder and listens on a Unix socket in
 // that folder only. As root (which PostgreSQL refuses) the server runs as
 // "postgres" through runuser; psql always runs as the test user with
 // -U postgres. Each case gets a fresh database copied from a template that
@@ -15,8 +15,6 @@
 #include <QProcessEnvironment>
 #include <QStringList>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
 
 #include <memory>
 #include <unistd.h>
@@ -221,23 +219,11 @@ private:
     QString error;
 };
 
-// Stops the cluster once the tests are over.
-class ClusterEnvironment : public ::testing::Environment {
-public:
-    explicit ClusterEnvironment(PostgisCluster* cluster) : cluster(cluster) {}
-    void TearDown() override { cluster->Stop(); }
-
-private:
-    PostgisCluster* cluster;
-};
-
 inline PostgisCluster& PostgisCluster::Get()
 {
     static std::unique_ptr<PostgisCluster> cluster;
-    if (!cluster) {
+    if (!cluster)
         cluster.reset(new PostgisCluster());
-        ::testing::AddGlobalTestEnvironment(new ClusterEnvironment(cluster.get()));
-    }
     return *cluster;
 }
 

@@ -16,6 +16,23 @@ using miffixture::ReadBytes;
 using postgisfixture::PostgisCluster;
 using postgisfixture::PsqlResult;
 
+// Stops the cluster once the tests are over.
+class ClusterEnvironment : public ::testing::Environment {
+public:
+    void TearDown() override { PostgisCluster::Get().Stop(); }
+};
+
+// The cluster of the test process, started on first use.
+inline PostgisCluster& TestCluster()
+{
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        ::testing::AddGlobalTestEnvironment(new ClusterEnvironment);
+    }
+    return PostgisCluster::Get();
+}
+
 class SqlTest : public miffixture::MifTest {
 protected:
     void SetUp() override
@@ -52,8 +69,7 @@ protected:
 
     PostgisCluster& Cluster()
     {
-        PostgisCluster& cluster = PostgisCluster::Get();
-        return cluster;
+        return TestCluster();
     }
     // A fresh database with every script of the last run loaded; each load
     // must give no message at all.

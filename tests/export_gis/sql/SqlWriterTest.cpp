@@ -333,7 +333,7 @@ class SqlLiteralForms : public ::testing::TestWithParam<LiteralCase> {};
 
 TEST_P(SqlLiteralForms, FailOrStoreWrongData)
 {
-    PostgisCluster& cluster = PostgisCluster::Get();
+    PostgisCluster& cluster = TestCluster();
     ASSERT_TRUE(cluster.Ok()) << cluster.Error().toStdString();
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("l.sql"));
