@@ -3,7 +3,6 @@
 
 #include "drawing/binding/EngineBinding.h"
 #include "drawing/binding/EntityIds.h"
-#include "drawing/common/Utilities.h"
 #include "drawing/document/Document.h"
 #include "drawing/document/WorkspaceServices.h"
 #include "drawing/wrappers/Polylines.h"
@@ -12,6 +11,7 @@
 #include "edigeo/Attributes.h"
 #include "edigeo/ObjectClasses.h"
 #include "edigeo/Reader.h"
+#include "export_gis/ExportNames.h"
 
 void cDrawingIndex::Build(cEDIGEO& reader)
 {
@@ -22,14 +22,11 @@ void cDrawingIndex::Build(cEDIGEO& reader)
         labelClasses[definition->LAB].push_back(definition);
     if (!V)
         return;
-    cSelect all;
-    all.SelectBlock(V->GetModelSpace(), 0, false, false);
-    for (int32_t i = 0; i < all.Count(); ++i) {
-        const LcHandle entity = all.Item(i);
-        layerEntities[lcPropGetHandle(entity, LC_PROP_ENT_LAYER)].push_back(entity);
-        if (cAttribut* record = reader.AttributesOf(entity))
-            record->Exported = 0;
-    }
+    layerEntities = EntitiesByLayer(V->GetModelSpace());
+    for (const std::vector<LcHandle>& entities : layerEntities)
+        for (LcHandle entity : entities)
+            if (cAttribut* record = reader.AttributesOf(entity))
+                record->Exported = 0;
 }
 
 const std::vector<LcHandle>& cDrawingIndex::EntitiesOf(const cDefinition& definition) const
@@ -73,22 +70,3 @@ void SetExportFlagFromLayer(const cEDIGEO& reader, cDefinition& definition)
         definition.VIS = 1;
 }
 
-void TranslateWholeDrawing(double dx, double dy)
-{
-    if (!V)
-        return;
-    const LcHandle model = V->GetModelSpace();
-    cSelect all;
-    all.SelectBlock(model, 0, false, false);
-    for (int32_t i = 0; i < all.Count(); ++i)
-        lcBlockSelectEnt(model, all.Item(i), 1);
-    lcBlockSelMove(model, dx, dy, 0, 0);
-    lcBlockUnselect(model);
-    all.Clear();
-    V->ZoomExtents();
-}
-
-double TranslationOffset(const QString& text)
-{
-    return TextToFloat(QString(text).replace(QLatin1Char(','), QLatin1Char('.')).trimmed(), 0.0);
-}

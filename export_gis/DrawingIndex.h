@@ -41,10 +41,3 @@ using gPath = std::vector<std::pair<double, double>>;
 // path. A polyline without vertex gives one empty path.
 std::vector<gPath> PolylinePaths(LcHandle polyline);
 
-// Every entity of the active document's model space moved by (dx, dy) (the
-// engine moves its selection: they are selected, moved and unselected
-// again), then the view zoomed to the drawing.
-void TranslateWholeDrawing(double dx, double dy);
-// An offset typed in a translation edit: "," or "." as separator, 0 when
-// it is no number.
-double TranslationOffset(const QString& text);

@@ -12,10 +12,9 @@
 #include "drawing/wrappers/TableObjects.h"
 #include "edigeo/ObjectClasses.h"
 #include "edigeo/Reader.h"
-#include "export_gis/DrawingIndex.h"
 #include "export_gis/ExportSystem.h"
+#include "export_gis/ExportWindowTools.h"
 #include "export_gis/JaugeExportFeedback.h"
-#include "export_gis/WindowHelpers.h"
 #include "export_gis/mif/MifFormats.h"
 #include "platform/FileDialogs.h"
 #include "platform/Messages.h"
@@ -55,13 +54,17 @@ int ShowMifMidWindow(cEDIGEO* reader, QWidget* owner)
     return result;
 }
 
-using namespace exportwindow;
-
 namespace {
 
 const QString kFinalCaption = QStringLiteral("EXPORT MIF-MID");
 
 } // namespace
+
+using exportwindow::Named;
+using exportwindow::NewBox;
+using exportwindow::NewButton;
+using exportwindow::WithExtension;
+using exportwindow::WithoutTrailingSeparator;
 
 // ---- Construction
 
@@ -229,16 +232,16 @@ void TFMIFMID::BuildOptionsTab()
 
 void TFMIFMID::BuildTranslationTab()
 {
-    const stTranslationTab t = exportwindow::BuildTranslationTab(pc1);
-    TabSheet1 = t.tab;
-    lXMin = t.lXMin;
-    lYMin = t.lYMin;
-    lXMax = t.lXMax;
-    lYMax = t.lYMax;
-    edTransX = t.edTransX;
-    edTransY = t.edTransY;
-    Button5 = t.Button5;
-    Button6 = t.Button6;
+    const exportwindow::stTranslationTab tab = exportwindow::BuildTranslationTab(pc1);
+    TabSheet1 = tab.TabSheet1;
+    lXMin = tab.lXMin;
+    lYMin = tab.lYMin;
+    lXMax = tab.lXMax;
+    lYMax = tab.lYMax;
+    edTransX = tab.edTransX;
+    edTransY = tab.edTransY;
+    Button5 = tab.Button5;
+    Button6 = tab.Button6;
 }
 
 void TFMIFMID::ConnectHandlers()
@@ -340,7 +343,7 @@ void TFMIFMID::InitForm()
 
 void TFMIFMID::ShowExtents()
 {
-    ShowDrawingExtents({TabSheet1, lXMin, lYMin, lXMax, lYMax, edTransX, edTransY, Button5, Button6});
+    exportwindow::ShowViewExtents(lXMin, lYMin, lXMax, lYMax);
 }
 
 // ---- Coordinate systems
@@ -814,8 +817,12 @@ void TFMIFMID::pc1Change(int index)
 
 void TFMIFMID::Button5Click()
 {
-    if (AskYesNo(QStringLiteral("On translate tous les objets du dessin ?")) == 1)
-        TranslateWholeDrawing(TranslationOffset(edTransX->text()), TranslationOffset(edTransY->text()));
+    if (AskYesNo(QStringLiteral("On translate tous les objets du dessin ?")) == 1 && V) {
+        const auto value = [](const QLineEdit* edit) {
+            return TextToFloat(QString(edit->text()).replace(QLatin1Char(','), QLatin1Char('.')).trimmed(), 0.0);
+        };
+        exportwindow::TranslateDrawing(value(edTransX), value(edTransY));
+    }
     Button6Click();
 }
 

@@ -14,6 +14,7 @@
 #include "edigeo/ObjectClasses.h"
 #include "edigeo/Reader.h"
 #include "export_gis/ExportFeedback.h"
+#include "export_gis/ExportNames.h"
 
 namespace {
 // Bar 2 moves by steps of 5 entities.
@@ -43,7 +44,10 @@ std::vector<stMifRow> MifClassRows(cEDIGEO& reader, const stMifParameters& optio
     for (cDefinition* definition : reader.Classes.InKeyOrder()) {
         if (definition->ObjectCount < 1)
             continue;
-        SetExportFlagFromLayer(reader, *definition);
+        if (reader.GetMode() == 1)
+            definition->VIS = definition->Layer && cLayer(definition->Layer).GetVisible() ? 1 : 0;
+        else
+            definition->VIS = 1;
         const auto found = byLabel.constFind(definition->LAB);
         if (found != byLabel.constEnd()) {
             rows[*found].Count += definition->ObjectCount;
@@ -134,6 +138,40 @@ QString cMifExport::TextsPairName(const stMifRow& row, const cDefinition& defini
     return name + QStringLiteral(" (texte)");
 }
 
+// ---- The drawing
+
+void cMifExport::IndexDrawing()
+{
+    Indexed = true;
+    LayerEntities.clear();
+    LabelClasses.clear();
+    for (cDefinition* definition : Reader.Classes.InKeyOrder())
+        LabelClasses[definition->LAB].push_back(definition);
+    if (!V)
+        return;
+    // One walk of the model space, with the filters of a selection of the
+    // block, instead of one walk per class.
+    LayerEntities = EntitiesByLayer(V->GetModelSpace());
+    for (const std::vector<LcHandle>& entities : LayerEntities)
+        for (LcHandle entity : entities)
+            if (cAttribut* record = Reader.AttributesOf(entity))
+                record->Exported = 0;
+}
+
+const std::vector<LcHandle>& cMifExport::EntitiesOf(const cDefinition& definition) const
+{
+    static const std::vector<LcHandle> none;
+    const auto it = LayerEntities.constFind(definition.Layer);
+    return definition.Layer && it != LayerEntities.constEnd() ? *it : none;
+}
+
+const std::vector<cDefinition*>& cMifExport::ClassesOf(const QString& code) const
+{
+    static const std::vector<cDefinition*> none;
+    const auto it = LabelClasses.constFind(code);
+    return it != LabelClasses.constEnd() ? *it : none;
+}
+
 // ---- The run
 
 void cMifExport::Run(std::vector<stMifRow>& rows)
@@ -141,7 +179,7 @@ void cMifExport::Run(std::vector<stMifRow>& rows)
     Cancelled = false;
     Writer.StartRun();
     Feedback.Start(int(rows.size()), QStringLiteral("Transfert MIFMID"), ShowProgress());
-    Index.Build(Reader);
+    IndexDrawing();
     for (stMifRow& row : rows)
         row.Done = 0;
     for (size_t r = 0; r < rows.size(); ++r) {
@@ -162,13 +200,13 @@ void cMifExport::Run(std::vector<stMifRow>& rows)
 
 void cMifExport::ExportFromDrawing(stMifRow& row, const QString& code)
 {
-    if (!Index.Built())
-        Index.Build(Reader);
-    const std::vector<cDefinition*>& classes = Index.ClassesOf(code);
+    if (!Indexed)
+        IndexDrawing();
+    const std::vector<cDefinition*>& classes = ClassesOf(code);
     // The marks of this row's objects start cleared, as after a clearing of
     // every mark: the other rows' objects never meet this row's walk.
     for (cDefinition* definition : classes)
-        for (LcHandle entity : Index.EntitiesOf(*definition))
+        for (LcHandle entity : EntitiesOf(*definition))
             if (cAttribut* record = Reader.AttributesOf(entity))
                 record->Exported = 0;
 
@@ -176,7 +214,7 @@ void cMifExport::ExportFromDrawing(stMifRow& row, const QString& code)
     bool pairMade = false;
     // Geometry pass.
     for (cDefinition* definition : classes) {
-        const std::vector<LcHandle>& entities = Index.EntitiesOf(*definition);
+        const std::vector<LcHandle>& entities = EntitiesOf(*definition);
         if (progress) {
             if (Feedback.Cancelled())
                 break;
@@ -227,7 +265,7 @@ void cMifExport::ExportFromDrawing(stMifRow& row, const QString& code)
     if (Writer.Options.SendTexts) {
         bool textsPairNeeded = Writer.Options.TextsApart || !pairMade;
         for (cDefinition* definition : classes) {
-            const std::vector<LcHandle>& entities = Index.EntitiesOf(*definition);
+            const std::vector<LcHandle>& entities = EntitiesOf(*definition);
             if (progress) {
                 Feedback.SetLabel(definition->LIB + QStringLiteral(" (texte)"));
                 Feedback.SetRange(int(entities.size()), kBarStep);

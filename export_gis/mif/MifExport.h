@@ -6,7 +6,6 @@
 // pairs; the rows of the class grid built from the reader's classes. The
 // export window TFMIFMID and the batch run call it the same way, after the
 // window's checks and confirmation.
-#include "export_gis/DrawingIndex.h"
 #include "export_gis/mif/MifParameters.h"
 #include "export_gis/mif/MifWriter.h"
 
@@ -83,9 +82,17 @@ public:
     static QString NameForKind(const QString& definition, int kind);
 
 private:
+    // The entities of each layer of the model space, in drawing order, as a
+    // selection of the block gives them: built once per run.
+    void IndexDrawing();
+    const std::vector<LcHandle>& EntitiesOf(const cDefinition& definition) const;
+    // The classes of a label in key order.
+    const std::vector<cDefinition*>& ClassesOf(const QString& code) const;
     bool ShowProgress() const;
 
     cEDIGEO& Reader;
     cExportFeedback& Feedback;
-    cDrawingIndex Index;
+    bool Indexed = false;
+    QHash<LcHandle, std::vector<LcHandle>> LayerEntities;
+    QHash<QString, std::vector<cDefinition*>> LabelClasses;
 };

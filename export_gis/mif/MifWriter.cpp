@@ -131,7 +131,7 @@ void cMifWriter::WriteMid(const QString& line)
 void cMifWriter::StartRun()
 {
     CloseFiles();
-    UsedBases.clear();
+    UsedBases.Clear();
     Pairs.clear();
     FailedFiles.clear();
     IdentifierErrorShown = false;
@@ -154,12 +154,10 @@ QString cMifWriter::BaseOf(const QString& name, const cDefinition* definition)
 
 QString cMifWriter::UniqueBase(const QString& base)
 {
-    QString unique = base;
-    for (int k = 2; UsedBases.contains(unique.toLower()); ++k)
-        unique = base + QLatin1Char('_') + QString::number(k);
-    if (unique != base)
-        Note(QStringLiteral("Nom de fichier déjà utilisé : ") + base + QStringLiteral(" devient ") + unique);
-    UsedBases.insert(unique.toLower());
+    QString note;
+    const QString unique = UsedBases.Unique(base, note);
+    if (!note.isEmpty())
+        Note(note);
     return unique;
 }
 
@@ -249,7 +247,7 @@ void cMifWriter::DeletePair()
     QFile::remove(mif);
     if (!mid.isEmpty())
         QFile::remove(mid);
-    UsedBases.remove(Base.toLower());
+    UsedBases.Forget(Base);
     if (!Pairs.empty())
         Pairs.pop_back();
 }

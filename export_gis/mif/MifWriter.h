@@ -32,6 +32,7 @@
 // doubled), Decimal and Integer values bare, an unfilled or non-numeric one
 // as an empty field.
 #include "export_gis/DrawingIndex.h"
+#include "export_gis/ExportNames.h"
 #include "export_gis/mif/MifParameters.h"
 
 #include "engine/lcapi.h"
@@ -186,7 +187,7 @@ private:
     int Objects = 0;
 
     // The run.
-    QSet<QString> UsedBases; // lower case
+    cUsedNames UsedBases;
     bool IdentifierErrorShown = false;
 };
 

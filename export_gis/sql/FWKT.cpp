@@ -14,7 +14,7 @@
 #include "export_gis/DrawingIndex.h"
 #include "export_gis/ExportSystem.h"
 #include "export_gis/JaugeExportFeedback.h"
-#include "export_gis/WindowHelpers.h"
+#include "export_gis/ExportWindowTools.h"
 #include "export_gis/mif/MifFormats.h"
 #include "export_gis/sql/SqlFormats.h"
 #include "export_gis/sql/SqlText.h"
@@ -219,7 +219,7 @@ void TFWKT::BuildOptionsTab()
 void TFWKT::BuildTranslationTab()
 {
     const stTranslationTab t = exportwindow::BuildTranslationTab(pc1);
-    TabSheet1 = t.tab;
+    TabSheet1 = t.TabSheet1;
     lXMin = t.lXMin;
     lYMin = t.lYMin;
     lXMax = t.lXMax;
@@ -701,7 +701,7 @@ void TFWKT::FormCloseQuery()
 
 void TFWKT::ShowExtents()
 {
-    ShowDrawingExtents({TabSheet1, lXMin, lYMin, lXMax, lYMax, edTransX, edTransY, Button5, Button6});
+    ShowViewExtents(lXMin, lYMin, lXMax, lYMax);
 }
 
 // ---- The run
@@ -844,8 +844,13 @@ void TFWKT::pc1Change(int index)
 
 void TFWKT::Button5Click()
 {
-    if (AskYesNo(QStringLiteral("On translate tous les objets du dessin ?")) == 1)
-        TranslateWholeDrawing(TranslationOffset(edTransX->text()), TranslationOffset(edTransY->text()));
+    if (AskYesNo(QStringLiteral("On translate tous les objets du dessin ?")) == 1) {
+        // "," or "." as separator.
+        const auto value = [](const QLineEdit* edit) {
+            return TextToFloat(QString(edit->text()).replace(QLatin1Char(','), QLatin1Char('.')).trimmed(), 0.0);
+        };
+        TranslateDrawing(value(edTransX), value(edTransY));
+    }
     Button6Click();
 }
 

@@ -25,6 +25,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QJsonArray>
+#include <QLocale>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -33,7 +34,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <clocale>
+#include <cmath>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -72,6 +77,7 @@ struct GdalFile {
     QList<QPair<QString, QString>> fields; // name, type
     QList<QJsonObject> features;
     int count = 0; // features read (also when they are not listed)
+    QJsonObject raw; // the whole entry ("same", "dbf_rows", "cpg" of shapefiles)
 };
 
 struct GdalRead {
@@ -114,6 +120,7 @@ inline GdalRead ReadWithGdal(const QString& folder, const QStringList& extra = {
         for (const QJsonValue& f : entry.value(QStringLiteral("features")).toArray())
             file.features.append(f.toObject());
         file.count = entry.value(QStringLiteral("count")).toInt();
+        file.raw = entry;
         read.files.insert(it.key(), file);
     }
     const QJsonObject exchange = root.value(QStringLiteral("exchange")).toObject();
@@ -180,6 +187,39 @@ inline QStringList FilesUnder(const QString& folder)
     return files;
 }
 
+// An angle in degrees from 0 to 360.
+inline double Angle360(double degrees)
+{
+    const double a = std::fmod(degrees, 360.0);
+    return a < 0 ? a + 360.0 : a;
+}
+
+// a and b within relative of the larger (and of 1).
+inline bool Near(double a, double b, double relative)
+{
+    return std::fabs(a - b) <= relative * std::max(1.0, std::max(std::fabs(a), std::fabs(b)));
+}
+
+// Numbers are read and written with "." whatever the user's locale: a
+// scope under the French one (C and Qt).
+class FrenchLocale {
+public:
+    FrenchLocale()
+    {
+        previous = std::setlocale(LC_ALL, nullptr);
+        std::setlocale(LC_ALL, "fr_FR.UTF-8");
+        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    }
+    ~FrenchLocale()
+    {
+        std::setlocale(LC_ALL, previous.c_str());
+        QLocale::setDefault(QLocale::c());
+    }
+
+private:
+    std::string previous;
+};
+
 // ---- The drawing and the reader
 
 // The engine document of DocumentTest, a reader in mode 1 and the settings
@@ -206,8 +246,11 @@ protected:
     }
 
     // A class of the reader with its layer: kind 2 to 5, the attribute
-    // specification ("IDU\12\0|SUPF\10\2|"), its definition text.
-    cDefinition* AddClass(const QString& label, int kind, const QString& spec, const QString& definitionText)
+    // specification ("IDU\12\0|SUPF\10\2|"), its definition text; with a
+    // split value, a class of the label split by the attribute SPL (ATTL
+    // "SPL=value").
+    cDefinition* AddClass(const QString& label, int kind, const QString& spec, const QString& definitionText,
+                          const QString& splitValue = QString())
     {
         auto owned = std::make_unique<cDefinition>();
         cDefinition* definition = owned.get();
@@ -215,6 +258,13 @@ protected:
         definition->LAB = label;
         definition->LIB = definitionText;
         definition->AttributeSpec = spec;
+        if (!splitValue.isEmpty()) {
+            cDIC* split = reader->Dictionary.FindByLabel(QStringLiteral("SPL"));
+            definition->SplitAttribute = split ? split : reader->Dictionary.NewModelEntry(QStringLiteral("SPL"))->Dic;
+            definition->LATT = QStringLiteral("SPL");
+            definition->ATTV = splitValue;
+            definition->ATTL = QStringLiteral("SPL=") + splitValue;
+        }
         cDIC* entry = reader->Dictionary.FindByLabel(label);
         if (!entry) {
             if (cSCD* model = reader->Dictionary.NewModelEntry(label))
@@ -296,6 +346,19 @@ protected:
     }
 
     QString Out(const QString& relative) const { return output.filePath(relative); }
+
+    // Reads a shared exchange into the drawing; layersOf gets the OGR layers
+    // of each class label (several model entries may share one label).
+    void ReadRealExchange(const QString& thf, const QString& archive, QMultiMap<QString, QString>& layersOf)
+    {
+        reader->ExchangePaths.append(thf);
+        reader->ExchangeArchives.append(archive);
+        reader->ExchangeStates.append(u'0');
+        reader->ReadLots(0);
+        for (cSCD* entry = reader->Model.First(); entry; entry = reader->Model.Next())
+            if (entry->Dic)
+                layersOf.insert(entry->Dic->LAB, entry->RID);
+    }
 
     QTemporaryDir settings;
     QTemporaryDir output;

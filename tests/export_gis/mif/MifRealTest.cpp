@@ -42,35 +42,9 @@ const Variant kVariants[] = {
      }},
 };
 
-// Numbers are read and written with "." whatever the user's locale: the
-// whole export runs under the French one.
-class FrenchLocale {
-public:
-    FrenchLocale()
-    {
-        previous = std::setlocale(LC_ALL, nullptr);
-        std::setlocale(LC_ALL, "fr_FR.UTF-8");
-        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    }
-    ~FrenchLocale()
-    {
-        std::setlocale(LC_ALL, previous.c_str());
-        QLocale::setDefault(QLocale::c());
-    }
-
-private:
-    std::string previous;
-};
-
 bool IsLabel(const QJsonObject& feature)
 {
     return feature.value(QStringLiteral("style")).toString().startsWith(QLatin1String("LABEL("));
-}
-
-double Angle360(double degrees)
-{
-    const double a = std::fmod(degrees, 360.0);
-    return a < 0 ? a + 360.0 : a;
 }
 
 QString PointKey(const QJsonObject& f)
@@ -78,24 +52,9 @@ QString PointKey(const QJsonObject& f)
     return QString::asprintf("%.3f %.3f", f.value(QStringLiteral("x")).toDouble(), f.value(QStringLiteral("y")).toDouble());
 }
 
-bool Near(double a, double b, double relative)
-{
-    return std::fabs(a - b) <= relative * std::max(1.0, std::max(std::fabs(a), std::fabs(b)));
-}
-
 class MifReal : public MifTest, public ::testing::WithParamInterface<exchangefixture::RealExchange> {
 protected:
-    void ReadExchange()
-    {
-        const exchangefixture::RealExchange& exchange = GetParam();
-        reader->ExchangePaths.append(exchange.thf);
-        reader->ExchangeArchives.append(exchange.archive);
-        reader->ExchangeStates.append(u'0');
-        reader->ReadLots(0);
-        for (cSCD* entry = reader->Model.First(); entry; entry = reader->Model.Next())
-            if (entry->Dic)
-                layersOf.insert(entry->Dic->LAB, entry->RID);
-    }
+    void ReadExchange() { ReadRealExchange(GetParam().thf, GetParam().archive, layersOf); }
 
     // The pairs of the variant by row code (a code may have a class pair and
     // a texts pair).

@@ -2,7 +2,7 @@
 # when given, from an EDIGEO exchange), as one JSON document, so that a test
 # runs GDAL once for a whole export:
 #
-#   mif_read.py FOLDER [--thf THF] [--ref SRS] [--wkt] [--full PREFIX]
+#   mif_read.py FOLDER [--thf THF] [--ref SRS] [--wkt] [--full PREFIX] [--ext SHP]
 #
 #   {"files": {"sub/X.MIF": {"messages": [...], "srs": {...}, "fields": [[name, type], ...],
 #              "features": [feature, ...]}, ...},
@@ -17,7 +17,10 @@
 # "key" (the sorted distinct vertices, "x y" with 3 decimals); points "x",
 # "y"; "wkt" with --wkt}. With --full, only the files whose path (relative to
 # the folder) starts with PREFIX list their features; the others give their
-# messages, fields, srs and "count" alone.
+# messages, fields, srs and "count" alone. With --ext SHP the files read are
+# the shapefiles (unclosed rings are then errors, OGR_GEOMETRY_ACCEPT_UNCLOSED_RING
+# NO), null fields are left out of "fields", each file tells "same" (for each
+# --ref, whether its .prj is that SRS), "dbf_rows" and its .cpg text "cpg".
 import json
 import os
 import sys
@@ -60,7 +63,8 @@ def polygons_of(geometry):
 
 def describe(feature, definition, wkt):
     names = [definition.GetFieldDefn(i).GetName() for i in range(definition.GetFieldCount())]
-    item = {"fields": {n: feature.GetFieldAsString(n) for n in names if feature.IsFieldSet(n)},
+    present = feature.IsFieldSetAndNotNull if shapefiles else feature.IsFieldSet
+    item = {"fields": {n: feature.GetFieldAsString(n) for n in names if present(n)},
             "style": feature.GetStyleString() or ""}
     geometry = feature.GetGeometryRef()
     if geometry is None:
@@ -137,11 +141,15 @@ thf = args[args.index("--thf") + 1] if "--thf" in args else None
 refs = [args[i + 1] for i, a in enumerate(args) if a == "--ref"]
 wkt = "--wkt" in args
 full = args[args.index("--full") + 1] if "--full" in args else ""
+extension = "." + (args[args.index("--ext") + 1] if "--ext" in args else "MIF").upper()
+shapefiles = extension == ".SHP"
+if shapefiles:
+    gdal.SetConfigOption("OGR_GEOMETRY_ACCEPT_UNCLOSED_RING", "NO")
 
 out = {"files": {}}
 for root, _dirs, names in os.walk(folder):
     for name in sorted(names):
-        if not name.upper().endswith(".MIF"):
+        if not name.upper().endswith(extension):
             continue
         path = os.path.join(root, name)
         messages = []
@@ -160,6 +168,18 @@ for root, _dirs, names in os.walk(folder):
                 entry["count"] = len(entry["features"])
             else:
                 entry["count"] = sum(1 for _ in layer)
+            if shapefiles:
+                srs = layer.GetSpatialRef()
+                entry["same"] = {}
+                for ref in refs:
+                    other = osr.SpatialReference()
+                    other.SetFromUserInput(ref)
+                    entry["same"][ref] = bool(srs is not None and srs.IsSame(other, ["IGNORE_DATA_AXIS_TO_SRS_AXIS_MAPPING=YES"]))
+                base = path[:-4]
+                table = ogr.Open(base + ".dbf")
+                entry["dbf_rows"] = table.GetLayer(0).GetFeatureCount() if table else -1
+                table = None
+                entry["cpg"] = open(base + ".cpg").read() if os.path.exists(base + ".cpg") else None
             dataset = None
         except Exception as error:  # an error GDAL raised as an exception
             messages.append("EXCEPTION: %s" % error)

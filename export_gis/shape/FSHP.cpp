@@ -1,0 +1,709 @@
+// FSHP.cpp: the shapefile export window: its controls, the class and name
+// grids, the options and their parameter sets, the run's checks and the
+// translation tab.
+#include "export_gis/shape/FSHP.h"
+
+#include "drawing/common/ProgressWindow.h"
+#include "drawing/common/Utilities.h"
+#include "drawing/document/Document.h"
+#include "drawing/document/WorkspaceServices.h"
+#include "drawing/wrappers/TableObjects.h"
+#include "edigeo/ObjectClasses.h"
+#include "edigeo/Reader.h"
+#include "export_gis/ExportWindowTools.h"
+#include "export_gis/JaugeExportFeedback.h"
+#include "platform/FileDialogs.h"
+#include "platform/Messages.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using exportwindow::Named;
+using exportwindow::NewBox;
+using exportwindow::NewButton;
+using exportwindow::WithExtension;
+using exportwindow::WithoutTrailingSeparator;
+
+TFSHP* ShapeInstance = nullptr;
+TFSHP* BatchShapeInstance = nullptr;
+
+namespace {
+
+const QString kFinalCaption = QStringLiteral("EXPORT SHP");
+// The one refill-on-show flag of every shapefile window: 0 while a run is
+// under way.
+int RefillOnShow = 1;
+// ShapeInstance when made without owner.
+std::unique_ptr<TFSHP> OwnedShapeInstance;
+
+} // namespace
+
+TFSHP* ShowShapeWindow(cEDIGEO* reader, QWidget* owner)
+{
+    if (!reader)
+        return nullptr;
+    if (!ShapeInstance) {
+        ShapeInstance = new TFSHP(*reader, owner);
+        if (!owner)
+            OwnedShapeInstance.reset(ShapeInstance);
+    }
+    ShapeInstance->show();
+    ShapeInstance->raise();
+    return ShapeInstance;
+}
+
+void FreeShapeWindow()
+{
+    if (OwnedShapeInstance)
+        OwnedShapeInstance.reset();
+    else
+        delete ShapeInstance;
+    ShapeInstance = nullptr;
+}
+
+// ---- Construction
+
+TFSHP::TFSHP(cEDIGEO& reader, QWidget* owner) : QDialog(owner), Reader(reader)
+{
+    setObjectName(QStringLiteral("FSHP"));
+    setWindowTitle(QStringLiteral("Transfert SHAPE File"));
+    setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    auto* layout = new QVBoxLayout(this);
+    pc1 = Named(new QTabWidget(this), "pc1");
+    layout->addWidget(pc1);
+    BuildExportTab();
+    BuildOptionsTab();
+    BuildTranslationTab();
+    ConnectHandlers();
+    resize(760, 600);
+}
+
+TFSHP::~TFSHP()
+{
+    CloseShape();
+    if (ShapeInstance == this)
+        ShapeInstance = nullptr;
+    if (BatchShapeInstance == this)
+        BatchShapeInstance = nullptr;
+}
+
+void TFSHP::BuildExportTab()
+{
+    tSHP = Named(new QWidget(pc1), "tSHP");
+    pc1->addTab(tSHP, QStringLiteral("Export SHAPE FILE"));
+    auto* layout = new QVBoxLayout(tSHP);
+
+    auto* top = new QHBoxLayout;
+    Edit1 = Named(new QLineEdit(tSHP), "Edit1");
+    Edit1->setReadOnly(true);
+    lFormat = Named(new QLabel(QStringLiteral("Format"), tSHP), "lFormat");
+    lFormat->setVisible(false);
+    CbFormat = Named(new QComboBox(tSHP), "CbFormat");
+    CbFormat->setVisible(false);
+    CbFormat->setCurrentIndex(0);
+    Button7 = NewButton(tSHP, "Button7", QStringLiteral("Sauve"));
+    bCharge = NewButton(tSHP, "bCharge", QStringLiteral("Charge"));
+    top->addWidget(Edit1, 1);
+    top->addWidget(lFormat);
+    top->addWidget(CbFormat);
+    top->addWidget(Button7);
+    top->addWidget(bCharge);
+    layout->addLayout(top);
+
+    Table = Named(new QTableWidget(0, 7, tSHP), "Table");
+    Table->setHorizontalHeaderLabels({QString(), QStringLiteral("Code"), QStringLiteral("Fichier"),
+                                      QStringLiteral("CREATE perso"), QStringLiteral("Nbre"), QStringLiteral("Def"),
+                                      QStringLiteral("Ok")});
+    Table->setColumnHidden(5, true);
+    Table->setColumnWidth(0, 28);
+    Table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
+    Table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Fixed);
+    layout->addWidget(Table, 1);
+
+    auto* boxes = new QGridLayout;
+    CheckBox1 = NewBox(tSHP, "CheckBox1", QStringLiteral("Tous/Aucun"));
+    CheckBox1->setChecked(true);
+    CkEnvoi = NewBox(tSHP, "CkEnvoi", QStringLiteral("Envoi des Textes"));
+    CkEnvoi->setChecked(true);
+    CkTextes = NewBox(tSHP, "CkTextes", QStringLiteral("Textes dans fichier graphique  séparé"));
+    ckDonnees = NewBox(tSHP, "ckDonnees", QStringLiteral("Créer un table par attribut"));
+    CkNom = NewBox(tSHP, "CkNom", QStringLiteral("Utilise une table de conversion des Noms de fichier"));
+    ckRep = NewBox(tSHP, "ckRep", QStringLiteral("Envoi dans sous répertoire .\\SHP"));
+    boxes->addWidget(CheckBox1, 0, 0);
+    boxes->addWidget(CkEnvoi, 1, 0);
+    boxes->addWidget(CkTextes, 2, 0);
+    boxes->addWidget(ckDonnees, 3, 0);
+    boxes->addWidget(CkNom, 0, 1);
+    boxes->addWidget(ckRep, 1, 1);
+    layout->addLayout(boxes);
+
+    auto* folder = new QHBoxLayout;
+    aeDir = Named(new QLineEdit(tSHP), "aeDir");
+    aeDirButton = Named(new QToolButton(tSHP), "aeDirButton");
+    aeDirButton->setText(QStringLiteral("..."));
+    aeDirButton->setToolTip(QStringLiteral("Sélection du répertoire destination"));
+    folder->addWidget(new QLabel(QStringLiteral("Répertoire "), tSHP));
+    folder->addWidget(aeDir, 1);
+    folder->addWidget(aeDirButton);
+    layout->addLayout(folder);
+
+    auto* buttons = new QHBoxLayout;
+    Button1 = NewButton(tSHP, "Button1", QStringLiteral("&Sauve Défaut"));
+    Button3 = NewButton(tSHP, "Button3", QStringLiteral("Charge Défaut"));
+    BitBtn1 = NewButton(tSHP, "BitBtn1", QStringLiteral("&Fermer"));
+    TransSHP = NewButton(tSHP, "TransSHP", QStringLiteral("Transfert"));
+    buttons->addWidget(Button1);
+    buttons->addWidget(Button3);
+    buttons->addStretch(1);
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(TransSHP);
+    layout->addLayout(buttons);
+}
+
+void TFSHP::BuildOptionsTab()
+{
+    tOptions = Named(new QWidget(pc1), "tOptions");
+    pc1->addTab(tOptions, QStringLiteral("Options avancées"));
+    auto* layout = new QVBoxLayout(tOptions);
+    layout->addWidget(new QLabel(QStringLiteral("Table de correspondance des noms de fichier en sortie"), tOptions));
+    auto* table = new QHBoxLayout;
+    OpenTbl = Named(new QLineEdit(QString::fromLatin1(kShpNameTableFile), tOptions), "OpenTbl");
+    OpenTblButton = Named(new QToolButton(tOptions), "OpenTblButton");
+    OpenTblButton->setText(QStringLiteral("..."));
+    table->addWidget(new QLabel(QStringLiteral("Nom de la Table  "), tOptions));
+    table->addWidget(OpenTbl, 1);
+    table->addWidget(OpenTblButton);
+    layout->addLayout(table);
+    auto* boxes = new QHBoxLayout;
+    ckUnderline = NewBox(tOptions, "ckUnderline", QStringLiteral("Insère des '_' à la place des espaces"));
+    ckUnderline->setChecked(true);
+    ckNomAuto = NewBox(tOptions, "ckNomAuto", QStringLiteral("Automatique"));
+    boxes->addWidget(ckUnderline);
+    boxes->addWidget(ckNomAuto);
+    boxes->addStretch(1);
+    layout->addLayout(boxes);
+
+    TableO = Named(new QTableWidget(0, 6, tOptions), "TableO");
+    TableO->setHorizontalHeaderLabels(cShpNameTable::Heading() << QString());
+    TableO->setColumnWidth(0, 20);
+    layout->addWidget(TableO, 1);
+    TableP = Named(new QTableWidget(0, 5, tOptions), "TableP");
+    TableP->setVisible(false);
+
+    // Present but never shown: a search and the used-row navigation.
+    edCherche = Named(new QLineEdit(tOptions), "edCherche");
+    bSuivant = NewButton(tOptions, "bSuivant", QStringLiteral("&Suivant utilisé"));
+    bPrecedent = NewButton(tOptions, "bPrecedent", QStringLiteral("&Précédent utilisé"));
+    ckObjet = NewBox(tOptions, "ckObjet", QStringLiteral("Objets Utilisés /Tous les objets"));
+    for (QWidget* hidden : std::initializer_list<QWidget*>{edCherche, bSuivant, bPrecedent, ckObjet})
+        hidden->setVisible(false);
+
+    auto* buttons = new QHBoxLayout;
+    Button4 = NewButton(tOptions, "Button4", QStringLiteral("&Sauve table"));
+    Button2 = NewButton(tOptions, "Button2", QStringLiteral("OK"));
+    BitBtn2 = NewButton(tOptions, "BitBtn2", QStringLiteral("Annuler"));
+    buttons->addStretch(1);
+    buttons->addWidget(Button4);
+    buttons->addWidget(Button2);
+    buttons->addWidget(BitBtn2);
+    layout->addLayout(buttons);
+}
+
+void TFSHP::BuildTranslationTab()
+{
+    const exportwindow::stTranslationTab tab = exportwindow::BuildTranslationTab(pc1);
+    TabSheet1 = tab.TabSheet1;
+    lXMin = tab.lXMin;
+    lYMin = tab.lYMin;
+    lXMax = tab.lXMax;
+    lYMax = tab.lYMax;
+    edTransX = tab.edTransX;
+    edTransY = tab.edTransY;
+    Button5 = tab.Button5;
+    Button6 = tab.Button6;
+}
+
+void TFSHP::ConnectHandlers()
+{
+    connect(pc1, &QTabWidget::currentChanged, this, [this](int index) { pc1Change(index); });
+    connect(Button7, &QPushButton::clicked, this, [this] { Button7Click(); });
+    connect(bCharge, &QPushButton::clicked, this, [this] { bChargeClick(); });
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { close(); });
+    connect(TransSHP, &QPushButton::clicked, this, [this] { TransSHPClick(TransSHP); });
+    connect(aeDirButton, &QToolButton::clicked, this, [this] { aeDirClick(); });
+    // A box the program sets reacts as when the user clicks it.
+    connect(CheckBox1, &QCheckBox::toggled, this, [this] { CheckBox1Click(); });
+    connect(CkEnvoi, &QCheckBox::toggled, this, [this] { CkEnvoiClick(); });
+    connect(ckDonnees, &QCheckBox::toggled, this, [this] { ckDonneesClick(); });
+    connect(CkNom, &QCheckBox::toggled, this, [this] { CkNomClick(); });
+    connect(Table, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        if (!Filling && item->column() == 0)
+            TableCheckBoxClick(item->row(), item->checkState() == Qt::Checked);
+    });
+    connect(TableO, &QTableWidget::cellChanged, this, [this](int row, int column) {
+        if (!Filling)
+            TableOCellChanging(row, column);
+    });
+    connect(ckNomAuto, &QCheckBox::toggled, this, [this] { ckNomAutoClick(); });
+    connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
+    connect(Button2, &QPushButton::clicked, this, [this] { CkNomClick(); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
+    connect(OpenTblButton, &QToolButton::clicked, this, [this] { OpenTblClick(); });
+    connect(Button5, &QPushButton::clicked, this, [this] { Button5Click(); });
+    connect(Button6, &QPushButton::clicked, this, [this] { Button6Click(); });
+}
+
+// ---- Showing and closing
+
+void TFSHP::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TFSHP::closeEvent(QCloseEvent* event)
+{
+    FormCloseQuery();
+    QDialog::closeEvent(event);
+}
+
+void TFSHP::FormShow()
+{
+    if (RefillOnShow == 0)
+        return;
+    LoadDefaults();
+    LoadNameTable();
+    exportwindow::ShowViewExtents(lXMin, lYMin, lXMax, lYMax);
+    if (!Reader.ExchangePaths.isEmpty())
+        aeDir->setText(WithoutTrailingSeparator(LastSelectionFolder));
+}
+
+void TFSHP::FormCloseQuery()
+{
+    CloseShape();
+}
+
+void TFSHP::CloseShape()
+{
+    if (Export)
+        Export->CloseShape();
+}
+
+// ---- Options and parameter sets
+
+stShpParameters TFSHP::Parameters() const
+{
+    stShpParameters p;
+    p.TextsApart = CkTextes->isChecked();
+    p.SendTexts = CkEnvoi->isChecked();
+    p.ByAttribute = ckDonnees->isChecked();
+    p.NameTable = CkNom->isChecked();
+    p.TableFile = OpenTbl->text();
+    p.SubFolder = ckRep->isChecked();
+    return p;
+}
+
+void TFSHP::SetParameters(const stShpParameters& p)
+{
+    // In the order of the keys; each box reacts as to a click.
+    CkTextes->setChecked(p.TextsApart);
+    CkEnvoi->setChecked(p.SendTexts);
+    ckDonnees->setChecked(p.ByAttribute);
+    CkNom->setChecked(p.NameTable);
+    OpenTbl->setText(p.TableFile);
+    ckRep->setChecked(p.SubFolder);
+}
+
+void TFSHP::LoadDefaults()
+{
+    FillClassTable();
+    stShpParameters p;
+    ReadShpParameters(ShpDefaultParamPath(SettingsFolder), ShpDefaults::Window, p);
+    SetParameters(p);
+    CkTextes->setEnabled(CkEnvoi->isChecked());
+    if (CkNom->isChecked()) {
+        pc1->setCurrentIndex(0);
+        RefreshOutputNames();
+    }
+}
+
+void TFSHP::LoadParamFile(const QString& path)
+{
+    stShpParameters p;
+    ReadShpParameters(path, ShpDefaults::Named, p);
+    SetParameters(p);
+}
+
+void TFSHP::Button1Click()
+{
+    const QString path = QDir(SettingsFolder).filePath(QString::fromLatin1(kShpDefaultParamFile));
+    if (!WriteShpParameters(path, Parameters()))
+        ShowError(QStringLiteral("Impossible d'écrire le fichier ") + path);
+}
+
+void TFSHP::Button3Click()
+{
+    FormShow();
+}
+
+void TFSHP::Button7Click()
+{
+    const QString chosen = platform::AskSaveFile(QStringLiteral("Sauve paramètres SHP"), SettingsFolder, QString(),
+                                                 QStringLiteral("Paramètres SHP (*.SHI)|*.SHI"), QStringLiteral("SHI"));
+    if (chosen.isEmpty())
+        return;
+    const QString path = WithExtension(chosen, QStringLiteral(".SHI"));
+    if (!WriteShpParameters(path, Parameters()))
+        ShowError(QStringLiteral("Impossible d'écrire le fichier ") + path);
+}
+
+void TFSHP::bChargeClick()
+{
+    const QString chosen = platform::AskOpenFile(QStringLiteral("Charge Paramètres SHP"), SettingsFolder,
+                                                 QStringLiteral("Paramètres SHP (*.SHI)|*.SHI"));
+    if (chosen.isEmpty())
+        return;
+    const QString path = WithExtension(chosen, QStringLiteral(".SHI"));
+    if (!QFileInfo(path).isFile()) {
+        ShowInfo(QStringLiteral("Impossible d'ouvrir le fichier ") + path);
+        return;
+    }
+    LoadParamFile(path);
+}
+
+void TFSHP::CkEnvoiClick()
+{
+    if (!CkEnvoi->isChecked())
+        CkTextes->setChecked(false);
+    CkTextes->setEnabled(CkEnvoi->isChecked());
+}
+
+void TFSHP::ckDonneesClick()
+{
+    FillClassTable();
+    LoadNameTable();
+    RefreshOutputNames();
+}
+
+void TFSHP::CkNomClick()
+{
+    pc1->setCurrentIndex(0);
+    RefreshOutputNames();
+}
+
+// ---- The class grid
+
+void TFSHP::FillClassTable()
+{
+    if (ckDonnees->isChecked()) {
+        FillClassTableByAttribute();
+        return;
+    }
+    Rows = ShpClassRows(Reader, false);
+    ShowClassRows();
+}
+
+void TFSHP::FillClassTableByAttribute()
+{
+    Rows = ShpClassRows(Reader, true);
+    ShowClassRows();
+}
+
+void TFSHP::ShowClassRows()
+{
+    Filling = true;
+    Table->setRowCount(int(Rows.size()));
+    for (int r = 0; r < int(Rows.size()); ++r) {
+        const stShpRow& row = Rows[size_t(r)];
+        auto* tick = new QTableWidgetItem;
+        tick->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
+        tick->setCheckState(row.Ticked ? Qt::Checked : Qt::Unchecked);
+        Table->setItem(r, 0, tick);
+        const QStringList cells{row.Code, row.Label, row.Name, QString::number(row.Count), QString(),
+                                QString::number(row.Done)};
+        for (int c = 1; c < 7; ++c) {
+            auto* item = new QTableWidgetItem(cells[c - 1]);
+            Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+            if (TableCanEditCell(r, c))
+                flags |= Qt::ItemIsEditable;
+            item->setFlags(flags);
+            item->setBackground(TableGetCellColor(r, c));
+            Table->setItem(r, c, item);
+        }
+    }
+    Filling = false;
+}
+
+bool TFSHP::TableCanEditCell(int /*row*/, int column) const
+{
+    return column == 0 || column == 4;
+}
+
+QBrush TFSHP::TableGetCellColor(int /*row*/, int column) const
+{
+    return palette().brush(column == 3 ? QPalette::ToolTipBase : QPalette::Base);
+}
+
+void TFSHP::ReadTicks()
+{
+    for (int r = 0; r < int(Rows.size()) && r < Table->rowCount(); ++r)
+        if (QTableWidgetItem* item = Table->item(r, 0))
+            Rows[size_t(r)].Ticked = item->checkState() == Qt::Checked;
+}
+
+void TFSHP::TableCheckBoxClick(int row, bool checked)
+{
+    if (row >= 0 && row < int(Rows.size()))
+        Rows[size_t(row)].Ticked = checked;
+}
+
+void TFSHP::CheckBox1Click()
+{
+    const bool on = CheckBox1->isChecked();
+    for (cDefinition* definition = Reader.Classes.First(); definition; definition = Reader.Classes.Next()) {
+        definition->VIS = on ? 1 : 0;
+        if (definition->Layer)
+            cLayer(definition->Layer).SetVisible(on);
+    }
+    if (V)
+        V->Redraw();
+    for (stShpRow& row : Rows)
+        row.Ticked = on;
+    ShowClassRows();
+}
+
+// ---- The name grid
+
+QString TFSHP::NameTablePath() const
+{
+    const QString text = OpenTbl->text().trimmed();
+    if (text.isEmpty())
+        return QString();
+    // A bare name lies in the settings folder, where the table dialogs start.
+    if (!text.contains(QLatin1Char('/')))
+        return QDir(SettingsFolder).filePath(text);
+    return text;
+}
+
+void TFSHP::LoadNameTable()
+{
+    Names.Load(NameTablePath(), Rows);
+    ShowNameRows();
+    ShowClassRows();
+}
+
+void TFSHP::RefreshOutputNames()
+{
+    Names.RefreshOutputNames(Rows);
+    ShowClassRows();
+    pc1->setCurrentIndex(0);
+}
+
+void TFSHP::ShowNameRows()
+{
+    Filling = true;
+    TableO->setRowCount(int(Names.Rows.size()));
+    const QBrush tip = palette().brush(QPalette::ToolTipBase);
+    for (int r = 0; r < int(Names.Rows.size()); ++r) {
+        const QStringList& row = Names.Rows[r];
+        for (int c = 0; c < cShpNameTable::kColumns; ++c) {
+            auto* item = new QTableWidgetItem(row.value(c));
+            Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+            if (c >= cShpNameTable::kAttribute)
+                flags |= Qt::ItemIsEditable;
+            item->setFlags(flags);
+            if (c >= 1 && row.value(0) != QLatin1String("X"))
+                item->setBackground(tip);
+            const QString value = row.value(c);
+            if ((c == cShpNameTable::kAttribute || c == cShpNameTable::kName) && !value.isEmpty()
+                && !Names.DuplicateOf(r, value).isEmpty())
+                item->setForeground(Qt::red);
+            TableO->setItem(r, c, item);
+        }
+    }
+    Filling = false;
+}
+
+void TFSHP::TableOCellChanging(int row, int column)
+{
+    if (row < 0 || row >= Names.Rows.size() || column < cShpNameTable::kAttribute || column > cShpNameTable::kName)
+        return;
+    QString value = TableO->item(row, column) ? TableO->item(row, column)->text() : QString();
+    if (!value.isEmpty() && ckUnderline->isChecked())
+        value.replace(u' ', u'_');
+    if (Names.SameValueElsewhere(row, column, value)) {
+        ShowInfo(QStringLiteral("Libellé déja donné"));
+        value.clear();
+    } else if (!value.isEmpty()) {
+        const QString code = Names.DuplicateOf(row, value);
+        if (!code.isEmpty())
+            platform::ShowInfo(QStringLiteral("Ce libellé de fichier est déjà donné pour ") + code,
+                               QStringLiteral("Table SHAPE"));
+    }
+    Names.Rows[row][column] = value;
+    ShowNameRows();
+}
+
+void TFSHP::ckNomAutoClick()
+{
+    if (!ckNomAuto->isChecked())
+        return;
+    Names.AutoNames(ckUnderline->isChecked());
+    ShowNameRows();
+}
+
+void TFSHP::Button4Click()
+{
+    const QString chosen = platform::AskSaveFile(QString(), SettingsFolder, OpenTbl->text(),
+                                                 QStringLiteral("Table de parametres *.TBL|*.TBL"), QStringLiteral(".TBL"));
+    if (chosen.isEmpty())
+        return;
+    OpenTbl->setText(chosen);
+    Names.Save(chosen); // a failed save is silent
+}
+
+void TFSHP::BitBtn2Click()
+{
+    pc1->setCurrentIndex(0);
+}
+
+void TFSHP::OpenTblClick()
+{
+    const QString before = OpenTbl->text();
+    const QString chosen = platform::AskOpenFile(QStringLiteral("Table de conversion MIF MID"), SettingsFolder,
+                                                 QStringLiteral("*.TBL|*.TBL"));
+    if (!chosen.isEmpty() && QFileInfo(chosen).isFile()) {
+        OpenTbl->setText(chosen);
+        LoadNameTable();
+    } else {
+        OpenTbl->setText(before);
+    }
+}
+
+// ---- The run
+
+int TFSHP::ConfirmFiles()
+{
+    return AskYesNo(ShpConfirmationText(Rows, OutputFolder, CkNom->isChecked(), ckRep->isChecked()));
+}
+
+void TFSHP::TransSHPClick(QObject* sender)
+{
+    LastRunStarted = false;
+    RefillOnShow = 0;
+    const bool shown = isVisible();
+    std::unique_ptr<TJauge> jauge;
+    // Every way out: the flag back to 1, the progress window freed.
+    const auto finish = [&] {
+        RefillOnShow = 1;
+        jauge.reset();
+    };
+    ReadTicks();
+    if (OutputFolder.isEmpty())
+        OutputFolder = aeDir->text().trimmed();
+    if (OutputFolder.isEmpty() && !Reader.ExchangePaths.isEmpty())
+        OutputFolder = QFileInfo(GetField(Reader.ExchangePaths.front(), 1, QStringLiteral("|"))).path();
+    if (OutputFolder.isEmpty()) {
+        if (sender)
+            ShowInfo(QStringLiteral("Indiquez le répertoire de sortie"));
+        finish();
+        return;
+    }
+    OutputFolder = WithoutTrailingSeparator(OutputFolder);
+    jauge = std::make_unique<TJauge>(this);
+    // A grid without class row: nothing to write.
+    if (Rows.empty()) {
+        OutputFolder.clear();
+        finish();
+        return;
+    }
+    for (const stShpRow& row : Rows)
+        if (row.Ticked && row.Definition)
+            row.Definition->VIS = 1;
+    hide();
+    if (!Reader.BatchRunning && ConfirmFiles() != 1) {
+        OutputFolder.clear();
+        finish();
+        return;
+    }
+    if (sender && shown)
+        show();
+
+    LastRunStarted = true;
+    cJaugeExportFeedback feedback(*jauge, Reader);
+    Export = std::make_unique<cShapeExport>(Reader, feedback);
+    Export->OutputFolder = OutputFolder;
+    Export->Options = Parameters();
+    Export->FindProjection(V);
+    Export->Run(Rows);
+    ShowClassRows();
+    LastSets = Export->Sets;
+    LastCancelled = Export->Cancelled;
+    const int failed = Export->FailedSets();
+    Export.reset();
+    RefillOnShow = 1;
+    if (sender) {
+        QString text = LastCancelled ? QStringLiteral("Transfert interrompu") : QStringLiteral("Transfert SHP terminé");
+        if (failed > 0)
+            text += QStringLiteral("\n") + QString::number(failed)
+                    + QStringLiteral(" jeu(x) de fichiers n'ont pas pu être créés (voir le détail)");
+        platform::ShowInfo(text, kFinalCaption);
+    }
+    OutputFolder.clear();
+    hide();
+    finish();
+}
+
+// ---- Folder and translation
+
+void TFSHP::aeDirClick()
+{
+    const QString folder = platform::AskFolder(QStringLiteral("Sélection du répertoire"), aeDir->text());
+    if (!folder.isEmpty()) {
+        aeDir->setText(folder);
+        OutputFolder = WithoutTrailingSeparator(folder);
+    }
+}
+
+void TFSHP::pc1Change(int index)
+{
+    if (index == 2 && Reader.GetMode() != 1) {
+        ShowInfo(QStringLiteral("La translation n'est possible qu'en mode NORMAL"));
+        pc1->setCurrentIndex(0);
+    }
+}
+
+void TFSHP::Button5Click()
+{
+    if (AskYesNo(QStringLiteral("On translate tous les objets du dessin ?")) == 1) {
+        const auto value = [](const QLineEdit* edit) {
+            return TextToFloat(QString(edit->text()).replace(QLatin1Char(','), QLatin1Char('.')).trimmed(), 0.0);
+        };
+        exportwindow::TranslateDrawing(value(edTransX), value(edTransY));
+    }
+    Button6Click();
+}
+
+void TFSHP::Button6Click()
+{
+    edTransX->setText(QStringLiteral("0"));
+    edTransY->setText(QStringLiteral("0"));
+    pc1->setCurrentIndex(0);
+}

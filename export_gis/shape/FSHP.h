@@ -1,0 +1,170 @@
+#pragma once
+// FSHP.h: TFSHP, the window "Transfert SHAPE File": the class grid with its
+// ticks, the text and naming options, the parameter sets (.SHI), the
+// output-name table ("Options avancées") and the translation of the whole
+// drawing ("Translation"). "Transfert" checks the folder, confirms the
+// files and starts the run (cShapeExport).
+//
+// The main window keeps one instance (ShapeInstance, through
+// ShowShapeWindow), shown modeless; the batch run keeps its own
+// (BatchShapeInstance), never shown: it calls LoadDefaults, LoadParamFile
+// with the model's set, sets OutputFolder, then TransSHPClick(nullptr),
+// which shows no box and no window.
+#include "export_gis/shape/ShapeExport.h"
+#include "export_gis/shape/ShapeNameTable.h"
+#include "export_gis/shape/ShapeParameters.h"
+
+#include <QBrush>
+#include <QDialog>
+#include <memory>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QTableWidget;
+class QToolButton;
+class QWidget;
+class cEDIGEO;
+
+class TFSHP : public QDialog {
+    Q_OBJECT
+public:
+    // reader: the reader whose classes are exported (it must outlive the
+    // window); owner: the parent window (may be null).
+    explicit TFSHP(cEDIGEO& reader, QWidget* owner = nullptr);
+    ~TFSHP() override;
+
+    // ---- Entry points of the main window and the batch run
+    // The class grid, then the default set's options.
+    void LoadDefaults();
+    // The [EXPORTSHP] keys of a set into the controls (named-set defaults).
+    void LoadParamFile(const QString& path);
+    void FillClassTable();
+    void FillClassTableByAttribute();
+    void LoadNameTable();
+    void RefreshOutputNames();
+    // The path of the name table: OpenTbl's text, a bare name in the
+    // settings folder.
+    QString NameTablePath() const;
+
+    // The run: a null sender is an unattended run (no box, no window).
+    void TransSHPClick(QObject* sender);
+    // 1 when the user confirms the files.
+    int ConfirmFiles();
+    // Completes the run's open set.
+    void CloseShape();
+
+    stShpParameters Parameters() const;
+    void SetParameters(const stShpParameters& parameters);
+
+    // ---- State
+    QString OutputFolder;
+    std::vector<stShpRow> Rows; // the class grid's rows (Table shows them)
+    cShpNameTable Names;        // the name grid's rows (TableO shows them)
+    // The last run's sets and outcome (for the batch and tests).
+    std::vector<stShpSet> LastSets;
+    bool LastCancelled = false;
+    bool LastRunStarted = false;
+
+    // ---- Controls (object names as here)
+    QTabWidget* pc1 = nullptr;
+    QWidget* tSHP = nullptr;
+    QWidget* tOptions = nullptr;
+    QWidget* TabSheet1 = nullptr;
+    QLineEdit* Edit1 = nullptr;
+    QLabel* lFormat = nullptr;      // hidden
+    QComboBox* CbFormat = nullptr;  // hidden, empty
+    QPushButton* Button7 = nullptr; // "Sauve"
+    QPushButton* bCharge = nullptr; // "Charge"
+    QTableWidget* Table = nullptr;
+    QCheckBox* CheckBox1 = nullptr; // "Tous/Aucun"
+    QCheckBox* CkEnvoi = nullptr;
+    QCheckBox* CkTextes = nullptr;
+    QCheckBox* ckDonnees = nullptr;
+    QCheckBox* CkNom = nullptr;
+    QCheckBox* ckRep = nullptr;
+    QLineEdit* aeDir = nullptr;
+    QToolButton* aeDirButton = nullptr;
+    QPushButton* Button1 = nullptr; // "&Sauve Défaut"
+    QPushButton* Button3 = nullptr; // "Charge Défaut"
+    QPushButton* TransSHP = nullptr;
+    QPushButton* BitBtn1 = nullptr; // close
+    QLineEdit* OpenTbl = nullptr;
+    QToolButton* OpenTblButton = nullptr;
+    QCheckBox* ckUnderline = nullptr;
+    QCheckBox* ckNomAuto = nullptr;
+    QTableWidget* TableO = nullptr;
+    QTableWidget* TableP = nullptr; // hidden
+    QLineEdit* edCherche = nullptr; // hidden, inert
+    QPushButton* bSuivant = nullptr;
+    QPushButton* bPrecedent = nullptr;
+    QCheckBox* ckObjet = nullptr;
+    QPushButton* Button4 = nullptr; // "&Sauve table"
+    QPushButton* Button2 = nullptr; // "OK"
+    QPushButton* BitBtn2 = nullptr; // cancel
+    QLabel* lXMin = nullptr;
+    QLabel* lYMin = nullptr;
+    QLabel* lXMax = nullptr;
+    QLabel* lYMax = nullptr;
+    QLineEdit* edTransX = nullptr;
+    QLineEdit* edTransY = nullptr;
+    QPushButton* Button5 = nullptr; // "Ok"
+    QPushButton* Button6 = nullptr; // "Annuler"
+
+    // ---- Handlers
+    void FormShow();
+    void FormCloseQuery();
+    void pc1Change(int index);
+    void Button7Click();
+    void bChargeClick();
+    void Button1Click();
+    void Button3Click();
+    void CheckBox1Click();
+    void CkEnvoiClick();
+    void ckDonneesClick();
+    void CkNomClick();
+    void TableCheckBoxClick(int row, bool checked);
+    bool TableCanEditCell(int row, int column) const;
+    QBrush TableGetCellColor(int row, int column) const;
+    void TableOCellChanging(int row, int column);
+    void ckNomAutoClick();
+    void Button4Click();
+    void BitBtn2Click();
+    void OpenTblClick();
+    void aeDirClick();
+    void Button5Click();
+    void Button6Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildExportTab();
+    void BuildOptionsTab();
+    void BuildTranslationTab();
+    void ConnectHandlers();
+    void ShowClassRows();
+    void ShowNameRows();
+    void ReadTicks();
+
+    cEDIGEO& Reader;
+    bool Filling = false;
+    std::unique_ptr<cShapeExport> Export;
+};
+
+// The window of the main window ("Shape file"): made on first use, kept
+// until the main window closes; and the batch run's own.
+extern TFSHP* ShapeInstance;
+extern TFSHP* BatchShapeInstance;
+
+// The main window's "Shape file": makes ShapeInstance for the reader on
+// first use (owned by owner, or by the caller's FreeShapeWindow without
+// owner) and shows it modeless. Answers the window; null without a reader.
+TFSHP* ShowShapeWindow(cEDIGEO* reader, QWidget* owner);
+// Frees ShapeInstance (the main window closing).
+void FreeShapeWindow();

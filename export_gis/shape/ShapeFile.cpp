@@ -1,0 +1,308 @@
+// ShapeFile.cpp: the .shp and .shx of a shapefile set, built in memory.
+#include "export_gis/shape/ShapeFile.h"
+
+#include "drawing/binding/EngineBinding.h"
+#include "drawing/binding/EntityIds.h"
+#include "drawing/wrappers/Entity.h"
+#include "drawing/wrappers/Polylines.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr double kBoxMin = 9e99;
+constexpr double kBoxMax = -9e99;
+constexpr int kHeaderBytes = 100;
+
+void PutBig(QByteArray& out, int32_t value)
+{
+    const uint32_t big = SwapBytes32(uint32_t(value));
+    out.append(reinterpret_cast<const char*>(&big), 4);
+}
+
+template <typename T>
+void PutLittle(QByteArray& out, T value)
+{
+    out.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+// The paths of a polyline: a vertex with the break flag ends its path.
+void AppendPaths(LcHandle entity, std::vector<cShape::Path>& paths)
+{
+    cPline pline(entity);
+    const int32_t count = pline.GetPointCount();
+    cShape::Path path;
+    for (int32_t i = 0; i < count; ++i) {
+        pline.SelectVertex(i);
+        path.push_back({pline.cVer::GetX(), pline.cVer::GetY()});
+        if (pline.IsFlagged() || i == count - 1) {
+            paths.push_back(std::move(path));
+            path.clear();
+        }
+    }
+}
+
+} // namespace
+
+uint32_t SwapBytes32(uint32_t value)
+{
+    return ((value & 0xFFu) << 24) | ((value & 0xFF00u) << 8) | ((value >> 8) & 0xFF00u) | (value >> 24);
+}
+
+// ---- cHeader
+
+cHeader::cHeader(int32_t shapeType)
+    : FileCode(int32_t(SwapBytes32(9994))), FileLength(int32_t(SwapBytes32(50))), ShapeType(shapeType)
+{
+    Box = {kBoxMin, kBoxMin, kBoxMax, kBoxMax, kBoxMin, kBoxMax, kBoxMin, kBoxMax};
+}
+
+void cHeader::SetLength(qint64 bytes)
+{
+    FileLength = int32_t(SwapBytes32(uint32_t(bytes / 2)));
+}
+
+void cHeader::Extend(double x, double y, double z, double m)
+{
+    Box[0] = std::min(Box[0], x);
+    Box[1] = std::min(Box[1], y);
+    Box[2] = std::max(Box[2], x);
+    Box[3] = std::max(Box[3], y);
+    Box[4] = std::min(Box[4], z);
+    Box[5] = std::max(Box[5], z);
+    Box[6] = std::min(Box[6], m);
+    Box[7] = std::max(Box[7], m);
+}
+
+QByteArray cHeader::Bytes() const
+{
+    QByteArray out;
+    out.reserve(kHeaderBytes);
+    PutLittle(out, FileCode);
+    for (int i = 0; i < 5; ++i)
+        PutLittle(out, int32_t(0));
+    PutLittle(out, FileLength);
+    PutLittle(out, Version);
+    PutLittle(out, ShapeType);
+    for (double value : Box)
+        PutLittle(out, value);
+    return out;
+}
+
+// ---- cShape
+
+cShape::cShape() = default;
+
+cShape::~cShape()
+{
+    Close();
+}
+
+std::unique_ptr<QFile> cShape::CreateFile(const QString& path)
+{
+    if (QFile::exists(path) && !QFile::remove(path)) {
+        Failures.append(path);
+        return nullptr;
+    }
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        Failures.append(path);
+        return nullptr;
+    }
+    return file;
+}
+
+int cShape::Open(const QString& path, int32_t shapeType)
+{
+    Close();
+    Failures.clear();
+    const QFileInfo info(path);
+    baseName = info.path() + QLatin1Char('/') + info.completeBaseName();
+    table = std::make_unique<cShpDbf>(baseName + QStringLiteral(".dbf"));
+    if (table->Failed())
+        Failures.append(table->FileName());
+    header = std::make_unique<cHeader>(shapeType);
+    shpFile = CreateFile(baseName + QStringLiteral(".shp"));
+    shxFile = CreateFile(baseName + QStringLiteral(".shx"));
+    shpBuffer = header->Bytes();
+    shxBuffer = header->Bytes();
+    nextRecord = 1;
+    open = true;
+    return 0;
+}
+
+void cShape::BeginRecord(int contentBytes)
+{
+    PutBig(shxBuffer, int32_t(shpBuffer.size() / 2));
+    PutBig(shxBuffer, contentBytes / 2);
+    PutBig(shpBuffer, nextRecord++);
+    PutBig(shpBuffer, contentBytes / 2);
+}
+
+int cShape::WritePoint(double x, double y)
+{
+    LastDropped = 0;
+    if (!open || header->ShapeType != kShpPoint)
+        return -1;
+    BeginRecord(20);
+    PutLittle(shpBuffer, int32_t(kShpPoint));
+    PutLittle(shpBuffer, x);
+    PutLittle(shpBuffer, y);
+    header->Extend(x, y, 0, 0);
+    return 1;
+}
+
+void cShape::WriteParts(int32_t type, const std::vector<Path>& parts)
+{
+    double box[4] = {kBoxMin, kBoxMin, kBoxMax, kBoxMax};
+    int32_t points = 0;
+    for (const Path& part : parts) {
+        points += int32_t(part.size());
+        for (const gRingPoint& p : part) {
+            box[0] = std::min(box[0], p.x);
+            box[1] = std::min(box[1], p.y);
+            box[2] = std::max(box[2], p.x);
+            box[3] = std::max(box[3], p.y);
+        }
+    }
+    BeginRecord(44 + 4 * int(parts.size()) + 16 * points);
+    PutLittle(shpBuffer, type);
+    for (double value : box)
+        PutLittle(shpBuffer, value);
+    PutLittle(shpBuffer, int32_t(parts.size()));
+    PutLittle(shpBuffer, points);
+    int32_t start = 0;
+    for (const Path& part : parts) {
+        PutLittle(shpBuffer, start);
+        start += int32_t(part.size());
+    }
+    for (const Path& part : parts)
+        for (const gRingPoint& p : part) {
+            PutLittle(shpBuffer, p.x);
+            PutLittle(shpBuffer, p.y);
+        }
+    header->Extend(box[0], box[1], 0, 0);
+    header->Extend(box[2], box[3], 0, 0);
+}
+
+int cShape::WritePolyline(const std::vector<Path>& parts)
+{
+    LastDropped = 0;
+    if (!open || header->ShapeType != kShpPolyline)
+        return -1;
+    std::vector<Path> kept;
+    for (const Path& part : parts) {
+        if (part.size() >= 2)
+            kept.push_back(part);
+        else
+            ++LastDropped;
+    }
+    if (kept.empty())
+        return 0;
+    WriteParts(kShpPolyline, kept);
+    return 1;
+}
+
+int cShape::WritePolygon(const std::vector<Path>& rings)
+{
+    LastDropped = 0;
+    if (!open || header->ShapeType != kShpPolygon)
+        return -1;
+    std::vector<Path> usable;
+    for (const Path& ring : rings) {
+        if (DistinctVertexCount(ring) >= 3)
+            usable.push_back(ring);
+        else
+            ++LastDropped;
+    }
+    if (usable.empty())
+        return 0;
+    // Each outer ring clockwise, followed by its holes counter-clockwise;
+    // every ring closed.
+    std::vector<Path> parts;
+    for (const gNestedPolygon& polygon : NestRings(usable)) {
+        Path outer = usable[size_t(polygon.outer)];
+        CloseRing(outer);
+        WindRing(outer, true);
+        parts.push_back(std::move(outer));
+        for (int hole : polygon.holes) {
+            Path ring = usable[size_t(hole)];
+            CloseRing(ring);
+            WindRing(ring, false);
+            parts.push_back(std::move(ring));
+        }
+    }
+    WriteParts(kShpPolygon, parts);
+    return 1;
+}
+
+int cShape::WriteEntities(const LcHandle* entities, int count)
+{
+    LastDropped = 0;
+    if (!open || count < 1 || !entities)
+        return -1;
+    const int32_t type = EntType(entities[0]);
+    if (type == LC_ENT_POLYLINE) {
+        const bool closed = cPline(entities[0]).IsClosed() != 0;
+        if (header->ShapeType != (closed ? kShpPolygon : kShpPolyline))
+            return -1;
+        std::vector<Path> paths;
+        for (int i = 0; i < count; ++i) {
+            // An entry that is no live polyline (erased since) has no path.
+            if (EntType(entities[i]) != LC_ENT_POLYLINE || lcPropGetBool(entities[i], LC_PROP_ENT_FLAG_3027)) {
+                ++LastDropped;
+                continue;
+            }
+            AppendPaths(entities[i], paths);
+        }
+        const int dropped = LastDropped;
+        const int answer = closed ? WritePolygon(paths) : WritePolyline(paths);
+        LastDropped += dropped;
+        return answer;
+    }
+    if (type != LC_ENT_POINT && type != LC_ENT_BLOCKREF && type != LC_ENT_TEXT)
+        return -1;
+    if (header->ShapeType != kShpPoint)
+        return -1;
+    for (int i = 0; i < count; ++i) {
+        double x = 0, y = 0, z = 0;
+        cEnt(entities[i]).GetInsertPoint(x, y, z);
+        WritePoint(x, y);
+    }
+    return 1;
+}
+
+bool cShape::SaveFile(std::unique_ptr<QFile>& file, const QByteArray& bytes)
+{
+    if (!file)
+        return false;
+    const bool ok = file->write(bytes) == bytes.size() && file->flush();
+    file->close();
+    const bool closed = ok && file->error() == QFileDevice::NoError;
+    if (!closed)
+        Failures.append(file->fileName());
+    file.reset();
+    return closed;
+}
+
+bool cShape::Close()
+{
+    if (!open)
+        return Failures.isEmpty();
+    open = false;
+    header->SetLength(shpBuffer.size());
+    shpBuffer.replace(0, kHeaderBytes, header->Bytes());
+    header->SetLength(shxBuffer.size());
+    shxBuffer.replace(0, kHeaderBytes, header->Bytes());
+    SaveFile(shpFile, shpBuffer);
+    SaveFile(shxFile, shxBuffer);
+    if (table && !table->Failed() && !table->Close())
+        Failures.append(table->FileName());
+    table.reset();
+    shpBuffer.clear();
+    shxBuffer.clear();
+    return Failures.isEmpty();
+}

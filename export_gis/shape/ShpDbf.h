@@ -1,0 +1,74 @@
+#pragma once
+// ShpDbf.h: cShpDbf, the dBASE table (.dbf) of one shapefile set, written
+// through shapelib's dBASE functions: the fields (kinds 1 string, 2 integer,
+// 3 and 4 number 10.2), then one row per record of the .shp, in record
+// order. The table is made in code page 1252 (a .cpg holding "1252" beside
+// it, LDID 0), so that readers decode its strings as Windows-1252.
+//
+// Rows come as lists of cells, one per field: an unfilled cell is null; a
+// string field takes the text in Windows-1252; a numeric field takes the
+// number the text is ("12.5", "7"; "." as separator whatever the locale)
+// and null when the text is not entirely a number (counted in
+// NonNumericValues). WriteRows takes the older form, one text split on "|"
+// (records) and TAB (values), and passes through the cells.
+#include <QString>
+#include <QStringList>
+
+#include <shapefil.h>
+
+#include <vector>
+
+class cShpDbf {
+public:
+    // One value of a row: its text and whether there is one (false: null).
+    struct Cell {
+        QString text;
+        bool filled = false;
+    };
+
+    // Creates the table (Create).
+    explicit cShpDbf(const QString& fileName);
+    // Closes the table (Close).
+    ~cShpDbf();
+    cShpDbf(const cShpDbf&) = delete;
+    cShpDbf& operator=(const cShpDbf&) = delete;
+
+    // Deletes an existing file of the name and creates the empty table
+    // (name with its extension replaced by .dbf). Answers 0; -1 when the
+    // table cannot be created (Failed then holds its path).
+    int Create(const QString& fileName);
+    // Adds a field of kind 1 (string of width), 2 (integer of width), 3 or 4
+    // (number of width 10, 2 decimals, whatever the arguments). Answers the
+    // library's answer: the field's index, -1 when refused (the field is
+    // then not counted).
+    int AddField(const QString& name, int kind, int decimals, int width);
+    // One row of cells: cell j fills field j, missing cells are null,
+    // surplus cells are ignored. Answers false when a value could not be
+    // written.
+    bool WriteCells(const std::vector<Cell>& cells);
+    // n rows from a row text: record i is the i-th "|" field of the text,
+    // value j its (j + 1)-th TAB field; an empty value is null. Answers the
+    // library's answer for the last value written, -1 when nothing was.
+    int WriteRows(const QString& rowText, int n);
+    // Closes the table (its header gets the row count). Answers false when
+    // the table was not created or its file is not complete on disk.
+    bool Close();
+
+    int FieldCount() const { return fieldCount; }
+    int RowCount() const { return nextRow; }
+    const QString& FileName() const { return fileName; }
+    // True once a create, a write or the close failed.
+    bool Failed() const { return failed; }
+    // Values of numeric fields written null because they were not a number.
+    int NonNumericValues = 0;
+
+private:
+    // Writes one value; the library's answer (0 on failure).
+    int WriteValue(int field, const Cell& cell);
+
+    DBFHandle handle = nullptr;
+    int nextRow = 0;
+    int fieldCount = 0;
+    QString fileName;
+    bool failed = false;
+};

@@ -1,0 +1,292 @@
+// ShapeWindowTest.cpp: the window "Transfert SHAPE File" through its real
+// widgets, offscreen (boxes through the message seam, file dialogs through
+// theirs): parameter sets and their defaults, the class grid per label and
+// per class, ticks and layers, the name table, the translation tab, and the
+// outcomes of the run, interactive and unattended.
+#include "tests/export_gis/shape/ShapeFixture.h"
+
+#include "batch/BatchWindow.h"
+#include "export_gis/shape/FSHP.h"
+#include "platform/CsvGridFile.h"
+#include "platform/IniFile.h"
+#include "platform/ScriptedFileDialogs.h"
+#include "platform/ScriptedMessages.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+
+using namespace shpfixture;
+using platform::mrNo;
+using platform::mrYes;
+
+namespace {
+
+class ShapeWindow : public ShpTest {
+protected:
+    void SetUp() override
+    {
+        InstallBatchWindow();
+        ShpTest::SetUp();
+        SetType(QStringLiteral("IDU"), u'A');
+        parcels = AddClass(QStringLiteral("PARCELLE_id"), 4, QStringLiteral("IDU\\12\\0|"), QStringLiteral("PARCELLE"));
+        marks = AddClass(QStringLiteral("BORNE_id"), 2, QString(), QStringLiteral("BORNE"));
+        AddRecord(parcels, {{QStringLiteral("IDU"), QStringLiteral("0001")}}, {Ring(parcels, {{0, 0}, {10, 0}, {10, 10}})});
+        AddRecord(marks, {}, {PointAt(marks, 5, 5)});
+        window = std::make_unique<TFSHP>(*reader);
+    }
+    void TearDown() override
+    {
+        window.reset();
+        ShpTest::TearDown();
+    }
+    QString SettingsFile(const char* name) const { return settings.filePath(QString::fromLatin1(name)); }
+    void WriteIni(const char* name, const QStringList& lines) const
+    {
+        QFile file(SettingsFile(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(("[EXPORTSHP]\n" + lines.join(u'\n') + u'\n').toUtf8());
+    }
+    QStringList Ticks() const
+    {
+        QStringList ticks;
+        for (int r = 0; r < window->Table->rowCount(); ++r)
+            ticks << window->Table->item(r, 1)->text() + (window->Table->item(r, 0)->checkState() == Qt::Checked ? "+" : "-");
+        return ticks;
+    }
+
+    platform::ScriptedMessages messages;
+    platform::ScriptedFileDialogs dialogs;
+    cDefinition* parcels = nullptr;
+    cDefinition* marks = nullptr;
+    std::unique_ptr<TFSHP> window;
+};
+
+// ---- Parameter sets
+
+TEST_F(ShapeWindow, DefaultSetAndNamedSetsTakeTheirOwnDefaults)
+{
+    // The default set is read from ParamSHAPE.INI while the .SHI is missing;
+    // without "Textes" it sends texts.
+    WriteIni("ParamSHAPE.INI", {QStringLiteral("Rep=1")});
+    window->LoadDefaults();
+    EXPECT_TRUE(window->CkEnvoi->isChecked());
+    EXPECT_TRUE(window->ckRep->isChecked());
+    EXPECT_EQ(window->OpenTbl->text(), QStringLiteral("TableSHAPE.tbl"));
+    // A named set without "Textes" switches texts off; "TextesSepares" 1
+    // with "Textes" 0 leaves separate texts off.
+    WriteIni("named.SHI", {QStringLiteral("TextesSepares=1"), QStringLiteral("Textes=0")});
+    window->LoadParamFile(SettingsFile("named.SHI"));
+    EXPECT_FALSE(window->CkEnvoi->isChecked());
+    EXPECT_FALSE(window->CkTextes->isChecked());
+    EXPECT_FALSE(window->CkTextes->isEnabled());
+    EXPECT_EQ(window->OpenTbl->text(), QString());
+    WriteIni("bare.SHI", {QStringLiteral("Donnees=0")});
+    window->CkEnvoi->setChecked(true);
+    window->LoadParamFile(SettingsFile("bare.SHI"));
+    EXPECT_FALSE(window->CkEnvoi->isChecked());
+}
+
+TEST_F(ShapeWindow, SauveWritesAShiWhateverWasTypedAndChargeReadsItBack)
+{
+    window->LoadDefaults();
+    window->ckDonnees->setChecked(true);
+    window->CkNom->setChecked(true);
+    window->OpenTbl->setText(QStringLiteral("Noms.tbl"));
+    dialogs.Choose(SettingsFile("jeu.txt"));
+    window->Button7->click();
+    ASSERT_TRUE(QFile::exists(SettingsFile("jeu.SHI")));
+    EXPECT_FALSE(QFile::exists(SettingsFile("jeu.txt")));
+    const platform::IniFile ini(SettingsFile("jeu.SHI"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("EXPORTSHP"), QStringLiteral("Format"), QString()), QStringLiteral("-1"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("EXPORTSHP"), QStringLiteral("Donnees"), QString()), QStringLiteral("1"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("EXPORTSHP"), QStringLiteral("Fic"), QString()), QStringLiteral("Noms.tbl"));
+
+    window->ckDonnees->setChecked(false);
+    window->CkNom->setChecked(false);
+    dialogs.Choose(SettingsFile("jeu.txt"));
+    window->bCharge->click();
+    EXPECT_TRUE(window->ckDonnees->isChecked());
+    EXPECT_TRUE(window->CkNom->isChecked());
+    EXPECT_EQ(window->OpenTbl->text(), QStringLiteral("Noms.tbl"));
+
+    // A missing set: the box, nothing changes.
+    dialogs.Choose(SettingsFile("absent.SHI"));
+    window->bCharge->click();
+    EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("Impossible d'ouvrir le fichier ") + SettingsFile("absent.SHI")});
+    EXPECT_TRUE(window->ckDonnees->isChecked());
+
+    // "&Sauve Défaut" writes ParamSHAPE.SHI, read from then on.
+    window->Button1->click();
+    EXPECT_TRUE(QFile::exists(SettingsFile("ParamSHAPE.SHI")));
+}
+
+// ---- The class grid
+
+TEST_F(ShapeWindow, TheGridHasOneRowPerLabelOrPerClass)
+{
+    SetType(QStringLiteral("SUPF"), u'R');
+    cDefinition* split = AddClass(QStringLiteral("PARCELLE_id"), 4, QStringLiteral("SUPF\\10\\2|"), QStringLiteral("PARCELLE"),
+                                  QStringLiteral("2"));
+    AddRecord(split, {}, {Ring(split, {{0, 0}, {1, 0}, {1, 1}})});
+    AddRecord(split, {}, {Ring(split, {{0, 0}, {2, 0}, {2, 2}})});
+    window->show();
+    ASSERT_EQ(window->Table->rowCount(), 2);
+    const int parcelRow = window->Table->item(0, 1)->text() == QLatin1String("PARCELLE_id") ? 0 : 1;
+    EXPECT_EQ(window->Table->item(parcelRow, 4)->text(), QStringLiteral("3")) << "the entities of both layers";
+    window->ckDonnees->setChecked(true);
+    ASSERT_EQ(window->Table->rowCount(), 3);
+    QStringList labels;
+    for (int r = 0; r < 3; ++r)
+        labels << window->Table->item(r, 2)->text();
+    EXPECT_TRUE(labels.contains(QStringLiteral("PARCELLE "))) << labels.join(u'|').toStdString();
+    EXPECT_TRUE(labels.contains(QStringLiteral("PARCELLE SPL=2"))) << labels.join(u'|').toStdString();
+}
+
+TEST_F(ShapeWindow, HiddenLayersShowUntickedAndTousAucunHidesEveryLayer)
+{
+    cLayer(marks->Layer).SetVisible(false);
+    window->show();
+    EXPECT_EQ(Ticks(), (QStringList{QStringLiteral("BORNE_id-"), QStringLiteral("PARCELLE_id+")}));
+    window->CheckBox1->setChecked(false);
+    EXPECT_FALSE(cLayer(parcels->Layer).GetVisible());
+    EXPECT_EQ(parcels->VIS, 0);
+    EXPECT_EQ(Ticks(), (QStringList{QStringLiteral("BORNE_id-"), QStringLiteral("PARCELLE_id-")}));
+}
+
+// ---- The name table
+
+TEST_F(ShapeWindow, NameTableRowsApplyWhenCodeAndAttributeMatch)
+{
+    cDefinition* other = AddClass(QStringLiteral("PARCELLE_id"), 4, QStringLiteral("IDU\\12\\0|"), QStringLiteral("PARCELLE"),
+                                  QStringLiteral("B"));
+    AddRecord(other, {}, {Ring(other, {{0, 0}, {1, 0}, {1, 1}})});
+    platform::CsvGridFile::Write(SettingsFile("TableSHAPE.tbl"),
+                                 {cShpNameTable::Heading(),
+                                  {QString(), QStringLiteral("PARCELLE_id"), QStringLiteral("x"), QStringLiteral("SPL=B"), QStringLiteral("N")},
+                                  {QString(), QStringLiteral("BORNE_id"), QStringLiteral("x"), QStringLiteral("autre"), QStringLiteral("M")}});
+    window->show();
+    window->ckDonnees->setChecked(true);
+    ASSERT_EQ(window->Names.Rows.size(), 3);
+    QStringList names;
+    for (const QStringList& row : window->Names.Rows)
+        names << row[1] + u'=' + row[4];
+    EXPECT_TRUE(names.contains(QStringLiteral("BORNE_id="))) << names.join(u' ').toStdString();
+    EXPECT_TRUE(names.contains(QStringLiteral("PARCELLE_id=N")));
+    // Two class rows of one code get N and N_1.
+    for (stShpRow& row : window->Rows)
+        row.Name.clear();
+    window->Names.Rows = {{QString(), QStringLiteral("PARCELLE_id"), QString(), QString(), QStringLiteral("N")}};
+    window->RefreshOutputNames();
+    QStringList given;
+    for (const stShpRow& row : window->Rows)
+        if (row.Code == QLatin1String("PARCELLE_id"))
+            given << row.Name;
+    EXPECT_EQ(given, (QStringList{QStringLiteral("N"), QStringLiteral("N_1")}));
+}
+
+TEST_F(ShapeWindow, ANameGivenTwiceIsRefused)
+{
+    window->show();
+    ASSERT_EQ(window->TableO->rowCount(), 2);
+    window->TableO->item(0, 4)->setText(QStringLiteral("Mon nom"));
+    EXPECT_EQ(window->Names.Rows[0][4], QStringLiteral("Mon_nom"));
+    window->TableO->item(1, 4)->setText(QStringLiteral("Mon_nom"));
+    EXPECT_EQ(messages.Texts().value(0), QStringLiteral("Libellé déja donné"));
+    EXPECT_EQ(window->Names.Rows[1][4], QString());
+}
+
+// ---- Translation
+
+TEST_F(ShapeWindow, TranslationOnlyInDrawingMode)
+{
+    window->show();
+    reader->SetMode(2);
+    window->pc1->setCurrentIndex(2);
+    EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("La translation n'est possible qu'en mode NORMAL")});
+    EXPECT_EQ(window->pc1->currentIndex(), 0);
+}
+
+// ---- The run
+
+TEST_F(ShapeWindow, WithoutFolderNothingIsWritten)
+{
+    window->show();
+    window->aeDir->clear();
+    reader->ExchangePaths.clear();
+    window->TransSHP->click();
+    EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("Indiquez le répertoire de sortie")});
+    EXPECT_TRUE(miffixture::FilesUnder(output.path()).isEmpty());
+}
+
+TEST_F(ShapeWindow, ADeclinedConfirmationWritesNothingAndHidesTheWindow)
+{
+    window->show();
+    window->aeDir->setText(output.path());
+    messages.Answer(mrNo);
+    window->TransSHP->click();
+    ASSERT_EQ(messages.Texts().size(), 1);
+    EXPECT_TRUE(messages.Texts()[0].startsWith(QStringLiteral("Les fichiers suivants vont être créés dans le répertoire\n")));
+    EXPECT_TRUE(messages.Texts()[0].contains(QStringLiteral("PARCELLE.SHP / .SHX .MDB\n")));
+    EXPECT_TRUE(miffixture::FilesUnder(output.path()).isEmpty());
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(ShapeWindow, AConfirmedRunWritesEverySetAndSaysSo)
+{
+    window->show();
+    window->aeDir->setText(output.path() + QStringLiteral("/"));
+    window->ckRep->setChecked(true);
+    messages.Answer(mrYes);
+    window->TransSHP->click();
+    ASSERT_EQ(messages.Messages().size(), 2);
+    EXPECT_EQ(messages.Messages()[1].text, QStringLiteral("Transfert SHP terminé"));
+    EXPECT_EQ(messages.Messages()[1].caption, QStringLiteral("EXPORT SHP"));
+    for (const char* file : {"SHP/PARCELLE.shp", "SHP/PARCELLE.dbf", "SHP/BORNE.shx", "SHP/TOPONYMES.shp"})
+        EXPECT_TRUE(QFile::exists(output.filePath(QLatin1String(file)))) << file;
+    EXPECT_EQ(window->LastSets.size(), 3u);
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(ShapeWindow, AOneClassGridExports)
+{
+    window.reset();
+    reader = std::make_unique<cEDIGEO>();
+    reader->Feedback = nullptr;
+    reader->SetMode(1);
+    cDefinition* only = AddClass(QStringLiteral("BATIMENT_id"), 4, QString(), QStringLiteral("BATIMENT"));
+    AddRecord(only, {}, {Ring(only, {{0, 0}, {1, 0}, {1, 1}})});
+    window = std::make_unique<TFSHP>(*reader);
+    window->show();
+    ASSERT_EQ(window->Table->rowCount(), 1);
+    window->aeDir->setText(output.path());
+    messages.Answer(mrYes);
+    window->TransSHP->click();
+    EXPECT_TRUE(QFile::exists(output.filePath(QStringLiteral("BATIMENT.shp"))));
+}
+
+TEST_F(ShapeWindow, AnUnattendedRunShowsNoBoxNoWindowAndReportsItsSets)
+{
+    auto* batch = dynamic_cast<TFRecord*>(reader->BatchWindow.get());
+    ASSERT_NE(batch, nullptr);
+    const QString report = output.filePath(QStringLiteral("rapport.txt"));
+    ASSERT_TRUE(batch->StartReport(report));
+    reader->BatchRunning = 1;
+    window->LoadDefaults();
+    window->OutputFolder = output.filePath(QStringLiteral("lot"));
+    window->TransSHPClick(nullptr);
+    batch->EndReport();
+    reader->BatchRunning = 0;
+    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'\n').toStdString();
+    EXPECT_FALSE(window->isVisible());
+    const QString text = QString::fromLatin1(miffixture::ReadBytes(report));
+    for (const char* name : {"PARCELLE", "BORNE", "TOPONYMES"})
+        EXPECT_TRUE(text.contains(QStringLiteral("Création de :") + output.filePath(QStringLiteral("lot/")) + QLatin1String(name)
+                                  + QStringLiteral(".shp /DBF /SHX")))
+            << name << "\n" << text.toStdString();
+    EXPECT_TRUE(window->OutputFolder.isEmpty());
+}
+
+} // namespace
