@@ -186,27 +186,71 @@ private:
             QProcess::execute(QStringLiteral("/bin/chown"), {QStringLiteral("postgres:postgres"), folder});
         }
         port = 20000 + int(::getpid() % 20000);
+        // A cluster with the template database made once is kept (stopped)
+        // in the build's test cache: later processes copy it instead of
+        // running initdb and CREATE EXTENSION again.
+        const QString cached = CachedTemplate();
+        const bool fromCache = !cached.isEmpty() && QFile::exists(cached + QStringLiteral("/PG_VERSION"))
+                               && QProcess::execute(QStringLiteral("/bin/cp"), {QStringLiteral("-a"), cached + QStringLiteral("/."), data}) == 0;
         QString output;
-        if (!Server({QStringLiteral("initdb"), QStringLiteral("-D"), data, QStringLiteral("-A"), QStringLiteral("trust"),
-                     QStringLiteral("-E"), QStringLiteral("UTF8"), QStringLiteral("--no-locale"), QStringLiteral("-U"),
-                     QStringLiteral("postgres")},
-                    &output)) {
+        if (!fromCache
+            && !Server({QStringLiteral("initdb"), QStringLiteral("-D"), data, QStringLiteral("-A"), QStringLiteral("trust"),
+                        QStringLiteral("-E"), QStringLiteral("UTF8"), QStringLiteral("--no-locale"), QStringLiteral("--no-sync"),
+                        QStringLiteral("-U"), QStringLiteral("postgres")},
+                       &output)) {
             error = QStringLiteral("initdb failed: ") + output;
             return;
         }
-        if (!Server({QStringLiteral("pg_ctl"), QStringLiteral("-D"), data, QStringLiteral("-o"),
-                     QStringLiteral("-k %1 -c listen_addresses='' -p %2 -c fsync=off").arg(folder).arg(port),
-                     QStringLiteral("-l"), data + QStringLiteral("/server.log"), QStringLiteral("-w"),
-                     QStringLiteral("start")},
-                    &output)) {
+        if (!StartServer(output)) {
             error = QStringLiteral("pg_ctl start failed: ") + output;
             return;
         }
-        started = true;
+        if (fromCache)
+            return;
         const PsqlResult made = Psql(QStringLiteral("postgres"), {QStringLiteral("-c"), QStringLiteral("CREATE DATABASE tpl")});
         const PsqlResult extension = Psql(QStringLiteral("tpl"), {QStringLiteral("-c"), QStringLiteral("CREATE EXTENSION postgis")});
-        if (made.exitCode != 0 || extension.exitCode != 0)
+        if (made.exitCode != 0 || extension.exitCode != 0) {
             error = QStringLiteral("postgis could not be set up: ") + made.err + extension.err;
+            return;
+        }
+        if (cached.isEmpty())
+            return;
+        // Kept for the next processes: stopped cleanly, copied beside the
+        // cache and renamed into place (another process may do the same).
+        started = false;
+        if (!Server({QStringLiteral("pg_ctl"), QStringLiteral("-D"), data, QStringLiteral("-m"), QStringLiteral("fast"),
+                     QStringLiteral("-w"), QStringLiteral("stop")})) {
+            error = QStringLiteral("pg_ctl stop failed");
+            return;
+        }
+        const QString staging = cached + QStringLiteral(".%1").arg(::getpid());
+        QDir().mkpath(QFileInfo(cached).absolutePath());
+        if (QProcess::execute(QStringLiteral("/bin/cp"), {QStringLiteral("-a"), data, staging}) == 0) {
+            QFile::remove(staging + QStringLiteral("/server.log"));
+            if (!QDir().rename(staging, cached))
+                QDir(staging).removeRecursively();
+        }
+        if (!StartServer(output))
+            error = QStringLiteral("pg_ctl start failed: ") + output;
+    }
+
+    bool StartServer(QString& output)
+    {
+        started = Server({QStringLiteral("pg_ctl"), QStringLiteral("-D"), data, QStringLiteral("-o"),
+                          QStringLiteral("-k %1 -c listen_addresses='' -p %2 -c fsync=off").arg(folder).arg(port),
+                          QStringLiteral("-l"), data + QStringLiteral("/server.log"), QStringLiteral("-w"), QStringLiteral("start")},
+                         &output);
+        return started;
+    }
+
+    // The kept cluster's folder; "" outside the tests.
+    static QString CachedTemplate()
+    {
+#ifdef VELQUEN_TEST_CACHE_DIR
+        return QStringLiteral(VELQUEN_TEST_CACHE_DIR "/postgis-15-template");
+#else
+        return QString();
+#endif
     }
 
     QTemporaryDir root;
