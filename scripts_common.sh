@@ -12,6 +12,7 @@ PACKAGES=(
   locales bzip2 tar unzip
   gdal-bin python3-gdal python3-ezdxf
   clang libclang-rt-14-dev
+  postgresql-15 postgresql-15-postgis-3
 )
 
 install_missing() {

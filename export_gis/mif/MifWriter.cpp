@@ -10,6 +10,7 @@
 #include "edigeo/Dictionary.h"
 #include "edigeo/ObjectClasses.h"
 #include "edigeo/Reader.h"
+#include "export_gis/DrawingIndex.h"
 #include "export_gis/ExportFeedback.h"
 #include "platform/TextCodec.h"
 
@@ -373,20 +374,8 @@ std::vector<cMifWriter::Path> cMifWriter::GatherPaths(LcHandle entity, cAttribut
             }
             continue;
         }
-        cPline pline(part);
-        const int32_t count = pline.GetPointCount();
-        Path path;
-        for (int32_t i = 0; i < count; ++i) {
-            pline.SelectVertex(i);
-            path.emplace_back(pline.cVer::GetX(), pline.cVer::GetY());
-            // A vertex with the break flag ends its path.
-            if (pline.IsFlagged() || i == count - 1) {
-                paths.push_back(std::move(path));
-                path.clear();
-            }
-        }
-        if (count == 0)
-            paths.emplace_back();
+        for (Path& path : PolylinePaths(part))
+            paths.push_back(std::move(path));
     }
     std::vector<Path> kept;
     for (Path& path : paths) {

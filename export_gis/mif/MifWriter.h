@@ -31,6 +31,7 @@
 // header declares: Char values between double quotes (an inner quote
 // doubled), Decimal and Integer values bare, an unfilled or non-numeric one
 // as an empty field.
+#include "export_gis/DrawingIndex.h"
 #include "export_gis/ExportNames.h"
 #include "export_gis/mif/MifParameters.h"
 
@@ -147,7 +148,7 @@ private:
         char type = 'C';
     };
     // A path of a polyline: its vertices.
-    using Path = std::vector<std::pair<double, double>>;
+    using Path = gPath;
 
     // Creates (truncates) the file at path ("" when refused); false with the
     // report and detail lines naming it shown on failure.

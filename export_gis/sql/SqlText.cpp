@@ -1,0 +1,126 @@
+// SqlText.cpp: identifiers, literals, numbers and bytes of the SQL scripts.
+#include "export_gis/sql/SqlText.h"
+
+#include "platform/TextCodec.h"
+
+#include <QLocale>
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+
+QString SqlIdentifier(const QString& name, int maxBytes)
+{
+    // Compatibility decomposition drops the accents ("é" = "e" + U+0301)
+    // and splits the ligatures Unicode decomposes; "œ" and "æ" it leaves.
+    const QString decomposed = name.normalized(QString::NormalizationForm_KD);
+    QString out;
+    for (const QChar c : decomposed) {
+        if (c.category() == QChar::Mark_NonSpacing)
+            continue;
+        const char16_t u = c.unicode();
+        if (u == u'œ' || u == u'Œ')
+            out += QStringLiteral("oe");
+        else if (u == u'æ' || u == u'Æ')
+            out += QStringLiteral("ae");
+        else if (u == u'ß')
+            out += QStringLiteral("ss");
+        else if (u < 128 && (std::isalnum(int(u)) || u == u'_'))
+            out += QChar(char16_t(std::tolower(int(u))));
+        else
+            out += u'_';
+    }
+    if (out.isEmpty())
+        out = QStringLiteral("_");
+    if (out.front().isDigit())
+        out.prepend(u'_');
+    return out.left(std::max(1, maxBytes));
+}
+
+QString QuoteIdentifier(const QString& identifier)
+{
+    QString text = identifier;
+    text.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + text + u'"';
+}
+
+QString SqlLiteral(const QString& text)
+{
+    QString quoted = text;
+    quoted.replace(u'\'', QStringLiteral("''"));
+    return u'\'' + quoted + u'\'';
+}
+
+QString SqlFixed(double value)
+{
+    QString text = QString::number(value, 'f', 3);
+    if (text == QLatin1String("-0.000"))
+        text = QStringLiteral("0.000");
+    return text;
+}
+
+bool SqlNumber(const QString& text, bool integer, QString& number)
+{
+    const std::string s = text.trimmed().toStdString();
+    if (s.empty())
+        return false;
+    const char* begin = s.data();
+    const char* end = s.data() + s.size();
+    // from_chars takes no leading "+", which EDIGEO values carry ("+3430.").
+    if (*begin == '+')
+        ++begin;
+    if (begin == end || *begin == '-' && begin != s.data())
+        return false;
+    double value = 0;
+    const auto [at, error] = std::from_chars(begin, end, value, std::chars_format::general);
+    if (error != std::errc() || at != end || !std::isfinite(value))
+        return false;
+    // from_chars reads "inf" and "nan" too: only digits, sign, point and
+    // exponent are numbers here.
+    for (const char* p = begin; p != end; ++p)
+        if (!(std::isdigit(static_cast<unsigned char>(*p)) || *p == '.' || *p == '-' || *p == 'e' || *p == 'E'
+              || *p == '+'))
+            return false;
+    if (integer) {
+        if (value != std::floor(value) || value < std::numeric_limits<int32_t>::min()
+            || value > std::numeric_limits<int32_t>::max())
+            return false;
+        number = QString::number(static_cast<qint64>(value));
+        return true;
+    }
+    if (value == 0)
+        value = 0; // no "-0"
+    number = QString::number(value, 'g', QLocale::FloatingPointShortest);
+    return true;
+}
+
+QString ReplaceCharacters(QString text, const QString& from, const QString& to)
+{
+    for (qsizetype i = 0; i < from.size() && i < to.size(); ++i)
+        if (from[i] != to[i])
+            text.replace(from[i], to[i]);
+    return text;
+}
+
+QByteArray SqlScriptBytes(const QStringList& lines)
+{
+    QString text;
+    for (const QString& line : lines) {
+        text += line;
+        text += QStringLiteral("\r\n");
+    }
+    QString clean;
+    clean.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == 0)
+            continue;
+        // C1 controls (a 0x80 byte read as ISO-8859-1) have no place in
+        // Windows-1252: the converter would write the undefined bytes.
+        clean += u >= 0x80 && u <= 0x9F ? QChar(u'?') : c;
+    }
+    return platform::ToAnsi(clean);
+}
