@@ -38,7 +38,6 @@ using exportwindow::NewButton;
 using exportwindow::WithExtension;
 using exportwindow::WithoutTrailingSeparator;
 
-TFSHP* ShapeInstance = nullptr;
 TFSHP* BatchShapeInstance = nullptr;
 
 namespace {
@@ -47,33 +46,8 @@ const QString kFinalCaption = QStringLiteral("EXPORT SHP");
 // The one refill-on-show flag of every shapefile window: 0 while a run is
 // under way.
 int RefillOnShow = 1;
-// ShapeInstance when made without owner.
-std::unique_ptr<TFSHP> OwnedShapeInstance;
 
 } // namespace
-
-TFSHP* ShowShapeWindow(cEDIGEO* reader, QWidget* owner)
-{
-    if (!reader)
-        return nullptr;
-    if (!ShapeInstance) {
-        ShapeInstance = new TFSHP(*reader, owner);
-        if (!owner)
-            OwnedShapeInstance.reset(ShapeInstance);
-    }
-    ShapeInstance->show();
-    ShapeInstance->raise();
-    return ShapeInstance;
-}
-
-void FreeShapeWindow()
-{
-    if (OwnedShapeInstance)
-        OwnedShapeInstance.reset();
-    else
-        delete ShapeInstance;
-    ShapeInstance = nullptr;
-}
 
 // ---- Construction
 
@@ -95,8 +69,6 @@ TFSHP::TFSHP(cEDIGEO& reader, QWidget* owner) : QDialog(owner), Reader(reader)
 TFSHP::~TFSHP()
 {
     CloseShape();
-    if (ShapeInstance == this)
-        ShapeInstance = nullptr;
     if (BatchShapeInstance == this)
         BatchShapeInstance = nullptr;
 }

@@ -5,8 +5,9 @@
 // drawing ("Translation"). "Transfert" checks the folder, confirms the
 // files and starts the run (cShapeExport).
 //
-// The main window keeps one instance (ShapeInstance, through
-// ShowShapeWindow), shown modeless; the batch run keeps its own
+// The main window keeps one instance (its ShapeInstance, made through the
+// window maker of app/startup/InstallWindowMakers), shown modeless; the
+// batch run keeps its own
 // (BatchShapeInstance), never shown: it calls LoadDefaults, LoadParamFile
 // with the model's set, sets OutputFolder, then TransSHPClick(nullptr),
 // which shows no box and no window.
@@ -159,12 +160,4 @@ private:
 
 // The window of the main window ("Shape file"): made on first use, kept
 // until the main window closes; and the batch run's own.
-extern TFSHP* ShapeInstance;
 extern TFSHP* BatchShapeInstance;
-
-// The main window's "Shape file": makes ShapeInstance for the reader on
-// first use (owned by owner, or by the caller's FreeShapeWindow without
-// owner) and shows it modeless. Answers the window; null without a reader.
-TFSHP* ShowShapeWindow(cEDIGEO* reader, QWidget* owner);
-// Frees ShapeInstance (the main window closing).
-void FreeShapeWindow();

@@ -42,18 +42,6 @@ using namespace exportwindow;
 
 TFWKT* FWKT = nullptr;
 
-int ShowSqlWindow(cEDIGEO* reader, QWidget* owner)
-{
-    if (!reader)
-        return 0;
-    auto window = std::make_unique<TFWKT>(*reader, owner);
-    FWKT = window.get();
-    const int result = window->exec();
-    window.reset();
-    FWKT = nullptr;
-    return result;
-}
-
 namespace {
 // Name grid columns.
 enum { kOCode = 1, kOLabel = 2, kOAttribute = 3, kOName = 4, kOClass = 5, kOColumns = 6 };

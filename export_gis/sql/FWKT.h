@@ -165,10 +165,7 @@ private:
     std::unique_ptr<cSqlExport> Export;
 };
 
-// The window of the current modal use; null when none is open.
+// The main window's window while it exists (kept modeless until the main
+// window closes); null when none.
 extern TFWKT* FWKT;
 
-// One use of the window as the main window's "GIS - SQL" makes it: created
-// for the reader, FWKT set while it is shown modally, then freed. Answers
-// the modal result; 0 and nothing shown without a reader.
-int ShowSqlWindow(cEDIGEO* reader, QWidget* owner);
