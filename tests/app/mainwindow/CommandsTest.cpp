@@ -77,6 +77,15 @@ protected:
         main->Reader->ExchangeArchives << QString();
         main->Reader->ExchangeStates += u'1';
     }
+    // The shared exchange geotools-EDAB01 read into the drawing (mode 1).
+    void ReadEdab01()
+    {
+        main->Reader->ExchangePaths << QStringLiteral(VELQUEN_TESTDATA_DIR "/edigeo/geotools-EDAB01/E000AB01.THF");
+        main->Reader->ExchangeArchives << QString();
+        main->Reader->ExchangeStates += u'0';
+        main->Reader->SetMode(1);
+        main->Reader->ReadLots(0);
+    }
     // A polyline of the model space on a layer (made when missing).
     LcHandle Polyline(const QString& layer, double x)
     {
@@ -111,11 +120,7 @@ TEST_F(Commands, MifMidIsMadeForOneModalUseThenFreed)
 
 TEST_F(Commands, MifMidShowsTheRealExportWindowWhoseModelsGoToTheModelsFolder)
 {
-    main->Reader->ExchangePaths << QStringLiteral(VELQUEN_TESTDATA_DIR "/edigeo/geotools-EDAB01/E000AB01.THF");
-    main->Reader->ExchangeArchives << QString();
-    main->Reader->ExchangeStates += u'0';
-    main->Reader->SetMode(1);
-    main->Reader->ReadLots(0);
+    ReadEdab01();
     const QString model = ModelsFolder + QStringLiteral("/Parcelles.MDL");
     platform::ScriptedFileDialogs dialogs;
     dialogs.Choose(model);
@@ -148,11 +153,7 @@ TEST_F(Commands, MifMidShowsTheRealExportWindowWhoseModelsGoToTheModelsFolder)
 
 TEST_F(Commands, TheProgramsMakersOpenTheRealShapeSqlAndDxfWindows)
 {
-    main->Reader->ExchangePaths << QStringLiteral(VELQUEN_TESTDATA_DIR "/edigeo/geotools-EDAB01/E000AB01.THF");
-    main->Reader->ExchangeArchives << QString();
-    main->Reader->ExchangeStates += u'0';
-    main->Reader->SetMode(1);
-    main->Reader->ReadLots(0);
+    ReadEdab01();
 
     main->tShape->trigger();
     auto* shape = qobject_cast<TFSHP*>(ShapeInstance.data());
