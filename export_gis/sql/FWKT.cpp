@@ -788,9 +788,7 @@ void TFWKT::bEnregistreClick()
         ShowInfo(QStringLiteral("Pour enregistrer un modèle vous devez sélectionner le répertoire de sortie"));
         return;
     }
-    // The models folder beside the settings folder.
-    const QString models = QFileInfo(SettingsFolder).absolutePath() + QStringLiteral("/Modeles");
-    const QString path = platform::AskSaveFile(QString(), models, QString(),
+    const QString path = platform::AskSaveFile(QString(), ModelsFolder, QString(),
                                                QStringLiteral("Traitement batch Modele|*.MDL"), QStringLiteral("MDL"));
     if (path.isEmpty())
         return;

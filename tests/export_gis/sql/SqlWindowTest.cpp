@@ -11,6 +11,8 @@
 #include "platform/ScriptedMessages.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -152,6 +154,25 @@ TEST_F(SqlWindow, SauveWritesSixKeysAndChargeReadsThemWithWkiDialogs)
     dialogs.Choose(SettingsFile("Absent.WKI"));
     window->bCharge->click();
     EXPECT_EQ(messages.Texts().back(), QStringLiteral("Impossible d'ouvrir le fichier ") + SettingsFile("Absent.WKI"));
+}
+
+TEST_F(SqlWindow, ModelsAreSavedInTheModelsFolderOnceAnOutputFolderIsSet)
+{
+    const QString before = ModelsFolder;
+    ModelsFolder = SettingsFile("Modeles");
+    QDir().mkpath(ModelsFolder);
+    window->bEnregistre->click();
+    EXPECT_EQ(messages.Texts(),
+              QStringList{QStringLiteral("Pour enregistrer un modèle vous devez sélectionner le répertoire de sortie")});
+    EXPECT_TRUE(dialogs.Requests().empty());
+
+    window->OutputFolder = output.path();
+    dialogs.Choose(ModelsFolder + QStringLiteral("/Sql.MDL"));
+    window->bEnregistre->click();
+    ASSERT_EQ(dialogs.Requests().size(), 1u);
+    EXPECT_EQ(dialogs.Requests()[0].initialFolder, ModelsFolder);
+    EXPECT_TRUE(QFileInfo::exists(ModelsFolder + QStringLiteral("/Sql.MDL")));
+    ModelsFolder = before;
 }
 
 // ---- The name grid
