@@ -248,7 +248,7 @@ protected:
     }
 
     // A class of the reader with its layer: kind 2 to 5, the attribute
-    // specification ("IDU\12\0|SUPF\10\2|"), its definition text; with a
+    // list ("IDU\12\0|SUPF\10\2|"), its definition text; with a
     // split value, a class of the label split by the attribute SPL (ATTL
     // "SPL=value").
     cDefinition* AddClass(const QString& label, int kind, const QString& spec, const QString& definitionText,
