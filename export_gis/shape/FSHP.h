@@ -11,6 +11,7 @@
 // (BatchShapeInstance), never shown: it calls LoadDefaults, LoadParamFile
 // with the model's set, sets OutputFolder, then TransSHPClick(nullptr),
 // which shows no box and no window.
+#include "export_gis/ExportWindowTools.h"
 #include "export_gis/shape/ShapeExport.h"
 #include "export_gis/shape/ShapeNameTable.h"
 #include "export_gis/shape/ShapeParameters.h"
@@ -31,7 +32,7 @@ class QToolButton;
 class QWidget;
 class cEDIGEO;
 
-class TFSHP : public QDialog {
+class TFSHP : public QDialog, public exportwindow::stTranslationTab {
     Q_OBJECT
 public:
     // reader: the reader whose classes are exported (it must outlive the
@@ -75,7 +76,6 @@ public:
     QTabWidget* pc1 = nullptr;
     QWidget* tSHP = nullptr;
     QWidget* tOptions = nullptr;
-    QWidget* TabSheet1 = nullptr;
     QLineEdit* Edit1 = nullptr;
     QLabel* lFormat = nullptr;      // hidden
     QComboBox* CbFormat = nullptr;  // hidden, empty
@@ -107,14 +107,6 @@ public:
     QPushButton* Button4 = nullptr; // "&Sauve table"
     QPushButton* Button2 = nullptr; // "OK"
     QPushButton* BitBtn2 = nullptr; // cancel
-    QLabel* lXMin = nullptr;
-    QLabel* lYMin = nullptr;
-    QLabel* lXMax = nullptr;
-    QLabel* lYMax = nullptr;
-    QLineEdit* edTransX = nullptr;
-    QLineEdit* edTransY = nullptr;
-    QPushButton* Button5 = nullptr; // "Ok"
-    QPushButton* Button6 = nullptr; // "Annuler"
 
     // ---- Handlers
     void FormShow();
