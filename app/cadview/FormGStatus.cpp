@@ -185,7 +185,11 @@ void TFormG::PanDessinResize()
 {
     if (!V)
         return;
-    lcWndResize(V->GetWindow(), 0, 0, PanDessin->width(), PanDessin->height());
+    // The engine window fills the panel that holds it. In the program that is
+    // the main window's Panel1, which lays it out itself: sizing it after this
+    // hidden panel would leave the main window's drawing area part empty.
+    if (PanDessin->findChild<QWidget*>(QStringLiteral("velcadWindow"), Qt::FindDirectChildrenOnly))
+        lcWndResize(V->GetWindow(), 0, 0, PanDessin->width(), PanDessin->height());
     lcCmdwinResize(kCommandLineWindow, 0, 20, PanCmd->width(), PanCmd->height() - 20);
     if (QWidget* panel = V->PropertyPanel)
         PropWnd.Resize(0, 20, panel->width(), panel->height() - 50);

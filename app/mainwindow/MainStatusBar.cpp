@@ -5,14 +5,15 @@
 #include <QLabel>
 #include <QMouseEvent>
 
+#include <algorithm>
+
 cMainStatusBar::cMainStatusBar(QWidget* parent) : QStatusBar(parent)
 {
     setSizeGripEnabled(false);
-    const int widths[kPanelCount] = {200, 100, 100};
     for (int i = 0; i < kPanelCount; ++i) {
         auto* label = new QLabel(this);
         label->setObjectName(QStringLiteral("stBarPanel%1").arg(i));
-        label->setFixedWidth(widths[i]);
+        label->setFixedWidth(widths_[size_t(i)]);
         label->setFrameShape(QFrame::StyledPanel);
         label->installEventFilter(this);
         addWidget(label);
@@ -20,12 +21,20 @@ cMainStatusBar::cMainStatusBar(QWidget* parent) : QStatusBar(parent)
     }
     panels_[1]->setAlignment(Qt::AlignCenter);
     panels_[1]->setText(QStringLiteral("STSTEME COORD"));
+    FitPanel(1);
+}
+
+void cMainStatusBar::FitPanel(int panel)
+{
+    QLabel* label = panels_[size_t(panel)];
+    label->setFixedWidth(std::max(widths_[size_t(panel)], label->sizeHint().width()));
 }
 
 void cMainStatusBar::SetPanelText(int panel, const QString& text)
 {
     if (QLabel* label = Panel(panel)) {
         label->setText(text);
+        FitPanel(panel);
         label->repaint();
     }
 }

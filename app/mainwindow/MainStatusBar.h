@@ -1,6 +1,6 @@
 #pragma once
 // MainStatusBar.h: the main window's status bar stBar: three fixed-width
-// panels that take clicks. The drawing document writes into it as its
+// panels that take clicks; a panel widens to show its whole text. The drawing document writes into it as its
 // status bar (cStatusBar).
 #include "drawing/document/WorkspaceServices.h"
 
@@ -30,5 +30,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The panel's own width, or its text's when that is wider.
+    void FitPanel(int panel);
+
     std::array<QLabel*, kPanelCount> panels_{};
+    std::array<int, kPanelCount> widths_{200, 100, 100};
 };

@@ -13,6 +13,7 @@
 
 #include <QButtonGroup>
 #include <QCursor>
+#include <QImage>
 #include <QLayout>
 #include <QSignalSpy>
 #include <QTest>
@@ -440,9 +441,12 @@ TEST_F(CadView, Panel4HidesAndShowsThePropertyPanelAndLaysOutTheEngineWindows)
     EXPECT_TRUE(G->PanProp->isHidden());
     EXPECT_TRUE(G->Split->isHidden());
     EXPECT_TRUE(G->stBar->PanelDark(4));
+    // The engine window stays the size of the main window's Panel1 that holds
+    // it, whatever the size of the CAD view's own (hidden) drawing panel.
     QWidget* frame = EngineFrame();
     ASSERT_NE(frame, nullptr);
-    EXPECT_EQ(frame->geometry(), QRect(0, 0, G->PanDessin->width(), G->PanDessin->height()));
+    EXPECT_EQ(frame->geometry(), QRect(0, 0, main->Panel1->width(), main->Panel1->height()));
+    EXPECT_NE(frame->size(), G->PanDessin->size());
     QWidget* properties = main->PanProp->findChild<QWidget*>(QStringLiteral("velcadPropertyWindow"));
     ASSERT_NE(properties, nullptr);
     EXPECT_EQ(properties->geometry(), QRect(0, 20, G->PanProp->width(), G->PanProp->height() - 50));
@@ -450,6 +454,22 @@ TEST_F(CadView, Panel4HidesAndShowsThePropertyPanelAndLaysOutTheEngineWindows)
     EXPECT_FALSE(G->PanProp->isHidden());
     EXPECT_FALSE(G->Split->isHidden());
     EXPECT_FALSE(G->stBar->PanelDark(4));
+}
+
+TEST_F(CadView, EngineWindowFillsPanel1AfterAResizeAndAGrab)
+{
+    // Rendering the main window delivers the hidden drawing panel's pending
+    // resize too: the engine window must still fill Panel1.
+    ShowMain();
+    G->PanDessin->resize(300, 200);
+    main->resize(1200, 800);
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    const QImage picture = main->grab().toImage();
+    EXPECT_FALSE(picture.isNull());
+    QWidget* frame = EngineFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->geometry(), QRect(QPoint(0, 0), main->Panel1->size()));
 }
 
 TEST_F(CadView, Panel4RightTwiceMovesThePropertyPanelLeftAndBack)

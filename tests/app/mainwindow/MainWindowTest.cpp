@@ -18,6 +18,8 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
 
 using namespace apptest;
@@ -147,7 +149,10 @@ TEST_F(MainWindow, StatusBarHasThreePanelsAndIgnoresOthers)
 {
     cMainStatusBar* bar = main->stBar;
     EXPECT_EQ(bar->Panel(0)->width(), 200);
-    EXPECT_EQ(bar->Panel(1)->width(), 100);
+    // The coordinate-system panel is 100 pixels wide unless its text needs more.
+    EXPECT_EQ(bar->Panel(1)->width(), std::max(100, bar->Panel(1)->sizeHint().width()));
+    EXPECT_GE(bar->Panel(1)->contentsRect().width(),
+              bar->Panel(1)->fontMetrics().horizontalAdvance(bar->PanelText(1)));
     EXPECT_EQ(bar->Panel(2)->width(), 100);
     EXPECT_EQ(bar->PanelText(1), QStringLiteral("STSTEME COORD"));
     EXPECT_TRUE(bar->Panel(1)->alignment() & Qt::AlignHCenter);
@@ -155,6 +160,10 @@ TEST_F(MainWindow, StatusBarHasThreePanelsAndIgnoresOthers)
     ccVec::SetStatusText(3, QStringLiteral("ignoré"));
     ccVec::SetStatusText(-1, QStringLiteral("ignoré"));
     EXPECT_EQ(bar->PanelText(2), QStringLiteral("Lecture"));
+    EXPECT_EQ(bar->Panel(2)->width(), 100);
+    const QString longName = QStringLiteral("RGF93 / Lambert-93 (Conique Conforme 9 zones)");
+    ccVec::SetStatusText(2, longName);
+    EXPECT_GE(bar->Panel(2)->contentsRect().width(), bar->Panel(2)->fontMetrics().horizontalAdvance(longName));
     EXPECT_EQ(bar->Panel(3), nullptr);
     int clicked = -1;
     QObject::connect(bar, &cMainStatusBar::panelClick, [&clicked](int panel) { clicked = panel; });
