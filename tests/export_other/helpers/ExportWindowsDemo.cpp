@@ -1,19 +1,23 @@
-// MifWindowDemo.cpp: pictures of the MIF/MID export window for review, made
-// offscreen: the EDAB01 exchange read into a drawing, the window filled as
+// ExportWindowsDemo.cpp: pictures of the export windows for review, made
+// offscreen: the EDAB01 exchange read into a drawing, each window filled as
 // the main window shows it (the shipped FormatMIF.dat, the default name
-// table from the nomenclature), on each of its three tabs.
+// tables from the nomenclature), on each of its tabs.
 //
-//   velquen_mif_window_demo <output folder>
+//   velquen_export_windows_demo <output folder>
 //
 // The program folder and the exchange are those of the tests.
 //
-// It writes mifmid-export.png, mifmid-options.png and mifmid-translation.png.
+// It writes mifmid-<tab>.png, shape-<tab>.png and sql-<tab>.png (one per tab,
+// numbered from 1) and dxf.png.
 #include "drawing/binding/EngineBinding.h"
 #include "drawing/common/Utilities.h"
 #include "drawing/document/Document.h"
 #include "drawing/document/WorkspaceServices.h"
 #include "edigeo/Reader.h"
 #include "export_gis/mif/FMIFMID.h"
+#include "export_gis/shape/FSHP.h"
+#include "export_gis/sql/FWKT.h"
+#include "export_other/dxf/FormDXF.h"
 #include "platform/ProgramDir.h"
 #include "platform/ScriptedMessages.h"
 
@@ -34,6 +38,20 @@ bool Save(QWidget* widget, const QString& folder, const QString& name)
     QApplication::processEvents();
     const bool saved = widget->grab().save(folder + u'/' + name);
     std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(folder + u'/' + name));
+    return saved;
+}
+
+// Every tab of the window's tab set, one picture each: <prefix>-1.png, ...
+bool SaveTabs(QWidget* window, QTabWidget* tabs, const QString& folder, const QString& prefix)
+{
+    window->resize(820, 660);
+    window->show();
+    bool saved = true;
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        tabs->setCurrentIndex(tab);
+        saved = Save(window, folder, QStringLiteral("%1-%2.png").arg(prefix).arg(tab + 1)) && saved;
+    }
+    window->hide();
     return saved;
 }
 
@@ -79,16 +97,32 @@ int main(int argc, char** argv)
         reader.ReadLots(0);
         LastSelectionFolder = QFileInfo(thf).absolutePath() + u'/';
 
-        TFMIFMID window(reader);
-        window.resize(820, 660);
-        window.show();
-        const char* names[] = {"mifmid-export.png", "mifmid-options.png", "mifmid-translation.png"};
-        for (int tab = 0; tab < 3; ++tab) {
-            window.pc1->setCurrentIndex(tab);
-            if (!Save(&window, out, QString::fromLatin1(names[tab])))
+        {
+            TFMIFMID window(reader);
+            if (!SaveTabs(&window, window.pc1, out, QStringLiteral("mifmid")))
                 status = 1;
         }
-        window.hide();
+        {
+            TFSHP window(reader);
+            if (!SaveTabs(&window, window.pc1, out, QStringLiteral("shape")))
+                status = 1;
+        }
+        {
+            TFWKT window(reader);
+            if (!SaveTabs(&window, window.pc1, out, QStringLiteral("sql")))
+                status = 1;
+        }
+        {
+            std::unique_ptr<TFormDXF> window(MakeDxfWindow(&reader, nullptr, false));
+            if (!window)
+                status = 1;
+            else {
+                window->show();
+                if (!Save(window.get(), out, QStringLiteral("dxf.png")))
+                    status = 1;
+                window->hide();
+            }
+        }
         document.reset();
         V = nullptr;
     }
