@@ -22,18 +22,8 @@ endfunction()
 
 # The picture of the main window after the end-to-end reading, for review
 # (not a test): velquen_main_window_grab <picture.png>.
-add_executable(velquen_main_window_grab ${CMAKE_CURRENT_LIST_DIR}/tools/MainWindowGrab.cpp)
-target_link_libraries(velquen_main_window_grab PRIVATE velquen_app)
-set_target_properties(velquen_main_window_grab PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VELQUEN_TEST_BIN_DIR})
-velquen_test_definitions(velquen_main_window_grab)
-add_dependencies(velquen_main_window_grab velquen_data)
-velquen_needs_program_libraries(velquen_main_window_grab)
+velquen_test_tool(velquen_main_window_grab SOURCES ${CMAKE_CURRENT_LIST_DIR}/tools/MainWindowGrab.cpp LIBS velquen_app)
 
 # The pictures of the main window's panels for review (not a test):
 # velquen_panels_demo <output folder>.
-add_executable(velquen_panels_demo ${CMAKE_CURRENT_LIST_DIR}/tools/PanelsDemo.cpp)
-target_link_libraries(velquen_panels_demo PRIVATE velquen_app)
-set_target_properties(velquen_panels_demo PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VELQUEN_TEST_BIN_DIR})
-velquen_test_definitions(velquen_panels_demo)
-add_dependencies(velquen_panels_demo velquen_data)
-velquen_needs_program_libraries(velquen_panels_demo)
+velquen_test_tool(velquen_panels_demo SOURCES ${CMAKE_CURRENT_LIST_DIR}/tools/PanelsDemo.cpp LIBS velquen_app)

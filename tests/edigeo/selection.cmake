@@ -5,8 +5,6 @@
 find_package(Qt6 REQUIRED COMPONENTS Test)
 list(APPEND VQ_TEST_LIBS Qt6::Test)
 if(TARGET velquen_edigeo)
-  add_executable(velquen_selection_demo ${CMAKE_CURRENT_LIST_DIR}/selection/helpers/SelectionDemo.cpp)
-  target_link_libraries(velquen_selection_demo PRIVATE velquen_edigeo Qt6::Widgets)
-  set_target_properties(velquen_selection_demo PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VELQUEN_TEST_BIN_DIR})
-  add_dependencies(velquen_selection_demo velquen_data)
+  velquen_test_tool(velquen_selection_demo SOURCES ${CMAKE_CURRENT_LIST_DIR}/selection/helpers/SelectionDemo.cpp
+    LIBS velquen_edigeo Qt6::Widgets)
 endif()

@@ -1,18 +1,7 @@
 # export_tools.cmake: a small program of the export windows (not a test): the
 # maker of their pictures for review.
-function(velquen_export_tools)
-  if(NOT TARGET velquen_export_gis OR NOT TARGET velquen_export_other)
-    return()
-  endif()
-  add_executable(velquen_export_windows_demo ${CMAKE_CURRENT_SOURCE_DIR}/helpers/ExportWindowsDemo.cpp)
-  target_link_libraries(velquen_export_windows_demo PRIVATE velquen_export_other velquen_export_gis Qt6::Widgets)
-  set_target_properties(velquen_export_windows_demo PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VELQUEN_TEST_BIN_DIR})
-  velquen_test_definitions(velquen_export_windows_demo)
-  add_dependencies(velquen_export_windows_demo velquen_data)
-  foreach(target velquen_engine velquen_conv velquen_archive)
-    if(TARGET ${target})
-      add_dependencies(velquen_export_windows_demo ${target})
-    endif()
-  endforeach()
-endfunction()
-velquen_export_tools()
+if(TARGET velquen_export_gis AND TARGET velquen_export_other)
+  velquen_test_tool(velquen_export_windows_demo
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/helpers/ExportWindowsDemo.cpp
+    LIBS velquen_export_other velquen_export_gis Qt6::Widgets)
+endif()

@@ -20,6 +20,8 @@
 #include "platform/ProgramDir.h"
 #include "platform/ScriptedMessages.h"
 
+#include "tests/PictureTool.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QPainter>
@@ -35,13 +37,6 @@ void Settle()
         QApplication::processEvents();
 }
 
-bool Save(const QPixmap& picture, const QString& folder, const QString& name)
-{
-    const bool saved = picture.save(folder + u'/' + name);
-    std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(folder + u'/' + name));
-    return saved;
-}
-
 // The main window with the menu painted where it stands on the screen.
 QPixmap Over(QWidget* main, QWidget* menu)
 {
@@ -53,17 +48,9 @@ QPixmap Over(QWidget* main, QWidget* menu)
 
 } // namespace
 
-int main(int argc, char** argv)
+// Every picture into the folder out; false when one was not written.
+bool Pictures(const QString& out)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
-        return 2;
-    }
-    const QString out = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(out);
     platform::SetProgramDirOverride(QStringLiteral(VELQUEN_TEST_PROGRAM_DIR));
     QTemporaryDir documents;
     platform::SetDocumentsFolderOverride(documents.path());
@@ -87,19 +74,24 @@ int main(int argc, char** argv)
         G->sInter->trigger();
         G->ShowMenu(main.mapToGlobal(QPoint(500, 250)).x(), main.mapToGlobal(QPoint(500, 250)).y());
         Settle();
-        status |= Save(Over(&main, G->asSnap), out, QStringLiteral("cadview-snap-menu.png")) ? 0 : 1;
+        status |= picturetool::SavePicture(Over(&main, G->asSnap), out, QStringLiteral("cadview-snap-menu.png")) ? 0 : 1;
         G->asSnap->close();
 
         G->PopupSysCoord(main.mapToGlobal(QPoint(20, main.height() - 330)));
         Settle();
-        status |= Save(Over(&main, G->asSysCoord), out, QStringLiteral("cadview-syscoord-menu.png")) ? 0 : 1;
+        status |= picturetool::SavePicture(Over(&main, G->asSysCoord), out, QStringLiteral("cadview-syscoord-menu.png")) ? 0 : 1;
         G->asSysCoord->close();
 
         G->show();
         Settle();
-        status |= Save(G->grab(), out, QStringLiteral("cadview-form.png")) ? 0 : 1;
+        status |= picturetool::SavePicture(G->grab(), out, QStringLiteral("cadview-form.png")) ? 0 : 1;
         G->hide();
     }
     BatchEntryRunning = 0;
-    return status;
+    return status == 0;
+}
+
+int main(int argc, char** argv)
+{
+    return picturetool::Run(argc, argv, Pictures);
 }

@@ -8,6 +8,8 @@
 //
 // The program folder and the exchange are those of the tests. It writes
 // panel-info.png, panel-coordinates.png and panel-islands.png.
+#include "tests/app/SelectionScript.h"
+
 #include "app/islands/FRecon.h"
 #include "app/mainwindow/MainForm.h"
 #include "app/mainwindow/NavBar.h"
@@ -22,6 +24,8 @@
 #include "platform/ProgramDir.h"
 #include "platform/ScriptedMessages.h"
 
+#include "tests/PictureTool.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QListWidget>
@@ -35,25 +39,14 @@ namespace {
 
 bool Save(QWidget* widget, const QString& folder, const QString& name)
 {
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
-    const bool saved = widget->grab().save(folder + u'/' + name);
-    std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(folder + u'/' + name));
-    return saved;
+    return picturetool::SaveWidget(widget, folder, name, 5);
 }
 
 } // namespace
 
-int main(int argc, char** argv)
+// Every picture into the folder out; false when one was not written.
+bool Pictures(const QString& out)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
-        return 2;
-    }
-    const QString out = QString::fromLocal8Bit(argv[1]);
     QTemporaryDir documents;
     platform::SetProgramDirOverride(QStringLiteral(VELQUEN_TEST_PROGRAM_DIR));
     platform::SetDocumentsFolderOverride(documents.path());
@@ -74,7 +67,7 @@ int main(int argc, char** argv)
         main->show();
         for (int i = 0; i < 5; ++i)
             QApplication::processEvents();
-        V->ZoomExtents();
+        apptest::ZoomOnParcels(*main, apptest::ExchangeParcels(*main->Reader, 0));
 
         // A parcel drawn as several rings, or the first one.
         LcHandle chosen = 0;
@@ -104,7 +97,7 @@ int main(int argc, char** argv)
             }
         main->Button17Click();
         main->navBar->SetActivePanel(2);
-        V->ZoomExtents();
+        apptest::ZoomOnParcels(*main, apptest::ExchangeParcels(*main->Reader, 0));
         ok &= Save(main.get(), out, QStringLiteral("panel-coordinates.png"));
 
         main->navBar->SetActivePanel(3);
@@ -117,5 +110,10 @@ int main(int argc, char** argv)
         ok &= Save(main.get(), out, QStringLiteral("panel-islands.png"));
     }
     BatchEntryRunning = 0;
-    return ok ? 0 : 1;
+    return ok;
+}
+
+int main(int argc, char** argv)
+{
+    return picturetool::Run(argc, argv, Pictures);
 }

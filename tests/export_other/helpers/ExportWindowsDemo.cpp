@@ -21,6 +21,8 @@
 #include "platform/ProgramDir.h"
 #include "platform/ScriptedMessages.h"
 
+#include "tests/PictureTool.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -33,14 +35,6 @@
 
 namespace {
 
-bool Save(QWidget* widget, const QString& folder, const QString& name)
-{
-    QApplication::processEvents();
-    const bool saved = widget->grab().save(folder + u'/' + name);
-    std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(folder + u'/' + name));
-    return saved;
-}
-
 // Every tab of the window's tab set, one picture each: <prefix>-1.png, ...
 bool SaveTabs(QWidget* window, QTabWidget* tabs, const QString& folder, const QString& prefix)
 {
@@ -49,7 +43,7 @@ bool SaveTabs(QWidget* window, QTabWidget* tabs, const QString& folder, const QS
     bool saved = true;
     for (int tab = 0; tab < tabs->count(); ++tab) {
         tabs->setCurrentIndex(tab);
-        saved = Save(window, folder, QStringLiteral("%1-%2.png").arg(prefix).arg(tab + 1)) && saved;
+        saved = picturetool::SaveWidget(window, folder, QStringLiteral("%1-%2.png").arg(prefix).arg(tab + 1)) && saved;
     }
     window->hide();
     return saved;
@@ -57,23 +51,15 @@ bool SaveTabs(QWidget* window, QTabWidget* tabs, const QString& folder, const QS
 
 } // namespace
 
-int main(int argc, char** argv)
+// Every picture into the folder out; false when one was not written.
+bool Pictures(const QString& out)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
-        return 2;
-    }
     const QString program = QStringLiteral(VELQUEN_TEST_PROGRAM_DIR);
     const QString thf = QStringLiteral(VELQUEN_TESTDATA_DIR "/edigeo/geotools-EDAB01/E000AB01.THF");
-    const QString out = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(out);
     platform::SetProgramDirOverride(program);
     if (LoadCadEngine() != 1) {
         std::fprintf(stderr, "no engine in %s\n", qPrintable(program));
-        return 1;
+        return false;
     }
     lcInitialize();
     QTemporaryDir settings;
@@ -118,7 +104,7 @@ int main(int argc, char** argv)
                 status = 1;
             else {
                 window->show();
-                if (!Save(window.get(), out, QStringLiteral("dxf.png")))
+                if (!picturetool::SaveWidget(window.get(), out, QStringLiteral("dxf.png")))
                     status = 1;
                 window->hide();
             }
@@ -128,5 +114,10 @@ int main(int argc, char** argv)
     }
     lcUninitialize(0);
     UnloadCadEngine();
-    return status;
+    return status == 0;
+}
+
+int main(int argc, char** argv)
+{
+    return picturetool::Run(argc, argv, Pictures);
 }

@@ -20,6 +20,8 @@
 #include "platform/ProgramDir.h"
 #include "platform/ScriptedMessages.h"
 
+#include "tests/PictureTool.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -33,14 +35,6 @@
 #include <cstdio>
 
 namespace {
-
-bool Save(QWidget* widget, const QString& folder, const QString& name)
-{
-    QApplication::processEvents();
-    const bool saved = widget->grab().save(folder + u'/' + name);
-    std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(folder + u'/' + name));
-    return saved;
-}
 
 // The first row of the grid that holds a class of that label.
 int RowOfLabel(TAspect& window, const QString& label)
@@ -118,36 +112,36 @@ int main(int argc, char** argv)
             reader.SetMode(1);
             reader.ReadLots(0);
             ZoomOnLayer(document, QStringLiteral("PARCELLE"));
-            if (!Save(&main, out, QStringLiteral("dessin.png")))
+            if (!picturetool::SaveWidget(&main, out, QStringLiteral("dessin.png")))
                 status = 1;
 
             window.show();
             const char* tabs[] = {"surfaces", "lignes", "textes", "ponctuels", "autre"};
             for (int tab = 4; tab >= 0; --tab) {
                 window.tsDef->setCurrentIndex(tab);
-                if (!Save(&window, out, QStringLiteral("aspect-%1.png").arg(QString::fromLatin1(tabs[tab]))))
+                if (!picturetool::SaveWidget(&window, out, QStringLiteral("aspect-%1.png").arg(QString::fromLatin1(tabs[tab]))))
                     status = 1;
             }
             const int buildings = RowOfLabel(window, QStringLiteral("E_2_1_0"));
             Click(window, buildings, TAspect::ColColor);
-            Save(&window, out, QStringLiteral("aspect-couleur.png"));
+            picturetool::SaveWidget(&window, out, QStringLiteral("aspect-couleur.png"));
             Click(window, buildings, TAspect::ColBorder);
-            Save(&window, out, QStringLiteral("aspect-bordure.png"));
+            picturetool::SaveWidget(&window, out, QStringLiteral("aspect-bordure.png"));
             window.TableRightClickCell(RowOfLabel(window, QStringLiteral("H_11_4_0")), TAspect::ColLayer);
-            Save(&window, out, QStringLiteral("aspect-layers.png"));
+            picturetool::SaveWidget(&window, out, QStringLiteral("aspect-layers.png"));
             window.HidePickPanels();
             window.tsDef->setCurrentIndex(3);
             window.TableRightClickCell(RowOfLabel(window, QStringLiteral("I_2_4_0")), TAspect::ColBlock);
-            Save(&window, out, QStringLiteral("aspect-blocs.png"));
+            picturetool::SaveWidget(&window, out, QStringLiteral("aspect-blocs.png"));
             window.HidePickPanels();
             window.pnFichiers->ShowAt(QPoint(200, 120));
-            Save(&window, out, QStringLiteral("aspect-fichiers.png"));
+            picturetool::SaveWidget(&window, out, QStringLiteral("aspect-fichiers.png"));
             window.pnFichiers->hide();
             window.tsDef->setCurrentIndex(0);
             window.ckVoir->click();
             window.twProto->move(window.Table->width() - window.twProto->width() - 10, 30);
             lcWndExeCommand(window.PrototypeDocument()->GetWindow(), 403, 0);
-            Save(&window, out, QStringLiteral("aspect-prototype.png"));
+            picturetool::SaveWidget(&window, out, QStringLiteral("aspect-prototype.png"));
             window.hide();
         }
         EdigeoReader = nullptr;

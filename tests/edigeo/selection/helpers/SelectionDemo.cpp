@@ -14,6 +14,8 @@
 #include "edigeo/selection/SelectionDialog.h"
 #include "platform/ProgramDir.h"
 
+#include "tests/PictureTool.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -27,12 +29,9 @@
 
 namespace {
 
-bool Save(QWidget& window, const QString& path)
+bool Save(QWidget& window, const QDir& folder, const QString& name)
 {
-    QApplication::processEvents();
-    const bool saved = window.grab().save(path);
-    std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
-    return saved;
+    return picturetool::SaveWidget(&window, folder.path(), name);
 }
 
 } // namespace
@@ -72,7 +71,7 @@ int main(int argc, char** argv)
         for (const stExchangeItem& item : dialog.Entries)
             if (item.archive.isEmpty() && firstHeader.isEmpty())
                 firstHeader = item.path;
-        saved = Save(dialog, pictures.filePath(QStringLiteral("TFOuvre.png"))) && saved;
+        saved = Save(dialog, pictures, QStringLiteral("TFOuvre.png")) && saved;
         dialog.hide();
     }
 
@@ -92,7 +91,7 @@ int main(int argc, char** argv)
             if (group->text(TFFiltre::kLabelColumn).startsWith(u'H'))
                 group->setExpanded(true);
         }
-        saved = Save(window, pictures.filePath(QStringLiteral("TFFiltre.png"))) && saved;
+        saved = Save(window, pictures, QStringLiteral("TFFiltre.png")) && saved;
         window.hide();
     }
     return saved ? 0 : 1;
