@@ -28,13 +28,13 @@ QByteArray ReadAll(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-struct Run {
+struct ToolRun {
     int code = -1;
     QString out;
     QString err;
 };
 
-Run Execute(const QString& program, const QStringList& arguments, const QStringList& environment = {})
+ToolRun Execute(const QString& program, const QStringList& arguments, const QStringList& environment = {})
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -42,7 +42,7 @@ Run Execute(const QString& program, const QStringList& arguments, const QStringL
         env.insert(pair.section(u'=', 0, 0), pair.section(u'=', 1));
     process.setProcessEnvironment(env);
     process.start(program, arguments);
-    Run run;
+    ToolRun run;
     if (!process.waitForFinished(300000))
         return run;
     run.code = process.exitCode();
@@ -77,7 +77,7 @@ print(json.dumps(out))
 
 QJsonObject ReadWithOgr(const QString& file, const QString& driver)
 {
-    const Run run = Execute(QStringLiteral("/usr/bin/python3"),
+    const ToolRun run = Execute(QStringLiteral("/usr/bin/python3"),
                             {QStringLiteral("-c"), QString::fromUtf8(kOgrScript), file, driver});
     if (run.code != 0)
         return QJsonObject{{QStringLiteral("error"), run.err}};
@@ -102,12 +102,12 @@ std::vector<std::pair<QString, QJsonObject>> ReadWithBothDrivers(const QString& 
 
 void ExpectWellFormedAndQuiet(const QString& file)
 {
-    const Run lint = Execute(QStringLiteral("xmllint"), {QStringLiteral("--noout"), file});
+    const ToolRun lint = Execute(QStringLiteral("xmllint"), {QStringLiteral("--noout"), file});
     EXPECT_EQ(lint.code, 0) << lint.err.toStdString();
     EXPECT_TRUE(lint.err.isEmpty()) << lint.err.toStdString();
     for (const QStringList& config : {QStringList{}, QStringList{QStringLiteral("--config"), QStringLiteral("GDAL_SKIP"),
                                                                  QStringLiteral("LIBKML")}}) {
-        const Run info = Execute(QStringLiteral("ogrinfo"),
+        const ToolRun info = Execute(QStringLiteral("ogrinfo"),
                                  config + QStringList{QStringLiteral("-ro"), QStringLiteral("-al"), QStringLiteral("-q"), file});
         EXPECT_EQ(info.code, 0) << config.join(u' ').toStdString() << info.err.toStdString();
         EXPECT_TRUE(info.err.isEmpty()) << config.join(u' ').toStdString() << ": " << info.err.left(2000).toStdString();
@@ -457,4 +457,33 @@ TEST_F(KmlExchange, EveryObjectOf13029IsOnePlacemarkWithItsHoles)
         EXPECT_EQ(parcels, 389) << QStringList(layers.keys()).join(u' ').toStdString();
         EXPECT_EQ(holes, 6);
     }
+}
+
+TEST_F(KmlPlacemarks, AKmzHoldsTheDocumentAsDocKmlThatLibkmlOpens)
+{
+    Lambert93();
+    const LcHandle layer = Layer(QStringLiteral("BATIMENT"));
+    const double x0 = 866000, y0 = 6277000;
+    const LcHandle ring = Ring(layer, {{x0, y0}, {x0 + 10, y0}, {x0 + 10, y0 + 10}});
+    cGKML kml;
+    kml.Begin(QStringLiteral("t"), QString());
+    kml.BeginFolder(QStringLiteral("BATIMENT"), QString());
+    ASSERT_EQ(kml.AddPolyline(ring, QString(), QString(), 1), 1);
+    kml.EndFolder();
+    kml.End();
+    const QString path = Save(kml, QStringLiteral("X.KML"));
+    const QString kmz = dir.filePath(QStringLiteral("X.KMZ"));
+    ASSERT_TRUE(ZipOneFile(path, kmz, QStringLiteral("doc.kml")));
+    EXPECT_TRUE(QFile::exists(path)) << "the KML stays beside";
+    const ToolRun test = Execute(QStringLiteral("unzip"), {QStringLiteral("-t"), kmz});
+    EXPECT_EQ(test.code, 0) << test.out.toStdString();
+    const ToolRun info = Execute(QStringLiteral("zipinfo"), {QStringLiteral("-v"), kmz});
+    EXPECT_TRUE(info.out.contains(QStringLiteral("doc.kml"))) << info.out.toStdString();
+    EXPECT_TRUE(info.out.contains(QStringLiteral("deflated"))) << info.out.toStdString();
+    const ToolRun list = Execute(QStringLiteral("zipinfo"), {QStringLiteral("-1"), kmz});
+    EXPECT_EQ(list.out.trimmed(), QStringLiteral("doc.kml"));
+    const ToolRun open = Execute(QStringLiteral("ogrinfo"), {QStringLiteral("-ro"), QStringLiteral("-so"), kmz});
+    EXPECT_EQ(open.code, 0) << open.err.toStdString();
+    EXPECT_TRUE(open.out.contains(QStringLiteral("LIBKML"))) << open.out.toStdString();
+    EXPECT_TRUE(open.out.contains(QStringLiteral("BATIMENT"))) << open.out.toStdString();
 }
