@@ -4,7 +4,7 @@
 // written from small drawings and from a shared exchange.
 #include "export_other/kml/GKML.h"
 
-#include "tests/edigeo/DrawingFixture.h"
+#include "tests/export_other/kml/KmlFixture.h"
 
 #include "drawing/common/Utilities.h"
 #include "drawing/wrappers/TableObjects.h"
@@ -20,101 +20,7 @@
 #include <map>
 #include <set>
 
-namespace {
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-struct ToolRun {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-ToolRun Execute(const QString& program, const QStringList& arguments, const QStringList& environment = {})
-{
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const QString& pair : environment)
-        env.insert(pair.section(u'=', 0, 0), pair.section(u'=', 1));
-    process.setProcessEnvironment(env);
-    process.start(program, arguments);
-    ToolRun run;
-    if (!process.waitForFinished(300000))
-        return run;
-    run.code = process.exitCode();
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
-
-// What GDAL reads: layer -> feature count, and every feature as
-// "layer|name|description|geometry WKT", through one driver.
-const char* kOgrScript = R"PY(
-import sys, json
-from osgeo import gdal, ogr
-gdal.UseExceptions()
-if sys.argv[2] == 'KML':
-    gdal.SetConfigOption('GDAL_SKIP', 'LIBKML')
-ds = ogr.Open(sys.argv[1])
-drv = ds.GetDriver().GetName()
-out = {'driver': drv, 'layers': {}, 'features': []}
-for i in range(ds.GetLayerCount()):
-    layer = ds.GetLayer(i)
-    out['layers'][layer.GetName()] = layer.GetFeatureCount()
-    for f in layer:
-        g = f.GetGeometryRef()
-        out['features'].append({'layer': layer.GetName(), 'name': f.GetField('Name') or '',
-            'description': f.GetField('Description') or '',
-            'wkt': g.ExportToWkt() if g else '',
-            'type': g.GetGeometryName() if g else '',
-            'rings': g.GetGeometryCount() if g and g.GetGeometryName() == 'POLYGON' else 0})
-print(json.dumps(out))
-)PY";
-
-QJsonObject ReadWithOgr(const QString& file, const QString& driver)
-{
-    const ToolRun run = Execute(QStringLiteral("/usr/bin/python3"),
-                            {QStringLiteral("-c"), QString::fromUtf8(kOgrScript), file, driver});
-    if (run.code != 0)
-        return QJsonObject{{QStringLiteral("error"), run.err}};
-    return QJsonDocument::fromJson(run.out.toUtf8()).object();
-}
-
-// What each driver reads (LIBKML, then KML); a driver that cannot read the
-// file fails the test and is left out.
-std::vector<std::pair<QString, QJsonObject>> ReadWithBothDrivers(const QString& file)
-{
-    std::vector<std::pair<QString, QJsonObject>> reads;
-    for (const QString& driver : {QStringLiteral("LIBKML"), QStringLiteral("KML")}) {
-        QJsonObject read = ReadWithOgr(file, driver);
-        if (read.contains(QStringLiteral("error")))
-            ADD_FAILURE() << driver.toStdString() << ": " << read.value(QStringLiteral("error")).toString().toStdString();
-        else
-            reads.emplace_back(driver, std::move(read));
-    }
-    EXPECT_EQ(reads.size(), 2u);
-    return reads;
-}
-
-void ExpectWellFormedAndQuiet(const QString& file)
-{
-    const ToolRun lint = Execute(QStringLiteral("xmllint"), {QStringLiteral("--noout"), file});
-    EXPECT_EQ(lint.code, 0) << lint.err.toStdString();
-    EXPECT_TRUE(lint.err.isEmpty()) << lint.err.toStdString();
-    for (const QStringList& config : {QStringList{}, QStringList{QStringLiteral("--config"), QStringLiteral("GDAL_SKIP"),
-                                                                 QStringLiteral("LIBKML")}}) {
-        const ToolRun info = Execute(QStringLiteral("ogrinfo"),
-                                 config + QStringList{QStringLiteral("-ro"), QStringLiteral("-al"), QStringLiteral("-q"), file});
-        EXPECT_EQ(info.code, 0) << config.join(u' ').toStdString() << info.err.toStdString();
-        EXPECT_TRUE(info.err.isEmpty()) << config.join(u' ').toStdString() << ": " << info.err.left(2000).toStdString();
-    }
-}
-
-} // namespace
+using namespace kmlfixture;
 
 // ---- Texts, colours and numbers (no engine)
 
@@ -375,72 +281,26 @@ TEST_F(KmlPlacemarks, ARefusedPointLeavesItsPlacemarkOutAndIsCounted)
     }
 }
 
-// ---- A shared exchange, every class layer as the export run writes them
+// ---- A shared exchange, every class layer through the export run
 
-class KmlExchange : public drawingfixture::EngineSuite {};
+class KmlExchange : public KmlTest {};
 
 TEST_F(KmlExchange, EveryObjectOf13029IsOnePlacemarkWithItsHoles)
 {
-    const exchangefixture::RealExchange exchange = drawingfixture::ExchangeNamed(QStringLiteral("qgiscadastre-13029-0A01"));
+    const RealExchange exchange = drawingfixture::ExchangeNamed(QStringLiteral("qgiscadastre-13029-0A01"));
     if (exchange.folder.isEmpty())
         GTEST_SKIP() << "shared exchange missing";
-    drawingfixture::DrawnReading reading;
-    reading.Add(exchange.thf, exchange.archive);
-    reading.ReadAll();
-    V->Conversion.SetSourceSystem(QStringLiteral("LT 93"));
-    ASSERT_GE(V->Conversion.SourceIndex, 0);
-    V->Conversion.SetDestSystem(QStringLiteral("WGS84"));
-
-    // Entities by layer, one object per attribute record.
-    std::map<LcHandle, std::vector<LcHandle>> byLayer;
-    std::vector<LcHandle> order;
-    for (LcHandle e : reading.ModelEntities()) {
-        const LcHandle layer = cEnt(e).GetLayer();
-        if (!byLayer.count(layer))
-            order.push_back(layer);
-        byLayer[layer].push_back(e);
-    }
-    cGKML kml;
-    kml.Begin(QStringLiteral("COMMUNE"), QString());
-    std::map<QString, int> written;
-    for (LcHandle layer : order) {
-        const QString name = cLayer(layer).GetName();
-        if (!reading.reader->ClassOfLayer(layer))
-            continue;
-        kml.AddLineStyle(name, 255, 100, 1, 0, 50);
-        kml.AddLabelStyle(name, 255, 1);
-        kml.BeginFolder(name, QString());
-        std::set<const cAttribut*> done;
-        for (LcHandle e : byLayer[layer]) {
-            const cAttribut* record = reading.reader->AttributesOf(e);
-            if (record && !done.insert(record).second)
-                continue;
-            const int type = EntType(e);
-            int answer = 0;
-            if (type == LC_ENT_POLYLINE)
-                answer = kml.AddPolylines(record && !record->Entities.empty() ? record->Entities
-                                                                             : std::vector<LcHandle>{e},
-                                          QString(), QString(), 1);
-            else if (type == LC_ENT_TEXT)
-                answer = kml.AddText(e, QString(), 1);
-            else if (type == LC_ENT_POINT)
-                answer = kml.AddPoint(e, QString(), QString(), 1);
-            else if (type == LC_ENT_BLOCKREF)
-                answer = kml.AddBlockRef(e, QString(), QString(), 1);
-            written[name] += answer;
-        }
-        kml.EndFolder();
-    }
-    kml.End();
-    EXPECT_EQ(kml.RefusedObjects(), 0);
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("13029.KML"));
-    ASSERT_TRUE(kml.SaveToFile(path));
-    ExpectWellFormedAndQuiet(path);
+    Read({exchange});
+    const std::vector<stKmlRow> rows = AllTicked();
+    const QString path = Out(QStringLiteral("13029.KML"));
+    const stKmlRunResult result = RunSound(rows, path);
+    ASSERT_EQ(result.Status, KmlRunStatus::Written);
+    const std::map<QString, int> objects = ObjectsPerLayer(rows);
     for (const auto& [driver, read] : ReadWithBothDrivers(path)) {
         SCOPED_TRACE(driver.toStdString());
         const QJsonObject layers = read.value(QStringLiteral("layers")).toObject();
-        for (const auto& [name, count] : written)
+        EXPECT_EQ(layers.size(), int(objects.size()));
+        for (const auto& [name, count] : objects)
             EXPECT_EQ(layers.value(name).toInt(-1), count) << name.toStdString();
         int holes = 0, parcels = 0;
         for (const QJsonValue& v : read.value(QStringLiteral("features")).toArray()) {
