@@ -41,9 +41,10 @@ void InstallWindowMakers()
     WindowMakers.KmlSettings = []() -> QWidget* { return FKML = new TFKML; };
     KmlSourceSystems = [](QComboBox* combo) {
         if (!MainForm)
-            return;
+            return false;
         for (int i = 0; i < MainForm->cbSysSource->count(); ++i)
             combo->addItem(MainForm->cbSysSource->itemText(i), MainForm->cbSysSource->itemData(i));
         MainForm->SelectLotSystem(combo);
+        return true;
     };
 }

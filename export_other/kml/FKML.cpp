@@ -415,9 +415,8 @@ QString TFKML::SettingsPath() const
 void TFKML::FormShow()
 {
     cbSysSource->clear();
-    if (KmlSourceSystems) {
-        KmlSourceSystems(cbSysSource);
-    } else if (V) {
+    const bool filled = KmlSourceSystems && KmlSourceSystems(cbSysSource);
+    if (!filled && V) {
         GeoConversion::SystemList list;
         FillSystemList(V->Conversion, list);
         for (const GeoConversion::SystemListItem& item : list)

@@ -132,9 +132,10 @@ extern TFKML* FKML;
 
 // Fills a source-system combo with the main window's list and selects the
 // loaded exchanges' system in it (TMainForm::SelectLotSystem); installed with
-// the window's maker. While null the window fills the combo from the
-// conversion library's list and selects the exchanges' system itself.
-inline void (*KmlSourceSystems)(QComboBox* combo) = nullptr;
+// the window's maker; false when there is no main window. While it is null
+// or answers false, the window fills the combo from the conversion library's
+// list and selects the exchanges' system itself.
+inline bool (*KmlSourceSystems)(QComboBox* combo) = nullptr;
 
 // The 40 colours of the selector, packed 0x00BBGGRR, with their names.
 struct stKmlPaletteColour {
