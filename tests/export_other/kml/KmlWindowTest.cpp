@@ -9,6 +9,7 @@
 #include "tests/export_other/kml/KmlFixture.h"
 
 #include "edigeo/ConceptualModel.h"
+#include "drawing/wrappers/Polylines.h"
 #include "edigeo/Dictionary.h"
 #include "export_other/kml/FWImage.h"
 #include "platform/IniFile.h"
@@ -469,6 +470,42 @@ TEST_F(KmlWindow, AKmzIsOfferedForViewingWithEveryAttributeOfTheParcels)
             << f.value(QStringLiteral("name")).toString().toStdString();
     }
     EXPECT_GT(parcels, 0);
+}
+
+// The run alone: an entity drawn by the user on the parcel layer has no
+// record (no attributes, empty label); a label attribute that is not
+// exported is never used.
+TEST_F(KmlWindow, AnEntityWithoutRecordHasNoAttributesAndAnUnexportedLabelIsNeverUsed)
+{
+    std::vector<stKmlRow> rows = MakeKmlWindow().Rows();
+    const int parcel = RowOfModel(*kmlWindow, QStringLiteral("PARCELLE_id"));
+    ASSERT_GE(parcel, 0);
+    stKmlRow& row = rows[size_t(parcel)];
+    row.Ok = 1;
+    row.Lib = QStringLiteral("TEX");
+    row.Att = QStringLiteral("IDU|");
+    cPline pline;
+    const LcHandle drawn = pline.Add(Model(), 0, 1, 0);
+    for (const auto& [x, y] : {std::pair{877000.0, 72000.0}, {877010.0, 72000.0}, {877010.0, 72010.0}})
+        pline.AddVertex(0, x, y, 0);
+    cEnt(drawn).SetLayer(row.Layer);
+    ASSERT_EQ(reader->AttributesOf(drawn), nullptr);
+
+    const QString path = Out(QStringLiteral("R.KML"));
+    const stKmlRunResult result = RunSound(rows, path);
+    ASSERT_EQ(result.Status, KmlRunStatus::Written);
+    const int objects = ObjectsPerLayer(rows)[row.Name];
+    EXPECT_EQ(result.Placemarks, objects);
+    const QJsonObject read = ReadWithOgr(path, QStringLiteral("LIBKML"));
+    int empty = 0, features = 0;
+    for (const QJsonValue& v : read.value(QStringLiteral("features")).toArray()) {
+        const QJsonObject f = v.toObject();
+        ++features;
+        EXPECT_TRUE(f.value(QStringLiteral("name")).toString().isEmpty()) << "TEX is not exported";
+        empty += f.value(QStringLiteral("description")).toString().isEmpty();
+    }
+    EXPECT_EQ(features, objects);
+    EXPECT_EQ(empty, 1) << "the drawn ring alone has no IDU";
 }
 
 TEST_F(KmlWindow, WithNoRowTickedTheDocumentHoldsTheProgramsIconStyleOnly)
