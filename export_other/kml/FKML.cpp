@@ -675,6 +675,7 @@ void TFKML::aeColorSelect(int index)
     } else if (index == aeColor->count() - 1) {
         const QColor chosen = QColorDialog::getColor(Qt::black, this, QStringLiteral("Plus de couleurs ..."));
         if (!chosen.isValid()) {
+            aeColor->hidePopup();
             aeColor->setVisible(false);
             return;
         }
@@ -686,6 +687,7 @@ void TFKML::aeColorSelect(int index)
         Table->item(ColorRow, ColorColumn)->setData(kObjectRole, colour);
         RefreshColorShapes(ColorRow);
     }
+    aeColor->hidePopup();
     aeColor->setVisible(false);
     Table->setCurrentCell(ColorRow, ColorColumn);
 }
