@@ -9,7 +9,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libproj-dev proj-data proj-bin
   libarchive-dev libbz2-dev libshp-dev zlib1g-dev
-  locales bzip2 tar unzip
+  locales bzip2 tar unzip libxml2-utils
   gdal-bin python3-gdal python3-ezdxf
   clang libclang-rt-14-dev
   postgresql-15 postgresql-15-postgis-3

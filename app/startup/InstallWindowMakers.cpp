@@ -10,6 +10,9 @@
 #include "export_gis/shape/FSHP.h"
 #include "export_gis/sql/FWKT.h"
 #include "export_other/dxf/FormDXF.h"
+#include "export_other/kml/FKML.h"
+
+#include <QComboBox>
 
 void InstallWindowMakers()
 {
@@ -32,4 +35,16 @@ void InstallWindowMakers()
         return MakeDxfWindow(EdigeoReader, owner, oneFilePerExchange);
     };
     DxfInfoFollowsSelection = &InfoFollowsSelection;
+    // TFKML (export_other/kml/): one modal use per KML command, and the
+    // start-up's hidden FKML; the source systems are the main window's.
+    WindowMakers.Kml = [](QWidget* owner) -> QDialog* { return new TFKML(EdigeoReader, owner); };
+    WindowMakers.KmlSettings = []() -> QWidget* { return FKML = new TFKML; };
+    KmlSourceSystems = [](QComboBox* combo) {
+        if (!MainForm)
+            return false;
+        for (int i = 0; i < MainForm->cbSysSource->count(); ++i)
+            combo->addItem(MainForm->cbSysSource->itemText(i), MainForm->cbSysSource->itemData(i));
+        MainForm->SelectLotSystem(combo);
+        return true;
+    };
 }

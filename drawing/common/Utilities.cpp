@@ -555,7 +555,7 @@ QByteArray FileHeader(bool central, const QByteArray& name, bool utf8Name, uint3
 }
 } // namespace
 
-bool ZipOneFile(const QString& file, const QString& archive)
+bool ZipOneFile(const QString& file, const QString& archive, const QString& member)
 {
     const QFileInfo info(file);
     if (!info.exists() || !info.isFile()) {
@@ -569,7 +569,7 @@ bool ZipOneFile(const QString& file, const QString& archive)
     if (in.size() >= 0xFFFFFFFFLL)
         return false;
 
-    const QString memberName = info.fileName();
+    const QString memberName = member.isEmpty() ? info.fileName() : member;
     const bool ascii = std::all_of(memberName.cbegin(), memberName.cend(), [](QChar c) { return c.unicode() < 0x80; });
     const QByteArray name = memberName.toUtf8();
     uint32_t dosDate = 0, dosTime = 0;

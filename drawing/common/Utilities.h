@@ -148,10 +148,12 @@ QString ListSubFolders(const QString& folder);
 // (created when missing).
 void WriteSettings(const QString& section, const QString& key, const QString& value);
 // Creates (or replaces) the ZIP archive holding the file as its only member,
-// named by the file's name without folder and compressed with deflate. When
-// the file does not exist: the information box "Fichier '<file>' inconnu" and
-// nothing is written. Answers whether the archive was written.
-bool ZipOneFile(const QString& file, const QString& archive);
+// named member (by default the file's name without folder) and compressed
+// with deflate. A KMZ names its document "doc.kml": readers look for a
+// lower-case ".kml" member. When the file does not exist: the information
+// box "Fichier '<file>' inconnu" and nothing is written. Answers whether the
+// archive was written.
+bool ZipOneFile(const QString& file, const QString& archive, const QString& member = QString());
 
 // ---- Network ----
 

@@ -536,3 +536,18 @@ int32_t cPoint::TransformPoints(TransformCallback callback)
 {
     return SharedTransform(callback);
 }
+
+void AppendPolylinePaths(LcHandle polyline, std::vector<gRing>& paths)
+{
+    cPline pline(polyline);
+    const int32_t count = pline.GetPointCount();
+    gRing path;
+    for (int32_t i = 0; i < count; ++i) {
+        pline.SelectVertex(i);
+        path.push_back({pline.cVer::GetX(), pline.cVer::GetY()});
+        if (pline.IsFlagged() || i == count - 1) {
+            paths.push_back(std::move(path));
+            path.clear();
+        }
+    }
+}

@@ -3,7 +3,10 @@
 // cVer, and the point wrapper cPoint (type 107). The reader builds every line,
 // face ring and point object through them; the conversions of arcs, circles,
 // lines and rectangles build their polylines with cPline::Add and AddVertex.
+#include "drawing/common/RingNesting.h"
 #include "drawing/wrappers/Entity.h"
+
+#include <vector>
 
 // The cursor on one engine vertex: the handle of the last vertex fetched.
 // Each operation is one engine property call on that vertex.
@@ -149,3 +152,8 @@ public:
     int32_t SetVertex(int32_t i, int32_t flag, double x, double y, double z) override;
     int32_t TransformPoints(TransformCallback callback) override;
 };
+
+// Appends the paths of a polyline, each as its vertices in order: a vertex
+// with the break flag (5005) ends its path. The surface and line writers
+// (shapefile, KML) take an object's rings and lines from here.
+void AppendPolylinePaths(LcHandle polyline, std::vector<gRing>& paths);

@@ -29,21 +29,6 @@ void PutLittle(QByteArray& out, T value)
     out.append(reinterpret_cast<const char*>(&value), sizeof value);
 }
 
-// The paths of a polyline: a vertex with the break flag ends its path.
-void AppendPaths(LcHandle entity, std::vector<cShape::Path>& paths)
-{
-    cPline pline(entity);
-    const int32_t count = pline.GetPointCount();
-    cShape::Path path;
-    for (int32_t i = 0; i < count; ++i) {
-        pline.SelectVertex(i);
-        path.push_back({pline.cVer::GetX(), pline.cVer::GetY()});
-        if (pline.IsFlagged() || i == count - 1) {
-            paths.push_back(std::move(path));
-            path.clear();
-        }
-    }
-}
 
 } // namespace
 
@@ -256,7 +241,7 @@ int cShape::WriteEntities(const LcHandle* entities, int count)
                 ++LastDropped;
                 continue;
             }
-            AppendPaths(entities[i], paths);
+            AppendPolylinePaths(entities[i], paths);
         }
         const int dropped = LastDropped;
         const int answer = closed ? WritePolygon(paths) : WritePolyline(paths);

@@ -14,11 +14,13 @@
 #include "export_gis/shape/FSHP.h"
 #include "export_gis/sql/FWKT.h"
 #include "export_other/dxf/FormDXF.h"
+#include "export_other/kml/FKML.h"
 #include "platform/ScriptedFileDialogs.h"
 
 #include <QFileInfo>
 #include <QPointer>
 #include <QPushButton>
+#include <QComboBox>
 #include <QTableWidget>
 
 namespace {
@@ -251,6 +253,44 @@ TEST_F(Commands, KmlNeedsASourceSystem)
     ASSERT_EQ(StandInWindow::made.size(), 1);
     EXPECT_EQ(StandInWindow::lastOwner, main.get());
     EXPECT_TRUE(StandInWindow::made[0].isNull());
+}
+
+TEST_F(Commands, TheProgramsMakersOpenTheRealKmlWindowWithTheMainWindowsSystems)
+{
+    ReadEdab01();
+    main->SelectLotSystem(main->cbSysSource);
+    main->cbSysSourceChange();
+    ASSERT_FALSE(V->Conversion.GetSourceSystem().isEmpty());
+    QStringList items, mainItems;
+    for (int i = 0; i < main->cbSysSource->count(); ++i)
+        mainItems << main->cbSysSource->itemText(i);
+    QString current;
+    int rows = 0;
+    QPointer<TFKML> shown;
+    ModalWatcher watcher([&](QWidget* window) {
+        if (auto* kml = qobject_cast<TFKML*>(window)) {
+            shown = kml;
+            for (int i = 0; i < kml->cbSysSource->count(); ++i)
+                items << kml->cbSysSource->itemText(i);
+            current = kml->cbSysSource->currentText();
+            rows = kml->Table->rowCount();
+        }
+        ModalWatcher::Close(window);
+    });
+    main->tKML->trigger();
+    EXPECT_EQ(watcher.seen, 1);
+    EXPECT_EQ(items, mainItems);
+    EXPECT_TRUE(current.contains(V->Conversion.GetSourceSystem())) << current.toStdString();
+    EXPECT_GT(rows, 10) << "the class layers of the exchange";
+    EXPECT_TRUE(shown.isNull()) << "freed after its modal use";
+
+    // The start-up's window: FKML while it lives.
+    ASSERT_NE(WindowMakers.KmlSettings, nullptr);
+    QWidget* settings = WindowMakers.KmlSettings();
+    EXPECT_EQ(FKML, settings);
+    EXPECT_FALSE(settings->isVisible());
+    delete settings;
+    EXPECT_EQ(FKML, nullptr);
 }
 
 TEST_F(Commands, VecSaveKeepsHiddenLayersAndDropsEmptyOnes)

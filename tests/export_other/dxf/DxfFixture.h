@@ -31,10 +31,13 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <QLocale>
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
+#include <string>
 #include <map>
 #include <memory>
 #include <vector>
@@ -184,6 +187,24 @@ inline QList<RealExchange> Sheets25354()
             sheets.append(e);
     return sheets;
 }
+
+// The process in the French locale while it lives (numbers with ",").
+class FrenchLocale {
+public:
+    FrenchLocale() : previous_(std::setlocale(LC_ALL, nullptr))
+    {
+        std::setlocale(LC_ALL, "fr_FR.UTF-8");
+        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    }
+    ~FrenchLocale()
+    {
+        std::setlocale(LC_ALL, previous_.c_str());
+        QLocale::setDefault(QLocale::c());
+    }
+
+private:
+    std::string previous_;
+};
 
 // ---- What the drawing holds
 

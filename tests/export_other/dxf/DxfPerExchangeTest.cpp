@@ -21,24 +21,6 @@ namespace {
 using platform::mrNo;
 using platform::mrYes;
 
-// The process in the French locale while it lives (numbers with ",").
-class FrenchLocale {
-public:
-    FrenchLocale() : previous_(std::setlocale(LC_ALL, nullptr))
-    {
-        std::setlocale(LC_ALL, "fr_FR.UTF-8");
-        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    }
-    ~FrenchLocale()
-    {
-        std::setlocale(LC_ALL, previous_.c_str());
-        QLocale::setDefault(QLocale::c());
-    }
-
-private:
-    std::string previous_;
-};
-
 class DxfPerExchange : public DxfTest {
 protected:
     // The per-exchange export through the window: prefix names (the dialog

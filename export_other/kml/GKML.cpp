@@ -1,0 +1,431 @@
+#include "export_other/kml/GKML.h"
+
+#include "drawing/binding/EntityIds.h"
+#include "drawing/common/CoordConversion.h"
+#include "drawing/common/RingNesting.h"
+#include "drawing/common/Utilities.h"
+#include "drawing/document/Document.h"
+#include "drawing/wrappers/BlockRefs.h"
+#include "drawing/wrappers/Polylines.h"
+#include "drawing/wrappers/TableObjects.h"
+#include "drawing/wrappers/Texts.h"
+
+#include <QFile>
+
+namespace {
+
+bool IsDroppedControl(char16_t c)
+{
+    return c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r';
+}
+
+QString WithoutControls(const QString& text)
+{
+    QString result;
+    result.reserve(text.size());
+    for (const QChar c : text)
+        if (!IsDroppedControl(c.unicode()))
+            result.append(c);
+    return result;
+}
+
+QString Name(const QString& label)
+{
+    return QStringLiteral("<![CDATA[") + KmlCData(label) + QStringLiteral("]]>");
+}
+
+
+} // namespace
+
+QString KmlEscape(const QString& text)
+{
+    QString result;
+    result.reserve(text.size() + text.size() / 8);
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'&': result += QStringLiteral("&amp;"); break;
+        case u'<': result += QStringLiteral("&lt;"); break;
+        case u'>': result += QStringLiteral("&gt;"); break;
+        case u'"': result += QStringLiteral("&quot;"); break;
+        case u'\'': result += QStringLiteral("&apos;"); break;
+        default:
+            if (!IsDroppedControl(c.unicode()))
+                result.append(c);
+        }
+    }
+    return result;
+}
+
+QString KmlCData(const QString& text)
+{
+    QString result = WithoutControls(text);
+    result.replace(QStringLiteral("]]>"), QStringLiteral("]]]]><![CDATA[>"));
+    return result;
+}
+
+QString KmlNumber(double value)
+{
+    // QString::number never follows the locale: "." always.
+    return QString::number(value, 'g', 15);
+}
+
+QString KmlLayerName(LcHandle entity)
+{
+    return KmlEscape(cLayer(cEnt(entity).GetLayer()).GetName());
+}
+
+cGKML::cGKML(GeoConversion::CConversion* conversion)
+    : conversion_(conversion), lines(std::make_unique<QStringList>())
+{
+}
+
+cGKML::~cGKML() = default;
+
+QStringList& cGKML::L()
+{
+    if (!lines)
+        lines = std::make_unique<QStringList>();
+    return *lines;
+}
+
+const QStringList& cGKML::Lines() const
+{
+    static const QStringList none;
+    return lines ? *lines : none;
+}
+
+GeoConversion::CConversion* cGKML::Conversion() const
+{
+    if (conversion_)
+        return conversion_;
+    return V ? &V->Conversion : nullptr;
+}
+
+// ---- Document frame
+
+void cGKML::Begin(const QString& title, const QString& info)
+{
+    QStringList& l = L();
+    l.clear();
+    l << QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")
+      << QStringLiteral("<kml xmlns=\"http://www.opengis.net/kml/2.2\">") << QStringLiteral("  <Document>")
+      << QStringLiteral("<name>") + KmlEscape(title) + QStringLiteral("</name>")
+      << QStringLiteral("  <description>")
+      << QStringLiteral("     <![CDATA[") + KmlCData(info) + QStringLiteral("]]>")
+      << QStringLiteral("  </description>");
+}
+
+void cGKML::End()
+{
+    QStringList& l = L();
+    for (; openFolders > 0; --openFolders)
+        l << QStringLiteral("</Folder>");
+    l << QStringLiteral("  </Document>") << QStringLiteral("</kml>");
+}
+
+bool cGKML::SaveToFile(const QString& path)
+{
+    QByteArray bytes;
+    if (lines) {
+        qsizetype size = 0;
+        for (const QString& line : *lines)
+            size += line.size() + 2;
+        bytes.reserve(size + size / 8);
+        for (const QString& line : *lines) {
+            bytes += line.toUtf8();
+            bytes += "\r\n";
+        }
+    }
+    lines.reset();
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const bool written = file.write(bytes) == bytes.size() && file.flush();
+    file.close();
+    return written && file.error() == QFileDevice::NoError;
+}
+
+// ---- Folders
+
+void cGKML::BeginFolder(const QString& name, const QString& description)
+{
+    ++openFolders;
+    L() << QStringLiteral("<Folder>") << QStringLiteral("<name>") + KmlEscape(name) + QStringLiteral("</name>")
+        << QStringLiteral("<description>") + KmlEscape(description) + QStringLiteral("</description>")
+        << QStringLiteral("  <visibility>1</visibility>");
+}
+
+void cGKML::EndFolder()
+{
+    --openFolders;
+    L() << QStringLiteral("\t</Folder>");
+}
+
+// ---- Styles
+
+void cGKML::AddLineStyle(const QString& id, int32_t lineColour, int lineOpacity, int width, int32_t fillColour,
+                         int fillOpacity)
+{
+    L() << QStringLiteral("  <Style id=\"L") + KmlEscape(id) + QStringLiteral("\">")
+        << QStringLiteral("    <LineStyle>")
+        << QStringLiteral("      <color>") + KmlColor(lineColour, lineOpacity) + QStringLiteral("</color>")
+        << QStringLiteral("\t\t <width>") + KmlNumber(width) + QStringLiteral("</width>")
+        << QStringLiteral("\t   </LineStyle>") << QStringLiteral("\t   <PolyStyle>")
+        << QStringLiteral("\t\t <color>") + KmlColor(fillColour, fillOpacity) + QStringLiteral("</color>")
+        << QStringLiteral("\t   </PolyStyle>") << QStringLiteral("  </Style>");
+}
+
+void cGKML::AddLabelStyle(const QString& id, int32_t colour, double scale)
+{
+    L() << QStringLiteral("  <Style id=\"T") + KmlEscape(id) + QStringLiteral("\">")
+        << QStringLiteral("\t<LabelStyle>")
+        << QStringLiteral("\t \t<color>") + KmlColor(colour, 100) + QStringLiteral("</color>")
+        << QStringLiteral("\t\t<iconstyle><icon><href></href></icon></iconstyle>")
+        << QStringLiteral("\t\t<colormode>random</colormode>")
+        << QStringLiteral("\t\t<Scale>") + QString::number(scale, 'f', 3) + QStringLiteral("</Scale>")
+        << QStringLiteral("\t  </LabelStyle>") << QStringLiteral("  </Style>");
+}
+
+void cGKML::AddIconStyle(const QString& id, const QString& href)
+{
+    L() << QStringLiteral("  <Style id=\"I") + KmlEscape(id) + QStringLiteral("\">")
+        << QStringLiteral("\t <IconStyle>") << QStringLiteral("\t\t<Icon>")
+        << QStringLiteral("\t\t<href>") + KmlEscape(href) + QStringLiteral("</href>")
+        << QStringLiteral("\t\t</Icon>") << QStringLiteral("\t </IconStyle>") << QStringLiteral("  </Style>");
+}
+
+// ---- Coordinates
+
+bool cGKML::CoordinateText(double x, double y, QString& text)
+{
+    double longitude = x;
+    double latitude = y;
+    GeoConversion::CConversion* conversion = Conversion();
+    if (!conversion)
+        return false;
+    double newX = 0, newY = 0;
+    const int answer = conversion->ConvertPoint(x, y, newX, newY);
+    if (answer == 1) {
+        longitude = newX;
+        latitude = newY;
+    } else if (answer != -2) {
+        return false;
+    }
+    text = KmlNumber(longitude) + u',' + KmlNumber(latitude);
+    return true;
+}
+
+bool cGKML::AddCoordinate(double x, double y)
+{
+    QString text;
+    if (!CoordinateText(x, y, text))
+        return false;
+    L() << text;
+    return true;
+}
+
+// ---- Line and polygon placemarks
+
+void cGKML::PlacemarkHead(const QString& name, const QString& description, const QString& style, int visibility)
+{
+    L() << QStringLiteral("\t<Placemark>")
+        << QStringLiteral(" <visibility>") + QString::number(visibility) + QStringLiteral("</visibility>")
+        << QStringLiteral(" <name>") + name + QStringLiteral("</name>")
+        << QStringLiteral(" <description>") + KmlEscape(description) + QStringLiteral("</description>")
+        << QStringLiteral(" <styleUrl>#L") + style + QStringLiteral("</styleUrl>");
+}
+
+void cGKML::BeginLinePlacemark(const QString& name, const QString& description, const QString& style,
+                               int visibility)
+{
+    PlacemarkHead(name, description, style, visibility);
+    L() << QStringLiteral("<tessellate>1</tessellate>");
+}
+
+void cGKML::BeginLineString()
+{
+    L() << QStringLiteral("  <LineString>") << QStringLiteral("    <coordinates>");
+}
+
+void cGKML::EndLineString()
+{
+    L() << QStringLiteral("    </coordinates>") << QStringLiteral("  </LineString>");
+}
+
+void cGKML::EndLinePlacemark()
+{
+    L() << QStringLiteral("</Placemark>");
+}
+
+void cGKML::BeginPolygonPlacemark(const QString& name, const QString& description, const QString& style,
+                                  int visibility)
+{
+    PlacemarkHead(name, description, style, visibility);
+    L() << QStringLiteral("  <visibility>") + QString::number(visibility) + QStringLiteral("</visibility>")
+        << QStringLiteral(" <Polygon>") << QStringLiteral("<tessellate>1</tessellate>");
+}
+
+void cGKML::BeginOuterRing()
+{
+    L() << QStringLiteral("   <outerBoundaryIs> ") << QStringLiteral(" \t <LinearRing>")
+        << QStringLiteral("    \t\t<coordinates>");
+}
+
+void cGKML::EndOuterRing()
+{
+    L() << QStringLiteral("    \t\t</coordinates>") << QStringLiteral(" \t </LinearRing>")
+        << QStringLiteral("   </outerBoundaryIs> ");
+}
+
+void cGKML::EndPolygonPlacemark()
+{
+    L() << QStringLiteral("\t</Polygon>") << QStringLiteral("</Placemark>");
+}
+
+int cGKML::AddPolyline(LcHandle entity, const QString& label, const QString& description, int visibility)
+{
+    return AddPolylines(std::vector<LcHandle>{entity}, label, description, visibility);
+}
+
+int cGKML::AddPolylines(const std::vector<LcHandle>& entities, const QString& label, const QString& description,
+                        int visibility)
+{
+    std::vector<LcHandle> plines;
+    for (LcHandle entity : entities)
+        if (entity && EntType(entity) == LC_ENT_POLYLINE)
+            plines.push_back(entity);
+    if (plines.empty())
+        return 0;
+    const bool closed = cPline(plines.front()).IsClosed() != 0;
+    std::vector<gRing> paths;
+    for (LcHandle entity : plines) {
+        cPline pline(entity);
+        if (closed && pline.IsClosed() && pline.GetPathCount() < 2)
+            pline.AddClosingVertex();
+        AppendPolylinePaths(entity, paths);
+    }
+    std::vector<gRing> kept;
+    for (gRing& path : paths)
+        if (closed ? DistinctVertexCount(path) >= 3 : path.size() >= 2)
+            kept.push_back(std::move(path));
+    if (kept.empty())
+        return 0;
+    // Every coordinate converted first: a refused point leaves the object out.
+    std::vector<QStringList> texts(kept.size());
+    for (size_t r = 0; r < kept.size(); ++r) {
+        if (closed)
+            CloseRing(kept[r]);
+        texts[r].reserve(qsizetype(kept[r].size()));
+        for (const gRingPoint& p : kept[r]) {
+            QString text;
+            if (!CoordinateText(p.x, p.y, text)) {
+                ++refused;
+                return 0;
+            }
+            texts[r] << text;
+        }
+    }
+    const QString style = KmlLayerName(plines.front());
+    QStringList& l = L();
+    if (!closed) {
+        BeginLinePlacemark(Name(label), description, style, visibility);
+        const bool multi = kept.size() > 1;
+        if (multi)
+            l << QStringLiteral(" <MultiGeometry>");
+        for (const QStringList& line : texts) {
+            BeginLineString();
+            l << line;
+            EndLineString();
+        }
+        if (multi)
+            l << QStringLiteral(" </MultiGeometry>");
+        EndLinePlacemark();
+        return 1;
+    }
+    const std::vector<gNestedPolygon> polygons = NestRings(kept);
+    const bool multi = polygons.size() > 1;
+    BeginPolygonPlacemark(Name(label), description, style, visibility);
+    if (multi) // the head's Polygon becomes the first of the group
+        l.insert(l.size() - 2, QStringLiteral(" <MultiGeometry>"));
+    for (size_t k = 0; k < polygons.size(); ++k) {
+        if (k > 0)
+            l << QStringLiteral(" <Polygon>") << QStringLiteral("<tessellate>1</tessellate>");
+        BeginOuterRing();
+        l << texts[size_t(polygons[k].outer)];
+        EndOuterRing();
+        for (int hole : polygons[k].holes) {
+            l << QStringLiteral("   <innerBoundaryIs> ") << QStringLiteral(" \t <LinearRing>")
+              << QStringLiteral("    \t\t<coordinates>");
+            l << texts[size_t(hole)];
+            l << QStringLiteral("    \t\t</coordinates>") << QStringLiteral(" \t </LinearRing>")
+              << QStringLiteral("   </innerBoundaryIs> ");
+        }
+        if (k + 1 < polygons.size())
+            l << QStringLiteral("\t</Polygon>");
+    }
+    if (multi)
+        l << QStringLiteral("\t</Polygon>") << QStringLiteral(" </MultiGeometry>") << QStringLiteral("</Placemark>");
+    else
+        EndPolygonPlacemark();
+    return 1;
+}
+
+// ---- Point placemarks
+
+bool cGKML::WritePointPlacemark(const QString& name, const QString& description, const QString& style, double x,
+                                double y, int visibility)
+{
+    QString text;
+    if (!CoordinateText(x, y, text)) {
+        ++refused;
+        return false;
+    }
+    L() << QStringLiteral("<Placemark>") << QStringLiteral("\t<name>") + KmlEscape(name) + QStringLiteral("</name>")
+        << QStringLiteral(" <visibility>") + QString::number(visibility) + QStringLiteral("</visibility>")
+        << QStringLiteral(" <description>") + KmlEscape(description) + QStringLiteral("</description>")
+        << QStringLiteral(" <styleUrl>#") + style + QStringLiteral("</styleUrl>") << QStringLiteral(" <Point>")
+        << QStringLiteral("\t<coordinates>") + text + QStringLiteral("</coordinates>") << QStringLiteral(" </Point>")
+        << QStringLiteral("</Placemark>");
+    return true;
+}
+
+namespace {
+// The style of a point-like placemark: its letter and the entity's layer.
+QString PointStyle(char16_t letter, LcHandle entity)
+{
+    return QChar(letter) + KmlLayerName(entity);
+}
+} // namespace
+
+int cGKML::AddPoint(LcHandle entity, const QString& name, const QString& description, int visibility)
+{
+    const cPoint p(entity);
+    return WritePointPlacemark(name, description, PointStyle(u'I', entity), p.GetX(), p.GetY(), visibility);
+}
+
+int cGKML::AddBlockRef(LcHandle entity, const QString& name, const QString& description, int visibility)
+{
+    const cBlockRef r(entity);
+    return WritePointPlacemark(name, description, PointStyle(u'I', entity), r.GetX(), r.GetY(), visibility);
+}
+
+int cGKML::AddText(LcHandle entity, const QString& description, int visibility)
+{
+    const cText t(entity);
+    return WritePointPlacemark(t.GetText(), description, PointStyle(u'T', entity), t.GetX(), t.GetY(), visibility);
+}
+
+int cGKML::AddInsertPoint(LcHandle entity, const QString& name, const QString& description, int visibility)
+{
+    const int32_t type = EntType(entity);
+    const int32_t kind = GeomClassOfType(type);
+    if (kind != kGeomPointLike && kind != kGeomText)
+        return 0;
+    double x = 0, y = 0, z = 0;
+    if (!cEnt(entity).GetInsertPoint(x, y, z))
+        return 0;
+    QString placemarkName = name;
+    if (type == LC_ENT_TEXT && name.isEmpty())
+        placemarkName = cText(entity).GetText();
+    return WritePointPlacemark(placemarkName, description, PointStyle(u'I', entity), x, y, visibility);
+}

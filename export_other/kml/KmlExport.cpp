@@ -1,0 +1,168 @@
+// KmlExport.cpp: the KML export run: styles, the program's icon style, one
+// folder of placemarks per exported layer, the KML file and its KMZ.
+#include "export_other/kml/KmlExport.h"
+
+#include "export_other/kml/GKML.h"
+
+#include "drawing/binding/EntityIds.h"
+#include "drawing/common/CoordConversion.h"
+#include "drawing/common/Utilities.h"
+#include "drawing/document/Document.h"
+#include "drawing/wrappers/Entity.h"
+#include "drawing/wrappers/Selection.h"
+#include "drawing/wrappers/TableObjects.h"
+#include "edigeo/Attributes.h"
+#include "edigeo/Dictionary.h"
+#include "edigeo/ObjectClasses.h"
+#include "edigeo/Reader.h"
+
+#include <unordered_set>
+
+stKmlObjectTexts KmlObjectTexts(const QString& codeValues, const QString& exported, const QString& labelAttribute,
+                                const cDefinition* definition)
+{
+    stKmlObjectTexts texts;
+    for (const QString& item : codeValues.split(u'\t', Qt::SkipEmptyParts)) {
+        const qsizetype colon = item.indexOf(u':');
+        const QString code = colon < 0 ? item : item.left(colon);
+        if (!exported.contains(code + u'|'))
+            continue;
+        texts.Description += item + u'\n';
+        if (code != labelAttribute)
+            continue;
+        const QString value = colon < 0 ? QString() : item.mid(colon + 1);
+        if (!definition)
+            texts.Label = value;
+        else
+            texts.Label = (definition->Object ? definition->Object->DEF : definition->LIB) + QStringLiteral(" : ") + value;
+    }
+    return texts;
+}
+
+QString KmlWithExtension(const QString& path, const QString& extension)
+{
+    const qsizetype slash = path.lastIndexOf(u'/');
+    const qsizetype dot = path.lastIndexOf(u'.');
+    return (dot > slash + 1 ? path.left(dot) : path) + extension;
+}
+
+QString KmlFinalQuestion(const stKmlRunResult& result)
+{
+    QString text = QStringLiteral("Fichier '") + result.ResultPath + QStringLiteral("' enregistré");
+    if (result.Refused > 0)
+        text += QStringLiteral(" (") + QString::number(result.Refused) + QStringLiteral(" objets non convertis)");
+    return text + QStringLiteral("\nVisualisation des données ?");
+}
+
+namespace {
+
+// A ticked row whose layer is visible in the drawing.
+bool Exported(const stKmlRow& row)
+{
+    return row.Ok != 0 && row.Layer != 0 && cLayer(row.Layer).GetVisible();
+}
+
+// The polylines of the object's record lying on the layer, in record order.
+std::vector<LcHandle> ObjectPolylines(const cAttribut& record, LcHandle layer)
+{
+    std::vector<LcHandle> polylines;
+    for (LcHandle entity : record.Entities)
+        if (entity && EntType(entity) == LC_ENT_POLYLINE && cEnt(entity).GetLayer() == layer)
+            polylines.push_back(entity);
+    return polylines;
+}
+
+} // namespace
+
+stKmlRunResult RunKmlExport(cEDIGEO& reader, ccVec& document, const std::vector<stKmlRow>& rows,
+                            const stKmlExportChoice& choice, cKmlSteps* steps)
+{
+    stKmlRunResult result;
+    result.KmlPath = KmlWithExtension(choice.Path, QStringLiteral(".KML"));
+    GeoConversion::CConversion& conversion = document.Conversion;
+    conversion.SetSourceSystem(choice.SourceSystem);
+    if (conversion.GetSourceSystem().isEmpty())
+        return result;
+    conversion.SetDestSystem(QStringLiteral("WGS84"));
+
+    cGKML kml(&conversion);
+    kml.Begin(choice.Title, choice.Info);
+    for (const stKmlRow& row : rows) {
+        if (!Exported(row))
+            continue;
+        kml.AddLineStyle(row.Name, row.Coul, 100, row.Epais, row.BCoul, row.Trans);
+        kml.AddLabelStyle(row.Name, row.Coul, 1);
+        if (!row.Icone.isEmpty())
+            kml.AddIconStyle(row.Name, choice.IconFolder + row.Icone);
+    }
+    kml.AddIconStyle(QStringLiteral("EDIGEOQRX"), choice.IconFolder + kKmlProgramIcon);
+
+    reader.ClearExportMarks();
+    // Objects met already in this run (written, or left out by the
+    // conversion): the other entities of their record are not looked at.
+    std::unordered_set<const cAttribut*> done;
+    cSelect selection;
+    for (const stKmlRow& row : rows) {
+        if (!Exported(row))
+            continue;
+        if (steps)
+            steps->Layer(row.Name);
+        kml.BeginFolder(row.Name, QString());
+        const cDefinition* definition = reader.ClassOfLayer(row.Layer);
+        const bool icon = !row.Icone.isEmpty();
+        selection.Clear();
+        selection.SelectBlock(document.GetModelSpace(), row.Layer, false, false);
+        for (int32_t i = 0; i < selection.Count(); ++i) {
+            const LcHandle entity = selection.Item(i);
+            cAttribut* record = reader.AttributesOf(entity);
+            if (record && (record->Exported || !done.insert(record).second))
+                continue;
+            const stKmlObjectTexts texts =
+                record ? KmlObjectTexts(record->GetCodeValues(), row.Att, row.Lib, definition) : stKmlObjectTexts();
+            int written = 0;
+            switch (EntType(entity)) {
+            case LC_ENT_POLYLINE:
+                written = record ? kml.AddPolylines(ObjectPolylines(*record, row.Layer), texts.Label,
+                                                    texts.Description, row.Visible)
+                                 : kml.AddPolyline(entity, texts.Label, texts.Description, row.Visible);
+                break;
+            case LC_ENT_BLOCKREF:
+                written = icon ? kml.AddInsertPoint(entity, QString(), texts.Label, row.Visible)
+                               : kml.AddBlockRef(entity, QString(), texts.Label, row.Visible);
+                break;
+            case LC_ENT_POINT:
+                written = icon ? kml.AddInsertPoint(entity, QString(), texts.Label, row.Visible)
+                               : kml.AddPoint(entity, QString(), texts.Label, row.Visible);
+                break;
+            case LC_ENT_TEXT:
+                written = icon ? kml.AddInsertPoint(entity, QString(), texts.Label, row.Visible)
+                               : kml.AddText(entity, texts.Label, row.Visible);
+                break;
+            default:
+                break;
+            }
+            if (written) {
+                ++result.Placemarks;
+                if (record)
+                    record->Exported = 1;
+            }
+        }
+        kml.EndFolder();
+    }
+    result.Refused = kml.RefusedObjects();
+    kml.End();
+    if (!kml.SaveToFile(result.KmlPath)) {
+        result.Status = KmlRunStatus::WriteFailed;
+        return result;
+    }
+    result.Status = KmlRunStatus::Written;
+    result.ResultPath = result.KmlPath;
+    if (choice.Kmz) {
+        const QString kmz = KmlWithExtension(choice.Path, QStringLiteral(".KMZ"));
+        if (ZipOneFile(result.KmlPath, kmz, QStringLiteral("doc.kml")))
+            result.ResultPath = kmz;
+        else
+            result.ZipFailed = true;
+    }
+    return result;
+}

@@ -1,0 +1,77 @@
+#pragma once
+// KmlExport.h: the KML export run without widgets, which the window "Paramétrage
+// Export KML" and the tests call the same way: the layer rows as the table
+// holds them, the title, the file and the source system chosen; styles per
+// exported layer, the program's icon style, one folder per layer with one
+// placemark per EDIGEO object, the KML file, and the KMZ archive beside it.
+#include "export_other/kml/KmlSettings.h"
+
+#include <QString>
+#include <vector>
+
+class cDefinition;
+class cEDIGEO;
+class ccVec;
+
+// The program's icon, written as the style "IEDIGEOQRX".
+inline const QString kKmlProgramIcon = QStringLiteral("symb_Velquen-4_32.gif");
+
+// What the user chose for one run.
+struct stKmlExportChoice {
+    QString Title;         // aeTitre
+    QString Info;          // aeInfo
+    QString Path;          // the name chosen in the save dialog (its extension becomes ".KML")
+    bool Kmz = false;      // the save dialog's second filter
+    QString SourceSystem;  // the source-system combo's text ("LT 93  _ Lambert 93 ...")
+    QString IconFolder;    // prefixes the icon names ("" or an address ending with "/")
+};
+
+enum class KmlRunStatus {
+    NoSourceSystem, // the conversion knows no source system: nothing written
+    WriteFailed,    // the KML file could not be written: no KMZ
+    Written,
+};
+
+struct stKmlRunResult {
+    KmlRunStatus Status = KmlRunStatus::NoSourceSystem;
+    QString KmlPath;     // the KML file
+    QString ResultPath;  // the KMZ when asked, else the KML file
+    int Placemarks = 0;  // placemarks written
+    int Refused = 0;     // objects left out: a point the conversion refused
+    bool ZipFailed = false;
+};
+
+// Told before each layer's folder ("Transfert : " + name on the status bar).
+class cKmlSteps {
+public:
+    virtual ~cKmlSteps() = default;
+    virtual void Layer(const QString& /*name*/) {}
+};
+
+// The description and label of one object. codeValues: its items
+// (cAttribut::GetCodeValues, "CODE:value" separated by TABs); every
+// non-empty item is read, empty ones skipped. An item whose code, followed
+// by "|", is in exported goes with a line feed into the description; when
+// its code is labelAttribute too, the label is the class's definition, " : "
+// and the value (the value alone without class). The value is everything
+// after the first ":".
+struct stKmlObjectTexts {
+    QString Description;
+    QString Label;
+};
+stKmlObjectTexts KmlObjectTexts(const QString& codeValues, const QString& exported, const QString& labelAttribute,
+                                const cDefinition* definition);
+
+// The path with the extension of its file name replaced (or added).
+QString KmlWithExtension(const QString& path, const QString& extension);
+
+// The run over the rows (ticked ones whose layer is visible in the drawing)
+// on document's drawing (its conversion takes the source system and
+// "WGS84" as destination), with reader's classes and attribute records. The
+// records' export marks are cleared first and set as objects are written.
+stKmlRunResult RunKmlExport(cEDIGEO& reader, ccVec& document, const std::vector<stKmlRow>& rows,
+                            const stKmlExportChoice& choice, cKmlSteps* steps = nullptr);
+
+// "Fichier '<result>' enregistré", " (n objets non convertis)" when objects
+// were left out, "\nVisualisation des données ?".
+QString KmlFinalQuestion(const stKmlRunResult& result);

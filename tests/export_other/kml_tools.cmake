@@ -1,0 +1,18 @@
+# kml_tools.cmake: a small program of the KML window (not a test): the maker
+# of the window's pictures for review.
+function(velquen_kml_tools)
+  if(NOT TARGET velquen_export_other)
+    return()
+  endif()
+  add_executable(velquen_kml_window_demo ${CMAKE_CURRENT_SOURCE_DIR}/kml/helpers/KmlWindowDemo.cpp)
+  target_link_libraries(velquen_kml_window_demo PRIVATE velquen_export_other Qt6::Widgets)
+  set_target_properties(velquen_kml_window_demo PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VELQUEN_TEST_BIN_DIR})
+  velquen_test_definitions(velquen_kml_window_demo)
+  add_dependencies(velquen_kml_window_demo velquen_data)
+  foreach(target velquen_engine velquen_conv velquen_archive)
+    if(TARGET ${target})
+      add_dependencies(velquen_kml_window_demo ${target})
+    endif()
+  endforeach()
+endfunction()
+velquen_kml_tools()
