@@ -8,7 +8,8 @@
 // The program folder and the exchange are those of the tests.
 //
 // It writes mifmid-<tab>.png, shape-<tab>.png and sql-<tab>.png (one per tab,
-// numbered from 1) and dxf.png.
+// numbered from 1), dxf.png, and kml-table.png, kml-title.png and
+// kml-attributes.png.
 #include "drawing/binding/EngineBinding.h"
 #include "drawing/common/Utilities.h"
 #include "drawing/document/Document.h"
@@ -17,17 +18,24 @@
 #include "export_gis/mif/FMIFMID.h"
 #include "export_gis/shape/FSHP.h"
 #include "export_gis/sql/FWKT.h"
+#include "edigeo/ConceptualModel.h"
+#include "edigeo/ObjectClasses.h"
 #include "export_other/dxf/FormDXF.h"
+#include "export_other/kml/FKML.h"
 #include "platform/ProgramDir.h"
 #include "platform/ScriptedMessages.h"
 
 #include "tests/PictureTool.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QListWidget>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -47,6 +55,64 @@ bool SaveTabs(QWidget* window, QTabWidget* tabs, const QString& folder, const QS
     }
     window->hide();
     return saved;
+}
+
+// The KML window as the KML command shows it, a few rows ticked with their
+// label, colours, width, opacity, attributes and icon; then the title dialog
+// and the attribute dialog of the parcel row.
+bool SaveKmlWindow(cEDIGEO& reader, const QString& out)
+{
+    int status = 0;
+    TFKML window(&reader);
+    window.show();
+    int parcel = -1;
+    for (int r = 0; r + 1 < window.Table->rowCount(); ++r) {
+        const cDefinition* definition = window.RowClass(r);
+        if (definition && definition->Model && definition->Model->RID == QLatin1String("PARCELLE_id")) {
+            parcel = r;
+            break;
+        }
+    }
+    for (int r = 0; r < 4 && r + 1 < window.Table->rowCount(); ++r)
+        window.Table->item(r, kcOk)->setCheckState(Qt::Checked);
+    if (parcel >= 0) {
+        window.Table->item(parcel, kcOk)->setCheckState(Qt::Checked);
+        window.Table->item(parcel, kcLib)->setText(QStringLiteral("IDU"));
+        window.Table->item(parcel, kcEpais)->setText(QStringLiteral("2"));
+        window.Table->item(parcel, kcOpac)->setText(QStringLiteral("40"));
+        window.Table->item(parcel, kcChamps)->setText(QStringLiteral("IDU|SUPF|TEX|"));
+        window.TableClickCell(parcel, kcCoul);
+        window.aeColorSelect(window.aeColor->findText(QStringLiteral("Rouge")));
+        window.TableClickCell(parcel, kcFond);
+        window.aeColorSelect(window.aeColor->findText(QStringLiteral("Jaune")));
+        window.Table->item(0, kcIcone)->setText(QStringLiteral("maison.png"));
+        window.TableClickCell(1, kcVis);
+        window.Table->scrollToItem(window.Table->item(parcel, 0));
+        window.TableGridHint(parcel, kcCoul);
+    }
+    if (!picturetool::SaveWidget(&window, out, QStringLiteral("kml-table.png")))
+        status = 1;
+
+    window.inpTitre->show();
+    if (!picturetool::SaveWidget(window.inpTitre, out, QStringLiteral("kml-title.png")))
+        status = 1;
+    window.inpTitre->hide();
+
+    if (parcel >= 0) {
+        window.cklAtt->clear();
+        for (const QString& label : TFKML::AttributeLabelsOf(window.RowClass(parcel))) {
+            auto* item = new QListWidgetItem(label, window.cklAtt);
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(label == QLatin1String("IDU") || label == QLatin1String("SUPF") ? Qt::Checked
+                                                                                                : Qt::Unchecked);
+        }
+    }
+    window.inpAtt->show();
+    if (!picturetool::SaveWidget(window.inpAtt, out, QStringLiteral("kml-attributes.png")))
+        status = 1;
+    window.inpAtt->hide();
+    window.hide();
+    return status == 0;
 }
 
 } // namespace
@@ -109,6 +175,8 @@ bool Pictures(const QString& out)
                 window->hide();
             }
         }
+        if (!SaveKmlWindow(reader, out))
+            status = 1;
         document.reset();
         V = nullptr;
     }
