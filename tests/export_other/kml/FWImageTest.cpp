@@ -326,6 +326,37 @@ TEST_F(IconPicker, StartsWithoutWaitingAndAnswersZeroUntilTheListHasCome)
     QTest::qWait(20);
 }
 
+// Each request ends after 5 s at the latest, whether the server says
+// nothing or keeps sending a byte now and then.
+struct SlowRow {
+    const char* name;
+    bool silent;
+};
+
+class IconPickerSlowServer : public IconPicker, public ::testing::WithParamInterface<SlowRow> {};
+
+TEST_P(IconPickerSlowServer, TheListRequestEndsAfterFiveSeconds)
+{
+    cIconServer::Answer drip;
+    drip.Body = Link(0).toUtf8().repeated(100);
+    drip.DripMs = 200;
+    server.Set(kFolderPath + QStringLiteral("liste_img.txt"), drip);
+    server.SetSilent(GetParam().silent);
+    settings.SetAddress(Folder());
+    QElapsedTimer clock;
+    clock.start();
+    TFWImage picker;
+    QSignalSpy ended(&picker, &TFWImage::ListEnded);
+    ASSERT_TRUE(ended.wait(9000));
+    EXPECT_GE(clock.elapsed(), kIconTransferTimeoutMs - 500);
+    EXPECT_FALSE(picker.ListReceived());
+    EXPECT_EQ(picker.PendingRequests(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Timeouts, IconPickerSlowServer,
+                         ::testing::Values(SlowRow{"Silent", true}, SlowRow{"OneByteAtATime", false}),
+                         [](const ::testing::TestParamInfo<SlowRow>& info) { return std::string(info.param.name); });
+
 // ---- The list and the pictures
 
 TEST_F(IconPicker, FourteenLinksGiveTwelveIconsThenElevenOnceTheTallPictureHasCome)

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 cIconServer::cIconServer()
 {
@@ -77,8 +78,22 @@ void cIconServer::Read(QTcpSocket* socket)
         if (answer.WithLength)
             reply += "Content-Length: " + QByteArray::number(answer.Body.size()) + "\r\n";
         reply += "Connection: close\r\n\r\n";
-        socket->write(reply + answer.Body);
-        socket->disconnectFromHost();
+        if (answer.DripMs <= 0) {
+            socket->write(reply + answer.Body);
+            socket->disconnectFromHost();
+            return;
+        }
+        socket->write(reply);
+        auto* drip = new QTimer(socket);
+        connect(drip, &QTimer::timeout, socket, [socket, drip, body = answer.Body, sent = 0]() mutable {
+            if (sent >= body.size()) {
+                drip->stop();
+                socket->disconnectFromHost();
+                return;
+            }
+            socket->write(body.mid(sent++, 1));
+        });
+        drip->start(answer.DripMs);
         return;
     }
 }

@@ -21,6 +21,7 @@ public:
         QByteArray Body;
         QByteArray Location;      // a redirection's target
         bool WithLength = true;   // false: the body ends when the connection closes
+        int DripMs = 0;           // > 0: the body sent one byte at a time, this far apart
     };
 
     // Listens on 127.0.0.1, on a free port.
