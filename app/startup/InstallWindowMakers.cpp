@@ -11,6 +11,7 @@
 #include "export_gis/sql/FWKT.h"
 #include "export_other/dxf/FormDXF.h"
 #include "export_other/kml/FKML.h"
+#include "export_other/kml/FWImage.h"
 
 #include <QComboBox>
 
@@ -22,6 +23,8 @@ void InstallWindowMakers()
     installed = true;
     InstallBatchWindow(); // TFRecord, the reader's batch window (batch/)
     InstallIslandWindow(); // TFRecon, the island recognition (app/islands/)
+    // TFWImage (export_other/kml/): the start-up's KML icon picker, FWImage.
+    WindowMakers.IconList = []() -> QWidget* { return FWImage = new TFWImage; };
     WindowMakers.MifMid = &ShowMifMidWindow; // TFMIFMID (export_gis/mif/)
     // TFSHP (export_gis/shape/) and TFWKT (export_gis/sql/): kept modeless by
     // the main window until it closes.
