@@ -1,6 +1,6 @@
 // IconPickerDemo.cpp: pictures of the KML icon picker for review (not a
 // test): its dialog with icons served by a loopback server of its own.
-//   velquen_icon_picker_demo [output folder]
+//   velquen_icon_picker_demo <output folder>
 // writes icon_picker.png (the first page, an icon preselected) and
 // icon_picker_page2.png (the next page, the pointer hint over a button).
 #include "IconServer.h"
@@ -11,6 +11,8 @@
 
 #include "drawing/common/Utilities.h"
 
+#include "tests/PictureTool.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -18,8 +20,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
 
@@ -31,22 +31,15 @@ void WaitForPictures(TFWImage& picker)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
-bool Save(QWidget* widget, const QString& path)
-{
-    const bool saved = widget->grab().save(path);
-    std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
-    return saved;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    picturetool::PreferOffscreen();
     QApplication app(argc, argv);
-    const QString output = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
-    QDir().mkpath(output);
+    const QString output = picturetool::OutputFolder(argc, argv);
+    if (output.isEmpty())
+        return 2;
 
     cIconServer server;
     const QString folder = server.Address(QStringLiteral("/icons/"));
@@ -77,14 +70,14 @@ int main(int argc, char** argv)
     WaitForPictures(picker);
     bool saved = true;
     QTimer::singleShot(200, [&] {
-        saved = Save(picker.inpIcone, output + QStringLiteral("/icon_picker.png")) && saved;
+        saved = picturetool::SavePicture(picker.inpIcone->grab(), output, QStringLiteral("icon_picker.png")) && saved;
         picker.bDroiteDroiteClick();
         WaitForPictures(picker);
         const QRect button = picker.stBar->PanelRect(4);
         picker.stBarPanelClick(4);
         picker.stBarMouseMove(button.center().x());
         QTimer::singleShot(200, [&] {
-            saved = Save(picker.inpIcone, output + QStringLiteral("/icon_picker_page2.png")) && saved;
+            saved = picturetool::SavePicture(picker.inpIcone->grab(), output, QStringLiteral("icon_picker_page2.png")) && saved;
             picker.inpIcone->bCancel->click();
         });
     });
