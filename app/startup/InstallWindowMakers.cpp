@@ -3,6 +3,7 @@
 
 #include "app/WindowMakers.h"
 #include "app/islands/FRecon.h"
+#include "app/layers/LayerWindow.h"
 #include "app/mainwindow/MainForm.h"
 #include "batch/BatchWindow.h"
 #include "edigeo/Reader.h"
@@ -17,6 +18,7 @@ void InstallWindowMakers()
     installed = true;
     InstallBatchWindow(); // TFRecord, the reader's batch window (batch/)
     InstallIslandWindow(); // TFRecon, the island recognition (app/islands/)
+    WindowMakers.LayerWindow = &MakeLayerWindow; // TTFLayer, the layer table window (app/layers/)
     WindowMakers.MifMid = &ShowMifMidWindow; // TFMIFMID (export_gis/mif/)
     WindowMakers.Dxf = [](QWidget* owner, bool oneFilePerExchange) -> QDialog* { // TFormDXF (export_other/dxf/)
         return MakeDxfWindow(EdigeoReader, owner, oneFilePerExchange);

@@ -1,0 +1,591 @@
+// LayerWindow.cpp: the layer table window's construction and its grid.
+#include "app/layers/LayerWindow.h"
+
+#include "app/cadview/ColorSelector.h"
+#include "drawing/binding/EngineIds.h"
+#include "drawing/common/Utilities.h"
+#include "drawing/document/Document.h"
+#include "drawing/wrappers/TableObjects.h"
+#include "platform/Messages.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+#include <array>
+
+namespace {
+
+struct stColumn {
+    const char* header;
+    int width;
+};
+constexpr std::array<stColumn, 8> kColumns{{{"A", 20},
+                                            {"V", 20},
+                                            {"L", 20},
+                                            {"C", 20},
+                                            {"T", 20},
+                                            {"Nom", 150},
+                                            {"Typ Ligne", 80},
+                                            {"P", 20}}};
+constexpr int32_t kColorBorder = 12632256;
+
+// Images of the list the grid uses.
+enum : int {
+    imHidden = 0,
+    imVisible = 1,
+    imNotPrintable = 4,
+    imPrintable = 5,
+    imUnlocked = 7,
+    imLocked = 8,
+    imTable = 9,
+    imCurrent = 14,
+    imNoTable = 15,
+};
+
+bool IsDataLayer(const cLayer& layer)
+{
+    const int32_t category = layer.GetGisType();
+    return category >= 1002 && category <= 1005;
+}
+
+bool HasDataTable(const cLayer& layer)
+{
+    return IsDataLayer(layer) && !layer.GetColumnDefs().isEmpty();
+}
+
+LcHandle ActiveDrawing()
+{
+    return V ? V->GetDrawing() : 0;
+}
+
+// The colour a layer is shown with: colour "7" is the drawing's own (416).
+int32_t DisplayColor(const cLayer& layer)
+{
+    if (layer.GetColor() == QLatin1String("7"))
+        return lcPropGetInt(layer.GetDrawing(), 416);
+    return ColorTextToInt(layer.GetColor());
+}
+
+QString LineTypeName(const cLayer& layer)
+{
+    cLineType type;
+    type.SetHandle(layer.GetLinetype());
+    return type.GetName();
+}
+
+} // namespace
+
+QIcon LayerImage(int image)
+{
+    // A small glyph per image number: each differs in colour and mark.
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor colour = QColor::fromHsv((image * 47) % 360, 200, 200);
+    painter.setPen(colour.darker());
+    painter.setBrush(colour);
+    switch (image) {
+    case imHidden: painter.setBrush(Qt::NoBrush); painter.drawEllipse(3, 5, 10, 6); break;
+    case imVisible: painter.drawEllipse(3, 5, 10, 6); break;
+    case imLocked: painter.drawRect(4, 7, 8, 7); painter.drawArc(5, 2, 6, 8, 0, 180 * 16); break;
+    case imUnlocked: painter.drawRect(4, 7, 8, 7); painter.drawArc(8, 1, 6, 8, 0, 180 * 16); break;
+    case imCurrent: painter.drawPolygon(QPolygon({QPoint(4, 3), QPoint(13, 8), QPoint(4, 13)})); break;
+    default: painter.drawRect(3, 3, 10, 10); painter.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, QString::number(image));
+    }
+    return QIcon(pixmap);
+}
+
+TTFLayer::TTFLayer(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("TFLayer"));
+    setWindowTitle(QStringLiteral("Gestion des Layers"));
+    auto* layout = new QVBoxLayout(this);
+
+    auto* top = new QHBoxLayout;
+    cbChoix = new QComboBox(this);
+    cbChoix->setObjectName(QStringLiteral("cbChoix"));
+    cbChoix->addItems({QStringLiteral("Tous les layers"), QStringLiteral("Layers SIG"), QStringLiteral("Points"),
+                       QStringLiteral("Lignes"), QStringLiteral("Contours"), QStringLiteral("Textes")});
+    cbChoix->setCurrentIndex(0);
+    top->addWidget(cbChoix);
+    ddLayer = new QToolButton(this);
+    ddLayer->setObjectName(QStringLiteral("ddLayer"));
+    ddLayer->setText(QStringLiteral("Layer"));
+    ddLayer->setCheckable(true);
+    top->addWidget(ddLayer);
+    Ajoute = new QPushButton(QStringLiteral("Ajouter"), this);
+    Ajoute->setObjectName(QStringLiteral("Ajoute"));
+    Supprime = new QPushButton(QStringLiteral("Supprimer"), this);
+    Supprime->setObjectName(QStringLiteral("Supprime"));
+    Vider = new QPushButton(QStringLiteral("Vider"), this);
+    Vider->setObjectName(QStringLiteral("Vider"));
+    top->addWidget(Ajoute);
+    top->addWidget(Supprime);
+    top->addWidget(Vider);
+    top->addStretch();
+    layout->addLayout(top);
+
+    Table = new QTableWidget(this);
+    Table->setObjectName(QStringLiteral("Table"));
+    Table->setColumnCount(int(kColumns.size()));
+    Table->verticalHeader()->hide();
+    Table->horizontalHeader()->setMinimumSectionSize(16);
+    Table->setSelectionMode(QAbstractItemView::SingleSelection);
+    Table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    Table->viewport()->installEventFilter(this);
+    Table->horizontalHeader()->viewport()->installEventFilter(this);
+    layout->addWidget(Table);
+
+    aeColor = new cColorSelector(Table->viewport());
+    aeColor->setObjectName(QStringLiteral("aeColor"));
+    aeColor->hide();
+    TableCombo = new QComboBox(Table->viewport());
+    TableCombo->setObjectName(QStringLiteral("TableCombo"));
+    TableCombo->hide();
+
+    stBar = new QStatusBar(this);
+    stBar->setObjectName(QStringLiteral("stBar"));
+    for (int width : {80, 100, 130, 50}) {
+        auto* panel = new QWidget(stBar);
+        panel->setFixedWidth(width);
+        stBar->addWidget(panel);
+    }
+    layout->addWidget(stBar);
+
+    connect(Table, &QTableWidget::cellClicked, this, [this](int row, int column) {
+        if (column == 0)
+            TableFixedCellClick(row);
+        else
+            Table1ClickCell(row, column);
+    });
+    connect(Table, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        if (!filling_ && item->column() == 5)
+            TableCellValidate(item->row(), 5, item->text());
+    });
+    connect(Table->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+        Table->sortItems(column);
+    });
+    connect(Table->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int old, int now) {
+        // Only the name and the line type may be widened.
+        if (column != 5 && column != 6 && now != old && now != kColumns[column].width) {
+            QSignalBlocker blocker(Table->horizontalHeader());
+            Table->horizontalHeader()->resizeSection(column, kColumns[column].width);
+        }
+    });
+    connect(TableCombo, &QComboBox::activated, this, &TTFLayer::TableComboChange);
+    connect(aeColor, &cColorSelector::selectColor, this, &TTFLayer::aeColorSelectColor);
+    connect(Ajoute, &QPushButton::clicked, this, &TTFLayer::AjouteClick);
+    connect(Supprime, &QPushButton::clicked, this, &TTFLayer::SupprimeClick);
+    connect(Vider, &QPushButton::clicked, this, &TTFLayer::ViderClick);
+    connect(ddLayer, &QToolButton::toggled, this, [this](bool open) {
+        if (open)
+            ddLayerDropDown();
+        else
+            ddLayerDropUp();
+    });
+    connect(cbChoix, &QComboBox::activated, this, [this](int) { FillTable(); });
+    resize(420, 480);
+}
+
+TTFLayer::~TTFLayer() = default;
+
+void TTFLayer::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    FillTable();
+}
+
+bool TTFLayer::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        QString hint;
+        if (watched == Table->viewport()) {
+            const QModelIndex index = Table->indexAt(help->pos());
+            if (index.isValid())
+                TableGridHint(index.row(), index.column(), hint);
+        } else {
+            TableGridHint(-1, 0, hint);
+        }
+        if (!hint.isEmpty())
+            QToolTip::showText(help->globalPos(), hint, Table);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+LcHandle TTFLayer::RowLayer(int row) const
+{
+    const QTableWidgetItem* item = row >= 0 ? Table->item(row, 0) : nullptr;
+    return item ? LcHandle(item->data(kLayerRole).toUInt()) : 0;
+}
+
+void TTFLayer::SetImage(int row, int column, int image)
+{
+    QTableWidgetItem* item = Table->item(row, column);
+    if (!item) {
+        item = new QTableWidgetItem;
+        Table->setItem(row, column, item);
+    }
+    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+    item->setData(kImageRole, image);
+    item->setIcon(image >= 0 ? LayerImage(image) : QIcon());
+}
+
+void TTFLayer::SetColorCell(int row, int32_t color)
+{
+    QPixmap swatch(14, 14);
+    swatch.fill(PackedToQColor(color));
+    QPainter painter(&swatch);
+    painter.setPen(PackedToQColor(kColorBorder));
+    painter.drawRect(0, 0, 13, 13);
+    painter.end();
+    QTableWidgetItem* item = Table->item(row, 3);
+    if (!item) {
+        item = new QTableWidgetItem;
+        Table->setItem(row, 3, item);
+    }
+    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+    item->setData(kColorRole, color);
+    item->setIcon(QIcon(swatch));
+}
+
+void TTFLayer::FillTable()
+{
+    filling_ = true;
+    Table->setSortingEnabled(false);
+    Table->clearContents();
+    Table->setRowCount(1);
+    for (int c = 0; c < int(kColumns.size()); ++c) {
+        Table->setHorizontalHeaderItem(c, new QTableWidgetItem(QString::fromUtf8(kColumns[c].header)));
+        Table->horizontalHeader()->resizeSection(c, kColumns[c].width);
+    }
+    const LcHandle drawing = ActiveDrawing();
+    if (drawing) {
+        const bool all = cbChoix->currentIndex() == 0;
+        const bool gis = cbChoix->currentIndex() == 1;
+        cLayer layer;
+        for (LcHandle h = layer.First(drawing); h; h = layer.Next(drawing)) {
+            const int last = Table->rowCount() - 1;
+            auto* first = new QTableWidgetItem;
+            first->setFlags(first->flags() & ~Qt::ItemIsEditable);
+            first->setData(kLayerRole, uint(h));
+            Table->setItem(last, 0, first);
+            if (all || (gis && layer.GetGisType() != 0))
+                FillRow(last);
+        }
+        if (Table->rowCount() > 1)
+            Table->setRowCount(Table->rowCount() - 1);
+        // A row left with a handle but no fill (a filtered layer) is empty again.
+        const int last = Table->rowCount() - 1;
+        if (Table->item(last, 5) == nullptr)
+            Table->setItem(last, 0, nullptr);
+    }
+    filling_ = false;
+}
+
+void TTFLayer::FillRow(int row)
+{
+    const bool wasFilling = filling_;
+    filling_ = true;
+    const cLayer layer(RowLayer(row));
+    SetImage(row, 1, layer.GetVisible() ? imVisible : imHidden);
+    SetImage(row, 2, layer.GetLocked() ? imLocked : imUnlocked);
+    auto* type = new QTableWidgetItem(LineTypeName(layer));
+    type->setFlags(type->flags() & ~Qt::ItemIsEditable);
+    Table->setItem(row, 6, type);
+    SetColorCell(row, DisplayColor(layer));
+    SetImage(row, 4, HasDataTable(layer) ? (layer.GetDataTableFlag() ? imTable : imNoTable) : -1);
+    SetImage(row, 7, layer.GetPrintable() ? imPrintable : imNotPrintable);
+    Table->setItem(row, 5, new QTableWidgetItem(layer.GetName()));
+    Table->setRowCount(Table->rowCount() + 1);
+    filling_ = wasFilling;
+}
+
+int TTFLayer::NameExists(const QString& name) const
+{
+    for (int row = 0; row < Table->rowCount(); ++row)
+        if (const QTableWidgetItem* item = Table->item(row, 5); item && item->text() == name)
+            return 1;
+    return 0;
+}
+
+void TTFLayer::RefreshRow(int row)
+{
+    Table->setCurrentCell(0, Table->currentColumn() < 0 ? 0 : Table->currentColumn());
+    Table->setCurrentCell(row, Table->currentColumn());
+    if (V)
+        V->Redraw();
+}
+
+void TTFLayer::Table1ClickCell(int row, int column)
+{
+    cLayer layer(RowLayer(row));
+    if (!layer.GetHandle())
+        return;
+    switch (column) {
+    case 1:
+        layer.SetVisible(!layer.GetVisible());
+        SetImage(row, 1, layer.GetVisible() ? imVisible : imHidden);
+        RefreshRow(row);
+        break;
+    case 2:
+        layer.SetLocked(!layer.GetLocked());
+        SetImage(row, 2, layer.GetLocked() ? imLocked : imUnlocked);
+        RefreshRow(row);
+        break;
+    case 7:
+        layer.SetPrintable(!layer.GetPrintable());
+        SetImage(row, 7, layer.GetPrintable() ? imPrintable : imNotPrintable);
+        RefreshRow(row);
+        break;
+    case 3:
+        colorRow_ = row;
+        colorColumn_ = 3;
+        aeColor->SetColor(DisplayColor(layer));
+        aeColor->setGeometry(Table->visualItemRect(Table->item(row, 3)));
+        aeColor->show();
+        aeColor->click();
+        aeColor->hide();
+        break;
+    case 4:
+        colorRow_ = row;
+        colorColumn_ = 4;
+        if (HasDataTable(layer)) {
+            layer.SetDataTableFlag(!layer.GetDataTableFlag());
+            SetImage(row, 4, layer.GetDataTableFlag() ? imTable : imNoTable);
+        }
+        break;
+    case 6: {
+        comboRow_ = row;
+        QSignalBlocker blocker(TableCombo);
+        TableCombo->clear();
+        cLineType type;
+        const LcHandle drawing = layer.GetDrawing();
+        for (LcHandle h = type.First(drawing); h; h = type.Next(drawing)) {
+            const QString name = type.GetName();
+            if (name == QLatin1String("ByLayer") || name == QLatin1String("ByBlock"))
+                continue;
+            TableCombo->addItem(name, uint(h));
+        }
+        TableCombo->setCurrentIndex(TableCombo->findData(uint(layer.GetLinetype())));
+        TableCombo->setGeometry(Table->visualItemRect(Table->item(row, 6)));
+        TableCombo->show();
+        TableCombo->showPopup();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void TTFLayer::TableComboChange(int index)
+{
+    cLayer layer(RowLayer(comboRow_));
+    TableCombo->hidePopup();
+    TableCombo->hide();
+    if (!layer.GetHandle() || index < 0)
+        return;
+    layer.SetLinetype(LcHandle(TableCombo->itemData(index).toUInt()));
+    filling_ = true;
+    Table->item(comboRow_, 6)->setText(LineTypeName(layer));
+    filling_ = false;
+    if (V)
+        V->Redraw();
+    TableControlEditDone();
+}
+
+void TTFLayer::TableControlEditDone()
+{
+    platform::ShowInfo(QStringLiteral("Fin"), QString());
+}
+
+void TTFLayer::aeColorSelectColor(int32_t color)
+{
+    if (colorColumn_ != 3)
+        return;
+    cLayer layer(RowLayer(colorRow_));
+    if (!layer.GetHandle())
+        return;
+    layer.SetColorValue(color);
+    SetColorCell(colorRow_, color);
+    RefreshRow(colorRow_);
+    if (V) {
+        V->Regen(layer.GetHandle());
+        V->Redraw();
+    }
+}
+
+void TTFLayer::MarkCurrent(int row)
+{
+    for (int r = 0; r < Table->rowCount(); ++r)
+        if (Table->item(r, 0))
+            Table->item(r, 0)->setIcon(QIcon()), Table->item(r, 0)->setData(kImageRole, -1);
+    if (QTableWidgetItem* item = Table->item(row, 0)) {
+        item->setData(kImageRole, int(imCurrent));
+        item->setIcon(LayerImage(imCurrent));
+    }
+}
+
+void TTFLayer::TableCellValidate(int row, int column, const QString& text)
+{
+    cLayer layer(RowLayer(row));
+    if (column != 5 || !layer.GetHandle())
+        return;
+    if (text != layer.GetName()) {
+        // The other rows, and the row's own name, count as shown.
+        filling_ = true;
+        Table->item(row, 5)->setText(layer.GetName());
+        const bool taken = NameExists(text);
+        if (taken) {
+            filling_ = false;
+            platform::ShowInfo(QStringLiteral("Ce nom existe déjà"), QString());
+        } else {
+            layer.SetName(text);
+            Table->item(row, 5)->setText(layer.GetName());
+            filling_ = false;
+        }
+    }
+    if (lcPropGetHandle(layer.GetDrawing(), LC_PROP_DRW_LAYER) == layer.GetHandle()) {
+        if (QTableWidgetItem* item = Table->item(row, 0)) {
+            item->setData(kImageRole, int(imCurrent));
+            item->setIcon(LayerImage(imCurrent));
+        }
+    }
+}
+
+void TTFLayer::TableFixedCellClick(int row)
+{
+    cLayer layer(RowLayer(row));
+    if (!layer.GetHandle())
+        return;
+    layer.SetCurrent();
+    MarkCurrent(row);
+}
+
+void TTFLayer::TableGridHint(int row, int column, QString& hint) const
+{
+    if (row < 0) {
+        hint = QStringLiteral("Cliquez pour trier la colonne");
+        return;
+    }
+    switch (column) {
+    case 0:
+        hint = QStringLiteral("Activee  le Layer\n")
+               + QString::number(V ? cLayer(RowLayer(row)).CountEntities(V->GetModelSpace()) : 0);
+        break;
+    case 1: hint = QStringLiteral("Visibilité"); break;
+    case 2: hint = QStringLiteral("Vérrouillage"); break;
+    case 3: hint = QStringLiteral("Couleur du trait ou remplissage"); break;
+    case 4: hint = QStringLiteral("Table de données associées"); break;
+    case 5: hint = QStringLiteral("Nom du layer"); break;
+    case 6: hint = QStringLiteral("Type de trait"); break;
+    case 7: hint = QStringLiteral("Imprimable"); break;
+    default: break;
+    }
+}
+
+void TTFLayer::AjouteClick()
+{
+    const LcHandle drawing = ActiveDrawing();
+    if (!drawing)
+        return;
+    int number = 1;
+    QString name = QStringLiteral("Nouveau ") + QString::number(number);
+    while (NameExists(name))
+        name = QStringLiteral("Nouveau_") + QString::number(++number);
+    cLayer layer;
+    const LcHandle handle = layer.FindOrAdd(drawing, name, QStringLiteral("7"), 0, 0);
+    if (!handle) {
+        platform::ShowInfo(QStringLiteral("Impossible de créer le Layer : ") + name, QString());
+        return;
+    }
+    // The trailing row is empty when the fill left one; otherwise a new one.
+    int row = Table->rowCount() - 1;
+    if (row < 0 || Table->item(row, 5)) {
+        Table->setRowCount(Table->rowCount() + 1);
+        row = Table->rowCount() - 1;
+    }
+    filling_ = true;
+    auto* first = new QTableWidgetItem;
+    first->setFlags(first->flags() & ~Qt::ItemIsEditable);
+    first->setData(kLayerRole, uint(handle));
+    Table->setItem(row, 0, first);
+    FillRow(row);
+    filling_ = false;
+    Table->setCurrentCell(row, 5);
+    if (V)
+        V->Regen(handle);
+}
+
+void TTFLayer::SupprimeClick()
+{
+    cLayer layer(RowLayer(Table->currentRow()));
+    if (!layer.GetHandle())
+        return;
+    const QString name = layer.GetName();
+    if (layer.Delete())
+        FillTable();
+    else
+        platform::ShowInfo(QStringLiteral("Impossible de supprimer le Layer ") + name, QString());
+}
+
+void TTFLayer::ViderClick()
+{
+    cLayer layer(RowLayer(Table->currentRow()));
+    if (!layer.GetHandle())
+        return;
+    // The drawing's handle: the layer is emptied in every block.
+    if (layer.Clear(layer.GetDrawing())) {
+        if (V)
+            V->Redraw();
+        FillTable();
+    } else {
+        platform::ShowInfo(QStringLiteral("Impossible de vider le Layer : ") + layer.GetName(), QString());
+    }
+}
+
+void TTFLayer::ddLayerDropDown()
+{
+    FillTable();
+}
+
+void TTFLayer::ddLayerDropUp()
+{
+    FillTree();
+    Refresh(1);
+}
+
+void TTFLayer::Refresh(int32_t flag)
+{
+    // The tree is not built yet: nothing to refresh.
+    (void)flag;
+}
+
+void TTFLayer::FillTree() {}
+
+void TTFLayer::ResetGisLayers()
+{
+    const LcHandle drawing = ActiveDrawing();
+    if (!drawing)
+        return;
+    cLayer layer;
+    for (LcHandle h = layer.First(drawing); h; h = layer.Next(drawing))
+        if (layer.GetGisType() != 0 && layer.GetDataTableFlag())
+            layer.SetDataTableFlag(false);
+}
+
+QWidget* MakeLayerWindow(QWidget* owner)
+{
+    return new TTFLayer(owner);
+}

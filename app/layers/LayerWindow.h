@@ -1,0 +1,95 @@
+#pragma once
+// LayerWindow.h: TTFLayer, the layer table window ("Gestion des Layers"), a
+// tool window that stays on top, made hidden by the CAD view window. Its grid
+// shows one row per layer of the active document's drawing: visibility, lock,
+// colour, data-table flag, name, line type and printability, each switched
+// from its cell, with the commands "Ajouter", "Supprimer" and "Vider".
+//
+// The grid's first row is its header; data rows are the table's rows, each
+// holding in column 0 the engine handle of its layer (kLayerRole). Every
+// image cell carries its image number (kImageRole) beside its icon.
+#include "drawing/document/WorkspaceServices.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QPushButton;
+class QStatusBar;
+class QTableWidget;
+class QToolButton;
+class cColorSelector;
+
+class TTFLayer : public QWidget, public cLayerWindowService {
+    Q_OBJECT
+public:
+    // The data each grid cell holds besides its text.
+    static constexpr int kLayerRole = Qt::UserRole;       // column 0: the layer's handle
+    static constexpr int kImageRole = Qt::UserRole + 1;   // an image cell: its image number (-1: none)
+    static constexpr int kColorRole = Qt::UserRole + 2;   // column 3: the colour value shown
+
+    explicit TTFLayer(QWidget* owner);
+    ~TTFLayer() override;
+
+    // Rebuilds the grid from the active document's drawing.
+    void FillTable();
+    // Fills the last row from the layer in its column 0, then appends an empty row.
+    void FillRow(int row);
+    // 1 when a data row shows exactly this name in column 5, else 0.
+    int NameExists(const QString& name) const;
+
+    // cLayerWindowService
+    void Refresh(int32_t flag) override;
+    void FillTree() override;
+    void ResetGisLayers() override;
+
+    // The grid's handlers, connected once; rows are the table's rows (the
+    // header is not one of them).
+    void Table1ClickCell(int row, int column);
+    void TableComboChange(int index);
+    void TableCellValidate(int row, int column, const QString& text);
+    void TableFixedCellClick(int row);
+    void TableGridHint(int row, int column, QString& hint) const;
+    void aeColorSelectColor(int32_t color);
+    void TableControlEditDone();
+    void AjouteClick();
+    void SupprimeClick();
+    void ViderClick();
+    void ddLayerDropDown();
+    void ddLayerDropUp();
+
+    // The layer of a data row (0 for the trailing empty row).
+    LcHandle RowLayer(int row) const;
+
+    QTableWidget* Table = nullptr;
+    QComboBox* cbChoix = nullptr;
+    cColorSelector* aeColor = nullptr;
+    QComboBox* TableCombo = nullptr; // the line-type list of column 6
+    QPushButton* Ajoute = nullptr;
+    QPushButton* Supprime = nullptr;
+    QPushButton* Vider = nullptr;
+    QToolButton* ddLayer = nullptr;
+    QStatusBar* stBar = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // The image of an image cell.
+    void SetImage(int row, int column, int image);
+    void SetColorCell(int row, int32_t color);
+    // The grid's current row moved to the first row and back, then the
+    // engine window redrawn.
+    void RefreshRow(int row);
+    void MarkCurrent(int row);
+
+    int colorColumn_ = 0;
+    int colorRow_ = 0;
+    int comboRow_ = -1;
+    bool filling_ = false;
+};
+
+// Makes the window (the maker of WindowMakers.LayerWindow).
+QWidget* MakeLayerWindow(QWidget* owner);
+// The image of a number of the window's image list.
+QIcon LayerImage(int image);
