@@ -18,6 +18,7 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <QToolTip>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <array>
@@ -145,6 +146,12 @@ TTFLayer::TTFLayer(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::WindowStaysOn
     Table->viewport()->installEventFilter(this);
     Table->horizontalHeader()->viewport()->installEventFilter(this);
     layout->addWidget(Table);
+    TVLayer = new QTreeWidget(this);
+    TVLayer->setObjectName(QStringLiteral("TVLayer"));
+    TVLayer->setHeaderHidden(true);
+    TVLayer->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    TVLayer->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    layout->addWidget(TVLayer);
 
     aeColor = new cColorSelector(Table->viewport());
     aeColor->setObjectName(QStringLiteral("aeColor"));
@@ -193,6 +200,7 @@ TTFLayer::TTFLayer(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::WindowStaysOn
         else
             ddLayerDropUp();
     });
+    connect(TVLayer, &QTreeWidget::itemExpanded, this, &TTFLayer::TVLayerExpanding);
     connect(cbChoix, &QComboBox::activated, this, [this](int) { FillTable(); });
     resize(420, 480);
 }
@@ -565,14 +573,6 @@ void TTFLayer::ddLayerDropUp()
     FillTree();
     Refresh(1);
 }
-
-void TTFLayer::Refresh(int32_t flag)
-{
-    // The tree is not built yet: nothing to refresh.
-    (void)flag;
-}
-
-void TTFLayer::FillTree() {}
 
 void TTFLayer::ResetGisLayers()
 {

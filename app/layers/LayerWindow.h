@@ -17,6 +17,8 @@ class QPushButton;
 class QStatusBar;
 class QTableWidget;
 class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
 class cColorSelector;
 
 class TTFLayer : public QWidget, public cLayerWindowService {
@@ -57,6 +59,19 @@ public:
     void ddLayerDropDown();
     void ddLayerDropUp();
 
+    // ---- The layer tree (LayerTree.cpp)
+    // The first top-level node whose layer's parent id is the id, or whose
+    // layer is a group made by the grouping button (parent -1) or a
+    // reference's own layer (parent minus its id) of that id; null if none.
+    QTreeWidgetItem* FindGroupNode(int32_t id) const;
+    // True when the node's data, read as a signed number, is negative.
+    bool IsGroupNode(const QTreeWidgetItem* node) const;
+    // The layer (or entity) a node stands for; 0 for the root.
+    static LcHandle NodeHandle(const QTreeWidgetItem* node);
+    static int NodeImage(const QTreeWidgetItem* node);
+    // Lists the layer node's entities as its children.
+    void TVLayerExpanding(QTreeWidgetItem* node);
+
     // The layer of a data row (0 for the trailing empty row).
     LcHandle RowLayer(int row) const;
 
@@ -69,6 +84,7 @@ public:
     QPushButton* Vider = nullptr;
     QToolButton* ddLayer = nullptr;
     QStatusBar* stBar = nullptr;
+    QTreeWidget* TVLayer = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -82,6 +98,8 @@ private:
     // engine window redrawn.
     void RefreshRow(int row);
     void MarkCurrent(int row);
+    void SetNodeImage(QTreeWidgetItem* node, int image) const;
+    QTreeWidgetItem* AddLayerNode(QTreeWidgetItem* parent, const cLayer& layer, const QString& text) const;
 
     int colorColumn_ = 0;
     int colorRow_ = 0;
