@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QStatusBar>
@@ -152,6 +153,22 @@ TTFLayer::TTFLayer(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::WindowStaysOn
     TVLayer->setSelectionMode(QAbstractItemView::ExtendedSelection);
     TVLayer->setEditTriggers(QAbstractItemView::NoEditTriggers);
     layout->addWidget(TVLayer);
+    auto* tbOptions = new QHBoxLayout;
+    bIsole = new QToolButton(this);
+    bIsole->setObjectName(QStringLiteral("bIsole"));
+    bIsole->setToolTip(QStringLiteral("Affiche uniquement le layer sélectionné"));
+    bIsole->setIcon(LayerImage(17));
+    bGrouper = new QToolButton(this);
+    bGrouper->setObjectName(QStringLiteral("bGrouper"));
+    bGrouper->setText(QStringLiteral("Grouper"));
+    bSupprimeLayer = new QToolButton(this);
+    bSupprimeLayer->setObjectName(QStringLiteral("AdvToolBarButton1"));
+    bSupprimeLayer->setToolTip(QStringLiteral("Supprimer un Layer"));
+    for (QToolButton* b : {bIsole, bGrouper, bSupprimeLayer})
+        tbOptions->addWidget(b);
+    tbOptions->addStretch();
+    layout->addLayout(tbOptions);
+    TVLayer->viewport()->installEventFilter(this);
 
     aeColor = new cColorSelector(Table->viewport());
     aeColor->setObjectName(QStringLiteral("aeColor"));
@@ -201,6 +218,10 @@ TTFLayer::TTFLayer(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::WindowStaysOn
             ddLayerDropUp();
     });
     connect(TVLayer, &QTreeWidget::itemExpanded, this, &TTFLayer::TVLayerExpanding);
+    connect(TVLayer, &QTreeWidget::itemDoubleClicked, this, [this] { TVLayerDblClick(); });
+    connect(bIsole, &QToolButton::clicked, this, &TTFLayer::bIsoleClick);
+    connect(bGrouper, &QToolButton::clicked, this, &TTFLayer::bGrouperClick);
+    connect(bSupprimeLayer, &QToolButton::clicked, this, &TTFLayer::AdvToolBarButton1Click);
     connect(cbChoix, &QComboBox::activated, this, [this](int) { FillTable(); });
     resize(420, 480);
 }
@@ -215,6 +236,18 @@ void TTFLayer::showEvent(QShowEvent* event)
 
 bool TTFLayer::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == TVLayer->viewport() && event->type() == QEvent::MouseButtonPress) {
+        // A press in a node's icon zone acts on it; elsewhere it only selects.
+        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+        if (QTreeWidgetItem* node = TVLayer->itemAt(at)) {
+            const int left = TVLayer->visualItemRect(node).left();
+            if (at.x() > left && at.x() < left + 30) {
+                IconZoneClick(node);
+                return true;
+            }
+        }
+        return false;
+    }
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
         QString hint;

@@ -72,6 +72,23 @@ public:
     // Lists the layer node's entities as its children.
     void TVLayerExpanding(QTreeWidgetItem* node);
 
+    // ---- The tree's commands (LayerTreeCommands.cpp), on the selected node
+    // The click in a node's icon zone: shows or hides its layer, or every
+    // layer of its group.
+    void IconZoneClick(QTreeWidgetItem* node);
+    void TVLayerDblClick();
+    // Asks the group's name ("Nom du regroupement") and makes its head.
+    void bGrouperClick();
+    void bIsoleClick();
+    void Isole2Click();
+    void AdvToolBarButton1Click(); // "Supprimer un Layer"
+    void Infos1Click();
+    void Slectionner1Click();
+    // The layer of the selected node below the top level (0 when none).
+    LcHandle SelectedLayer() const;
+    // The text asked by the grouping (null: the dialog asks the user).
+    QString (*AskGroupName)(QWidget* owner) = nullptr;
+
     // The layer of a data row (0 for the trailing empty row).
     LcHandle RowLayer(int row) const;
 
@@ -85,6 +102,10 @@ public:
     QToolButton* ddLayer = nullptr;
     QStatusBar* stBar = nullptr;
     QTreeWidget* TVLayer = nullptr;
+    QToolButton* bIsole = nullptr;
+    QToolButton* bGrouper = nullptr;
+    QToolButton* bSupprimeLayer = nullptr;
+    bool Isole = false; // the hidden menu item "Isole"'s tick
 
 protected:
     void showEvent(QShowEvent* event) override;

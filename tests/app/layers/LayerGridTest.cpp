@@ -2,14 +2,9 @@
 // driven through its widgets: the fill and its filter, the cells that switch
 // a layer's properties, renaming, the current layer, "Ajouter", "Supprimer"
 // and "Vider" (on the parcels of a real exchange).
-#include "tests/app/AppFixture.h"
+#include "tests/app/layers/LayerWindowFixture.h"
 
 #include "app/cadview/ColorSelector.h"
-#include "app/layers/LayerWindow.h"
-#include "drawing/binding/EngineIds.h"
-#include "drawing/binding/EntityIds.h"
-#include "drawing/wrappers/TableObjects.h"
-#include "edigeo/Reader.h"
 
 #include <QColorDialog>
 #include <QHeaderView>
@@ -20,25 +15,13 @@ namespace {
 
 using namespace apptest;
 
-const QString kEdab01 = QStringLiteral(VELQUEN_TESTDATA_DIR "/edigeo/geotools-EDAB01/E000AB01.THF");
-
-class LayerGrid : public MainWindowTest {
+class LayerGrid : public LayerWindowTest {
 protected:
     void SetUp() override
     {
-        MainWindowTest::SetUp();
-        window = dynamic_cast<TTFLayer*>(TFLayer);
-        ASSERT_NE(window, nullptr);
-        ASSERT_NE(V, nullptr);
-        drawing = V->GetDrawing();
+        LayerWindowTest::SetUp();
         window->show();
         QApplication::processEvents();
-    }
-    // Adds a layer without going through the window.
-    LcHandle AddLayer(const QString& name)
-    {
-        cLayer layer;
-        return layer.FindOrAdd(drawing, name, QStringLiteral("7"), 0, 0);
     }
     int RowOf(const QString& name) const
     {
@@ -66,9 +49,6 @@ protected:
                 names << item->text();
         return names;
     }
-
-    TTFLayer* window = nullptr;
-    LcHandle drawing = 0;
 };
 
 TEST_F(LayerGrid, ANewDrawingShowsLayerZeroOnOneRowUnderTheHeaders)
@@ -287,11 +267,7 @@ TEST_F(LayerGrid, LayerZeroCannotBeDeletedAnotherLayerCan)
 
 TEST_F(LayerGrid, EmptyingTheParcelLayerOfARealExchangeLeavesNoEntityOnIt)
 {
-    main->Reader->ExchangePaths << kEdab01;
-    main->Reader->ExchangeArchives << QString();
-    main->Reader->ExchangeStates += u'0';
-    main->Reader->SetMode(1);
-    main->Reader->ReadLots(0);
+    ReadEdab01();
     window->FillTable();
     const int row = RowOf(QStringLiteral("PARCELLE"));
     ASSERT_GE(row, 0) << Names().join(u',').toStdString();

@@ -2,13 +2,7 @@
 // new drawing, the class layers of a real exchange under one ">> SIG" node
 // with their entity counts, the refresh under its switch, and a layer's
 // entities listed on expansion.
-#include "tests/app/AppFixture.h"
-
-#include "app/layers/LayerWindow.h"
-#include "drawing/binding/EngineIds.h"
-#include "drawing/binding/EntityIds.h"
-#include "drawing/wrappers/TableObjects.h"
-#include "edigeo/Reader.h"
+#include "tests/app/layers/LayerWindowFixture.h"
 
 #include <QTreeWidget>
 
@@ -16,31 +10,8 @@ namespace {
 
 using namespace apptest;
 
-const QString kEdab01 = QStringLiteral(VELQUEN_TESTDATA_DIR "/edigeo/geotools-EDAB01/E000AB01.THF");
-
-class LayerTree : public MainWindowTest {
+class LayerTree : public LayerWindowTest {
 protected:
-    void SetUp() override
-    {
-        MainWindowTest::SetUp();
-        window = dynamic_cast<TTFLayer*>(TFLayer);
-        ASSERT_NE(window, nullptr);
-        ASSERT_NE(V, nullptr);
-        drawing = V->GetDrawing();
-    }
-    void TearDown() override
-    {
-        LayerRefreshFlag = 0;
-        MainWindowTest::TearDown();
-    }
-    void ReadEdab01()
-    {
-        main->Reader->ExchangePaths << kEdab01;
-        main->Reader->ExchangeArchives << QString();
-        main->Reader->ExchangeStates += u'0';
-        main->Reader->SetMode(1);
-        main->Reader->ReadLots(0);
-    }
     // The entities of the model space on the layer, counted apart.
     int CountOn(LcHandle layer) const
     {
@@ -67,9 +38,6 @@ protected:
                 return window->TVLayer->topLevelItem(i);
         return nullptr;
     }
-
-    TTFLayer* window = nullptr;
-    LcHandle drawing = 0;
 };
 
 TEST_F(LayerTree, ANewDrawingShowsTheRootWithLayerZeroAndPlainLayersSorted)
