@@ -4,6 +4,8 @@
 // refusals and question, "Infos".
 #include "tests/app/layers/LayerWindowFixture.h"
 
+#include "drawing/wrappers/Selection.h"
+
 #include <QTest>
 #include <QTreeWidget>
 
@@ -162,6 +164,22 @@ TEST_F(LayerTreeCommands, InfosGivesTheNameAndTheEntityCount)
     Select(parcels);
     window->Infos1Click();
     EXPECT_EQ(messages.Texts(), QStringList({"Layer : PARCELLE\n155 Objets"}));
+}
+
+TEST_F(LayerTreeCommands, SelectingPicksExactlyTheLayersEntities)
+{
+    ReadEdab01();
+    window->FillTree();
+    QTreeWidgetItem* parcels = Node(QStringLiteral("PARCELLE (155)"));
+    ASSERT_NE(parcels, nullptr);
+    Select(parcels);
+    window->Slectionner1Click();
+    cSelect selected;
+    selected.AddEngineSelection(V->GetModelSpace());
+    EXPECT_EQ(selected.Count(), 155);
+    const LcHandle layer = TTFLayer::NodeHandle(parcels);
+    for (int i = 0; i < selected.Count(); ++i)
+        EXPECT_EQ(lcPropGetHandle(selected.Item(i), LC_PROP_ENT_LAYER), layer) << i;
 }
 
 } // namespace
