@@ -7,6 +7,8 @@
 
 #include "drawing/binding/EngineIds.h"
 #include "drawing/document/Document.h"
+#include "drawing/binding/EntityIds.h"
+#include "drawing/wrappers/Polylines.h"
 #include "drawing/wrappers/Selection.h"
 #include "platform/Messages.h"
 
@@ -190,5 +192,35 @@ void TTFLayer::Slectionner1Click()
     cSelect selection;
     selection.SelectBlock(V->GetModelSpace(), layer, false, false);
     selection.Highlight(true);
+    V->Redraw();
+}
+
+void TTFLayer::AdvToolBarButton3Click()
+{
+    QTreeWidgetItem* node = TVLayer->currentItem();
+    const QList<QTreeWidgetItem*> selected = TVLayer->selectedItems();
+    if (!selected.isEmpty())
+        node = selected.first();
+    // Group nodes stand for their head layer: refused like any data layer.
+    const cLayer layer(node && node->parent() && !node->parent()->parent() ? NodeHandle(node)
+                       : node && !node->parent()                           ? NodeHandle(node)
+                                                                           : 0);
+    if (!V || !layer.GetHandle())
+        return;
+    if (layer.GetGisType() != 0) {
+        platform::ShowInfo(QStringLiteral("Impossible de modifier les objets SIG"), QString());
+        return;
+    }
+    if (!node->parent())
+        return;
+    // The polylines are gathered first: cutting adds entities to the block.
+    QList<LcHandle> polylines;
+    const LcHandle model = V->GetModelSpace();
+    for (LcHandle e = lcBlockGetFirstEnt(model); e; e = lcBlockGetNextEnt(model, e))
+        if (lcPropGetHandle(e, LC_PROP_ENT_LAYER) == layer.GetHandle() && cEnt(e).GetType() == LC_ENT_POLYLINE)
+            polylines << e;
+    const LcHandle view = V->GetView().GetHandle();
+    for (LcHandle e : polylines)
+        cPline(e).SplitIntoSegments(view, 0);
     V->Redraw();
 }

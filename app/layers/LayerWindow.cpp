@@ -164,7 +164,10 @@ TTFLayer::TTFLayer(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::WindowStaysOn
     bSupprimeLayer = new QToolButton(this);
     bSupprimeLayer->setObjectName(QStringLiteral("AdvToolBarButton1"));
     bSupprimeLayer->setToolTip(QStringLiteral("Supprimer un Layer"));
-    for (QToolButton* b : {bIsole, bGrouper, bSupprimeLayer})
+    bTronconne = new QToolButton(this);
+    bTronconne->setObjectName(QStringLiteral("AdvToolBarButton3"));
+    bTronconne->setToolTip(QStringLiteral("Tronconne les polylignes en segments"));
+    for (QToolButton* b : {bIsole, bGrouper, bSupprimeLayer, bTronconne})
         tbOptions->addWidget(b);
     tbOptions->addStretch();
     layout->addLayout(tbOptions);
@@ -222,6 +225,7 @@ TTFLayer::TTFLayer(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::WindowStaysOn
     connect(bIsole, &QToolButton::clicked, this, &TTFLayer::bIsoleClick);
     connect(bGrouper, &QToolButton::clicked, this, &TTFLayer::bGrouperClick);
     connect(bSupprimeLayer, &QToolButton::clicked, this, &TTFLayer::AdvToolBarButton1Click);
+    connect(bTronconne, &QToolButton::clicked, this, &TTFLayer::AdvToolBarButton3Click);
     connect(cbChoix, &QComboBox::activated, this, [this](int) { FillTable(); });
     resize(420, 480);
 }

@@ -84,6 +84,7 @@ public:
     void AdvToolBarButton1Click(); // "Supprimer un Layer"
     void Infos1Click();
     void Slectionner1Click();
+    void AdvToolBarButton3Click(); // "Tronconne les polylignes en segments"
     // The layer of the selected node below the top level (0 when none).
     LcHandle SelectedLayer() const;
     // The text asked by the grouping (null: the dialog asks the user).
@@ -105,6 +106,7 @@ public:
     QToolButton* bIsole = nullptr;
     QToolButton* bGrouper = nullptr;
     QToolButton* bSupprimeLayer = nullptr;
+    QToolButton* bTronconne = nullptr;
     bool Isole = false; // the hidden menu item "Isole"'s tick
 
 protected:

@@ -4,6 +4,7 @@
 // refusals and question, "Infos".
 #include "tests/app/layers/LayerWindowFixture.h"
 
+#include "drawing/wrappers/Polylines.h"
 #include "drawing/wrappers/Selection.h"
 
 #include <QTest>
@@ -180,6 +181,40 @@ TEST_F(LayerTreeCommands, SelectingPicksExactlyTheLayersEntities)
     const LcHandle layer = TTFLayer::NodeHandle(parcels);
     for (int i = 0; i < selected.Count(); ++i)
         EXPECT_EQ(lcPropGetHandle(selected.Item(i), LC_PROP_ENT_LAYER), layer) << i;
+}
+
+TEST_F(LayerTreeCommands, CuttingLeavesOneSegmentPerSideOnAPlainLayerAndRefusesOtherLayers)
+{
+    ReadEdab01();
+    const LcHandle a = AddLayer(QStringLiteral("A"));
+    cPline pline;
+    pline.Add(V->GetModelSpace(), 0, 0, 0);
+    for (auto [x, y] : {std::pair{0.0, 0.0}, {10.0, 0.0}, {10.0, 10.0}, {0.0, 10.0}})
+        pline.AddVertex(0, x, y, 0.0);
+    pline.Update();
+    lcPropPutHandle(pline.Handle(), LC_PROP_ENT_LAYER, a);
+    window->FillTree();
+    Select(Node(QStringLiteral("A (1)")));
+    window->bTronconne->click();
+    EXPECT_TRUE(messages.Texts().isEmpty());
+    QList<int> vertices;
+    const LcHandle model = V->GetModelSpace();
+    for (LcHandle e = lcBlockGetFirstEnt(model); e; e = lcBlockGetNextEnt(model, e))
+        if (lcPropGetHandle(e, LC_PROP_ENT_LAYER) == a)
+            vertices << cPline(e).GetPointCount();
+    EXPECT_EQ(vertices, QList<int>({2, 2, 2}));
+
+    cLayer reference(AddLayer(QStringLiteral("REF")));
+    reference.SetGisType(7);
+    Group(QStringLiteral("G"));
+    for (const QString& text : {QStringLiteral("PARCELLE (155)"), QStringLiteral("REF (0)"), QStringLiteral("G")}) {
+        messages.Clear();
+        QTreeWidgetItem* node = Node(text);
+        ASSERT_NE(node, nullptr) << text.toStdString();
+        Select(node);
+        window->bTronconne->click();
+        EXPECT_EQ(messages.Texts(), QStringList({"Impossible de modifier les objets SIG"})) << text.toStdString();
+    }
 }
 
 } // namespace
