@@ -12,6 +12,7 @@
 #include "drawing/wrappers/Selection.h"
 #include "platform/Messages.h"
 
+#include <QAction>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -223,4 +224,30 @@ void TTFLayer::AdvToolBarButton3Click()
     for (LcHandle e : polylines)
         cPline(e).SplitIntoSegments(view, 0);
     V->Redraw();
+}
+
+void TTFLayer::popTVLayerPopup()
+{
+    Voirlatable1->setVisible(false);
+    const cLayer layer(SelectedLayer());
+    if (!layer.GetHandle())
+        return;
+    const int32_t category = layer.GetGisType();
+    const bool table = category >= 1002 && category <= 1005;
+    Voirlatable1->setVisible(table);
+    CreeruneTable1->setVisible(category != 1004);
+}
+
+void TTFLayer::Voirlatable1Click()
+{
+    cLayer layer(SelectedLayer());
+    if (!V || !layer.GetHandle())
+        return;
+    const int32_t category = layer.GetGisType();
+    if (layer.GetColumnDefs().isEmpty())
+        platform::ShowInfo(QStringLiteral("Aucun champ défini pour ce type de données"), QString());
+    else if (category >= 1002 && category <= 1005)
+        layer.SetDataTableFlag(!layer.GetDataTableFlag());
+    else
+        platform::ShowInfo(QStringLiteral("Aucune table associée à ce layer"), QString());
 }

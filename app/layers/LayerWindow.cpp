@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -172,6 +173,25 @@ TTFLayer::TTFLayer(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::WindowStaysOn
     tbOptions->addStretch();
     layout->addLayout(tbOptions);
     TVLayer->viewport()->installEventFilter(this);
+    popTVLayer = new QMenu(this);
+    popTVLayer->setObjectName(QStringLiteral("popTVLayer"));
+    Voirlatable1 = popTVLayer->addAction(QStringLiteral("Voir la table"));
+    CreeruneTable1 = popTVLayer->addAction(QStringLiteral("Creer/ gérer une Table"));
+    Infos1 = popTVLayer->addAction(QStringLiteral("Infos"));
+    Slectionner1 = popTVLayer->addAction(QStringLiteral("Sélectionner"));
+    Grouper2 = popTVLayer->addAction(QStringLiteral("Grouper"));
+    Isole2 = popTVLayer->addAction(QStringLiteral("Isole"));
+    Isole2->setCheckable(true);
+    Grouper2->setVisible(false);
+    Isole2->setVisible(false);
+    TVLayer->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(TVLayer, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        popTVLayerPopup();
+        popTVLayer->popup(TVLayer->viewport()->mapToGlobal(at));
+    });
+    connect(Voirlatable1, &QAction::triggered, this, &TTFLayer::Voirlatable1Click);
+    connect(Infos1, &QAction::triggered, this, &TTFLayer::Infos1Click);
+    connect(Slectionner1, &QAction::triggered, this, &TTFLayer::Slectionner1Click);
 
     aeColor = new cColorSelector(Table->viewport());
     aeColor->setObjectName(QStringLiteral("aeColor"));

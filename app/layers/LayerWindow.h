@@ -12,7 +12,9 @@
 
 #include <QWidget>
 
+class QAction;
 class QComboBox;
+class QMenu;
 class QPushButton;
 class QStatusBar;
 class QTableWidget;
@@ -85,6 +87,9 @@ public:
     void Infos1Click();
     void Slectionner1Click();
     void AdvToolBarButton3Click(); // "Tronconne les polylignes en segments"
+    // Shows the pop-up menu's items by the selected layer's category.
+    void popTVLayerPopup();
+    void Voirlatable1Click();
     // The layer of the selected node below the top level (0 when none).
     LcHandle SelectedLayer() const;
     // The text asked by the grouping (null: the dialog asks the user).
@@ -108,6 +113,13 @@ public:
     QToolButton* bSupprimeLayer = nullptr;
     QToolButton* bTronconne = nullptr;
     bool Isole = false; // the hidden menu item "Isole"'s tick
+    QMenu* popTVLayer = nullptr;
+    QAction* Voirlatable1 = nullptr;
+    QAction* CreeruneTable1 = nullptr;
+    QAction* Infos1 = nullptr;
+    QAction* Slectionner1 = nullptr;
+    QAction* Grouper2 = nullptr;
+    QAction* Isole2 = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;

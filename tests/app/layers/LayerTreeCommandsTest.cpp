@@ -217,4 +217,50 @@ TEST_F(LayerTreeCommands, CuttingLeavesOneSegmentPerSideOnAPlainLayerAndRefusesO
     }
 }
 
+struct stMenuCase {
+    const char* name;
+    int32_t category;
+    bool columns;
+    bool showsTable;
+    bool showsCreate;
+    const char* message; // of "Voir la table", empty when the flag is inverted
+};
+
+class LayerTreeMenu : public LayerTreeCommands, public ::testing::WithParamInterface<stMenuCase> {};
+
+TEST_P(LayerTreeMenu, ShowsItsItemsByCategoryAndVoirLaTableAnswers)
+{
+    const stMenuCase& c = GetParam();
+    cLayer layer(AddLayer(QStringLiteral("A")));
+    layer.SetGisType(c.category);
+    if (c.columns)
+        layer.SetColumnDefs(QStringLiteral("0\\C\\10\\0\\NOM"));
+    window->FillTree();
+    QTreeWidgetItem* node = Node(QStringLiteral("A (0)"));
+    ASSERT_NE(node, nullptr) << TopTexts().join(u',').toStdString();
+    Select(node);
+    window->popTVLayerPopup();
+    EXPECT_EQ(window->Voirlatable1->isVisible(), c.showsTable);
+    EXPECT_EQ(window->CreeruneTable1->isVisible(), c.showsCreate);
+    EXPECT_FALSE(window->Grouper2->isVisible());
+    EXPECT_FALSE(window->Isole2->isVisible());
+    window->Voirlatable1->trigger();
+    if (*c.message) {
+        EXPECT_EQ(messages.Texts(), QStringList({QString::fromUtf8(c.message)}));
+        EXPECT_FALSE(layer.GetDataTableFlag());
+    } else {
+        EXPECT_TRUE(messages.Texts().isEmpty());
+        EXPECT_TRUE(layer.GetDataTableFlag());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Categories, LayerTreeMenu,
+    ::testing::Values(stMenuCase{"Plain", 0, true, false, true, "Aucune table associée à ce layer"},
+                      stMenuCase{"MifWithoutColumns", 1002, false, true, true, "Aucun champ défini pour ce type de données"},
+                      stMenuCase{"Shp", 1003, true, true, true, ""},
+                      stMenuCase{"Class", 1004, true, true, false, ""},
+                      stMenuCase{"Qrx", 1005, true, true, true, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
