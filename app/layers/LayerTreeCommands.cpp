@@ -1,5 +1,6 @@
 // LayerTreeCommands.cpp: the commands of the layer tree: the icon zone, the
-// double click, grouping, isolating, deleting, "Infos" and "Sélectionner".
+// double click, grouping, isolating, deleting, "Infos" and "Sélectionner",
+// the pop-up menu, cutting polylines and the data tables' check tree.
 // Every command tests for a layer before any engine call: the root and the
 // group nodes may stand for none.
 #include "app/cadview/InputDialogs.h"
@@ -250,4 +251,40 @@ void TTFLayer::Voirlatable1Click()
         layer.SetDataTableFlag(!layer.GetDataTableFlag());
     else
         platform::ShowInfo(QStringLiteral("Aucune table associée à ce layer"), QString());
+}
+
+void TTFLayer::Grouper2Click()
+{
+    if (!V)
+        return;
+    // Every node standing for a layer: the root and the entity nodes stand
+    // for none.
+    QList<LcHandle> layers;
+    for (QTreeWidgetItemIterator it(TVLayer); *it; ++it) {
+        QTreeWidgetItem* node = *it;
+        if (!IsGroupNode(node) && NodeHandle(node) && !(node->parent() && node->parent()->parent()))
+            layers << NodeHandle(node);
+    }
+    for (LcHandle handle : layers)
+        cLayer(handle).SetParentId(-1);
+    FillTree();
+}
+
+void TTFLayer::AdvToolBarButton2Click() {}
+
+void TTFLayer::AdvToolBarButton4Click()
+{
+    FillTree();
+}
+
+void TTFLayer::TVTableChange()
+{
+    for (QTreeWidgetItemIterator it(TVTable); *it; ++it) {
+        QTreeWidgetItem* node = *it;
+        if (!node->parent())
+            continue;
+        cLayer layer(NodeHandle(node));
+        if (layer.GetHandle())
+            layer.SetDataTableFlag(node->checkState(0) == Qt::Checked);
+    }
 }

@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QToolTip>
@@ -148,27 +149,35 @@ TTFLayer::TTFLayer(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::WindowStaysOn
     Table->viewport()->installEventFilter(this);
     Table->horizontalHeader()->viewport()->installEventFilter(this);
     layout->addWidget(Table);
-    TVLayer = new QTreeWidget(this);
+    TVLayer = new cLayerTree(this, this);
     TVLayer->setObjectName(QStringLiteral("TVLayer"));
     TVLayer->setHeaderHidden(true);
     TVLayer->setSelectionMode(QAbstractItemView::ExtendedSelection);
     TVLayer->setEditTriggers(QAbstractItemView::NoEditTriggers);
     layout->addWidget(TVLayer);
+    TVTable = new QTreeWidget(this);
+    TVTable->setObjectName(QStringLiteral("TVTable"));
+    TVTable->setHeaderHidden(true);
+    TVTable->hide();
     auto* tbOptions = new QHBoxLayout;
-    bIsole = new QToolButton(this);
-    bIsole->setObjectName(QStringLiteral("bIsole"));
-    bIsole->setToolTip(QStringLiteral("Affiche uniquement le layer sélectionné"));
-    bIsole->setIcon(LayerImage(17));
-    bGrouper = new QToolButton(this);
-    bGrouper->setObjectName(QStringLiteral("bGrouper"));
+    const auto tool = [this](const char* name, const QString& hint, const QIcon& icon) {
+        auto* button = new QToolButton(this);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setToolTip(hint);
+        button->setIcon(icon);
+        return button;
+    };
+    bIsole = tool("bIsole", QStringLiteral("Affiche uniquement le layer sélectionné"), LayerImage(17));
+    bGrouper = tool("bGrouper", QString(), QIcon());
     bGrouper->setText(QStringLiteral("Grouper"));
-    bSupprimeLayer = new QToolButton(this);
-    bSupprimeLayer->setObjectName(QStringLiteral("AdvToolBarButton1"));
-    bSupprimeLayer->setToolTip(QStringLiteral("Supprimer un Layer"));
-    bTronconne = new QToolButton(this);
-    bTronconne->setObjectName(QStringLiteral("AdvToolBarButton3"));
-    bTronconne->setToolTip(QStringLiteral("Tronconne les polylignes en segments"));
-    for (QToolButton* b : {bIsole, bGrouper, bSupprimeLayer, bTronconne})
+    bSupprimeLayer = tool("AdvToolBarButton1", QStringLiteral("Supprimer un Layer"), style()->standardIcon(QStyle::SP_TrashIcon));
+    bDispatche = tool("AdvToolBarButton2", QStringLiteral("Dispatcher suivant le type d'objet"),
+                      style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    bTronconne = tool("AdvToolBarButton3", QStringLiteral("Tronconne les polylignes en segments"),
+                      style()->standardIcon(QStyle::SP_LineEditClearButton));
+    bRafraichi = tool("AdvToolBarButton4", QStringLiteral("Rafraichi la liste des layers"),
+                      style()->standardIcon(QStyle::SP_BrowserReload));
+    for (QToolButton* b : {bIsole, bGrouper, bSupprimeLayer, bDispatche, bTronconne, bRafraichi})
         tbOptions->addWidget(b);
     tbOptions->addStretch();
     layout->addLayout(tbOptions);
@@ -192,6 +201,8 @@ TTFLayer::TTFLayer(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::WindowStaysOn
     connect(Voirlatable1, &QAction::triggered, this, &TTFLayer::Voirlatable1Click);
     connect(Infos1, &QAction::triggered, this, &TTFLayer::Infos1Click);
     connect(Slectionner1, &QAction::triggered, this, &TTFLayer::Slectionner1Click);
+    connect(Grouper2, &QAction::triggered, this, &TTFLayer::Grouper2Click);
+    connect(TVTable, &QTreeWidget::itemChanged, this, [this] { TVTableChange(); });
 
     aeColor = new cColorSelector(Table->viewport());
     aeColor->setObjectName(QStringLiteral("aeColor"));
@@ -246,6 +257,8 @@ TTFLayer::TTFLayer(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::WindowStaysOn
     connect(bGrouper, &QToolButton::clicked, this, &TTFLayer::bGrouperClick);
     connect(bSupprimeLayer, &QToolButton::clicked, this, &TTFLayer::AdvToolBarButton1Click);
     connect(bTronconne, &QToolButton::clicked, this, &TTFLayer::AdvToolBarButton3Click);
+    connect(bDispatche, &QToolButton::clicked, this, &TTFLayer::AdvToolBarButton2Click);
+    connect(bRafraichi, &QToolButton::clicked, this, &TTFLayer::AdvToolBarButton4Click);
     connect(cbChoix, &QComboBox::activated, this, [this](int) { FillTable(); });
     resize(420, 480);
 }

@@ -10,6 +10,7 @@
 // image cell carries its image number (kImageRole) beside its icon.
 #include "drawing/document/WorkspaceServices.h"
 
+#include <QTreeWidget>
 #include <QWidget>
 
 class QAction;
@@ -19,9 +20,29 @@ class QPushButton;
 class QStatusBar;
 class QTableWidget;
 class QToolButton;
-class QTreeWidget;
-class QTreeWidgetItem;
 class cColorSelector;
+class TTFLayer;
+
+// The layer tree: a drag carries the handle of the dragged layer (never an
+// item: the tree may be rebuilt while the drag runs); hovering and dropping
+// go to the window's handlers.
+class cLayerTree : public QTreeWidget {
+    Q_OBJECT
+public:
+    // The drag's data format: the layer's handle as decimal text.
+    static const QString kLayerMime;
+
+    cLayerTree(TTFLayer* window, QWidget* parent);
+
+protected:
+    void startDrag(Qt::DropActions actions) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    TTFLayer* window_;
+};
 
 class TTFLayer : public QWidget, public cLayerWindowService {
     Q_OBJECT
@@ -73,6 +94,13 @@ public:
     static int NodeImage(const QTreeWidgetItem* node);
     // Lists the layer node's entities as its children.
     void TVLayerExpanding(QTreeWidgetItem* node);
+    // The dragged layer hovers over the node: moves it into the group (or
+    // back to the top level over "Dessin") when the rules allow; answers
+    // whether the drop is accepted. The tree is rebuilt once the event has
+    // returned.
+    bool TVLayerDragOver(LcHandle dragged, QTreeWidgetItem* target);
+    // The release: nothing more (the move happened while hovering).
+    void TVLayerDragDrop();
 
     // ---- The tree's commands (LayerTreeCommands.cpp), on the selected node
     // The click in a node's icon zone: shows or hides its layer, or every
@@ -90,6 +118,13 @@ public:
     // Shows the pop-up menu's items by the selected layer's category.
     void popTVLayerPopup();
     void Voirlatable1Click();
+    // The hidden menu item "Grouper": every layer of the tree gets parent -1.
+    void Grouper2Click();
+    void AdvToolBarButton2Click(); // "Dispatcher suivant le type d'objet"
+    void AdvToolBarButton4Click(); // "Rafraichi la liste des layers"
+    // A node of the check tree TVTable changed: every node below its top
+    // level gives its ticked state to its layer's data-table flag.
+    void TVTableChange();
     // The layer of the selected node below the top level (0 when none).
     LcHandle SelectedLayer() const;
     // The text asked by the grouping (null: the dialog asks the user).
@@ -107,11 +142,14 @@ public:
     QPushButton* Vider = nullptr;
     QToolButton* ddLayer = nullptr;
     QStatusBar* stBar = nullptr;
-    QTreeWidget* TVLayer = nullptr;
+    cLayerTree* TVLayer = nullptr;
+    QTreeWidget* TVTable = nullptr; // the data tables' check tree (nothing fills it)
     QToolButton* bIsole = nullptr;
     QToolButton* bGrouper = nullptr;
     QToolButton* bSupprimeLayer = nullptr;
     QToolButton* bTronconne = nullptr;
+    QToolButton* bDispatche = nullptr; // AdvToolBarButton2
+    QToolButton* bRafraichi = nullptr; // AdvToolBarButton4
     bool Isole = false; // the hidden menu item "Isole"'s tick
     QMenu* popTVLayer = nullptr;
     QAction* Voirlatable1 = nullptr;
@@ -136,6 +174,7 @@ private:
     void SetNodeImage(QTreeWidgetItem* node, int image) const;
     QTreeWidgetItem* AddLayerNode(QTreeWidgetItem* parent, const cLayer& layer, const QString& text) const;
 
+    bool rebuildQueued_ = false;
     int colorColumn_ = 0;
     int colorRow_ = 0;
     int comboRow_ = -1;

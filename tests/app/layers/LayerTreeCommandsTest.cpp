@@ -14,38 +14,13 @@ namespace {
 
 using namespace apptest;
 
-class LayerTreeCommands : public LayerWindowTest {
+class LayerTreeCommands : public LayerTreeWindowTest {
 protected:
-    void SetUp() override
-    {
-        LayerWindowTest::SetUp();
-        window->show();
-        QApplication::processEvents();
-    }
-    QTreeWidgetItem* Node(const QString& text) const
-    {
-        const QList<QTreeWidgetItem*> found = window->TVLayer->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
-        return found.isEmpty() ? nullptr : found.first();
-    }
     void Select(QTreeWidgetItem* node)
     {
         window->TVLayer->clearSelection();
         window->TVLayer->setCurrentItem(node);
         node->setSelected(true);
-    }
-    void Group(const QString& name)
-    {
-        static QString asked;
-        asked = name;
-        window->AskGroupName = [](QWidget*) { return asked; };
-        window->bGrouper->click();
-    }
-    QStringList TopTexts() const
-    {
-        QStringList texts;
-        for (int i = 0; i < window->TVLayer->topLevelItemCount(); ++i)
-            texts << window->TVLayer->topLevelItem(i)->text(0);
-        return texts;
     }
 };
 

@@ -46,4 +46,36 @@ protected:
     LcHandle drawing = 0;
 };
 
+// The window shown, with the tree's look-ups and the grouping button driven.
+class LayerTreeWindowTest : public LayerWindowTest {
+protected:
+    void SetUp() override
+    {
+        LayerWindowTest::SetUp();
+        window->show();
+        QApplication::processEvents();
+    }
+    QTreeWidgetItem* Node(const QString& text) const
+    {
+        const QList<QTreeWidgetItem*> found = window->TVLayer->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+        return found.isEmpty() ? nullptr : found.first();
+    }
+    QStringList TopTexts() const
+    {
+        QStringList texts;
+        for (int i = 0; i < window->TVLayer->topLevelItemCount(); ++i)
+            texts << window->TVLayer->topLevelItem(i)->text(0);
+        return texts;
+    }
+    // The grouping button answered with the name; the layer of that name.
+    cLayer Group(const QString& name)
+    {
+        static QString asked;
+        asked = name;
+        window->AskGroupName = [](QWidget*) { return asked; };
+        window->bGrouper->click();
+        return cLayer(FindTableObject(drawing, name, LC_OBJ_LAYER));
+    }
+};
+
 } // namespace apptest
