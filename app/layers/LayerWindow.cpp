@@ -90,21 +90,97 @@ QString LineTypeName(const cLayer& layer)
 
 QIcon LayerImage(int image)
 {
-    // A small glyph per image number: each differs in colour and mark.
+    // A small drawn glyph per image number of the window's list.
     QPixmap pixmap(16, 16);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QColor colour = QColor::fromHsv((image * 47) % 360, 200, 200);
-    painter.setPen(colour.darker());
-    painter.setBrush(colour);
+    const QColor ink(40, 40, 40);
+    const QColor eye(214, 170, 40);
+    painter.setPen(QPen(ink, 1));
+    const auto eyeGlyph = [&](bool open) {
+        painter.setBrush(open ? eye : Qt::transparent);
+        painter.drawEllipse(QRectF(1.5, 4.5, 13, 7));
+        if (open) {
+            painter.setBrush(ink);
+            painter.drawEllipse(QRectF(6, 6, 4, 4));
+        } else {
+            painter.drawLine(2, 13, 14, 3);
+        }
+    };
     switch (image) {
-    case imHidden: painter.setBrush(Qt::NoBrush); painter.drawEllipse(3, 5, 10, 6); break;
-    case imVisible: painter.drawEllipse(3, 5, 10, 6); break;
-    case imLocked: painter.drawRect(4, 7, 8, 7); painter.drawArc(5, 2, 6, 8, 0, 180 * 16); break;
-    case imUnlocked: painter.drawRect(4, 7, 8, 7); painter.drawArc(8, 1, 6, 8, 0, 180 * 16); break;
-    case imCurrent: painter.drawPolygon(QPolygon({QPoint(4, 3), QPoint(13, 8), QPoint(4, 13)})); break;
-    default: painter.drawRect(3, 3, 10, 10); painter.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, QString::number(image));
+    case imHidden: eyeGlyph(false); break;
+    case imVisible: eyeGlyph(true); break;
+    case imNotPrintable:
+    case imPrintable:
+        painter.setBrush(QColor(230, 230, 230));
+        painter.drawRect(QRectF(4.5, 1.5, 7, 5));
+        painter.setBrush(image == imPrintable ? QColor(70, 110, 200) : QColor(170, 170, 170));
+        painter.drawRect(QRectF(1.5, 6.5, 13, 6));
+        if (image == imNotPrintable) {
+            painter.setPen(QPen(QColor(200, 30, 30), 2));
+            painter.drawLine(2, 14, 14, 2);
+        }
+        break;
+    case imLocked:
+    case imUnlocked:
+        painter.setBrush(Qt::NoBrush);
+        painter.drawArc(QRectF(image == imLocked ? 4.5 : 7.5, 1.5, 7, 9), 0, 180 * 16);
+        painter.setBrush(image == imLocked ? QColor(200, 60, 60) : QColor(120, 180, 90));
+        painter.drawRect(QRectF(3.5, 7.5, 9, 7));
+        break;
+    case imTable:
+    case imNoTable:
+        painter.setBrush(image == imTable ? QColor(255, 255, 255) : QColor(225, 225, 225));
+        painter.drawRect(QRectF(1.5, 2.5, 13, 11));
+        painter.drawLine(2, 6, 14, 6);
+        painter.drawLine(2, 10, 14, 10);
+        painter.drawLine(6, 3, 6, 13);
+        if (image == imNoTable) {
+            painter.setPen(QPen(QColor(200, 30, 30), 2));
+            painter.drawLine(2, 14, 14, 2);
+        }
+        break;
+    case imCurrent:
+        painter.setBrush(QColor(40, 140, 60));
+        painter.drawPolygon(QPolygon({QPoint(4, 3), QPoint(13, 8), QPoint(4, 13)}));
+        break;
+    case 17: // isolate: one layer among others
+    case 18: // restore
+        painter.setBrush(QColor(200, 200, 200));
+        painter.drawRect(QRectF(1.5, 1.5, 9, 9));
+        painter.setBrush(image == 17 ? QColor(40, 140, 60) : QColor(214, 170, 40));
+        painter.drawRect(QRectF(5.5, 5.5, 9, 9));
+        break;
+    case 25: // the drawing's current layer
+        eyeGlyph(true);
+        painter.setPen(QPen(QColor(40, 140, 60), 2));
+        painter.drawLine(1, 14, 15, 14);
+        break;
+    case 27: // closed
+        painter.setBrush(QColor(120, 180, 90));
+        painter.drawPolygon(QPolygon({QPoint(2, 12), QPoint(5, 3), QPoint(13, 2), QPoint(14, 12)}));
+        break;
+    case 28: // linear
+        painter.setPen(QPen(QColor(60, 90, 200), 2));
+        painter.drawPolyline(QPolygon({QPoint(1, 13), QPoint(6, 5), QPoint(10, 10), QPoint(15, 2)}));
+        break;
+    case 29: // block reference
+        painter.setBrush(QColor(230, 150, 60));
+        painter.drawRect(QRectF(3.5, 3.5, 9, 9));
+        painter.drawLine(3, 3, 12, 12);
+        break;
+    case 30: // other point-like
+        painter.setBrush(QColor(200, 60, 60));
+        painter.drawEllipse(QRectF(4.5, 4.5, 7, 7));
+        break;
+    case 31: // text
+        painter.setFont(QFont(QStringLiteral("Sans"), 11, QFont::Bold));
+        painter.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, QStringLiteral("T"));
+        break;
+    default:
+        painter.setBrush(QColor::fromHsv((image * 47) % 360, 120, 230));
+        painter.drawRect(QRectF(2.5, 2.5, 11, 11));
     }
     return QIcon(pixmap);
 }
@@ -115,46 +191,67 @@ TTFLayer::TTFLayer(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::WindowStaysOn
     setWindowTitle(QStringLiteral("Gestion des Layers"));
     auto* layout = new QVBoxLayout(this);
 
+    // The drop-down "Layer" (the current layer's name) opens the grid.
     auto* top = new QHBoxLayout;
-    cbChoix = new QComboBox(this);
-    cbChoix->setObjectName(QStringLiteral("cbChoix"));
-    cbChoix->addItems({QStringLiteral("Tous les layers"), QStringLiteral("Layers SIG"), QStringLiteral("Points"),
-                       QStringLiteral("Lignes"), QStringLiteral("Contours"), QStringLiteral("Textes")});
-    cbChoix->setCurrentIndex(0);
-    top->addWidget(cbChoix);
     ddLayer = new QToolButton(this);
     ddLayer->setObjectName(QStringLiteral("ddLayer"));
     ddLayer->setText(QStringLiteral("Layer"));
     ddLayer->setCheckable(true);
+    ddLayer->setArrowType(Qt::DownArrow);
+    ddLayer->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    ddLayer->setMinimumWidth(120);
     top->addWidget(ddLayer);
-    Ajoute = new QPushButton(QStringLiteral("Ajouter"), this);
-    Ajoute->setObjectName(QStringLiteral("Ajoute"));
-    Supprime = new QPushButton(QStringLiteral("Supprimer"), this);
-    Supprime->setObjectName(QStringLiteral("Supprime"));
-    Vider = new QPushButton(QStringLiteral("Vider"), this);
-    Vider->setObjectName(QStringLiteral("Vider"));
-    top->addWidget(Ajoute);
-    top->addWidget(Supprime);
-    top->addWidget(Vider);
     top->addStretch();
     layout->addLayout(top);
 
-    Table = new QTableWidget(this);
+    panGrid = new QWidget(this);
+    panGrid->setObjectName(QStringLiteral("panGrid"));
+    auto* gridLayout = new QVBoxLayout(panGrid);
+    gridLayout->setContentsMargins(0, 0, 0, 0);
+    auto* gridBar = new QHBoxLayout;
+    cbChoix = new QComboBox(panGrid);
+    cbChoix->setObjectName(QStringLiteral("cbChoix"));
+    cbChoix->addItems({QStringLiteral("Tous les layers"), QStringLiteral("Layers SIG"), QStringLiteral("Points"),
+                       QStringLiteral("Lignes"), QStringLiteral("Contours"), QStringLiteral("Textes")});
+    cbChoix->setCurrentIndex(0);
+    gridBar->addWidget(cbChoix);
+    Ajoute = new QPushButton(QStringLiteral("Ajouter"), panGrid);
+    Ajoute->setObjectName(QStringLiteral("Ajoute"));
+    Supprime = new QPushButton(QStringLiteral("Supprimer"), panGrid);
+    Supprime->setObjectName(QStringLiteral("Supprime"));
+    Vider = new QPushButton(QStringLiteral("Vider"), panGrid);
+    Vider->setObjectName(QStringLiteral("Vider"));
+    gridBar->addWidget(Ajoute);
+    gridBar->addWidget(Supprime);
+    gridBar->addWidget(Vider);
+    gridBar->addStretch();
+    gridLayout->addLayout(gridBar);
+
+    Table = new QTableWidget(panGrid);
     Table->setObjectName(QStringLiteral("Table"));
     Table->setColumnCount(int(kColumns.size()));
     Table->verticalHeader()->hide();
+    Table->verticalHeader()->setDefaultSectionSize(Table->fontMetrics().height() + 6);
     Table->horizontalHeader()->setMinimumSectionSize(16);
     Table->setSelectionMode(QAbstractItemView::SingleSelection);
     Table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     Table->viewport()->installEventFilter(this);
     Table->horizontalHeader()->viewport()->installEventFilter(this);
-    layout->addWidget(Table);
-    TVLayer = new cLayerTree(this, this);
+    gridLayout->addWidget(Table);
+    panGrid->hide();
+    layout->addWidget(panGrid, 3);
+
+    // The tree panel: the tree and its toolbar.
+    panTVLayer = new QWidget(this);
+    panTVLayer->setObjectName(QStringLiteral("panTVLayer"));
+    auto* treeLayout = new QVBoxLayout(panTVLayer);
+    treeLayout->setContentsMargins(0, 0, 0, 0);
+    TVLayer = new cLayerTree(this, panTVLayer);
     TVLayer->setObjectName(QStringLiteral("TVLayer"));
     TVLayer->setHeaderHidden(true);
     TVLayer->setSelectionMode(QAbstractItemView::ExtendedSelection);
     TVLayer->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    layout->addWidget(TVLayer);
+    treeLayout->addWidget(TVLayer);
     TVTable = new QTreeWidget(this);
     TVTable->setObjectName(QStringLiteral("TVTable"));
     TVTable->setHeaderHidden(true);
@@ -180,7 +277,8 @@ TTFLayer::TTFLayer(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::WindowStaysOn
     for (QToolButton* b : {bIsole, bGrouper, bSupprimeLayer, bDispatche, bTronconne, bRafraichi})
         tbOptions->addWidget(b);
     tbOptions->addStretch();
-    layout->addLayout(tbOptions);
+    treeLayout->addLayout(tbOptions);
+    layout->addWidget(panTVLayer, 2);
     TVLayer->viewport()->installEventFilter(this);
     popTVLayer = new QMenu(this);
     popTVLayer->setObjectName(QStringLiteral("popTVLayer"));
@@ -246,6 +344,7 @@ TTFLayer::TTFLayer(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::WindowStaysOn
     connect(Supprime, &QPushButton::clicked, this, &TTFLayer::SupprimeClick);
     connect(Vider, &QPushButton::clicked, this, &TTFLayer::ViderClick);
     connect(ddLayer, &QToolButton::toggled, this, [this](bool open) {
+        panGrid->setVisible(open);
         if (open)
             ddLayerDropDown();
         else

@@ -133,6 +133,8 @@ public:
     // The layer of a data row (0 for the trailing empty row).
     LcHandle RowLayer(int row) const;
 
+    QWidget* panGrid = nullptr;    // the drop-down's grid, shown while ddLayer is down
+    QWidget* panTVLayer = nullptr; // the tree and its toolbar
     QTableWidget* Table = nullptr;
     QComboBox* cbChoix = nullptr;
     cColorSelector* aeColor = nullptr;

@@ -21,6 +21,7 @@ protected:
     {
         LayerWindowTest::SetUp();
         window->show();
+        window->ddLayer->setChecked(true); // the grid is the drop-down's
         QApplication::processEvents();
     }
     int RowOf(const QString& name) const

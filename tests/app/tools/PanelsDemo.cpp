@@ -11,65 +11,31 @@
 #include "app/islands/FRecon.h"
 #include "app/mainwindow/MainForm.h"
 #include "app/mainwindow/NavBar.h"
-#include "app/startup/InstallWindowMakers.h"
 #include "app/startup/Startup.h"
-#include "app/startup/UserFolders.h"
+#include "tests/app/tools/AppDemo.h"
 
 #include "drawing/binding/EntityIds.h"
 #include "drawing/document/Document.h"
 #include "edigeo/Reader.h"
-#include "platform/Folders.h"
-#include "platform/ProgramDir.h"
-#include "platform/ScriptedMessages.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <memory>
 
-namespace {
-
-bool Save(QWidget* widget, const QString& folder, const QString& name)
-{
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
-    const bool saved = widget->grab().save(folder + u'/' + name);
-    std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(folder + u'/' + name));
-    return saved;
-}
-
-} // namespace
-
 int main(int argc, char** argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
+    cAppDemo demo(argc, argv);
+    if (!demo.Ready())
         return 2;
-    }
-    const QString out = QString::fromLocal8Bit(argv[1]);
-    QTemporaryDir documents;
-    platform::SetProgramDirOverride(QStringLiteral(VELQUEN_TEST_PROGRAM_DIR));
-    platform::SetDocumentsFolderOverride(documents.path());
-    SetupUserFolders(kProductName, documents.path());
-    InstallWindowMakers();
-    platform::ScriptedMessages messages;
-    messages.fallbackAnswer = platform::mrYes;
-    BatchEntryRunning = 1;
+    demo.Boxes.fallbackAnswer = platform::mrYes;
     bool ok = true;
     {
         auto main = std::make_unique<TMainForm>();
-        main->Reader->ExchangePaths << QStringLiteral(VELQUEN_TESTDATA_DIR "/edigeo/geotools-EDAB01/E000AB01.THF");
-        main->Reader->ExchangeArchives << QString();
-        main->Reader->ExchangeStates += u'0';
-        main->Reader->SetMode(1);
-        main->Reader->ReadLots(0);
+        cAppDemo::ReadEdab01(*main);
         main->resize(1216, 800);
         main->show();
         for (int i = 0; i < 5; ++i)
@@ -94,7 +60,7 @@ int main(int argc, char** argv)
         lcBlockSelectEnt(V->GetModelSpace(), chosen, 1);
         TMainForm::OnSelectionEvent(V->GetDrawing(), int32_t(V->GetModelSpace()), 1, int32_t(chosen),
                                     int32_t(V->GetWindow()), 0);
-        ok &= Save(main.get(), out, QStringLiteral("panel-info.png"));
+        ok &= demo.Save(main.get(), QStringLiteral("panel-info.png"));
 
         main->navBar->SetActivePanel(2);
         for (int i = 0; i < main->cbSysDest->count(); ++i)
@@ -105,7 +71,7 @@ int main(int argc, char** argv)
         main->Button17Click();
         main->navBar->SetActivePanel(2);
         V->ZoomExtents();
-        ok &= Save(main.get(), out, QStringLiteral("panel-coordinates.png"));
+        ok &= demo.Save(main.get(), QStringLiteral("panel-coordinates.png"));
 
         main->navBar->SetActivePanel(3);
         if (auto* islands = qobject_cast<TFRecon*>(IslandInstance.data())) {
@@ -114,8 +80,7 @@ int main(int argc, char** argv)
                     islands->ckBox->item(i)->setCheckState(Qt::Checked);
             islands->BitBtn1Click();
         }
-        ok &= Save(main.get(), out, QStringLiteral("panel-islands.png"));
+        ok &= demo.Save(main.get(), QStringLiteral("panel-islands.png"));
     }
-    BatchEntryRunning = 0;
     return ok ? 0 : 1;
 }
