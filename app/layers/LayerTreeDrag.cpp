@@ -4,6 +4,7 @@
 // every item, while the drag is still running.
 #include "app/layers/LayerWindow.h"
 
+#include "drawing/binding/EngineIds.h"
 #include "drawing/document/Document.h"
 #include "drawing/wrappers/TableObjects.h"
 
@@ -17,6 +18,27 @@ namespace {
 // The highest category a layer may have to move between groups: the data
 // layers (1002 and above) keep their place.
 constexpr int32_t kMovableCategory = 1000;
+
+// A reference's own layer: its content layers are the layers whose parent
+// is its id, and unloading the reference deletes them with their entities.
+bool IsReferenceLayer(const cLayer& layer)
+{
+    return layer.GetHandle()
+           && (layer.GetGisType() == LC_LAYER_CATEGORY_REFERENCE || layer.GetParentId() == -layer.GetId());
+}
+
+// The layer is one of a reference's content layers.
+bool InReference(const cLayer& layer)
+{
+    const int32_t parent = layer.GetParentId();
+    if (parent <= 0)
+        return false;
+    cLayer head;
+    for (LcHandle h = head.First(layer.GetDrawing()); h; h = head.Next(layer.GetDrawing()))
+        if (head.GetId() == parent)
+            return IsReferenceLayer(head);
+    return false;
+}
 
 LcHandle DraggedLayer(const QMimeData* data)
 {
@@ -101,6 +123,10 @@ bool TTFLayer::TVLayerDragOver(LcHandle dragged, QTreeWidgetItem* target)
     if (groupParent == -1 && groupId == parent)
         return false; // already in that group
     if (groupCategory > kMovableCategory || moved.GetGisType() > kMovableCategory)
+        return false;
+    // A reference keeps its layers and takes no other: unloading it deletes
+    // the layers under it.
+    if (IsReferenceLayer(group) || InReference(moved))
         return false;
     if (parent == groupId)
         return true; // already there: nothing to redo while it hovers

@@ -240,6 +240,18 @@ TEST_F(LayerTreeDrag, AReferenceHasANodeHoldingItsLayersAndItsIconZoneHidesItsCo
     clickIcon();
     for (const cLayer& layer : content)
         EXPECT_TRUE(layer.GetVisible()) << layer.GetName().toStdString();
+
+    // Unloading deletes the layers under the reference: a plain layer is not
+    // taken in, and a content layer does not leave.
+    const cLayer plain(AddLayer(QStringLiteral("A")));
+    window->FillTree();
+    EXPECT_FALSE(Hover(plain.GetHandle(), Node(name)));
+    EXPECT_EQ(plain.GetParentId(), 0);
+    EXPECT_FALSE(Hover(content[0].GetHandle(), Node(QStringLiteral("Dessin"))));
+    EXPECT_EQ(content[0].GetParentId(), reference->RefLayerId);
+    QApplication::processEvents();
+    XRefs->Item(0)->Unload();
+    EXPECT_NE(FindTableObject(drawing, QStringLiteral("A"), LC_OBJ_LAYER), 0u);
 }
 
 } // namespace
