@@ -6,6 +6,7 @@
 #include "app/startup/InstallWindowMakers.h"
 #include "app/startup/UserFolders.h"
 #include "bench/BenchSmoke.h"
+#include "bench/WidgetBenchMain.h"
 
 #include "drawing/document/Document.h"
 #include "edigeo/Reader.h"
@@ -84,13 +85,8 @@ BENCHMARK(BM_SelectionInformation)->Arg(CaseSize(1000, 10))->Unit(benchmark::kMi
 
 int main(int argc, char** argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    const int result = RunRegisteredBenchmarks(argc, argv);
-    // The window goes before the application object.
-    if (gWorkspace)
-        gWorkspace->main.reset();
-    BatchEntryRunning = 0;
-    return result;
+    return RunWidgetBenchmarks(argc, argv, [] {
+        if (gWorkspace)
+            gWorkspace->main.reset();
+    });
 }

@@ -3,6 +3,7 @@
 
 #include "app/WindowMakers.h"
 #include "app/islands/FRecon.h"
+#include "app/layers/LayerWindow.h"
 #include "app/mainwindow/MainForm.h"
 #include "batch/BatchWindow.h"
 #include "edigeo/Reader.h"
@@ -23,6 +24,7 @@ void InstallWindowMakers()
     installed = true;
     InstallBatchWindow(); // TFRecord, the reader's batch window (batch/)
     InstallIslandWindow(); // TFRecon, the island recognition (app/islands/)
+    WindowMakers.LayerWindow = &MakeLayerWindow; // TTFLayer, the layer table window (app/layers/)
     // TFWImage (export_other/kml/): the start-up's KML icon picker, FWImage.
     WindowMakers.IconList = []() -> QWidget* { return FWImage = new TFWImage; };
     WindowMakers.MifMid = &ShowMifMidWindow; // TFMIFMID (export_gis/mif/)

@@ -22,8 +22,8 @@ endfunction()
 
 # The picture of the main window after the end-to-end reading, for review
 # (not a test): velquen_main_window_grab <picture.png>.
-velquen_test_tool(velquen_main_window_grab SOURCES ${CMAKE_CURRENT_LIST_DIR}/tools/MainWindowGrab.cpp LIBS velquen_app)
+velquen_app_picture_tool(velquen_main_window_grab MainWindowGrab.cpp)
 
 # The pictures of the main window's panels for review (not a test):
 # velquen_panels_demo <output folder>.
-velquen_test_tool(velquen_panels_demo SOURCES ${CMAKE_CURRENT_LIST_DIR}/tools/PanelsDemo.cpp LIBS velquen_app)
+velquen_app_picture_tool(velquen_panels_demo PanelsDemo.cpp)

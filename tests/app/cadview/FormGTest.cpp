@@ -4,6 +4,8 @@
 // and the shutdown that frees everything.
 #include "tests/app/AppFixture.h"
 
+#include "app/layers/LayerWindow.h"
+
 #include "app/cadview/CommandRegistry.h"
 #include "drawing/binding/EngineIds.h"
 #include "drawing/document/XRefs.h"
@@ -41,7 +43,10 @@ TEST_F(FormG, InstallsItsHandlerListRegistryAndReferences)
     EXPECT_NE(XRefs, nullptr);
     EXPECT_EQ(LayerRefreshFlag, 0);
     EXPECT_EQ(TouchKeyboardAuto, 0);
-    EXPECT_EQ(TFLayer, nullptr) << "no layer window maker installed";
+    // The layer table window, made hidden through its maker and installed.
+    ASSERT_NE(dynamic_cast<TTFLayer*>(TFLayer), nullptr);
+    EXPECT_FALSE(TFLayer->isVisible());
+    EXPECT_EQ(WorkspaceServices.LayerWindow, dynamic_cast<cLayerWindowService*>(TFLayer));
     EXPECT_EQ(G->StoredSnapMask, 0);
     EXPECT_EQ(G->ObjectSnapsOff, 0);
     EXPECT_EQ(G->PropertyPanelLeft, 0);

@@ -10,32 +10,17 @@
 #include "app/cadview/FormG.h"
 #include "app/cadview/StickyMenu.h"
 #include "app/mainwindow/MainForm.h"
-#include "app/startup/InstallWindowMakers.h"
 #include "app/startup/Startup.h"
-#include "app/startup/UserFolders.h"
+#include "tests/app/tools/AppDemo.h"
 
 #include "drawing/common/Utilities.h"
 #include "drawing/document/Document.h"
-#include "platform/Folders.h"
-#include "platform/ProgramDir.h"
-#include "platform/ScriptedMessages.h"
 
-#include "tests/PictureTool.h"
-
-#include <QApplication>
-#include <QDir>
 #include <QPainter>
-#include <QTemporaryDir>
 
 #include <cstdio>
 
 namespace {
-
-void Settle()
-{
-    for (int i = 0; i < 10; ++i)
-        QApplication::processEvents();
-}
 
 // The main window with the menu painted where it stands on the screen.
 QPixmap Over(QWidget* main, QWidget* menu)
@@ -48,16 +33,11 @@ QPixmap Over(QWidget* main, QWidget* menu)
 
 } // namespace
 
-// Every picture into the folder out; false when one was not written.
-bool Pictures(const QString& out)
+int main(int argc, char** argv)
 {
-    platform::SetProgramDirOverride(QStringLiteral(VELQUEN_TEST_PROGRAM_DIR));
-    QTemporaryDir documents;
-    platform::SetDocumentsFolderOverride(documents.path());
-    SetupUserFolders(kProductName, documents.path());
-    InstallWindowMakers();
-    BatchEntryRunning = 1;
-    platform::ScriptedMessages boxes; // nothing waits on a box
+    cAppDemo demo(argc, argv);
+    if (!demo.Ready())
+        return 2;
     int status = 0;
     {
         TMainForm main;
@@ -65,7 +45,7 @@ bool Pictures(const QString& out)
         main.resize(1100, 700);
         main.move(0, 0);
         main.show();
-        Settle();
+        cAppDemo::Settle();
         V->Conversion.SetSourceSystem(QStringLiteral("LT 93"));
         V->Conversion.SetDestSystem(QStringLiteral("CC46"));
 
@@ -73,25 +53,19 @@ bool Pictures(const QString& out)
         G->sEnd->trigger();
         G->sInter->trigger();
         G->ShowMenu(main.mapToGlobal(QPoint(500, 250)).x(), main.mapToGlobal(QPoint(500, 250)).y());
-        Settle();
-        status |= picturetool::SavePicture(Over(&main, G->asSnap), out, QStringLiteral("cadview-snap-menu.png")) ? 0 : 1;
+        cAppDemo::Settle();
+        status |= demo.Save(Over(&main, G->asSnap), QStringLiteral("cadview-snap-menu.png")) ? 0 : 1;
         G->asSnap->close();
 
         G->PopupSysCoord(main.mapToGlobal(QPoint(20, main.height() - 330)));
-        Settle();
-        status |= picturetool::SavePicture(Over(&main, G->asSysCoord), out, QStringLiteral("cadview-syscoord-menu.png")) ? 0 : 1;
+        cAppDemo::Settle();
+        status |= demo.Save(Over(&main, G->asSysCoord), QStringLiteral("cadview-syscoord-menu.png")) ? 0 : 1;
         G->asSysCoord->close();
 
         G->show();
-        Settle();
-        status |= picturetool::SavePicture(G->grab(), out, QStringLiteral("cadview-form.png")) ? 0 : 1;
+        cAppDemo::Settle();
+        status |= demo.Save(G->grab(), QStringLiteral("cadview-form.png")) ? 0 : 1;
         G->hide();
     }
-    BatchEntryRunning = 0;
-    return status == 0;
-}
-
-int main(int argc, char** argv)
-{
-    return picturetool::Run(argc, argv, Pictures);
+    return status;
 }

@@ -13,56 +13,31 @@
 #include "app/islands/FRecon.h"
 #include "app/mainwindow/MainForm.h"
 #include "app/mainwindow/NavBar.h"
-#include "app/startup/InstallWindowMakers.h"
 #include "app/startup/Startup.h"
-#include "app/startup/UserFolders.h"
+#include "tests/app/tools/AppDemo.h"
 
 #include "drawing/binding/EntityIds.h"
 #include "drawing/document/Document.h"
 #include "edigeo/Reader.h"
-#include "platform/Folders.h"
-#include "platform/ProgramDir.h"
-#include "platform/ScriptedMessages.h"
-
-#include "tests/PictureTool.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <memory>
 
-namespace {
-
-bool Save(QWidget* widget, const QString& folder, const QString& name)
+int main(int argc, char** argv)
 {
-    return picturetool::SaveWidget(widget, folder, name, 5);
-}
-
-} // namespace
-
-// Every picture into the folder out; false when one was not written.
-bool Pictures(const QString& out)
-{
-    QTemporaryDir documents;
-    platform::SetProgramDirOverride(QStringLiteral(VELQUEN_TEST_PROGRAM_DIR));
-    platform::SetDocumentsFolderOverride(documents.path());
-    SetupUserFolders(kProductName, documents.path());
-    InstallWindowMakers();
-    platform::ScriptedMessages messages;
-    messages.fallbackAnswer = platform::mrYes;
-    BatchEntryRunning = 1;
+    cAppDemo demo(argc, argv);
+    if (!demo.Ready())
+        return 2;
+    demo.Boxes.fallbackAnswer = platform::mrYes;
     bool ok = true;
     {
         auto main = std::make_unique<TMainForm>();
-        main->Reader->ExchangePaths << QStringLiteral(VELQUEN_TESTDATA_DIR "/edigeo/geotools-EDAB01/E000AB01.THF");
-        main->Reader->ExchangeArchives << QString();
-        main->Reader->ExchangeStates += u'0';
-        main->Reader->SetMode(1);
-        main->Reader->ReadLots(0);
+        cAppDemo::ReadEdab01(*main);
         main->resize(1216, 800);
         main->show();
         for (int i = 0; i < 5; ++i)
@@ -87,7 +62,7 @@ bool Pictures(const QString& out)
         lcBlockSelectEnt(V->GetModelSpace(), chosen, 1);
         TMainForm::OnSelectionEvent(V->GetDrawing(), int32_t(V->GetModelSpace()), 1, int32_t(chosen),
                                     int32_t(V->GetWindow()), 0);
-        ok &= Save(main.get(), out, QStringLiteral("panel-info.png"));
+        ok &= demo.Save(main.get(), QStringLiteral("panel-info.png"));
 
         main->navBar->SetActivePanel(2);
         for (int i = 0; i < main->cbSysDest->count(); ++i)
@@ -98,7 +73,7 @@ bool Pictures(const QString& out)
         main->Button17Click();
         main->navBar->SetActivePanel(2);
         apptest::ZoomOnParcels(*main, apptest::ExchangeParcels(*main->Reader, 0));
-        ok &= Save(main.get(), out, QStringLiteral("panel-coordinates.png"));
+        ok &= demo.Save(main.get(), QStringLiteral("panel-coordinates.png"));
 
         main->navBar->SetActivePanel(3);
         if (auto* islands = qobject_cast<TFRecon*>(IslandInstance.data())) {
@@ -107,13 +82,7 @@ bool Pictures(const QString& out)
                     islands->ckBox->item(i)->setCheckState(Qt::Checked);
             islands->BitBtn1Click();
         }
-        ok &= Save(main.get(), out, QStringLiteral("panel-islands.png"));
+        ok &= demo.Save(main.get(), QStringLiteral("panel-islands.png"));
     }
-    BatchEntryRunning = 0;
-    return ok;
-}
-
-int main(int argc, char** argv)
-{
-    return picturetool::Run(argc, argv, Pictures);
+    return ok ? 0 : 1;
 }

@@ -1,0 +1,252 @@
+// layers_bench.cpp: the layer table window's tree over the fifteen shared
+// exchanges read into one drawing (archives unpacked first): its rebuild
+// (FillTree) and its refresh with rebuild (Refresh(1)), beside `ogrinfo -so
+// -al` of the same exchanges (GDAL's list of the layers with their feature
+// counts); and the reading of the exchanges while the refresh switch is 1,
+// when every class layer found or added rebuilds the tree, beside the same
+// reading with the switch at 0 and `ogrinfo -al` reading every feature. A
+// smoke run takes the first exchange only.
+#include "app/cadview/FormG.h"
+#include "app/layers/LayerWindow.h"
+#include "app/mainwindow/MainForm.h"
+#include "app/startup/InstallWindowMakers.h"
+#include "app/startup/UserFolders.h"
+#include "bench/BenchSmoke.h"
+#include "bench/WidgetBenchMain.h"
+#include "bench/SharedExchanges.h"
+
+#include "drawing/binding/EngineIds.h"
+#include "drawing/document/Document.h"
+#include "drawing/wrappers/TableObjects.h"
+#include "edigeo/Reader.h"
+#include "platform/Folders.h"
+#include "platform/ProgramDir.h"
+#include "platform/ScriptedMessages.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+struct stExchanges {
+    QTemporaryDir scratch;
+    std::vector<stSharedExchange> list;
+};
+
+const stExchanges& Exchanges()
+{
+    static const std::unique_ptr<stExchanges> exchanges = [] {
+        auto made = std::make_unique<stExchanges>();
+        made->list = SharedExchanges(made->scratch.path());
+        if (SmokeRun() && made->list.size() > 1)
+            made->list.resize(1);
+        return made;
+    }();
+    return *exchanges;
+}
+
+// The main window over per-user folders of its own (set up once).
+struct stWorkspace {
+    platform::ScriptedMessages messages;
+    std::unique_ptr<TMainForm> main;
+    TTFLayer* window = nullptr;
+};
+
+QTemporaryDir& Documents()
+{
+    static QTemporaryDir* documents = [] {
+        auto* made = new QTemporaryDir;
+        platform::SetProgramDirOverride(QStringLiteral(VELQUEN_BENCH_PROGRAM_DIR));
+        platform::SetDocumentsFolderOverride(made->path());
+        SetupUserFolders(kProductName, made->path());
+        InstallWindowMakers();
+        BatchEntryRunning = 1;
+        return made;
+    }();
+    return *documents;
+}
+
+std::unique_ptr<stWorkspace> MakeWorkspace()
+{
+    Documents();
+    auto made = std::make_unique<stWorkspace>();
+    made->main = std::make_unique<TMainForm>();
+    made->window = dynamic_cast<TTFLayer*>(TFLayer);
+    return made;
+}
+
+// Reads every exchange into the workspace's drawing with the switch as given.
+bool ReadAll(stWorkspace& workspace, int32_t refreshFlag)
+{
+    cEDIGEO& reader = *workspace.main->Reader;
+    for (const stSharedExchange& exchange : Exchanges().list) {
+        reader.ExchangePaths << exchange.thf;
+        reader.ExchangeArchives << QString();
+        reader.ExchangeStates += u'0';
+    }
+    reader.SetMode(1);
+    LayerRefreshFlag = refreshFlag;
+    const int read = reader.ReadLots(0);
+    LayerRefreshFlag = 0;
+    (void)read;
+    return lcBlockGetFirstEnt(V->GetModelSpace()) != 0;
+}
+
+// The refreshes the layer window receives (counted during a reading).
+int gRefreshCalls = 0;
+TTFLayer* gCounted = nullptr;
+
+void CountedRefresh(int32_t flag)
+{
+    ++gRefreshCalls;
+    if (gCounted)
+        gCounted->Refresh(flag);
+}
+
+stWorkspace* gRead = nullptr;
+
+stWorkspace& ReadWorkspace()
+{
+    static stWorkspace* workspace = gRead = [] {
+        std::unique_ptr<stWorkspace> made = MakeWorkspace();
+        ReadAll(*made, 0);
+        return made.release();
+    }();
+    return *workspace;
+}
+
+void Counts(benchmark::State& state, const stWorkspace& workspace)
+{
+    int entities = 0;
+    const LcHandle model = V->GetModelSpace();
+    for (LcHandle e = lcBlockGetFirstEnt(model); e; e = lcBlockGetNextEnt(model, e))
+        ++entities;
+    int classLayers = 0;
+    cLayer layer;
+    for (LcHandle h = layer.First(V->GetDrawing()); h; h = layer.Next(V->GetDrawing()))
+        classLayers += layer.GetGisType() == 1004;
+    int nodes = 0;
+    for (QTreeWidgetItemIterator it(workspace.window->TVLayer); *it; ++it)
+        ++nodes;
+    state.counters["exchanges"] = double(Exchanges().list.size());
+    state.counters["entities"] = entities;
+    state.counters["layers"] = lcDrwCountObjects(V->GetDrawing(), LC_OBJ_LAYER);
+    state.counters["class_layers"] = classLayers;
+    state.counters["nodes"] = nodes;
+}
+
+// GDAL's list of every exchange's layers with their feature counts, once.
+double OgrinfoSummarySeconds()
+{
+    QElapsedTimer timer;
+    timer.start();
+    for (const stSharedExchange& exchange : Exchanges().list)
+        RunQuiet(QStringLiteral("/usr/bin/ogrinfo"),
+                 {QStringLiteral("-ro"), QStringLiteral("-so"), QStringLiteral("-al"), exchange.thf});
+    return timer.nsecsElapsed() / 1e9;
+}
+
+// Reading into a fresh main window with the switch at 1, beside the same
+// reading at 0 and GDAL's reading of every feature, once each. It runs
+// first: its main windows are gone before the shared one is made.
+void BM_ReadWhileRefreshing(benchmark::State& state)
+{
+    // A first reading pays the process's one-time costs; then the reading
+    // at 0.
+    {
+        std::unique_ptr<stWorkspace> first = MakeWorkspace();
+        ReadAll(*first, 0);
+    }
+    std::unique_ptr<stWorkspace> plain = MakeWorkspace();
+    QElapsedTimer plainTimer;
+    plainTimer.start();
+    ReadAll(*plain, 0);
+    const double plainSeconds = plainTimer.nsecsElapsed() / 1e9;
+    plain.reset();
+    double refreshing = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<stWorkspace> workspace = MakeWorkspace();
+        state.ResumeTiming();
+        gCounted = workspace->window;
+        gRefreshCalls = 0;
+        SetLayerRefreshHandler(&CountedRefresh);
+        QElapsedTimer timer;
+        timer.start();
+        const bool read = ReadAll(*workspace, 1);
+        refreshing = timer.nsecsElapsed() / 1e9;
+        state.PauseTiming();
+        SetLayerWindow(workspace->window);
+        state.counters["refreshes"] = gRefreshCalls;
+        if (!read) {
+            state.SkipWithError("nothing read");
+            return;
+        }
+        Counts(state, *workspace);
+        workspace.reset();
+        state.ResumeTiming();
+    }
+    QElapsedTimer timer;
+    timer.start();
+    for (const stSharedExchange& exchange : Exchanges().list)
+        RunQuiet(QStringLiteral("/usr/bin/ogrinfo"), {QStringLiteral("-ro"), QStringLiteral("-al"), exchange.thf});
+    const double ogrSeconds = timer.nsecsElapsed() / 1e9;
+    state.counters["switch_0_s"] = plainSeconds;
+    state.counters["refreshing_over_plain"] = plainSeconds > 0 ? refreshing / plainSeconds : 0.0;
+    state.counters["ogrinfo_al_s"] = ogrSeconds;
+    state.counters["ogr_over_ours"] = refreshing > 0 ? ogrSeconds / refreshing : 0.0;
+}
+BENCHMARK(BM_ReadWhileRefreshing)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void TreeBench(benchmark::State& state, bool refresh)
+{
+    stWorkspace& workspace = ReadWorkspace();
+    if (!workspace.window || !lcBlockGetFirstEnt(V->GetModelSpace())) {
+        state.SkipWithError("no layer window or nothing read");
+        return;
+    }
+    QElapsedTimer ours;
+    ours.start();
+    for (auto _ : state) {
+        if (refresh) {
+            LayerRefreshFlag = 1;
+            workspace.window->Refresh(1);
+            LayerRefreshFlag = 0;
+        } else {
+            workspace.window->FillTree();
+        }
+    }
+    const double ourSeconds = ours.nsecsElapsed() / 1e9 / double(std::max<int64_t>(1, state.iterations()));
+    Counts(state, workspace);
+    const double ogrSeconds = OgrinfoSummarySeconds();
+    state.counters["ogrinfo_so_s"] = ogrSeconds;
+    state.counters["ogr_over_ours"] = ourSeconds > 0 ? ogrSeconds / ourSeconds : 0.0;
+}
+
+void BM_FillTree(benchmark::State& state)
+{
+    TreeBench(state, false);
+}
+BENCHMARK(BM_FillTree)->Unit(benchmark::kMillisecond)->Iterations(20)->Apply(OnceInSmokeRun);
+
+void BM_Refresh1(benchmark::State& state)
+{
+    TreeBench(state, true);
+}
+BENCHMARK(BM_Refresh1)->Unit(benchmark::kMillisecond)->Iterations(20)->Apply(OnceInSmokeRun);
+
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return RunWidgetBenchmarks(argc, argv, [] {
+        if (gRead)
+            gRead->main.reset();
+    });
+}

@@ -1,0 +1,241 @@
+// LayerTreeCommandsTest.cpp: the layer tree's commands on plain layers and
+// on the class layers of a real exchange: grouping and its refusals, the
+// icon zone of a group, isolating, the double click, deleting with its
+// refusals and question, "Infos".
+#include "tests/app/layers/LayerWindowFixture.h"
+
+#include "drawing/wrappers/Polylines.h"
+#include "drawing/wrappers/Selection.h"
+
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+
+using namespace apptest;
+
+class LayerTreeCommands : public LayerTreeWindowTest {
+protected:
+    void Select(QTreeWidgetItem* node)
+    {
+        window->TVLayer->clearSelection();
+        window->TVLayer->setCurrentItem(node);
+        node->setSelected(true);
+    }
+};
+
+TEST_F(LayerTreeCommands, GroupingMakesATopLevelNodeWhoseIconZoneHidesAndShowsItsLayers)
+{
+    const cLayer a(AddLayer(QStringLiteral("A")));
+    const cLayer b(AddLayer(QStringLiteral("B")));
+    Group(QStringLiteral("G"));
+    EXPECT_TRUE(messages.Texts().isEmpty());
+    EXPECT_EQ(TopTexts(), QStringList({"Dessin", "G"}));
+    const cLayer g(FindTableObject(drawing, QStringLiteral("G"), LC_OBJ_LAYER));
+    EXPECT_EQ(g.GetParentId(), -1);
+    EXPECT_EQ(g.GetGisType(), -1);
+    cLayer(a.GetHandle()).SetParentId(g.GetId());
+    cLayer(b.GetHandle()).SetParentId(g.GetId());
+    window->FillTree();
+    QTreeWidgetItem* group = Node(QStringLiteral("G"));
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->childCount(), 2);
+
+    const QRect rect = window->TVLayer->visualItemRect(group);
+    QTest::mouseClick(window->TVLayer->viewport(), Qt::LeftButton, {}, QPoint(rect.left() + 8, rect.center().y()));
+    EXPECT_FALSE(a.GetVisible());
+    EXPECT_FALSE(b.GetVisible());
+    EXPECT_EQ(TTFLayer::NodeImage(group), 0);
+    QTest::mouseClick(window->TVLayer->viewport(), Qt::LeftButton, {}, QPoint(rect.left() + 8, rect.center().y()));
+    EXPECT_TRUE(a.GetVisible());
+    EXPECT_TRUE(b.GetVisible());
+}
+
+TEST_F(LayerTreeCommands, GroupingWithAnEmptyOrTakenNameIsRefusedAndChangesNothing)
+{
+    ReadEdab01();
+    const cLayer parcels(FindTableObject(drawing, QStringLiteral("PARCELLE"), LC_OBJ_LAYER));
+    ASSERT_EQ(parcels.GetGisType(), 1004);
+    const int32_t parent = parcels.GetParentId();
+    const int layers = lcDrwCountObjects(drawing, LC_OBJ_LAYER);
+    Group(QString(""));
+    Group(QStringLiteral("0"));
+    Group(QStringLiteral("PARCELLE"));
+    EXPECT_EQ(messages.Texts(), QStringList({"Impossible de créer le Layer : ", "Ce nom existe déjà", "Ce nom existe déjà"}));
+    EXPECT_EQ(parcels.GetGisType(), 1004);
+    EXPECT_EQ(parcels.GetParentId(), parent);
+    EXPECT_EQ(cLayer(FindTableObject(drawing, QStringLiteral("0"), LC_OBJ_LAYER)).GetParentId(), 0);
+    EXPECT_EQ(lcDrwCountObjects(drawing, LC_OBJ_LAYER), layers);
+}
+
+TEST_F(LayerTreeCommands, IsolatingShowsOnlyTheLayerAndAgainRestoresEveryVisibility)
+{
+    const cLayer a(AddLayer(QStringLiteral("A")));
+    const cLayer b(AddLayer(QStringLiteral("B")));
+    cLayer(AddLayer(QStringLiteral("C"))).SetVisible(false);
+    window->FillTree();
+    Select(Node(QStringLiteral("A (0)")));
+    window->bIsole->click();
+    QStringList visible;
+    cLayer layer;
+    for (LcHandle h = layer.First(drawing); h; h = layer.Next(drawing))
+        if (layer.GetVisible())
+            visible << layer.GetName();
+    EXPECT_EQ(visible, QStringList({"A"}));
+    EXPECT_EQ(window->bIsole->toolTip(), QStringLiteral("Restaure l'affichage des layers"));
+    window->bIsole->click();
+    visible.clear();
+    for (LcHandle h = layer.First(drawing); h; h = layer.Next(drawing))
+        if (layer.GetVisible())
+            visible << layer.GetName();
+    EXPECT_EQ(visible, QStringList({"0", "A", "B"}));
+    EXPECT_EQ(window->bIsole->toolTip(), QStringLiteral("Affiche uniquement le layer sélectionné"));
+}
+
+TEST_F(LayerTreeCommands, TheDoubleClickMakesTheLayerCurrent)
+{
+    AddLayer(QStringLiteral("A"));
+    AddLayer(QStringLiteral("B"));
+    window->FillTree();
+    Select(Node(QStringLiteral("A (0)")));
+    window->TVLayerDblClick();
+    EXPECT_EQ(cLayer(lcPropGetHandle(drawing, LC_PROP_DRW_LAYER)).GetName(), QStringLiteral("A"));
+}
+
+TEST_F(LayerTreeCommands, DeletingRefusesTheRootAndAGroupWithLayersAndAsksFirst)
+{
+    const cLayer a(AddLayer(QStringLiteral("A")));
+    window->FillTree();
+    Select(Node(QStringLiteral("Dessin")));
+    window->bSupprimeLayer->click();
+    EXPECT_EQ(messages.Texts(), QStringList({"Impossible de supprimer le Layer 'Dessin"}));
+
+    Group(QStringLiteral("G"));
+    cLayer(a.GetHandle()).SetParentId(cLayer(FindTableObject(drawing, QStringLiteral("G"), LC_OBJ_LAYER)).GetId());
+    window->FillTree();
+    messages.Clear();
+    Select(Node(QStringLiteral("G")));
+    window->bSupprimeLayer->click();
+    EXPECT_EQ(messages.Texts(), QStringList({"Le Noeud contient des Layers, Supprimer d'abord les layers Enfants"}));
+
+    messages.Clear();
+    messages.Answer(platform::mrNo);
+    Select(Node(QStringLiteral("A (0)")));
+    window->bSupprimeLayer->click();
+    EXPECT_EQ(messages.Texts(), QStringList({"On efface les données du layer A ?"}));
+    EXPECT_NE(FindTableObject(drawing, QStringLiteral("A"), LC_OBJ_LAYER), 0u);
+    messages.Answer(platform::mrYes);
+    Select(Node(QStringLiteral("A (0)")));
+    window->bSupprimeLayer->click();
+    EXPECT_EQ(FindTableObject(drawing, QStringLiteral("A"), LC_OBJ_LAYER), 0u);
+    EXPECT_EQ(Node(QStringLiteral("A (0)")), nullptr);
+}
+
+TEST_F(LayerTreeCommands, InfosGivesTheNameAndTheEntityCount)
+{
+    ReadEdab01();
+    window->FillTree();
+    QTreeWidgetItem* parcels = Node(QStringLiteral("PARCELLE (155)"));
+    ASSERT_NE(parcels, nullptr);
+    Select(parcels);
+    window->Infos1Click();
+    EXPECT_EQ(messages.Texts(), QStringList({"Layer : PARCELLE\n155 Objets"}));
+}
+
+TEST_F(LayerTreeCommands, SelectingPicksExactlyTheLayersEntities)
+{
+    ReadEdab01();
+    window->FillTree();
+    QTreeWidgetItem* parcels = Node(QStringLiteral("PARCELLE (155)"));
+    ASSERT_NE(parcels, nullptr);
+    Select(parcels);
+    window->Slectionner1Click();
+    cSelect selected;
+    selected.AddEngineSelection(V->GetModelSpace());
+    EXPECT_EQ(selected.Count(), 155);
+    const LcHandle layer = TTFLayer::NodeHandle(parcels);
+    for (int i = 0; i < selected.Count(); ++i)
+        EXPECT_EQ(lcPropGetHandle(selected.Item(i), LC_PROP_ENT_LAYER), layer) << i;
+}
+
+TEST_F(LayerTreeCommands, CuttingLeavesOneSegmentPerSideOnAPlainLayerAndRefusesOtherLayers)
+{
+    ReadEdab01();
+    const LcHandle a = AddLayer(QStringLiteral("A"));
+    cPline pline;
+    pline.Add(V->GetModelSpace(), 0, 0, 0);
+    for (auto [x, y] : {std::pair{0.0, 0.0}, {10.0, 0.0}, {10.0, 10.0}, {0.0, 10.0}})
+        pline.AddVertex(0, x, y, 0.0);
+    pline.Update();
+    lcPropPutHandle(pline.Handle(), LC_PROP_ENT_LAYER, a);
+    window->FillTree();
+    Select(Node(QStringLiteral("A (1)")));
+    window->bTronconne->click();
+    EXPECT_TRUE(messages.Texts().isEmpty());
+    QList<int> vertices;
+    const LcHandle model = V->GetModelSpace();
+    for (LcHandle e = lcBlockGetFirstEnt(model); e; e = lcBlockGetNextEnt(model, e))
+        if (lcPropGetHandle(e, LC_PROP_ENT_LAYER) == a)
+            vertices << cPline(e).GetPointCount();
+    EXPECT_EQ(vertices, QList<int>({2, 2, 2}));
+
+    cLayer reference(AddLayer(QStringLiteral("REF")));
+    reference.SetGisType(7);
+    Group(QStringLiteral("G"));
+    for (const QString& text : {QStringLiteral("PARCELLE (155)"), QStringLiteral("REF (0)"), QStringLiteral("G")}) {
+        messages.Clear();
+        QTreeWidgetItem* node = Node(text);
+        ASSERT_NE(node, nullptr) << text.toStdString();
+        Select(node);
+        window->bTronconne->click();
+        EXPECT_EQ(messages.Texts(), QStringList({"Impossible de modifier les objets SIG"})) << text.toStdString();
+    }
+}
+
+struct stMenuCase {
+    const char* name;
+    int32_t category;
+    bool columns;
+    bool showsTable;
+    bool showsCreate;
+    const char* message; // of "Voir la table", empty when the flag is inverted
+};
+
+class LayerTreeMenu : public LayerTreeCommands, public ::testing::WithParamInterface<stMenuCase> {};
+
+TEST_P(LayerTreeMenu, ShowsItsItemsByCategoryAndVoirLaTableAnswers)
+{
+    const stMenuCase& c = GetParam();
+    cLayer layer(AddLayer(QStringLiteral("A")));
+    layer.SetGisType(c.category);
+    if (c.columns)
+        layer.SetColumnDefs(QStringLiteral("0\\C\\10\\0\\NOM"));
+    window->FillTree();
+    QTreeWidgetItem* node = Node(QStringLiteral("A (0)"));
+    ASSERT_NE(node, nullptr) << TopTexts().join(u',').toStdString();
+    Select(node);
+    window->popTVLayerPopup();
+    EXPECT_EQ(window->Voirlatable1->isVisible(), c.showsTable);
+    EXPECT_EQ(window->CreeruneTable1->isVisible(), c.showsCreate);
+    EXPECT_FALSE(window->Grouper2->isVisible());
+    EXPECT_FALSE(window->Isole2->isVisible());
+    window->Voirlatable1->trigger();
+    if (*c.message) {
+        EXPECT_EQ(messages.Texts(), QStringList({QString::fromUtf8(c.message)}));
+        EXPECT_FALSE(layer.GetDataTableFlag());
+    } else {
+        EXPECT_TRUE(messages.Texts().isEmpty());
+        EXPECT_TRUE(layer.GetDataTableFlag());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Categories, LayerTreeMenu,
+    ::testing::Values(stMenuCase{"Plain", 0, true, false, true, "Aucune table associée à ce layer"},
+                      stMenuCase{"MifWithoutColumns", 1002, false, true, true, "Aucun champ défini pour ce type de données"},
+                      stMenuCase{"Shp", 1003, true, true, true, ""},
+                      stMenuCase{"Class", 1004, true, true, false, ""},
+                      stMenuCase{"Qrx", 1005, true, true, true, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
