@@ -16,6 +16,11 @@ void InstallWindowMakers()
         return;
     installed = true;
     InstallBatchWindow(); // TFRecord, the reader's batch window (batch/)
+    BatchEntryRunningFlag = &BatchEntryRunning;
+    WindowMakers.RunBatch = [](const QStringList& files) {
+        if (auto* batch = EdigeoReader ? dynamic_cast<TFRecord*>(EdigeoReader->BatchWindow.get()) : nullptr)
+            batch->RunBatch(files);
+    };
     InstallIslandWindow(); // TFRecon, the island recognition (app/islands/)
     WindowMakers.MifMid = &ShowMifMidWindow; // TFMIFMID (export_gis/mif/)
     WindowMakers.Dxf = [](QWidget* owner, bool oneFilePerExchange) -> QDialog* { // TFormDXF (export_other/dxf/)

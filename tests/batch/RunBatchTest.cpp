@@ -1,0 +1,230 @@
+// The batch run: run list, entry reports, the run report, the reading phase
+// and the guards of an unattended run (loops, names alike, model editing).
+#include "BatchFixture.h"
+
+#include "export_gis/mif/FMIFMID.h"
+
+using namespace batchfixture;
+
+namespace {
+
+const QString kVer = QStringLiteral("Ver=QRX1.01");
+const QString kDashes = QStringLiteral("-------------------------------------------------------");
+const QString kNoExchange = QStringLiteral("Aucun fichier THF à lire, vérifiez le répertoire et les données !!");
+
+QString Edab01()
+{
+    return SharedExchange(QStringLiteral("geotools-EDAB01/E000AB01.THF"));
+}
+
+QString Ab01Sheet()
+{
+    return SharedExchange(QStringLiteral("qgiscadastre-25354-AB01/edigeo-25354000AB01.tar.bz2"));
+}
+
+class RunBatch : public BatchTest {
+protected:
+    void SetUp() override
+    {
+        BatchTest::SetUp();
+        BatchEntryRunningFlag = &entryRunning;
+        window->ckJauge->setChecked(false);
+    }
+    void TearDown() override
+    {
+        BatchEntryRunningFlag = nullptr;
+        BatchTest::TearDown();
+    }
+    QString ReportPath(const QString& name) const { return QDir(TempFolder).filePath(name); }
+    // The lines of an entry report (LF ends, Windows-1252); fails on a CR.
+    QStringList ReportLines(const QString& name) const
+    {
+        const QByteArray bytes = ReadBytes(ReportPath(name));
+        EXPECT_FALSE(bytes.contains('\r')) << name.toStdString();
+        QStringList lines = platform::FromAnsi(bytes).split(QLatin1Char('\n'));
+        if (!lines.isEmpty() && lines.last().isEmpty())
+            lines.removeLast();
+        return lines;
+    }
+    void Run(const QStringList& paths)
+    {
+        window->RunBatch(paths);
+        EXPECT_EQ(reader->BatchRunning, 0);
+        EXPECT_EQ(entryRunning, 0);
+    }
+    int32_t entryRunning = 0;
+};
+
+} // namespace
+
+TEST_F(RunBatch, ExpandRunListTakesExchangesModelsAndChainMembers)
+{
+    const QString model = WriteModel(QStringLiteral("A.MDL"), {kVer});
+    const QString chain = WriteModel(QStringLiteral("C.MDC"),
+                                     {QStringLiteral("VerChaine=1"), QStringLiteral("Modele=/m/x.MDL=rest"),
+                                      QStringLiteral("autre=1"), QStringLiteral("MODELE= /m/y.MDL ")});
+    const QString other = WriteModel(QStringLiteral("notes.txt"), {QStringLiteral("bonjour")});
+    const QString older = WriteModel(QStringLiteral("Old.MDL"), {QStringLiteral("Version=1")});
+    window->ckInVisible->setChecked(true);
+    window->ExpandRunList({Edab01(), Ab01Sheet(), model, Model(QStringLiteral("missing.MDL")), chain, other, older});
+    EXPECT_EQ(window->RunList,
+              (QStringList{Edab01(), Ab01Sheet(), model, QStringLiteral("/m/x.MDL"), QStringLiteral(" /m/y.MDL ")}));
+    EXPECT_FALSE(window->ckInVisible->isChecked());
+}
+
+// A model reading one plain exchange: the entry report line by line, the
+// run report in CR LF, the final question.
+TEST_F(RunBatch, PlainExchangeEntryWritesItsReportAndTheRunReport)
+{
+    const QString model = WriteModel(QStringLiteral("Plain.MDL"), {kVer, QStringLiteral("Lire=") + Edab01()});
+    Run({model});
+    const QStringList lines = ReportLines(QStringLiteral("Rapport-Plain.TXT"));
+    ASSERT_GE(lines.size(), 4);
+    EXPECT_EQ(lines[0], kDashes);
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Chargement de ") + model + QStringLiteral("      ")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Lecture de ") + Edab01() + QStringLiteral(" OK")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Aucun filtre")));
+    EXPECT_FALSE(lines.join(QLatin1Char('\n')).contains(QStringLiteral("Terminé")));
+    EXPECT_EQ(ReadBytes(ReportPath(QStringLiteral("Rapport.txt"))),
+              platform::ToAnsi(QStringLiteral("Tranfert : ") + model + QStringLiteral(" ==>Rapport :") +
+                               ReportPath(QStringLiteral("Rapport-Plain.TXT")) + QStringLiteral("\r\n")));
+    ASSERT_FALSE(messages.Messages().empty());
+    EXPECT_EQ(messages.Messages().back().text,
+              QStringLiteral("Transfert terminé\nLes rapports sur les transferts sont dans le répertoire\n") +
+                  TempFolder + QStringLiteral("\n\nVoir le Rapport ?"));
+    EXPECT_EQ(messages.Messages().size(), 1u) << "no other box in a run";
+    ASSERT_FALSE(reader->Headers.empty());
+    EXPECT_FALSE(reader->Headers.back()->GDN.isEmpty());
+}
+
+TEST_F(RunBatch, ArchiveItemsReadAllMembersOrOneAndMissingMembersAreReported)
+{
+    const QString all = WriteModel(QStringLiteral("Tous.MDL"), {kVer, QStringLiteral("Lire=") + Ab01Sheet()});
+    const QString one = WriteModel(QStringLiteral("Un.MDL"), {kVer});
+    Run({all});
+    const QStringList lines = ReportLines(QStringLiteral("Rapport-Tous.TXT"));
+    EXPECT_EQ(lines.count(QStringLiteral("Lecture de ") + Ab01Sheet() + QStringLiteral("|> OK")), 1);
+
+    // One member named, which the archive does not hold: the reading is
+    // reported, then what could not be read.
+    messages.Clear();
+    window->lbFic->clear();
+    ASSERT_EQ(window->LoadModel(one), 0);
+    const QString item = Ab01Sheet() + QStringLiteral("|-->ABSENT.THF");
+    window->lbFic->addItem(item);
+    ASSERT_TRUE(window->StartReport(ReportPath(QStringLiteral("member.TXT"))));
+    window->rbNormal->setChecked(true);
+    EXPECT_EQ(window->ReadLots(), 1);
+    window->EndReport();
+    const QStringList member = ReportLines(QStringLiteral("member.TXT"));
+    const qsizetype ok = member.indexOf(QStringLiteral("Lecture de ") + item + QStringLiteral(" OK"));
+    ASSERT_GE(ok, 0);
+    ASSERT_GT(member.size(), ok + 1);
+    EXPECT_NE(member[ok + 1], QStringLiteral("Aucun filtre")) << "the header's problems follow the OK line";
+}
+
+TEST_F(RunBatch, MissingModelOfAChainIsReportedAndTheRunGoesOn)
+{
+    const QString missing = Model(QStringLiteral("Absent.MDL"));
+    const QString second = WriteModel(QStringLiteral("Second.MDL"), {kVer, QStringLiteral("Lire=") + Edab01()});
+    const QString chain = WriteModel(QStringLiteral("Ch.MDC"), {QStringLiteral("VerChaine=1"), QStringLiteral("Modele=") + missing,
+                                                                QStringLiteral("Modele=") + second});
+    Run({chain});
+    const QStringList first = ReportLines(QStringLiteral("Rapport-Absent.TXT"));
+    EXPECT_TRUE(first.contains(QStringLiteral("Fichier ") + missing + QStringLiteral(" non trouvé")));
+    EXPECT_TRUE(first.contains(kNoExchange));
+    EXPECT_TRUE(ReportLines(QStringLiteral("Rapport-Second.TXT"))
+                    .contains(QStringLiteral("Lecture de ") + Edab01() + QStringLiteral(" OK")));
+}
+
+TEST_F(RunBatch, MissingExchangeIsImpossible)
+{
+    const QString absent = Home(QStringLiteral("nulle/part/E000.THF"));
+    const QString model = WriteModel(QStringLiteral("M.MDL"), {kVer, QStringLiteral("Lire=") + absent});
+    window->ExpandRunList({model});
+    ASSERT_EQ(window->LoadModel(model), 0);
+    if (window->lbFic->count() == 0)
+        window->lbFic->addItem(absent);
+    ASSERT_TRUE(window->StartReport(ReportPath(QStringLiteral("absent.TXT"))));
+    window->rbNormal->setChecked(true);
+    EXPECT_EQ(window->ReadLots(), 1);
+    window->EndReport();
+    EXPECT_TRUE(ReportLines(QStringLiteral("absent.TXT"))
+                    .contains(QStringLiteral("Lecture de ") + absent + QStringLiteral(" impossible")));
+}
+
+// Entries of the same file name in two folders keep a report each.
+TEST_F(RunBatch, EntriesNamedAlikeKeepTwoReports)
+{
+    const QString a = Home(QStringLiteral("un/Meme.MDL"));
+    const QString b = Home(QStringLiteral("deux/Meme.MDL"));
+    ASSERT_TRUE(WriteBytes(a, AnsiLines({kVer})));
+    ASSERT_TRUE(WriteBytes(b, AnsiLines({kVer})));
+    Run({a, b});
+    EXPECT_TRUE(ReportLines(QStringLiteral("Rapport-Meme.TXT"))[1].contains(a));
+    EXPECT_TRUE(ReportLines(QStringLiteral("Rapport-Meme-2.TXT"))[1].contains(b));
+    EXPECT_EQ(platform::FromAnsi(ReadBytes(ReportPath(QStringLiteral("Rapport.txt")))),
+              QStringLiteral("Tranfert : ") + a + QStringLiteral(" ==>Rapport :") + ReportPath(QStringLiteral("Rapport-Meme.TXT")) +
+                  QStringLiteral("\r\nTranfert : ") + b + QStringLiteral(" ==>Rapport :") +
+                  ReportPath(QStringLiteral("Rapport-Meme-2.TXT")) + QStringLiteral("\r\n"));
+}
+
+// A model naming itself, and two chains naming each other, end.
+TEST_F(RunBatch, ModelLoopsAreCutWithTheirLine)
+{
+    const QString self = Model(QStringLiteral("Soi.MDL"));
+    WriteModel(QStringLiteral("Soi.MDL"), {kVer, QStringLiteral("Modele=") + self});
+    Run({self});
+    EXPECT_TRUE(ReportLines(QStringLiteral("Rapport-Soi.TXT"))
+                    .contains(QStringLiteral("Boucle de modèles : ") + self + QStringLiteral(" ignoré")));
+
+    const QString c1 = Model(QStringLiteral("C1.MDC"));
+    const QString c2 = Model(QStringLiteral("C2.MDC"));
+    WriteModel(QStringLiteral("C1.MDC"), {QStringLiteral("VerChaine=1"), QStringLiteral("Modele=") + c2});
+    WriteModel(QStringLiteral("C2.MDC"), {QStringLiteral("VerChaine=1"), QStringLiteral("Modele=") + c1});
+    Run({c1});
+    EXPECT_LE(window->RunList.size(), 3);
+}
+
+// A run started while the batch's MIF/MID window edits a model reads all
+// the same.
+TEST_F(RunBatch, RunDuringModelEditingReads)
+{
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VELQUEN_TEST_PROGRAM_DIR "/general/FormatMIF.dat"),
+                            QDir(SettingsFolder).filePath(QStringLiteral("FormatMIF.dat"))));
+    window->Button4->click();
+    ASSERT_EQ(reader->ValidateOnly, 10);
+    const QString model = WriteModel(QStringLiteral("Edit.MDL"), {kVer, QStringLiteral("Lire=") + Edab01()});
+    Run({model});
+    EXPECT_EQ(reader->ValidateOnly, 0);
+    EXPECT_FALSE(window->BatchMifMidInstance->isVisible());
+    ASSERT_FALSE(reader->Headers.empty());
+    EXPECT_FALSE(reader->Headers.back()->GDN.isEmpty()) << "the exchange was read";
+}
+
+// An entry inherits the window's state of the start of the run, not what
+// the entry before it set.
+TEST_F(RunBatch, EntriesStartFromTheWindowOfTheRunStart)
+{
+    const QString a = WriteModel(QStringLiteral("A.MDL"), {kVer, QStringLiteral("INDEXPRECODE=1")});
+    const QString b = WriteModel(QStringLiteral("B.MDL"), {kVer});
+    window->ckPrecodee->setChecked(false);
+    Run({a, b});
+    EXPECT_FALSE(window->ckPrecodee->isChecked()) << "B has no INDEXPRECODE line";
+}
+
+TEST_F(RunBatch, ReportThatCannotBeCreatedEndsTheRun)
+{
+    const QString model = WriteModel(QStringLiteral("R.MDL"), {kVer});
+    TempFolder = Home(QStringLiteral("pas/de/dossier"));
+    Run({model});
+    ASSERT_FALSE(messages.Messages().empty());
+    EXPECT_TRUE(messages.Messages().front().text.startsWith(QStringLiteral("Impossible de créer le fichier ")));
+    TempFolder = Home(QStringLiteral("Temp"));
+}
+
+TEST_F(RunBatch, ReportLinesOutsideARunWriteNothing)
+{
+    window->AddReportLine(QStringLiteral("rien"));
+    EXPECT_FALSE(window->ReportOpen());
+}
