@@ -10,6 +10,7 @@
 #include "edigeo/Archive.h"
 #include "edigeo/ExchangeHeader.h"
 #include "edigeo/Reader.h"
+#include "edigeo/RefSystems.h"
 #include "edigeo/representation/Aspect.h"
 #include "edigeo/selection/FilterFile.h"
 #include "export_gis/mif/FMIFMID.h"
@@ -528,11 +529,55 @@ void TFRecord::ReportProblems(const cTHF& header)
     }
 }
 
-// ---- Coordinate system and exports (to come: only the reading is run so far)
+// ---- Coordinate system
 
 void TFRecord::ChangeCoordSystem()
 {
+    // 1.
+    if (Reader.SourceSystem.isEmpty())
+        Reader.SourceSystem = ProjectionName(Reader.DataSystem, 0);
+    const QString source = Reader.SourceSystem;
+    const QString destination = Reader.TargetSystem;
+    // 2.
+    AddReportLine(QStringLiteral("Sys Coord Source =") + source + QStringLiteral("  Sys Coord Destination =") +
+                  destination);
+    // 3.
+    if (destination == source || source.isEmpty() || destination.isEmpty())
+        return;
+    // The reduced modes draw nothing: their intermediate files keep the
+    // exchanges' coordinates, so the system they declare stays too.
+    if (Reader.GetMode() == 2 || Reader.GetMode() == 3) {
+        const QString line =
+            QStringLiteral("Changement de système de coordonnées impossible sans dessin (mode REDUIT ou EXPRESS)");
+        AddReportLine(line);
+        AddMemoLine(line);
+        return;
+    }
+    if (!V)
+        return;
+    // 4.
+    V->Regen(0);
+    GeoConversion::CConversion& conversion = V->Conversion;
+    conversion.SetSourceSystem(source);
+    conversion.SetDestSystem(destination);
+    // 5.
+    AddReportLine(QStringLiteral("Changement de système de coordonnées de ") + source + QStringLiteral(" vers ") +
+                  destination);
+    // 6. and 7.
+    V->ConvertDrawing();
+    if (!V->LastConversion.Unconverted.empty())
+        AddReportLine(QString::number(V->LastConversion.Unconverted.size()) + QStringLiteral(" entités non converties"));
+    V->Regen(0);
+    V->ZoomExtents();
+    // 8.
+    Reader.DataSystem = EdigeoToLibConvSystem(conversion, conversion.GetDestSystem());
+    conversion.SetSourceSystem(conversion.GetDestSystem().trimmed());
+    // 9.
+    if (Aspect)
+        Aspect->RebuildSurfaceFills();
 }
+
+// ---- Exports (to come)
 
 bool TFRecord::ExportLots(const QString& baseTitle)
 {

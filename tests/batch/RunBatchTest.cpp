@@ -228,3 +228,42 @@ TEST_F(RunBatch, ReportLinesOutsideARunWriteNothing)
     window->AddReportLine(QStringLiteral("rien"));
     EXPECT_FALSE(window->ReportOpen());
 }
+
+// The coordinate lines of a reading: the exchanges' system comes from
+// their REL (EDAB01 is LAMB2), the destination from the SYS line.
+struct CoordCase {
+    const char* name;
+    const char* mode;
+    const char* sys; // "" for no SYS line
+    bool reducedLine;
+};
+
+class RunBatchCoord : public RunBatch, public ::testing::WithParamInterface<CoordCase> {};
+
+TEST_P(RunBatchCoord, SourceLineAndReducedModes)
+{
+    const CoordCase& c = GetParam();
+    QStringList lines{kVer, QStringLiteral("Mode=") + QLatin1String(c.mode), QStringLiteral("Lire=") + Edab01()};
+    if (*c.sys)
+        lines << QStringLiteral("SYS=") + QLatin1String(c.sys);
+    const QString model = WriteModel(QStringLiteral("Sys.MDL"), lines);
+    Run({model});
+    const QStringList report = ReportLines(QStringLiteral("Rapport-Sys.TXT"));
+    EXPECT_TRUE(report.contains(QStringLiteral("Sys Coord Source =LT 2  Sys Coord Destination =") + QLatin1String(c.sys)))
+        << report.join(QLatin1Char('\n')).toStdString();
+    const QString reduced =
+        QStringLiteral("Changement de système de coordonnées impossible sans dessin (mode REDUIT ou EXPRESS)");
+    EXPECT_EQ(report.contains(reduced), c.reducedLine);
+    if (c.reducedLine)
+        EXPECT_EQ(reader->DataSystem, QStringLiteral("LAMB2")) << "the intermediate files keep their system";
+    for (const QString& line : report)
+        EXPECT_FALSE(line.startsWith(QStringLiteral("Changement de système de coordonnées de ")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RunBatchCoord,
+                         ::testing::Values(CoordCase{"ReduitToLambert93", "REDUIT", "LT 93", true},
+                                           CoordCase{"ExpressToLambert93", "EXPRESS", "LT 93", true},
+                                           CoordCase{"NoSysLine", "NORMAL", "", false},
+                                           CoordCase{"SameSystem", "NORMAL", "LT 2", false},
+                                           CoordCase{"ReduitSameSystem", "REDUIT", "LT 2", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
