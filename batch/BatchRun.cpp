@@ -577,10 +577,63 @@ void TFRecord::ChangeCoordSystem()
         Aspect->RebuildSurfaceFills();
 }
 
-// ---- Exports (to come)
+// ---- Exports
+
+TFMIFMID* TFRecord::MifMidWindow()
+{
+    if (!BatchMifMidInstance) {
+        BatchMifMidInstance = new TFMIFMID(Reader, this);
+        BatchMifMidInstance->setObjectName(QStringLiteral("BatchMifMidInstance"));
+        BatchMifMidInstance->installEventFilter(this);
+    }
+    return BatchMifMidInstance;
+}
 
 bool TFRecord::ExportLots(const QString& baseTitle)
 {
-    Q_UNUSED(baseTitle);
+    // 2. Only the last level; the exporters report the files they cannot make.
+    const QString folder = Label2->text();
+    const QString outputFolder = OutputFolderPath(folder);
+    if (!outputFolder.isEmpty())
+        QDir().mkdir(outputFolder);
+    // 3.
+    Reader.Classes.ReadDlx(DlxFile);
+    const QString files = QString::number(lbFic->count()) + QStringLiteral(" fichiers lus)");
+
+    if (rbMIFMID->isChecked()) {
+        AddReportLine(QStringLiteral("\n"));
+        AddReportLine(QStringLiteral("\n"));
+        AddMemoLine(QStringLiteral("MIF-MID =>") + folder);
+        AddReportLine(QStringLiteral("Transfert au format MIF MID dans le répertoire ") + folder);
+        AddReportLine(QStringLiteral("Représentation : ") + DlxFile);
+        AddReportLine(QStringLiteral("Paramètres     : ") + ParamFile +
+                      (QFileInfo(ParamFile).isFile() ? QString() : QStringLiteral(" (non trouvé)")));
+        TFMIFMID* mif = MifMidWindow();
+        mif->InitForm();
+        mif->LoadParamFile(ParamFile);
+        mif->ckPrecodee->setChecked(ckPrecodee->isChecked());
+        SetApplicationTitle(baseTitle + QStringLiteral("   MIFMID  (") + files);
+        mif->OutputFolder = outputFolder;
+        mif->TransMIFMIDClick(nullptr);
+    } else if (rbDWG12->isChecked() || rbDWG14->isChecked() || rbDWG2000->isChecked()) {
+        // The engine writes no DWG: nothing is written, and the report says so.
+        const QString version = rbDWG12->isChecked() ? QStringLiteral("12")
+                                : rbDWG14->isChecked() ? QStringLiteral("14")
+                                                       : QStringLiteral("2000");
+        const QString file = QDir(outputFolder).filePath(QFileInfo(aeFichier->text()).completeBaseName() +
+                                                         QStringLiteral(".DWG"));
+        AddReportLine(QStringLiteral("\n"));
+        AddReportLine(QStringLiteral("\n"));
+        AddMemoLine(QStringLiteral("DWG ") + version + QStringLiteral(" =>") + folder);
+        if (Reader.Progress)
+            Reader.Progress->SetLabel1(QStringLiteral("Transfert au format DWG ") + version);
+        AddReportLine(QStringLiteral("Transfert au format DWG ") + version + QStringLiteral(" dans le répertoire ") +
+                      folder);
+        AddReportLine(QStringLiteral("Le format DWG n'est pas disponible : aucun fichier n'a été écrit."));
+        AddMemoLine(file + QStringLiteral(" impossible"));
+        AddReportLine(QStringLiteral("Fichier :") + file + QStringLiteral(" création impossible"));
+        SetApplicationTitle(baseTitle + QStringLiteral("   DWG  (") + files);
+    }
+    // SHAPE and DXF: to come.
     return true;
 }

@@ -286,6 +286,8 @@ private:
     // firstAdded on) and that name it or a file that led to it leave the
     // run list, each with a report line; the list is cut at kMaxRunEntries.
     void DropModelLoops(qsizetype entryIndex, qsizetype firstAdded);
+    // BatchMifMidInstance, made on first use (never shown by the run).
+    TFMIFMID* MifMidWindow();
     // "c:\" (any case) is the documents folder.
     QString OutputFolderPath(const QString& folder) const;
     void NewRunDrawing();

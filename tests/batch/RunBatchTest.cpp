@@ -267,3 +267,43 @@ INSTANTIATE_TEST_SUITE_P(Cases, RunBatchCoord,
                                            CoordCase{"SameSystem", "NORMAL", "LT 2", false},
                                            CoordCase{"ReduitSameSystem", "REDUIT", "LT 2", false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The MIF-MID export of an entry: its report block, then the exporter's
+// own lines for each file it makes.
+TEST_F(RunBatch, MifMidExportWritesItsReportBlock)
+{
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VELQUEN_TEST_PROGRAM_DIR "/general/FormatMIF.dat"),
+                            QDir(SettingsFolder).filePath(QStringLiteral("FormatMIF.dat"))));
+    const QString out = Home(QStringLiteral("sortie"));
+    const QString model = WriteModel(QStringLiteral("Mif.MDL"), {kVer, QStringLiteral("Lire=") + Edab01(),
+                                                                 QStringLiteral("Export=MIF-MID"),
+                                                                 QStringLiteral("Repertoire=") + out});
+    Run({model});
+    const QStringList report = ReportLines(QStringLiteral("Rapport-Mif.TXT"));
+    EXPECT_TRUE(report.contains(QStringLiteral("Transfert au format MIF MID dans le répertoire ") + out))
+        << report.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(std::any_of(report.begin(), report.end(),
+                            [](const QString& l) { return l.startsWith(QStringLiteral("Représentation : ")); }));
+    EXPECT_TRUE(std::any_of(report.begin(), report.end(),
+                            [](const QString& l) { return l.startsWith(QStringLiteral("Paramètres     : ")); }));
+    EXPECT_TRUE(QFileInfo(out).isDir());
+    EXPECT_FALSE(window->BatchMifMidInstance->isVisible());
+    EXPECT_EQ(messages.Messages().size(), 1u) << "only the final question";
+}
+
+TEST_F(RunBatch, DwgIsRefusedAndNothingIsWritten)
+{
+    const QString out = Home(QStringLiteral("dwg"));
+    const QString model = WriteModel(QStringLiteral("Dwg.MDL"), {kVer, QStringLiteral("Lire=") + Edab01(),
+                                                                 QStringLiteral("Export=DWG2000"),
+                                                                 QStringLiteral("Repertoire=") + out,
+                                                                 QStringLiteral("Fichier=plan")});
+    Run({model});
+    const QStringList report = ReportLines(QStringLiteral("Rapport-Dwg.TXT"));
+    const qsizetype refused =
+        report.indexOf(QStringLiteral("Le format DWG n'est pas disponible : aucun fichier n'a été écrit."));
+    ASSERT_GE(refused, 0) << report.join(QLatin1Char('\n')).toStdString();
+    ASSERT_GT(report.size(), refused + 1);
+    EXPECT_EQ(report[refused + 1], QStringLiteral("Fichier :") + out + QStringLiteral("/plan.DWG création impossible"));
+    EXPECT_TRUE(QDir(out).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+}
