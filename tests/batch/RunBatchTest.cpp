@@ -307,3 +307,36 @@ TEST_F(RunBatch, DwgIsRefusedAndNothingIsWritten)
     EXPECT_EQ(report[refused + 1], QStringLiteral("Fichier :") + out + QStringLiteral("/plan.DWG création impossible"));
     EXPECT_TRUE(QDir(out).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
 }
+
+// A series reads each folder on its own, into an output sub-folder named
+// after it.
+TEST_F(RunBatch, SeriesFoldersAreReadOneByOne)
+{
+    const QString s1 = Home(QStringLiteral("serie/s1"));
+    const QString s2 = Home(QStringLiteral("serie/s2"));
+    QDir().mkpath(s1);
+    QDir().mkpath(s2);
+    const QDir edab01(SharedExchange(QStringLiteral("geotools-EDAB01")));
+    for (const QString& name : edab01.entryList(QDir::Files))
+        ASSERT_TRUE(QFile::link(edab01.filePath(name), s1 + QLatin1Char('/') + name));
+    ASSERT_TRUE(QFile::link(Ab01Sheet(), s2 + QStringLiteral("/feuille.tar.bz2")));
+    const QString out = Home(QStringLiteral("sortie"));
+    const QString model = WriteModel(QStringLiteral("Serie.MDL"), {kVer, QStringLiteral("LireSerie=") + s1,
+                                                                   QStringLiteral("LireSerie=") + s2,
+                                                                   QStringLiteral("Repertoire=") + out});
+    Run({model});
+    const QStringList report = ReportLines(QStringLiteral("Rapport-Serie.TXT"));
+    const qsizetype first = report.indexOf(QStringLiteral("Lecture en série de : ") + s1);
+    const qsizetype second = report.indexOf(QStringLiteral("Lecture en série de : ") + s2);
+    ASSERT_GE(first, 0) << report.join(QLatin1Char('\n')).toStdString();
+    ASSERT_GT(second, first);
+    const QStringList firstPart = report.mid(first, second - first);
+    const QStringList secondPart = report.mid(second);
+    EXPECT_TRUE(firstPart.contains(QStringLiteral("Lecture de ") + s1 + QStringLiteral("/E000AB01.THF OK")));
+    EXPECT_EQ(secondPart.filter(QStringLiteral("Lecture de ")).size(), 1);
+    EXPECT_TRUE(secondPart.filter(QStringLiteral("Lecture de ")).first().startsWith(
+        QStringLiteral("Lecture de ") + s2 + QStringLiteral("/feuille.tar.bz2|-->")));
+    EXPECT_EQ(window->Label2->text(), out + QStringLiteral("/s2"));
+    EXPECT_EQ(window->aeFichier->text(), QStringLiteral("s2"));
+    EXPECT_EQ(reader->ExchangePaths.size(), 1) << "the second folder's reading holds only its sheet";
+}
