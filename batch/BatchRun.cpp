@@ -34,6 +34,8 @@
 #include <QSet>
 #include <QWidget>
 
+#include <cstdio>
+
 namespace {
 
 const QString kDashes = QStringLiteral("-------------------------------------------------------");
@@ -67,6 +69,36 @@ void SetApplicationTitle(const QString& title)
 {
     QApplication::setApplicationDisplayName(title);
 }
+
+// While a run goes, nobody answers boxes: each one becomes a line of the
+// entry's report and of the standard error, questions are answered No.
+class cRunMessages : public platform::MessageSink {
+public:
+    explicit cRunMessages(TFRecord& window) : window_(window), previous_(platform::SetMessageSink(this)) {}
+    ~cRunMessages() override { Restore(); }
+    cRunMessages(const cRunMessages&) = delete;
+    cRunMessages& operator=(const cRunMessages&) = delete;
+    // The user's boxes again (the final question, a run that cannot go on).
+    void Restore()
+    {
+        if (installed_)
+            platform::SetMessageSink(previous_);
+        installed_ = false;
+    }
+    void Beep() override {}
+    int Show(const platform::Message& message) override
+    {
+        for (const QString& line : message.text.split(QLatin1Char('\n')))
+            window_.AddReportLine(line);
+        std::fprintf(stderr, "%s\n", message.text.toLocal8Bit().constData());
+        return message.kind == platform::MessageKind::Question ? platform::mrNo : platform::mrOk;
+    }
+
+private:
+    TFRecord& window_;
+    platform::MessageSink* previous_;
+    bool installed_ = true;
+};
 
 } // namespace
 
@@ -228,6 +260,7 @@ void TFRecord::RunBatch(const QStringList& paths)
 
     // 1.
     Reader.BatchRunning = 1;
+    cRunMessages runMessages(*this);
     QStringList runReport;
     NewRunDrawing();
     Reader.Reset();
@@ -258,6 +291,7 @@ void TFRecord::RunBatch(const QStringList& paths)
                                                                                   QFileInfo(entry).completeBaseName() +
                                                                                   QStringLiteral(".TXT"))
                                                        : reportPath;
+            runMessages.Restore();
             platform::ShowError(QStringLiteral("Impossible de créer le fichier ") + shown);
             failed = true;
             break;
@@ -325,6 +359,7 @@ void TFRecord::RunBatch(const QStringList& paths)
     AddReportLine(QStringLiteral("Terminé ") + NowText());
 
     // 5.
+    runMessages.Restore();
     if (!failed) {
         const QString runReportPath = QDir(TempFolder).filePath(QStringLiteral("Rapport.txt"));
         QFile::remove(runReportPath);

@@ -340,3 +340,18 @@ TEST_F(RunBatch, SeriesFoldersAreReadOneByOne)
     EXPECT_EQ(window->aeFichier->text(), QStringLiteral("s2"));
     EXPECT_EQ(reader->ExchangePaths.size(), 1) << "the second folder's reading holds only its sheet";
 }
+
+// The boxes of an unattended run go to the entry's report: here the MIF/MID
+// window's error for its missing formats file.
+TEST_F(RunBatch, BoxesOfTheRunGoToTheReport)
+{
+    ASSERT_FALSE(QFileInfo::exists(QDir(SettingsFolder).filePath(QStringLiteral("FormatMIF.dat"))));
+    const QString model = WriteModel(QStringLiteral("Boite.MDL"), {kVer, QStringLiteral("Lire=") + Edab01(),
+                                                                   QStringLiteral("Export=MIF-MID"),
+                                                                   QStringLiteral("Repertoire=") + Home(QStringLiteral("o"))});
+    Run({model});
+    ASSERT_EQ(messages.Messages().size(), 1u) << "only the final question reaches the user";
+    EXPECT_EQ(messages.Messages().front().kind, platform::MessageKind::Question);
+    const QStringList report = ReportLines(QStringLiteral("Rapport-Boite.TXT"));
+    EXPECT_TRUE(report.filter(QStringLiteral("FormatMIF.dat")).size() > 0) << report.join(QLatin1Char('\n')).toStdString();
+}
