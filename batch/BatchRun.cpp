@@ -270,7 +270,6 @@ void TFRecord::RunBatch(const QStringList& paths)
     // started, whatever the entries before them set.
     const stRunSettings start = TakeRunSettings();
     QSet<QString> usedReports;
-    bool stopped = false;
     bool failed = false;
 
     // 3.
@@ -314,7 +313,6 @@ void TFRecord::RunBatch(const QStringList& paths)
             if (SeriesList.isEmpty()) {
                 if (ReadLots() == 0) {
                     AddReportLine(QStringLiteral("ARRET utilisateur"));
-                    stopped = true;
                     break;
                 }
             } else {
@@ -371,7 +369,7 @@ void TFRecord::RunBatch(const QStringList& paths)
             platform::ShowError(QStringLiteral("Impossible de créer le fichier ") + runReportPath);
 
         // 6.
-        if (!stopped || !CancelRequested()) {
+        if (!CancelRequested()) {
             Reader.BatchRunning = 0; // the final question is the user's
             if (platform::AskYesNo(QStringLiteral("Transfert terminé\nLes rapports sur les transferts sont dans le "
                                                   "répertoire\n") +

@@ -4,6 +4,10 @@
 
 #include "export_gis/mif/FMIFMID.h"
 
+#include "drawing/common/ProgressWindow.h"
+
+#include <QTimer>
+
 using namespace batchfixture;
 
 namespace {
@@ -254,8 +258,9 @@ TEST_P(RunBatchCoord, SourceLineAndReducedModes)
     const QString reduced =
         QStringLiteral("Changement de système de coordonnées impossible sans dessin (mode REDUIT ou EXPRESS)");
     EXPECT_EQ(report.contains(reduced), c.reducedLine);
-    if (c.reducedLine)
+    if (c.reducedLine) {
         EXPECT_EQ(reader->DataSystem, QStringLiteral("LAMB2")) << "the intermediate files keep their system";
+    }
     for (const QString& line : report)
         EXPECT_FALSE(line.startsWith(QStringLiteral("Changement de système de coordonnées de ")));
 }
@@ -354,4 +359,29 @@ TEST_F(RunBatch, BoxesOfTheRunGoToTheReport)
     EXPECT_EQ(messages.Messages().front().kind, platform::MessageKind::Question);
     const QStringList report = ReportLines(QStringLiteral("Rapport-Boite.TXT"));
     EXPECT_TRUE(report.filter(QStringLiteral("FormatMIF.dat")).size() > 0) << report.join(QLatin1Char('\n')).toStdString();
+}
+
+// A cancel requested while the first item is read ends the run before the
+// second: no export, no final question, the run report all the same.
+TEST_F(RunBatch, CancelWhileReadingStopsBeforeTheNextItem)
+{
+    const QString model = WriteModel(QStringLiteral("Stop.MDL"), {kVer, QStringLiteral("Jauge=OUI"),
+                                                                  QStringLiteral("Lire=") + Edab01(),
+                                                                  QStringLiteral("Lire=") + Ab01Sheet()});
+    window->ckJauge->setChecked(true);
+    QTimer timer;
+    timer.setInterval(0);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (!reader->ExchangePaths.isEmpty() && reader->Progress)
+            reader->Progress->CancelFlag = 1;
+    });
+    timer.start();
+    Run({model});
+    timer.stop();
+    const QStringList report = ReportLines(QStringLiteral("Rapport-Stop.TXT"));
+    EXPECT_TRUE(report.contains(QStringLiteral("ARRET utilisateur"))) << report.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(report.filter(Ab01Sheet()).isEmpty()) << "the second item is not read";
+    EXPECT_TRUE(report.last().startsWith(QStringLiteral("Terminé ")));
+    EXPECT_TRUE(messages.Messages().empty()) << "no final question after a stop";
+    EXPECT_TRUE(QFileInfo::exists(ReportPath(QStringLiteral("Rapport.txt"))));
 }
