@@ -589,11 +589,7 @@ void TFRecord::RepertClick()
 
 void TFRecord::Button4Click()
 {
-    if (!BatchMifMidInstance) {
-        BatchMifMidInstance = new TFMIFMID(Reader, this);
-        BatchMifMidInstance->setObjectName(QStringLiteral("BatchMifMidInstance"));
-        BatchMifMidInstance->installEventFilter(this);
-    }
+    MifMidWindow();
     Reader.ValidateOnly = 10;
     BatchMifMidInstance->show();
 }

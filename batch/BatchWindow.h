@@ -11,6 +11,8 @@
 #include "platform/FileDialogs.h"
 
 #include <QDialog>
+#include <QList>
+#include <QSet>
 #include <QStringList>
 
 #include <cstdint>
@@ -30,6 +32,7 @@ class QRadioButton;
 class QTabWidget;
 class QToolButton;
 class TFMIFMID;
+class cTHF;
 
 class TFRecord : public QDialog, public cBatchWindowService {
     Q_OBJECT
@@ -80,6 +83,24 @@ public:
     // The exchanges of every direct sub-folder of folder (the selection
     // dialog's folder scan) appended to lbFic; answers how many.
     int SelectFolderFiles(const QString& folder);
+
+    // ---- Batch run (BatchRun.cpp)
+    // Runs the models, chains and exchanges of paths unattended: one report
+    // per entry in the temporary folder ("Rapport-<entry>.TXT"), the run
+    // report "Rapport.txt" there, and the final question.
+    void RunBatch(const QStringList& paths);
+    // RunList := the entries of paths: .THF and .BZ2 paths, models ("VER"
+    // first key), and the MODELE values of chains ("VERCHAINE"); missing
+    // files are dropped.
+    void ExpandRunList(const QStringList& paths);
+    // Reads lbFic into the drawing in the ticked reading mode, then changes
+    // the coordinate system and exports. 1 when it went to the end, 0 when
+    // the user stopped it.
+    int ReadLots();
+    void ChangeCoordSystem();
+    bool ExportLots(const QString& baseTitle);
+    // The run list stops growing here.
+    static constexpr qsizetype kMaxRunEntries = 10000;
 
     // 1 when no entry of lbFic equals path exactly, else 0.
     int IsNewFile(const QString& path) const;
@@ -247,6 +268,40 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // What an entry inherits from the window: taken when the run starts,
+    // given back before each entry's model is loaded.
+    struct stRunSettings {
+        int mode = 0;
+        bool precoded = false;
+        QString fileName, dlxText, dlxFile, paramText, paramFile;
+        bool filterTicked = false;
+        QString filterFile, outputFolder, prefix;
+    };
+    stRunSettings TakeRunSettings() const;
+    void RestoreRunSettings(const stRunSettings& settings);
+    // The entry's report path in the temporary folder; a name already used
+    // in this run gets "-2", "-3"...; "" when no safe name exists.
+    QString EntryReportPath(const QString& entry, QSet<QString>& used) const;
+    // The entries that the model of entry entryIndex appended (from
+    // firstAdded on) and that name it or a file that led to it leave the
+    // run list, each with a report line; the list is cut at kMaxRunEntries.
+    void DropModelLoops(qsizetype entryIndex, qsizetype firstAdded);
+    // BatchMifMidInstance, made on first use (never shown by the run).
+    TFMIFMID* MifMidWindow();
+    // "c:\" (any case) is the documents folder.
+    QString OutputFolderPath(const QString& folder) const;
+    void NewRunDrawing();
+    // Reader reset that keeps its seven options, département and destination.
+    void ResetReaderKeepingOptions();
+    void StartProgress(const QString& caption);
+    void HideProgress();
+    bool CancelRequested() const;
+    void AddMemoLine(const QString& text);
+    void ReportProblems(const cTHF& header);
+
+    // For each entry of RunList: the files that led to it (canonical paths).
+    QList<QStringList> RunOrigins;
+
     // Applies one line of a model (LoadModel step 5); sets isModel for a
     // "QRX" version line.
     void ApplyModelLine(const QString& line, bool& isModel);
@@ -271,6 +326,10 @@ private:
     // The user typed into FileDLX: its check waits until the field is left.
     bool FileDLXTyped = false;
 };
+
+// The main window's batch-entry flag (1 while an entry runs); the program
+// points it at its own, tests may leave it null.
+inline int32_t* BatchEntryRunningFlag = nullptr;
 
 // Installs the maker through which every reader made afterwards creates its
 // batch window (call before the reader is made).

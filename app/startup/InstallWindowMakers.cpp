@@ -23,6 +23,11 @@ void InstallWindowMakers()
         return;
     installed = true;
     InstallBatchWindow(); // TFRecord, the reader's batch window (batch/)
+    BatchEntryRunningFlag = &BatchEntryRunning;
+    WindowMakers.RunBatch = [](const QStringList& files) {
+        if (auto* batch = EdigeoReader ? dynamic_cast<TFRecord*>(EdigeoReader->BatchWindow.get()) : nullptr)
+            batch->RunBatch(files);
+    };
     InstallIslandWindow(); // TFRecon, the island recognition (app/islands/)
     WindowMakers.LayerWindow = &MakeLayerWindow; // TTFLayer, the layer table window (app/layers/)
     // TFWImage (export_other/kml/): the start-up's KML icon picker, FWImage.

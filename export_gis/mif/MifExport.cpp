@@ -4,6 +4,8 @@
 
 #include "drawing/binding/EngineBinding.h"
 #include "drawing/binding/EntityIds.h"
+#include "drawing/common/Geometry.h"
+#include "drawing/common/Utilities.h"
 #include "drawing/document/Document.h"
 #include "drawing/document/WorkspaceServices.h"
 #include "drawing/wrappers/Entity.h"
@@ -13,8 +15,15 @@
 #include "edigeo/Attributes.h"
 #include "edigeo/ObjectClasses.h"
 #include "edigeo/Reader.h"
+#include "edigeo/TmpFiles.h"
 #include "export_gis/ExportFeedback.h"
 #include "export_gis/ExportNames.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
 
 namespace {
 // Bar 2 moves by steps of 5 entities.
@@ -109,7 +118,12 @@ QString cMifExport::PairName(const stMifRow& row, const cDefinition& definition)
         name = row.Name;
     if (name.isEmpty())
         name = row.Code;
-    switch (definition.Kind) {
+    return WithKindSuffix(name, definition.Kind);
+}
+
+QString cMifExport::WithKindSuffix(const QString& name, int kind) const
+{
+    switch (kind) {
     case 2:
         return Writer.Options.KindSuffix ? name + QStringLiteral(" (Point)") : name;
     case 3:
@@ -147,7 +161,7 @@ void cMifExport::IndexDrawing()
     LabelClasses.clear();
     for (cDefinition* definition : Reader.Classes.InKeyOrder())
         LabelClasses[definition->LAB].push_back(definition);
-    if (!V)
+    if (!V || Reader.GetMode() != 1)
         return;
     // One walk of the model space, with the filters of a selection of the
     // block, instead of one walk per class.
@@ -307,11 +321,179 @@ void cMifExport::ExportFromDrawing(stMifRow& row, const QString& code)
     Writer.CloseFiles();
 }
 
-void cMifExport::ExportFromTmp(stMifRow& /*row*/, const QString& /*code*/)
+// ---- The intermediate files
+
+bool cMifExport::LoadTmpObjects(const cDefinition& definition, std::vector<stTmpObject>& objects, bool& hasLines)
 {
+    objects.clear();
+    hasLines = false;
+    // TmpFileOf answers "" for a path that would leave the temporary folder.
+    const QString path = Reader.TmpFileOf(definition);
+    QStringList lines;
+    if (path.isEmpty() || !QFileInfo(path).isFile() || !LoadTmpFile(path, lines))
+        return false;
+    hasLines = !lines.isEmpty();
+    QString error;
+    if (!ParseTmpLines(lines, objects, &error)) {
+        // What was read before the line is written.
+        const QString line = QStringLiteral("Fichier ") + path + QStringLiteral(" illisible à partir de la ") + error;
+        Feedback.Detail(line);
+        Feedback.Report(line);
+    }
+    return true;
 }
 
-int cMifExport::WriteTmpText(const QStringList& lines, int /*index*/)
+void cMifExport::ExportFromTmp(stMifRow& row, const QString& code)
 {
-    return int(lines.size());
+    using Kind = stTmpObject::Kind;
+    if (!Indexed)
+        IndexDrawing();
+    const std::vector<cDefinition*>& classes = ClassesOf(code);
+    const bool progress = ShowProgress();
+    int withoutGeometry = 0;
+    const auto countEmpty = [&] {
+        if (withoutGeometry == 0)
+            return;
+        const QString line = QStringLiteral("Objets sans géométrie ignorés : ") + QString::number(withoutGeometry);
+        Feedback.Detail(line);
+        Feedback.Report(line);
+    };
+    std::vector<stTmpObject> objects;
+    bool hasLines = false;
+
+    // Geometry pass: every class file but the texts'.
+    bool pairNeeded = true;
+    for (cDefinition* definition : classes) {
+        if (definition->GetName().startsWith(u'T') || !LoadTmpObjects(*definition, objects, hasLines))
+            continue;
+        if (progress) {
+            if (Feedback.Cancelled())
+                break;
+            Feedback.SetRange(int(objects.size()), kBarStep);
+        }
+        if (pairNeeded) {
+            const QString name = WithKindSuffix(definition->LIB, definition->Kind);
+            if (progress)
+                Feedback.SetLabel(name);
+            if (Writer.OpenFiles(name, definition) == 0)
+                Writer.Pairs.back().Code = code;
+            pairNeeded = false;
+        }
+        for (size_t i = 0; i < objects.size(); ++i) {
+            if (progress) {
+                Feedback.SetPosition(int(i));
+                if (Feedback.Cancelled())
+                    break;
+            }
+            const stTmpObject& object = objects[i];
+            if (object.empty)
+                ++withoutGeometry;
+            else if (object.kind != Kind::Text)
+                Writer.WriteTmpObject(object, *definition);
+        }
+    }
+    if (Feedback.Cancelled()) {
+        Writer.CloseFiles();
+        countEmpty();
+        return;
+    }
+    if (progress)
+        Feedback.FillBar();
+
+    // Texts pass: the texts always go to a texts pair, one text file at most
+    // per row.
+    if (Writer.Options.SendTexts) {
+        pairNeeded = true;
+        for (cDefinition* definition : classes) {
+            if (!definition->GetName().startsWith(u'T') || row.Done == 1)
+                continue;
+            if (!LoadTmpObjects(*definition, objects, hasLines))
+                continue;
+            row.Done = 1;
+            const QString name = definition->LIB + QStringLiteral(" (Textes)");
+            if (progress) {
+                Feedback.SetLabel(name);
+                Feedback.SetRange(int(objects.size()), kBarStep);
+            }
+            if (pairNeeded && hasLines) {
+                if (Writer.OpenTextFiles(name, definition) == 0)
+                    Writer.Pairs.back().Code = code;
+                pairNeeded = false;
+            }
+            for (size_t i = 0; i < objects.size(); ++i) {
+                if (Feedback.Cancelled()) {
+                    Writer.CloseFiles();
+                    countEmpty();
+                    return;
+                }
+                if (progress)
+                    Feedback.SetPosition(int(i));
+                const stTmpObject& object = objects[i];
+                if (object.empty)
+                    ++withoutGeometry;
+                else if (object.kind == Kind::Text)
+                    WriteTmpTextObject(object);
+            }
+            if (progress)
+                Feedback.FillBar();
+        }
+    }
+    Writer.CloseFiles();
+    countEmpty();
+}
+
+int cMifExport::WriteTmpText(const QStringList& lines, int index)
+{
+    const QString marker = QStringLiteral("---TEXTE");
+    int end = std::max(index, 0);
+    while (end < lines.size() && lines[end] != marker)
+        ++end;
+    // The block with its marker, read by the one reader of the layout.
+    QStringList block{marker};
+    block.append(lines.mid(index, end - index));
+    std::vector<stTmpObject> objects;
+    ParseTmpLines(block, objects);
+    for (const stTmpObject& object : objects)
+        if (object.kind == stTmpObject::Kind::Text && !object.empty)
+            WriteTmpTextObject(object);
+    return end;
+}
+
+void cMifExport::WriteTmpTextObject(const stTmpObject& object)
+{
+    // Without HEI the height is 1; without a direction (no DI3 and DI4, or
+    // both 0) the text is horizontal, as in the drawing.
+    double height = 1.0, di3 = 0.0, di4 = 0.0;
+    int hta = 0, vta = 0;
+    QString text;
+    const auto integer = [](const QString& value) {
+        bool ok = false;
+        const int n = value.trimmed().toInt(&ok);
+        return ok ? n : 0;
+    };
+    for (const auto& [key, value] : object.items) {
+        if (key == QLatin1String("HEI"))
+            height = TextToFloat(value, 1.0);
+        else if (key == QLatin1String("DI3"))
+            di3 = TextToFloat(value, 0.0);
+        else if (key == QLatin1String("DI4"))
+            di4 = TextToFloat(value, 0.0);
+        else if (key == QLatin1String("HTA"))
+            hta = integer(value);
+        else if (key == QLatin1String("VTA"))
+            vta = integer(value);
+        else if (key == QLatin1String("TEX"))
+            text = value;
+    }
+    const double grads = di3 == 0.0 && di4 == 0.0 ? 0.0 : AngleGrads(di3, di4);
+    const double a = grads * std::numbers::pi / 200.0;
+    const double width = double(text.size()) * height;
+    const double x = object.point.x, y = object.point.y;
+    const bool middle = vta >= 1 && vta <= 6;
+    const QString justification = hta == 3 && middle   ? QStringLiteral("Justify Center")
+                                  : hta == 4 && middle ? QStringLiteral("Justify Right")
+                                                       : QStringLiteral("Justify Left");
+    Writer.WriteTextObject(text, x, y, x + std::cos(a) * width - std::sin(a) * height,
+                           y + std::sin(a) * width + std::cos(a) * height, justification, a * 180.0 / std::numbers::pi,
+                           nullptr);
 }

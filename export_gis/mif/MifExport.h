@@ -19,6 +19,7 @@
 class cDefinition;
 class cEDIGEO;
 class cExportFeedback;
+struct stTmpObject;
 
 // One row of the class grid (Table): one object-class label.
 struct stMifRow {
@@ -64,13 +65,19 @@ public:
 
     // One row from the drawing: every class of the label into one pair.
     void ExportFromDrawing(stMifRow& row, const QString& code);
-    // One row from the intermediate files of the reduced reading modes.
-    // Written by the batch run's issue; until then it writes nothing.
+    // One row from the intermediate files of the reduced reading modes
+    // (edigeo/TmpFiles.h): the objects of the label's class files but the
+    // texts' into one pair (named after the first file found: its class's
+    // definition, with the kind suffix of KindSuffix, the name table and
+    // Names2 playing no part), then, with SendTexts, the texts of one text
+    // file into a texts pair "<definition> (Textes)". An object without
+    // geometry ("---VIDE") is skipped and counted ("Objets sans géométrie
+    // ignorés : n"); a file that stops following the layout is written up to
+    // that line, and a detail and report line names it.
     void ExportFromTmp(stMifRow& row, const QString& code);
-    // The text block of an intermediate file starting at index; answers the
-    // index of the next text block (the number of lines when none). Until the
-    // reduced modes are exported it writes nothing and answers the number of
-    // lines.
+    // The text block of an intermediate file whose first line after its
+    // "---TEXTE" marker is at index, into the current pair; answers the index
+    // of the next "---TEXTE" line (the number of lines when none).
     int WriteTmpText(const QStringList& lines, int index);
 
     // The name of the class pair of a row for a class of that kind, and of
@@ -89,6 +96,14 @@ private:
     // The classes of a label in key order.
     const std::vector<cDefinition*>& ClassesOf(const QString& code) const;
     bool ShowProgress() const;
+    // The objects of a class's intermediate file; false when there is none.
+    // hasLines: the file holds a line.
+    bool LoadTmpObjects(const cDefinition& definition, std::vector<stTmpObject>& objects, bool& hasLines);
+    // The name with the suffix of a class of that kind: " (Point)",
+    // " (Ligne)", " (Surf)" with KindSuffix, " (Texte)" for kind 5.
+    QString WithKindSuffix(const QString& name, int kind) const;
+    // TEXT, box, justification and angle of a text object.
+    void WriteTmpTextObject(const stTmpObject& object);
 
     cEDIGEO& Reader;
     cExportFeedback& Feedback;

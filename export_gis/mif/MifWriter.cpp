@@ -10,6 +10,7 @@
 #include "edigeo/Dictionary.h"
 #include "edigeo/ObjectClasses.h"
 #include "edigeo/Reader.h"
+#include "edigeo/TmpFiles.h"
 #include "export_gis/DrawingIndex.h"
 #include "export_gis/ExportFeedback.h"
 #include "platform/TextCodec.h"
@@ -306,23 +307,30 @@ void cMifWriter::Mark(cAttribut* record)
         record->Exported = 1;
 }
 
-void cMifWriter::WriteRow(cAttribut* record, const QString* text)
+bool cMifWriter::WriteOwnRow(const QString* text)
 {
     ++Objects;
     if (!Open || !MidStream)
-        return;
+        return true;
     if (NumberColumn) {
         WriteMid(QString::number(Objects));
-        return;
+        return true;
     }
     if (TextColumn) {
         WriteMid(QuotedCell(text ? text->left(kTextColumnWidth) : QString()));
-        return;
+        return true;
     }
+    return false;
+}
+
+void cMifWriter::WriteRow(cAttribut* record, const QString* text)
+{
+    if (WriteOwnRow(text))
+        return;
     // The object's cells by attribute code: its own class's columns are the
     // header's; another class of the same label gives the columns it shares.
     // A text of another class than the pair's gives empty fields.
-    QHash<QString, cAttribut::Cell> cells;
+    Cells cells;
     if (record && record->Class && (!text || record->Class == PairClass)) {
         // ckNom2 takes the values with their codes, as does ckPrecodee.
         const int precoded = Options.Names2 || Options.Precoded ? 1 : 0;
@@ -334,6 +342,11 @@ void cMifWriter::WriteRow(cAttribut* record, const QString* text)
                 cells.insert(code, list[i]);
         }
     }
+    WriteCells(cells);
+}
+
+void cMifWriter::WriteCells(const Cells& cells)
+{
     QString row;
     for (size_t i = 0; i < Columns.size(); ++i) {
         if (i > 0)
@@ -377,6 +390,12 @@ std::vector<cMifWriter::Path> cMifWriter::GatherPaths(LcHandle entity, cAttribut
         for (Path& path : PolylinePaths(part))
             paths.push_back(std::move(path));
     }
+    return KeepPaths(std::move(paths), minimum, distinct);
+}
+
+std::vector<cMifWriter::Path> cMifWriter::KeepPaths(std::vector<Path> paths, int minimum, bool distinct)
+{
+    const QString object = Base + QStringLiteral(".MIF, objet ") + QString::number(Objects + 1);
     std::vector<Path> kept;
     for (Path& path : paths) {
         int size = int(path.size());
@@ -404,13 +423,8 @@ void cMifWriter::WritePathVertices(const Path& path)
         WriteMif(MifNumber(x) + u' ' + MifNumber(y));
 }
 
-void cMifWriter::WriteRegion(LcHandle entity)
+void cMifWriter::WriteRegionPaths(const std::vector<Path>& paths)
 {
-    cAttribut* record = Reader.AttributesOf(entity);
-    const std::vector<Path> paths = GatherPaths(entity, record, 3, true);
-    Mark(record);
-    if (paths.empty())
-        return;
     WriteMif(QStringLiteral("Region ") + QString::number(paths.size()));
     for (const Path& path : paths)
         WritePathVertices(path);
@@ -423,6 +437,24 @@ void cMifWriter::WriteRegion(LcHandle entity)
     WriteMif(QStringLiteral("  Pen (1,2,0)"));
     WriteMif(QStringLiteral("  Brush (1,0,16777215)"));
     WriteMif(QStringLiteral("  Center ") + MifNumber(cx / count) + u' ' + MifNumber(cy / count));
+}
+
+void cMifWriter::WritePlinePaths(const std::vector<Path>& paths)
+{
+    WriteMif(paths.size() == 1 ? QStringLiteral("PLINE") : QStringLiteral("PLINE MULTIPLE ") + QString::number(paths.size()));
+    for (const Path& path : paths)
+        WritePathVertices(path);
+    WriteMif(QStringLiteral("  Pen (1,2,0)"));
+}
+
+void cMifWriter::WriteRegion(LcHandle entity)
+{
+    cAttribut* record = Reader.AttributesOf(entity);
+    const std::vector<Path> paths = GatherPaths(entity, record, 3, true);
+    Mark(record);
+    if (paths.empty())
+        return;
+    WriteRegionPaths(paths);
     WriteRow(record, nullptr);
 }
 
@@ -433,10 +465,7 @@ void cMifWriter::WritePline(LcHandle entity)
     Mark(record);
     if (paths.empty())
         return;
-    WriteMif(paths.size() == 1 ? QStringLiteral("PLINE") : QStringLiteral("PLINE MULTIPLE ") + QString::number(paths.size()));
-    for (const Path& path : paths)
-        WritePathVertices(path);
-    WriteMif(QStringLiteral("  Pen (1,2,0)"));
+    WritePlinePaths(paths);
     WriteRow(record, nullptr);
 }
 
@@ -449,13 +478,18 @@ void cMifWriter::WriteText(LcHandle entity)
     const double h = text.GetHeight();
     const double x = text.GetX();
     const double y = text.GetY();
-    WriteMif(QStringLiteral("TEXT \"") + s + u'"');
     const double shift = std::sin(a) * h;
-    WriteMif(MifNumber(x - shift) + QStringLiteral("  ") + MifNumber(y) + u' ' + MifNumber(x + w - shift) + u' '
-             + MifNumber(y + 1.7 * h));
-    WriteMif(TextJustification(text.GetAlign()));
-    WriteMif(QStringLiteral("Angle ") + MifNumber(a * 180.0 / std::numbers::pi));
-    cAttribut* record = Reader.AttributesOf(entity);
+    WriteTextObject(s, x - shift, y, x + w - shift, y + 1.7 * h, TextJustification(text.GetAlign()),
+                    a * 180.0 / std::numbers::pi, Reader.AttributesOf(entity));
+}
+
+void cMifWriter::WriteTextObject(const QString& s, double x1, double y1, double x2, double y2,
+                                 const QString& justification, double degrees, cAttribut* record)
+{
+    WriteMif(QStringLiteral("TEXT \"") + s + u'"');
+    WriteMif(MifNumber(x1) + QStringLiteral("  ") + MifNumber(y1) + u' ' + MifNumber(x2) + u' ' + MifNumber(y2));
+    WriteMif(justification);
+    WriteMif(QStringLiteral("Angle ") + MifNumber(degrees));
     WriteRow(record, &s);
     Mark(record);
 }
@@ -469,4 +503,51 @@ void cMifWriter::WritePoint(LcHandle entity)
     cAttribut* record = Reader.AttributesOf(entity);
     WriteRow(record, nullptr);
     Mark(record);
+}
+
+// ---- Objects of the intermediate files
+
+bool cMifWriter::WriteTmpObject(const stTmpObject& object, const cDefinition& objectClass)
+{
+    using Kind = stTmpObject::Kind;
+    std::vector<Path> paths;
+    if (object.kind == Kind::Line || object.kind == Kind::Surface) {
+        for (const std::vector<stEDIPoint>& part : object.parts) {
+            Path path;
+            path.reserve(part.size());
+            for (const stEDIPoint& p : part)
+                path.emplace_back(p.x, p.y);
+            paths.push_back(std::move(path));
+        }
+        const bool surface = object.kind == Kind::Surface;
+        paths = KeepPaths(std::move(paths), surface ? 3 : 2, surface);
+        if (paths.empty())
+            return false;
+        if (surface)
+            WriteRegionPaths(paths);
+        else
+            WritePlinePaths(paths);
+    } else if (object.kind == Kind::Point) {
+        WriteMif(QStringLiteral("POINT ") + MifNumber(object.point.x) + u' ' + MifNumber(object.point.y));
+        WriteMif(QStringLiteral("SYMBOL (51,255,5)"));
+    } else {
+        return false;
+    }
+    if (WriteOwnRow(nullptr))
+        return true;
+    // The row holds one value per attribute of the object's class, each
+    // ended by a TAB; its cells are named by that class's list.
+    Cells cells;
+    if (object.hasRow) {
+        const QStringList values = object.row.split(u'\t');
+        const QStringList items = objectClass.AttributeSpec.split(kSeparator);
+        const int n = objectClass.CountAttributes();
+        for (int i = 0; i < n && i < items.size() && i < values.size(); ++i) {
+            const QString code = GetField(items[i], 1, kBackslash).trimmed();
+            if (!cells.contains(code))
+                cells.insert(code, {values[i], !values[i].isEmpty()});
+        }
+    }
+    WriteCells(cells);
+    return true;
 }

@@ -35,8 +35,10 @@
 #include "export_gis/ExportNames.h"
 #include "export_gis/mif/MifParameters.h"
 
+#include "edigeo/Attributes.h"
 #include "engine/lcapi.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -44,10 +46,10 @@
 #include <vector>
 
 class QFile;
-class cAttribut;
 class cDefinition;
 class cEDIGEO;
 class cExportFeedback;
+struct stTmpObject;
 
 // One pair created by a run.
 struct stMifPair {
@@ -120,6 +122,20 @@ public:
     // A point or block reference: POINT and SYMBOL.
     void WritePoint(LcHandle entity);
 
+    // ---- Objects of the intermediate files (edigeo/TmpFiles.h)
+    // The same objects and rows as the drawing's writers give: a surface as
+    // one Region of all its rings, a line as one PLINE (PLINE MULTIPLE) of
+    // its chains, with the same rules for short rings and chains; a point as
+    // POINT and SYMBOL. objectClass is the class of the file the object comes
+    // from: its attribute list names the cells of the object's "ATT:" row.
+    // An object without "ATT:" row gets empty fields. Answers false when
+    // nothing was written (no ring or chain left).
+    bool WriteTmpObject(const stTmpObject& object, const cDefinition& objectClass);
+    // A text of the given box, justification and angle (degrees); its row is
+    // the text itself in a texts pair with a .MID.
+    void WriteTextObject(const QString& text, double x1, double y1, double x2, double y2, const QString& justification,
+                         double degrees, cAttribut* record);
+
     // ---- The run's bookkeeping
     // Forgets the bases written, the pairs and the failures of a run.
     void StartRun();
@@ -162,11 +178,23 @@ private:
     // entity alone), those of fewer than minimum vertices (distinct ones
     // when distinct) left out with their lines.
     std::vector<Path> GatherPaths(LcHandle entity, cAttribut* record, int minimum, bool distinct);
+    // The paths of at least minimum vertices (distinct ones when distinct);
+    // the others are left out with a detail and a report line.
+    std::vector<Path> KeepPaths(std::vector<Path> paths, int minimum, bool distinct);
     void WritePathVertices(const Path& path);
+    // The MIF lines of a Region and of a PLINE of paths (not empty).
+    void WriteRegionPaths(const std::vector<Path>& paths);
+    void WritePlinePaths(const std::vector<Path>& paths);
     // The row of an object of the current pair: record is its attribute
     // record (may be null), text the string of a text object (null for a
     // geometry object).
     void WriteRow(cAttribut* record, const QString* text);
+    // The row of cells by attribute code over the pair's columns.
+    using Cells = QHash<QString, cAttribut::Cell>;
+    void WriteCells(const Cells& cells);
+    // Counts the object and writes the row of a pair whose rows are not its
+    // columns (running numbers, texts); false for a pair of columns.
+    bool WriteOwnRow(const QString* text);
     void Note(const QString& line);
     void Mark(cAttribut* record);
 

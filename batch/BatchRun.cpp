@@ -1,0 +1,672 @@
+// BatchRun.cpp: the unattended run of TFRecord: the run list, the entries
+// (report, model, reading phase), the series folders and the run report.
+#include "batch/BatchWindow.h"
+
+#include "batch/ModelFile.h"
+#include "drawing/common/ProgressWindow.h"
+#include "drawing/common/Utilities.h"
+#include "drawing/document/Document.h"
+#include "drawing/document/WorkspaceServices.h"
+#include "edigeo/Archive.h"
+#include "edigeo/ExchangeHeader.h"
+#include "edigeo/Reader.h"
+#include "edigeo/RefSystems.h"
+#include "edigeo/representation/Aspect.h"
+#include "edigeo/selection/FilterFile.h"
+#include "export_gis/mif/FMIFMID.h"
+#include "platform/Folders.h"
+#include "platform/Messages.h"
+#include "platform/Shell.h"
+#include "platform/TextCodec.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSaveFile>
+#include <QSet>
+#include <QWidget>
+
+#include <cstdio>
+
+namespace {
+
+const QString kDashes = QStringLiteral("-------------------------------------------------------");
+const QString kNoExchange = QStringLiteral("Aucun fichier THF à lire, vérifiez le répertoire et les données !!");
+
+// The user's short date and long time.
+QString NowText()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const QLocale locale;
+    return locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+           locale.toString(now.time(), QLocale::LongFormat);
+}
+
+// A path compared with others: absolute, links resolved when it exists.
+QString SamePathKey(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
+// Sets the main window's batch-entry flag when the program has one.
+void SetEntryRunning(int32_t value)
+{
+    if (BatchEntryRunningFlag)
+        *BatchEntryRunningFlag = value;
+}
+
+void SetApplicationTitle(const QString& title)
+{
+    QApplication::setApplicationDisplayName(title);
+}
+
+// While a run goes, nobody answers boxes: each one becomes a line of the
+// entry's report and of the standard error, questions are answered No.
+class cRunMessages : public platform::MessageSink {
+public:
+    explicit cRunMessages(TFRecord& window) : window_(window), previous_(platform::SetMessageSink(this)) {}
+    ~cRunMessages() override { Restore(); }
+    cRunMessages(const cRunMessages&) = delete;
+    cRunMessages& operator=(const cRunMessages&) = delete;
+    // The user's boxes again (the final question, a run that cannot go on).
+    void Restore()
+    {
+        if (installed_)
+            platform::SetMessageSink(previous_);
+        installed_ = false;
+    }
+    void Beep() override {}
+    int Show(const platform::Message& message) override
+    {
+        for (const QString& line : message.text.split(QLatin1Char('\n')))
+            window_.AddReportLine(line);
+        std::fprintf(stderr, "%s\n", message.text.toLocal8Bit().constData());
+        return message.kind == platform::MessageKind::Question ? platform::mrNo : platform::mrOk;
+    }
+
+private:
+    TFRecord& window_;
+    platform::MessageSink* previous_;
+    bool installed_ = true;
+};
+
+} // namespace
+
+// ---- Run list
+
+void TFRecord::ExpandRunList(const QStringList& paths)
+{
+    RunList.clear();
+    RunOrigins.clear();
+    ckInVisible->setChecked(false);
+    for (const QString& path : paths) {
+        if (!QFileInfo(path).isFile())
+            continue;
+        const QString extension = ModelExtension(path).toUpper();
+        if (extension == QLatin1String(".THF") || extension == QLatin1String(".BZ2")) {
+            RunList.append(path);
+            RunOrigins.append(QStringList());
+            continue;
+        }
+        QStringList lines;
+        if (!ReadModelLines(path, lines) || lines.isEmpty())
+            continue;
+        const QString firstKey = lines.first().section(QLatin1Char('='), 0, 0).toUpper();
+        if (firstKey == QLatin1String("VERCHAINE")) {
+            for (qsizetype i = 1; i < lines.size(); ++i) {
+                const QString& line = lines[i];
+                if (line.section(QLatin1Char('='), 0, 0).toUpper() != QLatin1String("MODELE"))
+                    continue;
+                RunList.append(line.section(QLatin1Char('='), 1, 1));
+                RunOrigins.append(QStringList{SamePathKey(path)});
+            }
+        } else if (firstKey == QLatin1String("VER")) {
+            RunList.append(path);
+            RunOrigins.append(QStringList());
+        }
+    }
+}
+
+// ---- Run
+
+QString TFRecord::EntryReportPath(const QString& entry, QSet<QString>& used) const
+{
+    const QString base = QStringLiteral("Rapport-") + QFileInfo(entry).completeBaseName();
+    QString name = base;
+    for (int n = 2;; ++n) {
+        const QString path = OutputFileName(TempFolder, name, QStringLiteral(".TXT"), QStringLiteral("Rapport"));
+        if (path.isEmpty() || !used.contains(path.toUpper())) {
+            if (!path.isEmpty())
+                used.insert(path.toUpper());
+            return path;
+        }
+        name = base + QLatin1Char('-') + QString::number(n);
+    }
+}
+
+TFRecord::stRunSettings TFRecord::TakeRunSettings() const
+{
+    stRunSettings s;
+    s.mode = rbReduit->isChecked() ? 2 : rbExpress->isChecked() ? 3 : rbNormal->isChecked() ? 1 : 0;
+    s.precoded = ckPrecodee->isChecked();
+    s.fileName = aeFichier->text();
+    s.dlxText = FileDLX->text();
+    s.dlxFile = DlxFile;
+    s.paramText = eFicParam->text();
+    s.paramFile = ParamFile;
+    s.filterTicked = ckFiltre->isChecked();
+    s.filterFile = aeFiltre->text();
+    s.outputFolder = Label2->text();
+    s.prefix = Prefix;
+    return s;
+}
+
+void TFRecord::RestoreRunSettings(const stRunSettings& s)
+{
+    rbNormal->setChecked(s.mode == 1);
+    rbReduit->setChecked(s.mode == 2);
+    rbExpress->setChecked(s.mode == 3);
+    ckPrecodee->setChecked(s.precoded);
+    aeFichier->setText(s.fileName);
+    FileDLX->setText(s.dlxText);
+    DlxFile = s.dlxFile;
+    eFicParam->setText(s.paramText);
+    ParamFile = s.paramFile;
+    ckFiltre->setChecked(s.filterTicked);
+    aeFiltre->setText(s.filterFile);
+    Label2->setText(s.outputFolder);
+    Prefix = s.prefix;
+}
+
+void TFRecord::NewRunDrawing()
+{
+    if (!V)
+        return;
+    V->NewDrawing(QString());
+    V->Regen(0);
+}
+
+void TFRecord::ResetReaderKeepingOptions()
+{
+    const int options[7] = {Reader.OptInsee,
+                            Reader.OptForceNames,
+                            Reader.OptConcat,
+                            Reader.OptUnderscore,
+                            Reader.OptDropDuplicateCommunes,
+                            Reader.OptSplitIdu,
+                            Reader.OptPlanNumber};
+    const QString departement = Reader.DepartementCode;
+    const QString target = Reader.TargetSystem;
+    Reader.Reset();
+    Reader.OptInsee = options[0];
+    Reader.OptForceNames = options[1];
+    Reader.OptConcat = options[2];
+    Reader.OptUnderscore = options[3];
+    Reader.OptDropDuplicateCommunes = options[4];
+    Reader.OptSplitIdu = options[5];
+    Reader.OptPlanNumber = options[6];
+    Reader.DepartementCode = departement;
+    Reader.TargetSystem = target;
+}
+
+void TFRecord::StartProgress(const QString& caption)
+{
+    TJauge* jauge = Reader.Progress.get();
+    Reader.ShowProgress = ckJauge->isChecked() ? 1 : 0;
+    if (!jauge)
+        return;
+    jauge->SetRange1(0, 0);
+    if (!caption.isEmpty())
+        jauge->setWindowTitle(caption);
+    if (Reader.ShowProgress)
+        jauge->show();
+    jauge->SetLabel1(QStringLiteral("Recherche fichiers..."));
+}
+
+void TFRecord::HideProgress()
+{
+    if (Reader.Progress)
+        Reader.Progress->hide();
+}
+
+bool TFRecord::CancelRequested() const
+{
+    return Reader.Progress && Reader.Progress->CancelFlag != 0;
+}
+
+void TFRecord::AddMemoLine(const QString& text)
+{
+    if (Reader.Progress && Reader.Progress->Memo)
+        Reader.Progress->Memo->appendPlainText(text);
+}
+
+void TFRecord::RunBatch(const QStringList& paths)
+{
+    // A model being edited would keep the reader from reading: its window
+    // closes first, which ends the editing.
+    if (BatchMifMidInstance && BatchMifMidInstance->isVisible())
+        BatchMifMidInstance->close();
+    Reader.EndModelEditing();
+
+    // 1.
+    Reader.BatchRunning = 1;
+    cRunMessages runMessages(*this);
+    QStringList runReport;
+    NewRunDrawing();
+    Reader.Reset();
+    // 2.
+    ExpandRunList(paths);
+    // What the entries inherit from the window is what it held when the run
+    // started, whatever the entries before them set.
+    const stRunSettings start = TakeRunSettings();
+    QSet<QString> usedReports;
+    bool failed = false;
+
+    // 3.
+    for (qsizetype i = 0; i < RunList.size(); ++i) {
+        const QString entry = RunList[i];
+        SetEntryRunning(1);
+        NewRunDrawing();
+        if (ckInVisible->isChecked())
+            for (QWidget* w : QApplication::topLevelWidgets())
+                w->setWindowState(w->windowState() | Qt::WindowMinimized);
+        QCoreApplication::processEvents();
+        const QString count = QString::number(i + 1) + QLatin1Char('/') + QString::number(RunList.size());
+        SetApplicationTitle(count);
+
+        const QString reportPath = EntryReportPath(entry, usedReports);
+        if (reportPath.isEmpty() || !StartReport(reportPath)) {
+            const QString shown = reportPath.isEmpty() ? QDir(TempFolder).filePath(QStringLiteral("Rapport-") +
+                                                                                  QFileInfo(entry).completeBaseName() +
+                                                                                  QStringLiteral(".TXT"))
+                                                       : reportPath;
+            runMessages.Restore();
+            platform::ShowError(QStringLiteral("Impossible de créer le fichier ") + shown);
+            failed = true;
+            break;
+        }
+        runReport.append(QStringLiteral("Tranfert : ") + entry + QStringLiteral(" ==>Rapport :") + reportPath);
+        AddReportLine(kDashes);
+        AddReportLine(QStringLiteral("Chargement de ") + entry + QStringLiteral("      ") + NowText());
+
+        Reader.Reset();
+        StartProgress(QStringLiteral("Fichier : ") + LastPathPart(entry) + QStringLiteral("  (") + count +
+                      QLatin1Char(')'));
+
+        RestoreRunSettings(start);
+        const qsizetype before = RunList.size();
+        const int loaded = LoadModel(entry);
+        DropModelLoops(i, before);
+        if (loaded != -1) {
+            const QString outputFolder = Label2->text();
+            ResetReaderKeepingOptions();
+            if (SeriesList.isEmpty()) {
+                if (ReadLots() == 0) {
+                    AddReportLine(QStringLiteral("ARRET utilisateur"));
+                    break;
+                }
+            } else {
+                const QStringList series = SeriesList;
+                for (const QString& folder : series) {
+                    // Each series folder is an output of its own: it starts
+                    // from an empty drawing.
+                    NewRunDrawing();
+                    ResetReaderKeepingOptions();
+                    StartProgress(QString());
+                    lbFic->clear();
+                    AddReportLine(QStringLiteral("Lecture en série de : ") + folder);
+                    const QString last = LastPathPart(folder);
+                    if (Reader.Progress) {
+                        Reader.Progress->SetRange1(0, 0);
+                        Reader.Progress->setWindowTitle(QStringLiteral("Dossier : ") + last);
+                    }
+                    SelectFolderFiles(folder);
+                    SearchFolder(QDir(folder).filePath(QStringLiteral("*.*")));
+                    if (Reader.Progress)
+                        Reader.Progress->SetRange1(0, lbFic->count());
+                    Label2->setText(QDir(OutputFolderPath(outputFolder)).filePath(last));
+                    aeFichier->setText(last);
+                    if (ReadLots() == 0) {
+                        AddReportLine(QStringLiteral("ARRET utilisateur"));
+                        break;
+                    }
+                }
+            }
+        }
+        HideProgress();
+        SetEntryRunning(0);
+        EndReport();
+    }
+
+    // 4.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->windowState() & Qt::WindowMinimized)
+            w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+    HideProgress();
+    SetEntryRunning(0);
+    AddReportLine(QStringLiteral("Terminé ") + NowText());
+
+    // 5.
+    runMessages.Restore();
+    if (!failed) {
+        const QString runReportPath = QDir(TempFolder).filePath(QStringLiteral("Rapport.txt"));
+        QFile::remove(runReportPath);
+        QString text;
+        for (const QString& line : runReport)
+            text += line + QStringLiteral("\r\n");
+        QSaveFile file(runReportPath);
+        if (!file.open(QIODevice::WriteOnly) || file.write(platform::ToAnsi(text)) < 0 || !file.commit())
+            platform::ShowError(QStringLiteral("Impossible de créer le fichier ") + runReportPath);
+
+        // 6.
+        if (!CancelRequested()) {
+            Reader.BatchRunning = 0; // the final question is the user's
+            if (platform::AskYesNo(QStringLiteral("Transfert terminé\nLes rapports sur les transferts sont dans le "
+                                                  "répertoire\n") +
+                                   TempFolder + QStringLiteral("\n\nVoir le Rapport ?")) == platform::mrYes)
+                platform::ShellOpen(runReportPath);
+        }
+    }
+    // 7.
+    EndReport();
+    Reader.BatchRunning = 0;
+    SetEntryRunning(0);
+}
+
+QString TFRecord::OutputFolderPath(const QString& folder) const
+{
+    const QString lowered = folder.toLower();
+    if (lowered == QLatin1String("c:\\") || lowered == QLatin1String("c:"))
+        return platform::DocumentsFolder();
+    return folder;
+}
+
+void TFRecord::DropModelLoops(qsizetype entryIndex, qsizetype firstAdded)
+{
+    while (RunOrigins.size() < RunList.size())
+        RunOrigins.append(QStringList());
+    QStringList lineage = RunOrigins[entryIndex];
+    lineage.append(SamePathKey(RunList[entryIndex]));
+    for (qsizetype k = firstAdded; k < RunList.size();) {
+        if (lineage.contains(SamePathKey(RunList[k]))) {
+            AddReportLine(QStringLiteral("Boucle de modèles : ") + RunList[k] + QStringLiteral(" ignoré"));
+            RunList.removeAt(k);
+            RunOrigins.removeAt(k);
+            continue;
+        }
+        RunOrigins[k] = lineage;
+        ++k;
+    }
+    if (RunList.size() > kMaxRunEntries) {
+        AddReportLine(QStringLiteral("Liste d'exécution arrêtée à ") + QString::number(kMaxRunEntries) +
+                      QStringLiteral(" entrées"));
+        RunList.resize(kMaxRunEntries);
+        RunOrigins.resize(kMaxRunEntries);
+    }
+}
+
+// ---- Reading phase
+
+int TFRecord::ReadLots()
+{
+    // 1.
+    const QString baseTitle = QApplication::applicationDisplayName();
+    Reader.Headers.push_back(std::make_unique<cTHF>(Reader));
+    cTHF& header = *Reader.Headers.back();
+    Reader.CurrentHeader = &header;
+
+    // 2.
+    if (V && V->GetDrawing())
+        lcDrwPurge(V->GetDrawing());
+    if (Aspect)
+        Aspect->LoadDefaultRepresentation();
+    Reader.ExchangePaths.clear();
+    Reader.ExchangeArchives.clear();
+    Reader.Filter.clear();
+    const bool filterFile = ckFiltre->isChecked() && QFileInfo(aeFiltre->text()).isFile();
+    if (filterFile) {
+        QStringList lines;
+        if (ReadFilterFile(aeFiltre->text(), lines) == FilterFileStatus::Read)
+            Reader.Filter = lines;
+    }
+
+    // 3.
+    const int count = lbFic->count();
+    if (Reader.Progress)
+        Reader.Progress->SetRange1(0, count);
+    const int mode = rbNormal->isChecked() ? 1 : rbReduit->isChecked() ? 2 : rbExpress->isChecked() ? 3 : 0;
+    Reader.SetMode(mode);
+    Reader.ShowProgress = ckJauge->isChecked() ? 1 : 0;
+    const int show = Reader.ShowProgress;
+
+    // 4.
+    if (count == 0) {
+        AddMemoLine(kNoExchange);
+        AddReportLine(kNoExchange);
+        HideProgress();
+        return 1;
+    }
+
+    // 5.
+    for (int k = 0; k < count; ++k) {
+        const QString item = lbFic->item(k)->text();
+        const QString position = QString::number(k + 1) + QLatin1Char('/') + QString::number(count);
+        if (Reader.Progress) {
+            Reader.Progress->SetPos1(k);
+            const QString fileName = item.section(QLatin1Char('/'), -1);
+            Reader.Progress->setWindowTitle(fileName.section(QLatin1Char('|'), 0, 0) + QStringLiteral("   ") + position);
+        }
+        SetApplicationTitle(baseTitle + QStringLiteral(" (") + position + QLatin1Char(')'));
+
+        QString name = item;
+        QString archive;
+        if (item.contains(QLatin1Char('>'))) {
+            name = item.section(QLatin1Char('>'), 1, 1);
+            if (ModelExtension(name).toUpper() != QLatin1String(".THF"))
+                name.clear();
+            archive = item.section(QLatin1Char('|'), 0, 0);
+        }
+        const QString itemFileName = item.section(QLatin1Char('/'), -1);
+        if (!archive.isEmpty()) {
+            QStringList members;
+            if (!name.isEmpty()) {
+                members.append(name);
+            } else {
+                cBZ2 bz2(archive);
+                members = bz2.FilesWithExt(QStringLiteral(".THF"));
+            }
+            const int n = int(members.size());
+            if (Reader.Progress)
+                Reader.Progress->SetRange1(0, n);
+            for (int m = 1; m <= n; ++m) {
+                const QString& member = members[m - 1];
+                AddMemoLine(QStringLiteral("BZ2 ==>") + member);
+                if (Reader.Progress) {
+                    Reader.Progress->SetLabel1(QStringLiteral("BZ2 ==>") + member + QStringLiteral("  (") +
+                                               QString::number(m) + QLatin1Char('/') + QString::number(n) +
+                                               QLatin1Char(')'));
+                    Reader.Progress->SetPos1(m);
+                }
+                if (CancelRequested())
+                    return 0;
+                Reader.CurrentArchive = archive;
+                if (header.Read(member, show) == -1) {
+                    AddReportLine(QStringLiteral("Lecture de ") + item + QStringLiteral(" ==>") + member +
+                                  QStringLiteral(" impossible"));
+                    AddMemoLine(itemFileName + QStringLiteral(" ==>") + member + QStringLiteral(" impossible"));
+                } else {
+                    AddReportLine(QStringLiteral("Lecture de ") + item + QStringLiteral(" OK"));
+                    AddMemoLine(itemFileName + QStringLiteral(" OK"));
+                    Reader.ExchangePaths.append(member);
+                    Reader.ExchangeArchives.append(archive);
+                }
+                ReportProblems(header);
+            }
+        } else {
+            Reader.CurrentArchive.clear();
+            Reader.ExchangePaths.append(name);
+            Reader.ExchangeArchives.append(QString());
+            if (header.Read(name, show) == -1) {
+                AddMemoLine(name + QStringLiteral(" impossible"));
+                AddReportLine(QStringLiteral("Lecture de ") + name + QStringLiteral(" impossible"));
+            } else {
+                AddMemoLine(name + QStringLiteral(" OK"));
+                AddReportLine(QStringLiteral("Lecture de ") + name + QStringLiteral(" OK"));
+                ReportProblems(header);
+            }
+        }
+        if (ckFiltre->isChecked()) {
+            if (filterFile)
+                AddReportLine(QStringLiteral("Filtre : ") + aeFiltre->text());
+        } else {
+            AddReportLine(QStringLiteral("Aucun filtre"));
+        }
+        if (CancelRequested())
+            return 0;
+    }
+
+    // 6.
+    ChangeCoordSystem();
+    ExportLots(baseTitle);
+    const QString exports[3] = {Export2, Export3, Export4};
+    const QString folders[3] = {Folder2, Folder3, Folder4};
+    for (int e = 0; e < 3; ++e) {
+        if (exports[e].isEmpty())
+            continue;
+        ClearExportChoice();
+        CurrentFolder = folders[e];
+        Label2->setText(folders[e]);
+        if (QRadioButton* radio = ExportRadio(exports[e].toUpper()))
+            radio->setChecked(true);
+        ExportLots(baseTitle);
+    }
+    HideProgress();
+    return 1;
+}
+
+void TFRecord::ReportProblems(const cTHF& header)
+{
+    for (const QString& line : header.Problems) {
+        AddReportLine(line);
+        AddMemoLine(line);
+    }
+}
+
+// ---- Coordinate system
+
+void TFRecord::ChangeCoordSystem()
+{
+    // 1.
+    if (Reader.SourceSystem.isEmpty())
+        Reader.SourceSystem = ProjectionName(Reader.DataSystem, 0);
+    const QString source = Reader.SourceSystem;
+    const QString destination = Reader.TargetSystem;
+    // 2.
+    AddReportLine(QStringLiteral("Sys Coord Source =") + source + QStringLiteral("  Sys Coord Destination =") +
+                  destination);
+    // 3.
+    if (destination == source || source.isEmpty() || destination.isEmpty())
+        return;
+    // The reduced modes draw nothing: their intermediate files keep the
+    // exchanges' coordinates, so the system they declare stays too.
+    if (Reader.GetMode() == 2 || Reader.GetMode() == 3) {
+        const QString line =
+            QStringLiteral("Changement de système de coordonnées impossible sans dessin (mode REDUIT ou EXPRESS)");
+        AddReportLine(line);
+        AddMemoLine(line);
+        return;
+    }
+    if (!V)
+        return;
+    // 4.
+    V->Regen(0);
+    GeoConversion::CConversion& conversion = V->Conversion;
+    conversion.SetSourceSystem(source);
+    conversion.SetDestSystem(destination);
+    // 5.
+    AddReportLine(QStringLiteral("Changement de système de coordonnées de ") + source + QStringLiteral(" vers ") +
+                  destination);
+    // 6. and 7.
+    V->ConvertDrawing();
+    if (!V->LastConversion.Unconverted.empty())
+        AddReportLine(QString::number(V->LastConversion.Unconverted.size()) + QStringLiteral(" entités non converties"));
+    V->Regen(0);
+    V->ZoomExtents();
+    // 8.
+    Reader.DataSystem = EdigeoToLibConvSystem(conversion, conversion.GetDestSystem());
+    conversion.SetSourceSystem(conversion.GetDestSystem().trimmed());
+    // 9.
+    if (Aspect)
+        Aspect->RebuildSurfaceFills();
+}
+
+// ---- Exports
+
+TFMIFMID* TFRecord::MifMidWindow()
+{
+    if (!BatchMifMidInstance) {
+        BatchMifMidInstance = new TFMIFMID(Reader, this);
+        BatchMifMidInstance->setObjectName(QStringLiteral("BatchMifMidInstance"));
+        BatchMifMidInstance->installEventFilter(this);
+    }
+    return BatchMifMidInstance;
+}
+
+bool TFRecord::ExportLots(const QString& baseTitle)
+{
+    // 2. Only the last level; the exporters report the files they cannot make.
+    const QString folder = Label2->text();
+    const QString outputFolder = OutputFolderPath(folder);
+    if (!outputFolder.isEmpty())
+        QDir().mkdir(outputFolder);
+    // 3.
+    Reader.Classes.ReadDlx(DlxFile);
+    const QString files = QString::number(lbFic->count()) + QStringLiteral(" fichiers lus)");
+
+    if (rbMIFMID->isChecked()) {
+        AddReportLine(QStringLiteral("\n"));
+        AddReportLine(QStringLiteral("\n"));
+        AddMemoLine(QStringLiteral("MIF-MID =>") + folder);
+        AddReportLine(QStringLiteral("Transfert au format MIF MID dans le répertoire ") + folder);
+        AddReportLine(QStringLiteral("Représentation : ") + DlxFile);
+        AddReportLine(QStringLiteral("Paramètres     : ") + ParamFile +
+                      (QFileInfo(ParamFile).isFile() ? QString() : QStringLiteral(" (non trouvé)")));
+        TFMIFMID* mif = MifMidWindow();
+        mif->InitForm();
+        mif->LoadParamFile(ParamFile);
+        mif->ckPrecodee->setChecked(ckPrecodee->isChecked());
+        SetApplicationTitle(baseTitle + QStringLiteral("   MIFMID  (") + files);
+        mif->OutputFolder = outputFolder;
+        mif->TransMIFMIDClick(nullptr);
+    } else if (rbDWG12->isChecked() || rbDWG14->isChecked() || rbDWG2000->isChecked()) {
+        // The engine writes no DWG: nothing is written, and the report says so.
+        const QString version = rbDWG12->isChecked() ? QStringLiteral("12")
+                                : rbDWG14->isChecked() ? QStringLiteral("14")
+                                                       : QStringLiteral("2000");
+        const QString file = QDir(outputFolder).filePath(QFileInfo(aeFichier->text()).completeBaseName() +
+                                                         QStringLiteral(".DWG"));
+        AddReportLine(QStringLiteral("\n"));
+        AddReportLine(QStringLiteral("\n"));
+        AddMemoLine(QStringLiteral("DWG ") + version + QStringLiteral(" =>") + folder);
+        if (Reader.Progress)
+            Reader.Progress->SetLabel1(QStringLiteral("Transfert au format DWG ") + version);
+        AddReportLine(QStringLiteral("Transfert au format DWG ") + version + QStringLiteral(" dans le répertoire ") +
+                      folder);
+        AddReportLine(QStringLiteral("Le format DWG n'est pas disponible : aucun fichier n'a été écrit."));
+        AddMemoLine(file + QStringLiteral(" impossible"));
+        AddReportLine(QStringLiteral("Fichier :") + file + QStringLiteral(" création impossible"));
+        SetApplicationTitle(baseTitle + QStringLiteral("   DWG  (") + files);
+    }
+    // SHAPE and DXF: to come.
+    return true;
+}

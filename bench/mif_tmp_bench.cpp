@@ -1,0 +1,124 @@
+// mif_tmp_bench.cpp: the MIF/MID export of the reduced reading mode EXPRESS
+// (mode 3): each shared exchange read without drawing into its per-class
+// intermediate files, then every class exported from them with its texts
+// (TextData, so that the texts pairs have their rows), timed alone (the
+// files written beforehand) and with the reading, side by side with GDAL's
+// `ogr2ogr -f "MapInfo File"` of the same .THF (archives unpacked first, not
+// timed): "Export/<sheet>" is the export from the files, "ReadAndExport/
+// <sheet>" the reading in mode 3 and the export. After the runs, the table of
+// ExportSideBySide gives per exchange the times, the times per 10^5 vertices
+// (as drawn in mode 1) and how many times faster the reading and export is
+// than ogr2ogr.
+#include "bench/DrawnSheets.h"
+#include "drawing/common/Utilities.h"
+#include "edigeo/ExchangeHeader.h"
+#include "edigeo/Reader.h"
+#include "export_gis/ExportFeedback.h"
+#include "export_gis/mif/MifExport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const QString kLambert93 = QStringLiteral("CoordSys Earth Projection 3, 33, \"m\", 3, 46.5, 44, 49, 700000, 6600000");
+
+// A reader in mode 3 that has read the sheet as a batch entry does: its
+// intermediate files lie in the temporary folder.
+std::unique_ptr<cEDIGEO> ReadExpress(const Sheet& sheet)
+{
+    auto reader = std::make_unique<cEDIGEO>();
+    reader->Feedback = nullptr;
+    reader->Reset();
+    reader->SetMode(3);
+    reader->ExchangePaths.append(sheet.thf);
+    reader->ExchangeArchives.append(QString());
+    reader->ExchangeStates.append(u'0');
+    reader->Headers.push_back(std::make_unique<cTHF>(*reader));
+    reader->CurrentHeader = reader->Headers.back().get();
+    reader->CurrentArchive.clear();
+    reader->SetExchangeNumber(0);
+    reader->CurrentHeader->Read(sheet.thf, 0);
+    reader->ExchangeStates[0] = u'1';
+    return reader;
+}
+
+// Every class of the reading from its intermediate files into the folder;
+// the number of pairs.
+size_t ExportFromTmp(cEDIGEO& reader, const QString& folder)
+{
+    QDir().mkpath(folder);
+    cExportFeedback silent;
+    cMifExport run(reader, silent);
+    run.Writer.OutputFolder = folder;
+    run.Writer.CoordSysClause = kLambert93;
+    run.Writer.Options.TextData = true;
+    std::vector<stMifRow> rows = MifClassRows(reader, run.Writer.Options);
+    run.Run(rows);
+    return run.Writer.Pairs.size();
+}
+
+void ExportOnly(benchmark::State& state, const Sheet* sheet, const QString& scratch)
+{
+    const std::unique_ptr<cEDIGEO> reader = ReadExpress(*sheet);
+    const QString out = scratch + QStringLiteral("/tmp-export-") + QString::fromStdString(sheet->name);
+    for (auto _ : state) {
+        if (ExportFromTmp(*reader, out) == 0) {
+            state.SkipWithError("nothing exported");
+            break;
+        }
+    }
+    QDir(out).removeRecursively();
+    state.SetItemsProcessed(state.iterations());
+}
+
+void ReadAndExport(benchmark::State& state, const Sheet* sheet, const QString& scratch)
+{
+    const QString out = scratch + QStringLiteral("/tmp-read-export-") + QString::fromStdString(sheet->name);
+    for (auto _ : state) {
+        const std::unique_ptr<cEDIGEO> reader = ReadExpress(*sheet);
+        if (ExportFromTmp(*reader, out) == 0) {
+            state.SkipWithError("nothing exported");
+            break;
+        }
+    }
+    QDir(out).removeRecursively();
+    state.SetItemsProcessed(state.iterations());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    if (!StartEngine())
+        return 1;
+    QTemporaryDir scratch;
+    const QString temp = scratch.path() + QStringLiteral("/temp");
+    QDir().mkpath(temp);
+    TempFolder = temp;
+    const std::vector<Sheet> sheets = CountedSheets(scratch.path());
+    for (const Sheet& s : sheets) {
+        benchmark::RegisterBenchmark(("Export/" + s.name).c_str(), ExportOnly, &s, scratch.path())
+            ->Unit(benchmark::kMillisecond)
+            ->Apply(OnceInSmokeRun);
+        benchmark::RegisterBenchmark(("ReadAndExport/" + s.name).c_str(), ReadAndExport, &s, scratch.path())
+            ->Unit(benchmark::kMillisecond)
+            ->Apply(OnceInSmokeRun);
+        benchmark::RegisterBenchmark(("Ogr2ogr/" + s.name).c_str(), Ogr2ogr, &s, scratch.path(), QStringLiteral("MapInfo File"))
+            ->Unit(benchmark::kMillisecond)
+            ->Apply(OnceInSmokeRun);
+    }
+    ExportSideBySide reporter(sheets);
+    const int code = RunRegisteredBenchmarks(argc, argv, &reporter);
+    StopEngine();
+    return code;
+}
