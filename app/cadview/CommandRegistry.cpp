@@ -3,6 +3,7 @@
 #include "app/cadview/CommandRegistry.h"
 
 #include "app/commands/Ligne.h"
+#include "app/commands/Mesure.h"
 
 void cLCmd::CreateCommands()
 {
@@ -11,6 +12,7 @@ void cLCmd::CreateCommands()
     commands_.push_back(std::make_unique<ccHelmert>());
     commands_.push_back(std::make_unique<ccLigne>(30009));
     commands_.push_back(std::make_unique<ccLigne>(30010));
+    commands_.push_back(std::make_unique<ccMesure>());
 }
 
 ccCmd* cLCmd::Item(int32_t index) const
