@@ -142,18 +142,16 @@ int main(int argc, char** argv)
         RunQuiet(QStringLiteral("ogr2ogr"), PgDumpArguments(TheirScript(scratch.path(), &s), s.thf));
     }
     for (const Sheet& s : sheets) {
-        benchmark::RegisterBenchmark(("Export/" + s.name).c_str(), Export, &s, scratch.path())->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("PgDump/" + s.name).c_str(), PgDump, &s, scratch.path())->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("Export/" + s.name).c_str(), Export, &s, scratch.path())->Unit(benchmark::kMillisecond)->Apply(OnceInSmokeRun);
+        benchmark::RegisterBenchmark(("PgDump/" + s.name).c_str(), PgDump, &s, scratch.path())->Unit(benchmark::kMillisecond)->Apply(OnceInSmokeRun);
         benchmark::RegisterBenchmark(("LoadOurs/" + s.name).c_str(), Load, OurScript(scratch.path(), &s))
             ->Unit(benchmark::kMillisecond)->Iterations(1);
         benchmark::RegisterBenchmark(("LoadOgr/" + s.name).c_str(), Load, TheirScript(scratch.path(), &s))
             ->Unit(benchmark::kMillisecond)->Iterations(1);
     }
-    benchmark::Initialize(&argc, argv);
     SideBySide reporter(sheets);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    const int code = RunRegisteredBenchmarks(argc, argv, &reporter);
     PostgisCluster::Get().Stop();
     StopEngine();
-    return 0;
+    return code;
 }

@@ -9,9 +9,11 @@
 
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QToolButton>
 
 namespace exportwindow {
 
@@ -61,6 +63,80 @@ stTranslationTab BuildTranslationTab(QTabWidget* tabs)
     layout->setRowStretch(6, 1);
     layout->setColumnStretch(2, 1);
     return t;
+}
+
+void AddFolderRow(QWidget* page, QBoxLayout* layout, QLineEdit*& aeDir, QToolButton*& aeDirButton)
+{
+    auto* folder = new QHBoxLayout;
+    aeDir = Named(new QLineEdit(page), "aeDir");
+    aeDirButton = Named(new QToolButton(page), "aeDirButton");
+    aeDirButton->setText(QStringLiteral("..."));
+    aeDirButton->setToolTip(QStringLiteral("Sélection du répertoire destination"));
+    folder->addWidget(new QLabel(QStringLiteral("Répertoire "), page));
+    folder->addWidget(aeDir, 1);
+    folder->addWidget(aeDirButton);
+    layout->addLayout(folder);
+}
+
+void AddMainButtons(QWidget* page, QBoxLayout* layout, QPushButton*& Button1, QPushButton*& Button3,
+                    QPushButton** bEnregistre, QPushButton*& BitBtn1, QPushButton*& transfer,
+                    const char* transferName)
+{
+    auto* buttons = new QHBoxLayout;
+    Button1 = NewButton(page, "Button1", QStringLiteral("&Sauve Défaut"));
+    Button3 = NewButton(page, "Button3", QStringLiteral("Charge Défaut"));
+    if (bEnregistre) {
+        *bEnregistre = NewButton(page, "bEnregistre", QStringLiteral("Enregistrer Comme Modèle"));
+        (*bEnregistre)->setVisible(false);
+    }
+    BitBtn1 = NewButton(page, "BitBtn1", QStringLiteral("&Fermer"));
+    transfer = NewButton(page, transferName, QStringLiteral("Transfert"));
+    buttons->addWidget(Button1);
+    buttons->addWidget(Button3);
+    if (bEnregistre)
+        buttons->addWidget(*bEnregistre);
+    buttons->addStretch(1);
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(transfer);
+    layout->addLayout(buttons);
+}
+
+void AddTableFileRow(QWidget* page, QBoxLayout* layout, const QString& caption, const QString& pattern,
+                     QLineEdit*& OpenTbl, QToolButton*& OpenTblButton)
+{
+    auto* file = new QHBoxLayout;
+    OpenTbl = Named(new QLineEdit(pattern, page), "OpenTbl");
+    OpenTblButton = Named(new QToolButton(page), "OpenTblButton");
+    OpenTblButton->setText(QStringLiteral("..."));
+    file->addWidget(new QLabel(caption, page));
+    file->addWidget(OpenTbl, 1);
+    file->addWidget(OpenTblButton);
+    layout->addLayout(file);
+}
+
+void AddNameOptionsRow(QWidget* page, QBoxLayout* layout, QCheckBox*& ckUnderline, QCheckBox*& ckNomAuto)
+{
+    auto* options = new QHBoxLayout;
+    ckUnderline = NewBox(page, "ckUnderline", QStringLiteral("Insère des '_' à la place des espaces"));
+    ckNomAuto = NewBox(page, "ckNomAuto", QStringLiteral("Automatique"));
+    options->addWidget(ckUnderline);
+    options->addWidget(ckNomAuto);
+    options->addStretch(1);
+    layout->addLayout(options);
+}
+
+void AddTableButtons(QWidget* page, QBoxLayout* layout, const QString& applyCaption, QPushButton*& Button4,
+                     QPushButton*& Button2, QPushButton*& BitBtn2)
+{
+    auto* buttons = new QHBoxLayout;
+    Button4 = NewButton(page, "Button4", QStringLiteral("&Sauve table"));
+    Button2 = NewButton(page, "Button2", applyCaption);
+    BitBtn2 = NewButton(page, "BitBtn2", QStringLiteral("Annuler"));
+    buttons->addStretch(1);
+    buttons->addWidget(Button4);
+    buttons->addWidget(Button2);
+    buttons->addWidget(BitBtn2);
+    layout->addLayout(buttons);
 }
 
 void TranslateDrawing(double dx, double dy)

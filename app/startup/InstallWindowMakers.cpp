@@ -7,6 +7,8 @@
 #include "batch/BatchWindow.h"
 #include "edigeo/Reader.h"
 #include "export_gis/mif/FMIFMID.h"
+#include "export_gis/shape/FSHP.h"
+#include "export_gis/sql/FWKT.h"
 #include "export_other/dxf/FormDXF.h"
 
 void InstallWindowMakers()
@@ -18,6 +20,14 @@ void InstallWindowMakers()
     InstallBatchWindow(); // TFRecord, the reader's batch window (batch/)
     InstallIslandWindow(); // TFRecon, the island recognition (app/islands/)
     WindowMakers.MifMid = &ShowMifMidWindow; // TFMIFMID (export_gis/mif/)
+    // TFSHP (export_gis/shape/) and TFWKT (export_gis/sql/): kept modeless by
+    // the main window until it closes.
+    WindowMakers.Shape = [](QWidget* owner) -> QDialog* {
+        return EdigeoReader ? new TFSHP(*EdigeoReader, owner) : nullptr;
+    };
+    WindowMakers.Sql = [](QWidget* owner) -> QDialog* {
+        return EdigeoReader ? FWKT = new TFWKT(*EdigeoReader, owner) : nullptr;
+    };
     WindowMakers.Dxf = [](QWidget* owner, bool oneFilePerExchange) -> QDialog* { // TFormDXF (export_other/dxf/)
         return MakeDxfWindow(EdigeoReader, owner, oneFilePerExchange);
     };

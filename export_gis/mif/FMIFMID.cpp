@@ -151,30 +151,9 @@ void TFMIFMID::BuildExportTab()
     boxes->addWidget(ckContour, 4, 1, 1, 2);
     layout->addLayout(boxes);
 
-    auto* folder = new QHBoxLayout;
-    aeDir = Named(new QLineEdit(tMIFMID), "aeDir");
-    aeDirButton = Named(new QToolButton(tMIFMID), "aeDirButton");
-    aeDirButton->setText(QStringLiteral("..."));
-    aeDirButton->setToolTip(QStringLiteral("Sélection du répertoire destination"));
-    folder->addWidget(new QLabel(QStringLiteral("Répertoire "), tMIFMID));
-    folder->addWidget(aeDir, 1);
-    folder->addWidget(aeDirButton);
-    layout->addLayout(folder);
+    exportwindow::AddFolderRow(tMIFMID, layout, aeDir, aeDirButton);
 
-    auto* buttons = new QHBoxLayout;
-    Button1 = NewButton(tMIFMID, "Button1", QStringLiteral("&Sauve Défaut"));
-    Button3 = NewButton(tMIFMID, "Button3", QStringLiteral("Charge Défaut"));
-    bEnregistre = NewButton(tMIFMID, "bEnregistre", QStringLiteral("Enregistrer Comme Modèle"));
-    bEnregistre->setVisible(false);
-    BitBtn1 = NewButton(tMIFMID, "BitBtn1", QStringLiteral("&Fermer"));
-    TransMIFMID = NewButton(tMIFMID, "TransMIFMID", QStringLiteral("Transfert"));
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button3);
-    buttons->addWidget(bEnregistre);
-    buttons->addStretch(1);
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(TransMIFMID);
-    layout->addLayout(buttons);
+    exportwindow::AddMainButtons(tMIFMID, layout, Button1, Button3, &bEnregistre, BitBtn1, TransMIFMID, "TransMIFMID");
 }
 
 void TFMIFMID::BuildOptionsTab()
@@ -184,22 +163,9 @@ void TFMIFMID::BuildOptionsTab()
     auto* layout = new QVBoxLayout(tOptions);
     layout->addWidget(new QLabel(QStringLiteral("Table de correspondance des noms de fichier en sortie"), tOptions));
 
-    auto* file = new QHBoxLayout;
-    OpenTbl = Named(new QLineEdit(QStringLiteral("*.TBL"), tOptions), "OpenTbl");
-    OpenTblButton = Named(new QToolButton(tOptions), "OpenTblButton");
-    OpenTblButton->setText(QStringLiteral("..."));
-    file->addWidget(new QLabel(QStringLiteral("Nom de la Table "), tOptions));
-    file->addWidget(OpenTbl, 1);
-    file->addWidget(OpenTblButton);
-    layout->addLayout(file);
+    exportwindow::AddTableFileRow(tOptions, layout, QStringLiteral("Nom de la Table "), QStringLiteral("*.TBL"), OpenTbl, OpenTblButton);
 
-    auto* options = new QHBoxLayout;
-    ckUnderline = NewBox(tOptions, "ckUnderline", QStringLiteral("Insère des '_' à la place des espaces"));
-    ckNomAuto = NewBox(tOptions, "ckNomAuto", QStringLiteral("Automatique"));
-    options->addWidget(ckUnderline);
-    options->addWidget(ckNomAuto);
-    options->addStretch(1);
-    layout->addLayout(options);
+    exportwindow::AddNameOptionsRow(tOptions, layout, ckUnderline, ckNomAuto);
 
     TableO = Named(new QTableWidget(0, cMifNameTable::kColumns, tOptions), "TableO");
     TableO->setHorizontalHeaderLabels(cMifNameTable::Heading());
@@ -219,29 +185,12 @@ void TFMIFMID::BuildOptionsTab()
     search->addWidget(bPrecedent);
     layout->addLayout(search);
 
-    auto* buttons = new QHBoxLayout;
-    Button4 = NewButton(tOptions, "Button4", QStringLiteral("&Sauve table"));
-    Button2 = NewButton(tOptions, "Button2", QStringLiteral("&Appliquer"));
-    BitBtn2 = NewButton(tOptions, "BitBtn2", QStringLiteral("Annuler"));
-    buttons->addStretch(1);
-    buttons->addWidget(Button4);
-    buttons->addWidget(Button2);
-    buttons->addWidget(BitBtn2);
-    layout->addLayout(buttons);
+    exportwindow::AddTableButtons(tOptions, layout, QStringLiteral("&Appliquer"), Button4, Button2, BitBtn2);
 }
 
 void TFMIFMID::BuildTranslationTab()
 {
-    const exportwindow::stTranslationTab tab = exportwindow::BuildTranslationTab(pc1);
-    TabSheet1 = tab.TabSheet1;
-    lXMin = tab.lXMin;
-    lYMin = tab.lYMin;
-    lXMax = tab.lXMax;
-    lYMax = tab.lYMax;
-    edTransX = tab.edTransX;
-    edTransY = tab.edTransY;
-    Button5 = tab.Button5;
-    Button6 = tab.Button6;
+    static_cast<exportwindow::stTranslationTab&>(*this) = exportwindow::BuildTranslationTab(pc1);
 }
 
 void TFMIFMID::ConnectHandlers()
@@ -383,12 +332,7 @@ stMifParameters TFMIFMID::Parameters() const
 {
     stMifParameters p;
     p.Format = CbFormat->currentIndex();
-    p.TextsApart = CkTextes->isChecked();
-    p.SendTexts = CkEnvoi->isChecked();
-    p.TextData = CkDonnees->isChecked();
-    p.NameTable = CkNom->isChecked();
-    p.TableFile = OpenTbl->text();
-    p.SubFolder = ckRep->isChecked();
+    exportwindow::TakeSharedChoices(*this, CkDonnees, p, p.TextData);
     p.Names2 = ckNom2->isChecked();
     p.MissingValue = ckNonSign->isChecked();
     p.Precoded = ckPrecodee->isChecked();
@@ -401,12 +345,7 @@ void TFMIFMID::SetParameters(const stMifParameters& p)
 {
     // In the order of the file's keys; every box that changes runs its
     // handler, as when the user ticks it.
-    CkTextes->setChecked(p.TextsApart);
-    CkEnvoi->setChecked(p.SendTexts);
-    CkDonnees->setChecked(p.TextData);
-    CkNom->setChecked(p.NameTable);
-    OpenTbl->setText(p.TableFile);
-    ckRep->setChecked(p.SubFolder);
+    exportwindow::ShowSharedChoices(*this, CkDonnees, p, p.TextData);
     ckNom2->setChecked(p.Names2);
     ckNonSign->setChecked(p.MissingValue);
     ckPrecodee->setChecked(p.Precoded);

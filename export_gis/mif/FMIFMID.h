@@ -9,6 +9,7 @@
 // batch run keeps one that it never shows: it calls InitForm, LoadParamFile
 // with the model's parameter file, sets OutputFolder (and ckPrecodee), then
 // TransMIFMIDClick(nullptr), which asks nothing and shows no final box.
+#include "export_gis/ExportWindowTools.h"
 #include "export_gis/mif/MifExport.h"
 #include "export_gis/mif/MifNameTable.h"
 #include "export_gis/mif/MifParameters.h"
@@ -33,7 +34,7 @@ class QWidget;
 class cEDIGEO;
 class cExportFeedback;
 
-class TFMIFMID : public QDialog {
+class TFMIFMID : public QDialog, public exportwindow::stTranslationTab {
     Q_OBJECT
 public:
     // reader: the reader whose classes are exported (it must outlive the
@@ -94,7 +95,6 @@ public:
     QTabWidget* pc1 = nullptr;
     QWidget* tMIFMID = nullptr;
     QWidget* tOptions = nullptr;
-    QWidget* TabSheet1 = nullptr;
     QLineEdit* Edit1 = nullptr;
     QComboBox* CbFormat = nullptr;
     QPushButton* Button7 = nullptr;   // "Sauve"
@@ -132,14 +132,6 @@ public:
     QPushButton* Button4 = nullptr;   // "&Sauve table"
     QPushButton* Button2 = nullptr;   // "&Appliquer"
     QPushButton* BitBtn2 = nullptr;   // cancel
-    QLabel* lXMin = nullptr;
-    QLabel* lYMin = nullptr;
-    QLabel* lXMax = nullptr;
-    QLabel* lYMax = nullptr;
-    QLineEdit* edTransX = nullptr;
-    QLineEdit* edTransY = nullptr;
-    QPushButton* Button5 = nullptr;   // "Ok"
-    QPushButton* Button6 = nullptr;   // "Annuler"
 
     // ---- Handlers
     void FormShow();

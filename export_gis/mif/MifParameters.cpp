@@ -1,6 +1,7 @@
 // MifParameters.cpp: the .MFI parameter files of the MIF/MID export.
 #include "export_gis/mif/MifParameters.h"
 
+#include "export_gis/ExportParameters.h"
 #include "platform/IniFile.h"
 
 void ReadMifParameters(const QString& path, MifDefaults defaults, stMifParameters& p)
@@ -8,12 +9,7 @@ void ReadMifParameters(const QString& path, MifDefaults defaults, stMifParameter
     const platform::IniFile ini(path);
     const QString s = QString::fromLatin1(kMifSection);
     const bool window = defaults == MifDefaults::Window;
-    p.TextsApart = ini.ReadBool(s, QStringLiteral("TextesSepares"), false);
-    p.SendTexts = ini.ReadBool(s, QStringLiteral("Textes"), window);
-    p.TextData = ini.ReadBool(s, QStringLiteral("Donnees"), false);
-    p.NameTable = ini.ReadBool(s, QStringLiteral("Noms"), false);
-    p.TableFile = ini.ReadString(s, QStringLiteral("Fic"), window ? QString::fromLatin1(kMifNameTableFile) : QString());
-    p.SubFolder = ini.ReadBool(s, QStringLiteral("Rep"), false);
+    exportparameters::ReadSharedKeys(ini, s, window, kMifNameTableFile, p, p.TextData);
     p.Names2 = ini.ReadBool(s, QStringLiteral("Nom2"), false);
     p.MissingValue = ini.ReadBool(s, QStringLiteral("ckNR"), false);
     p.Precoded = ini.ReadBool(s, QStringLiteral("Precode"), false);
@@ -28,13 +24,7 @@ bool WriteMifParameters(const QString& path, const stMifParameters& p)
 {
     platform::IniFile ini(path);
     const QString s = QString::fromLatin1(kMifSection);
-    bool ok = ini.WriteInteger(s, QStringLiteral("Format"), p.Format);
-    ok = ini.WriteBool(s, QStringLiteral("TextesSepares"), p.TextsApart) && ok;
-    ok = ini.WriteBool(s, QStringLiteral("Textes"), p.SendTexts) && ok;
-    ok = ini.WriteBool(s, QStringLiteral("Donnees"), p.TextData) && ok;
-    ok = ini.WriteBool(s, QStringLiteral("Noms"), p.NameTable) && ok;
-    ok = ini.WriteString(s, QStringLiteral("Fic"), p.TableFile) && ok;
-    ok = ini.WriteBool(s, QStringLiteral("Rep"), p.SubFolder) && ok;
+    bool ok = exportparameters::WriteSharedKeys(ini, s, p.Format, p, p.TextData);
     ok = ini.WriteBool(s, QStringLiteral("Nom2"), p.Names2) && ok;
     ok = ini.WriteBool(s, QStringLiteral("ckNR"), p.MissingValue) && ok;
     ok = ini.WriteBool(s, QStringLiteral("Precode"), p.Precoded) && ok;

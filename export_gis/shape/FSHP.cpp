@@ -38,7 +38,6 @@ using exportwindow::NewButton;
 using exportwindow::WithExtension;
 using exportwindow::WithoutTrailingSeparator;
 
-TFSHP* ShapeInstance = nullptr;
 TFSHP* BatchShapeInstance = nullptr;
 
 namespace {
@@ -47,33 +46,8 @@ const QString kFinalCaption = QStringLiteral("EXPORT SHP");
 // The one refill-on-show flag of every shapefile window: 0 while a run is
 // under way.
 int RefillOnShow = 1;
-// ShapeInstance when made without owner.
-std::unique_ptr<TFSHP> OwnedShapeInstance;
 
 } // namespace
-
-TFSHP* ShowShapeWindow(cEDIGEO* reader, QWidget* owner)
-{
-    if (!reader)
-        return nullptr;
-    if (!ShapeInstance) {
-        ShapeInstance = new TFSHP(*reader, owner);
-        if (!owner)
-            OwnedShapeInstance.reset(ShapeInstance);
-    }
-    ShapeInstance->show();
-    ShapeInstance->raise();
-    return ShapeInstance;
-}
-
-void FreeShapeWindow()
-{
-    if (OwnedShapeInstance)
-        OwnedShapeInstance.reset();
-    else
-        delete ShapeInstance;
-    ShapeInstance = nullptr;
-}
 
 // ---- Construction
 
@@ -95,8 +69,6 @@ TFSHP::TFSHP(cEDIGEO& reader, QWidget* owner) : QDialog(owner), Reader(reader)
 TFSHP::~TFSHP()
 {
     CloseShape();
-    if (ShapeInstance == this)
-        ShapeInstance = nullptr;
     if (BatchShapeInstance == this)
         BatchShapeInstance = nullptr;
 }
@@ -151,27 +123,9 @@ void TFSHP::BuildExportTab()
     boxes->addWidget(ckRep, 1, 1);
     layout->addLayout(boxes);
 
-    auto* folder = new QHBoxLayout;
-    aeDir = Named(new QLineEdit(tSHP), "aeDir");
-    aeDirButton = Named(new QToolButton(tSHP), "aeDirButton");
-    aeDirButton->setText(QStringLiteral("..."));
-    aeDirButton->setToolTip(QStringLiteral("Sélection du répertoire destination"));
-    folder->addWidget(new QLabel(QStringLiteral("Répertoire "), tSHP));
-    folder->addWidget(aeDir, 1);
-    folder->addWidget(aeDirButton);
-    layout->addLayout(folder);
+    exportwindow::AddFolderRow(tSHP, layout, aeDir, aeDirButton);
 
-    auto* buttons = new QHBoxLayout;
-    Button1 = NewButton(tSHP, "Button1", QStringLiteral("&Sauve Défaut"));
-    Button3 = NewButton(tSHP, "Button3", QStringLiteral("Charge Défaut"));
-    BitBtn1 = NewButton(tSHP, "BitBtn1", QStringLiteral("&Fermer"));
-    TransSHP = NewButton(tSHP, "TransSHP", QStringLiteral("Transfert"));
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button3);
-    buttons->addStretch(1);
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(TransSHP);
-    layout->addLayout(buttons);
+    exportwindow::AddMainButtons(tSHP, layout, Button1, Button3, nullptr, BitBtn1, TransSHP, "TransSHP");
 }
 
 void TFSHP::BuildOptionsTab()
@@ -180,22 +134,9 @@ void TFSHP::BuildOptionsTab()
     pc1->addTab(tOptions, QStringLiteral("Options avancées"));
     auto* layout = new QVBoxLayout(tOptions);
     layout->addWidget(new QLabel(QStringLiteral("Table de correspondance des noms de fichier en sortie"), tOptions));
-    auto* table = new QHBoxLayout;
-    OpenTbl = Named(new QLineEdit(QString::fromLatin1(kShpNameTableFile), tOptions), "OpenTbl");
-    OpenTblButton = Named(new QToolButton(tOptions), "OpenTblButton");
-    OpenTblButton->setText(QStringLiteral("..."));
-    table->addWidget(new QLabel(QStringLiteral("Nom de la Table  "), tOptions));
-    table->addWidget(OpenTbl, 1);
-    table->addWidget(OpenTblButton);
-    layout->addLayout(table);
-    auto* boxes = new QHBoxLayout;
-    ckUnderline = NewBox(tOptions, "ckUnderline", QStringLiteral("Insère des '_' à la place des espaces"));
+    exportwindow::AddTableFileRow(tOptions, layout, QStringLiteral("Nom de la Table  "), QString::fromLatin1(kShpNameTableFile), OpenTbl, OpenTblButton);
+    exportwindow::AddNameOptionsRow(tOptions, layout, ckUnderline, ckNomAuto);
     ckUnderline->setChecked(true);
-    ckNomAuto = NewBox(tOptions, "ckNomAuto", QStringLiteral("Automatique"));
-    boxes->addWidget(ckUnderline);
-    boxes->addWidget(ckNomAuto);
-    boxes->addStretch(1);
-    layout->addLayout(boxes);
 
     TableO = Named(new QTableWidget(0, 6, tOptions), "TableO");
     TableO->setHorizontalHeaderLabels(cShpNameTable::Heading() << QString());
@@ -212,29 +153,12 @@ void TFSHP::BuildOptionsTab()
     for (QWidget* hidden : std::initializer_list<QWidget*>{edCherche, bSuivant, bPrecedent, ckObjet})
         hidden->setVisible(false);
 
-    auto* buttons = new QHBoxLayout;
-    Button4 = NewButton(tOptions, "Button4", QStringLiteral("&Sauve table"));
-    Button2 = NewButton(tOptions, "Button2", QStringLiteral("OK"));
-    BitBtn2 = NewButton(tOptions, "BitBtn2", QStringLiteral("Annuler"));
-    buttons->addStretch(1);
-    buttons->addWidget(Button4);
-    buttons->addWidget(Button2);
-    buttons->addWidget(BitBtn2);
-    layout->addLayout(buttons);
+    exportwindow::AddTableButtons(tOptions, layout, QStringLiteral("OK"), Button4, Button2, BitBtn2);
 }
 
 void TFSHP::BuildTranslationTab()
 {
-    const exportwindow::stTranslationTab tab = exportwindow::BuildTranslationTab(pc1);
-    TabSheet1 = tab.TabSheet1;
-    lXMin = tab.lXMin;
-    lYMin = tab.lYMin;
-    lXMax = tab.lXMax;
-    lYMax = tab.lYMax;
-    edTransX = tab.edTransX;
-    edTransY = tab.edTransY;
-    Button5 = tab.Button5;
-    Button6 = tab.Button6;
+    static_cast<exportwindow::stTranslationTab&>(*this) = exportwindow::BuildTranslationTab(pc1);
 }
 
 void TFSHP::ConnectHandlers()
@@ -311,24 +235,14 @@ void TFSHP::CloseShape()
 stShpParameters TFSHP::Parameters() const
 {
     stShpParameters p;
-    p.TextsApart = CkTextes->isChecked();
-    p.SendTexts = CkEnvoi->isChecked();
-    p.ByAttribute = ckDonnees->isChecked();
-    p.NameTable = CkNom->isChecked();
-    p.TableFile = OpenTbl->text();
-    p.SubFolder = ckRep->isChecked();
+    exportwindow::TakeSharedChoices(*this, ckDonnees, p, p.ByAttribute);
     return p;
 }
 
 void TFSHP::SetParameters(const stShpParameters& p)
 {
     // In the order of the keys; each box reacts as to a click.
-    CkTextes->setChecked(p.TextsApart);
-    CkEnvoi->setChecked(p.SendTexts);
-    ckDonnees->setChecked(p.ByAttribute);
-    CkNom->setChecked(p.NameTable);
-    OpenTbl->setText(p.TableFile);
-    ckRep->setChecked(p.SubFolder);
+    exportwindow::ShowSharedChoices(*this, ckDonnees, p, p.ByAttribute);
 }
 
 void TFSHP::LoadDefaults()

@@ -5,11 +5,13 @@
 // drawing ("Translation"). "Transfert" checks the folder, confirms the
 // files and starts the run (cShapeExport).
 //
-// The main window keeps one instance (ShapeInstance, through
-// ShowShapeWindow), shown modeless; the batch run keeps its own
+// The main window keeps one instance (its ShapeInstance, made through the
+// window maker of app/startup/InstallWindowMakers), shown modeless; the
+// batch run keeps its own
 // (BatchShapeInstance), never shown: it calls LoadDefaults, LoadParamFile
 // with the model's set, sets OutputFolder, then TransSHPClick(nullptr),
 // which shows no box and no window.
+#include "export_gis/ExportWindowTools.h"
 #include "export_gis/shape/ShapeExport.h"
 #include "export_gis/shape/ShapeNameTable.h"
 #include "export_gis/shape/ShapeParameters.h"
@@ -30,7 +32,7 @@ class QToolButton;
 class QWidget;
 class cEDIGEO;
 
-class TFSHP : public QDialog {
+class TFSHP : public QDialog, public exportwindow::stTranslationTab {
     Q_OBJECT
 public:
     // reader: the reader whose classes are exported (it must outlive the
@@ -74,7 +76,6 @@ public:
     QTabWidget* pc1 = nullptr;
     QWidget* tSHP = nullptr;
     QWidget* tOptions = nullptr;
-    QWidget* TabSheet1 = nullptr;
     QLineEdit* Edit1 = nullptr;
     QLabel* lFormat = nullptr;      // hidden
     QComboBox* CbFormat = nullptr;  // hidden, empty
@@ -106,14 +107,6 @@ public:
     QPushButton* Button4 = nullptr; // "&Sauve table"
     QPushButton* Button2 = nullptr; // "OK"
     QPushButton* BitBtn2 = nullptr; // cancel
-    QLabel* lXMin = nullptr;
-    QLabel* lYMin = nullptr;
-    QLabel* lXMax = nullptr;
-    QLabel* lYMax = nullptr;
-    QLineEdit* edTransX = nullptr;
-    QLineEdit* edTransY = nullptr;
-    QPushButton* Button5 = nullptr; // "Ok"
-    QPushButton* Button6 = nullptr; // "Annuler"
 
     // ---- Handlers
     void FormShow();
@@ -159,12 +152,4 @@ private:
 
 // The window of the main window ("Shape file"): made on first use, kept
 // until the main window closes; and the batch run's own.
-extern TFSHP* ShapeInstance;
 extern TFSHP* BatchShapeInstance;
-
-// The main window's "Shape file": makes ShapeInstance for the reader on
-// first use (owned by owner, or by the caller's FreeShapeWindow without
-// owner) and shows it modeless. Answers the window; null without a reader.
-TFSHP* ShowShapeWindow(cEDIGEO* reader, QWidget* owner);
-// Frees ShapeInstance (the main window closing).
-void FreeShapeWindow();

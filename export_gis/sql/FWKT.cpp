@@ -42,18 +42,6 @@ using namespace exportwindow;
 
 TFWKT* FWKT = nullptr;
 
-int ShowSqlWindow(cEDIGEO* reader, QWidget* owner)
-{
-    if (!reader)
-        return 0;
-    auto window = std::make_unique<TFWKT>(*reader, owner);
-    FWKT = window.get();
-    const int result = window->exec();
-    window.reset();
-    FWKT = nullptr;
-    return result;
-}
-
 namespace {
 // Name grid columns.
 enum { kOCode = 1, kOLabel = 2, kOAttribute = 3, kOName = 4, kOClass = 5, kOColumns = 6 };
@@ -140,30 +128,9 @@ void TFWKT::BuildExportTab()
     boxes->addWidget(ckAttribut, 3, 0);
     layout->addLayout(boxes);
 
-    auto* folder = new QHBoxLayout;
-    aeDir = Named(new QLineEdit(tWKT), "aeDir");
-    aeDirButton = Named(new QToolButton(tWKT), "aeDirButton");
-    aeDirButton->setText(QStringLiteral("..."));
-    aeDirButton->setToolTip(QStringLiteral("Sélection du répertoire destination"));
-    folder->addWidget(new QLabel(QStringLiteral("Répertoire "), tWKT));
-    folder->addWidget(aeDir, 1);
-    folder->addWidget(aeDirButton);
-    layout->addLayout(folder);
+    exportwindow::AddFolderRow(tWKT, layout, aeDir, aeDirButton);
 
-    auto* buttons = new QHBoxLayout;
-    Button1 = NewButton(tWKT, "Button1", QStringLiteral("&Sauve Défaut"));
-    Button3 = NewButton(tWKT, "Button3", QStringLiteral("Charge Défaut"));
-    bEnregistre = NewButton(tWKT, "bEnregistre", QStringLiteral("Enregistrer Comme Modèle"));
-    bEnregistre->setVisible(false);
-    BitBtn1 = NewButton(tWKT, "BitBtn1", QStringLiteral("&Fermer"));
-    TransWKT = NewButton(tWKT, "TransWKT", QStringLiteral("Transfert"));
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button3);
-    buttons->addWidget(bEnregistre);
-    buttons->addStretch(1);
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(TransWKT);
-    layout->addLayout(buttons);
+    exportwindow::AddMainButtons(tWKT, layout, Button1, Button3, &bEnregistre, BitBtn1, TransWKT, "TransWKT");
 }
 
 void TFWKT::BuildOptionsTab()
@@ -172,21 +139,8 @@ void TFWKT::BuildOptionsTab()
     pc1->addTab(tOptions, QStringLiteral("Options avancées"));
     auto* layout = new QVBoxLayout(tOptions);
     layout->addWidget(new QLabel(QStringLiteral("Table de correspondance des noms d'Objets"), tOptions));
-    auto* file = new QHBoxLayout;
-    OpenTbl = Named(new QLineEdit(QStringLiteral("*.WBL"), tOptions), "OpenTbl");
-    OpenTblButton = Named(new QToolButton(tOptions), "OpenTblButton");
-    OpenTblButton->setText(QStringLiteral("..."));
-    file->addWidget(new QLabel(QStringLiteral("Nom de la Table "), tOptions));
-    file->addWidget(OpenTbl, 1);
-    file->addWidget(OpenTblButton);
-    layout->addLayout(file);
-    auto* options = new QHBoxLayout;
-    ckUnderline = NewBox(tOptions, "ckUnderline", QStringLiteral("Insère des '_' à la place des espaces"));
-    ckNomAuto = NewBox(tOptions, "ckNomAuto", QStringLiteral("Automatique"));
-    options->addWidget(ckUnderline);
-    options->addWidget(ckNomAuto);
-    options->addStretch(1);
-    layout->addLayout(options);
+    exportwindow::AddTableFileRow(tOptions, layout, QStringLiteral("Nom de la Table "), QStringLiteral("*.WBL"), OpenTbl, OpenTblButton);
+    exportwindow::AddNameOptionsRow(tOptions, layout, ckUnderline, ckNomAuto);
     TableO = Named(new QTableWidget(0, kOColumns, tOptions), "TableO");
     TableO->setHorizontalHeaderLabels({QString(), QStringLiteral("Code"), QStringLiteral("Libelle"), QStringLiteral("Attribut"),
                                        QStringLiteral("Nom"), QString()});
@@ -204,30 +158,13 @@ void TFWKT::BuildOptionsTab()
     replace->addWidget(new QLabel(QStringLiteral("Remplacés par     "), tOptions));
     replace->addWidget(aeRemplace);
     layout->addLayout(replace);
-    auto* buttons = new QHBoxLayout;
-    Button4 = NewButton(tOptions, "Button4", QStringLiteral("&Sauve table"));
-    Button2 = NewButton(tOptions, "Button2", QStringLiteral("OK"));
-    BitBtn2 = NewButton(tOptions, "BitBtn2", QStringLiteral("Annuler"));
+    exportwindow::AddTableButtons(tOptions, layout, QStringLiteral("OK"), Button4, Button2, BitBtn2);
     BitBtn2->setVisible(false);
-    buttons->addStretch(1);
-    buttons->addWidget(Button4);
-    buttons->addWidget(Button2);
-    buttons->addWidget(BitBtn2);
-    layout->addLayout(buttons);
 }
 
 void TFWKT::BuildTranslationTab()
 {
-    const stTranslationTab t = exportwindow::BuildTranslationTab(pc1);
-    TabSheet1 = t.TabSheet1;
-    lXMin = t.lXMin;
-    lYMin = t.lYMin;
-    lXMax = t.lXMax;
-    lYMax = t.lYMax;
-    edTransX = t.edTransX;
-    edTransY = t.edTransY;
-    Button5 = t.Button5;
-    Button6 = t.Button6;
+    static_cast<exportwindow::stTranslationTab&>(*this) = exportwindow::BuildTranslationTab(pc1);
 }
 
 void TFWKT::ConnectHandlers()
@@ -800,9 +737,7 @@ void TFWKT::bEnregistreClick()
         ShowInfo(QStringLiteral("Pour enregistrer un modèle vous devez sélectionner le répertoire de sortie"));
         return;
     }
-    // The models folder beside the settings folder.
-    const QString models = QFileInfo(SettingsFolder).absolutePath() + QStringLiteral("/Modeles");
-    const QString path = platform::AskSaveFile(QString(), models, QString(),
+    const QString path = platform::AskSaveFile(QString(), ModelsFolder, QString(),
                                                QStringLiteral("Traitement batch Modele|*.MDL"), QStringLiteral("MDL"));
     if (path.isEmpty())
         return;

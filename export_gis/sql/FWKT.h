@@ -5,6 +5,7 @@
 // characters replaced in text values, and the translation of the whole
 // drawing ("Translation"). "Transfert" checks the choices, asks for the
 // script's name, confirms and runs the export (cSqlExport).
+#include "export_gis/ExportWindowTools.h"
 #include "export_gis/sql/SqlExport.h"
 #include "export_gis/sql/SqlParameters.h"
 
@@ -25,7 +26,7 @@ class QTableWidget;
 class QToolButton;
 class cEDIGEO;
 
-class TFWKT : public QDialog {
+class TFWKT : public QDialog, public exportwindow::stTranslationTab {
     Q_OBJECT
 public:
     // reader: the reader whose classes are exported (it must outlive the
@@ -75,7 +76,6 @@ public:
     QTabWidget* pc1 = nullptr;
     QWidget* tWKT = nullptr;
     QWidget* tOptions = nullptr;
-    QWidget* TabSheet1 = nullptr;
     QLineEdit* Edit1 = nullptr;
     QComboBox* CbFormat = nullptr;
     QPushButton* Button7 = nullptr;   // "Sauve"
@@ -109,14 +109,6 @@ public:
     QPushButton* BitBtn2 = nullptr;   // hidden cancel
     QLineEdit* aeSupprime = nullptr;
     QLineEdit* aeRemplace = nullptr;
-    QLabel* lXMin = nullptr;
-    QLabel* lYMin = nullptr;
-    QLabel* lXMax = nullptr;
-    QLabel* lYMax = nullptr;
-    QLineEdit* edTransX = nullptr;
-    QLineEdit* edTransY = nullptr;
-    QPushButton* Button5 = nullptr;   // "Ok"
-    QPushButton* Button6 = nullptr;   // "Annuler"
 
     // ---- Handlers
     void FormShow();
@@ -165,10 +157,7 @@ private:
     std::unique_ptr<cSqlExport> Export;
 };
 
-// The window of the current modal use; null when none is open.
+// The main window's window while it exists (kept modeless until the main
+// window closes); null when none.
 extern TFWKT* FWKT;
 
-// One use of the window as the main window's "GIS - SQL" makes it: created
-// for the reader, FWKT set while it is shown modally, then freed. Answers
-// the modal result; 0 and nothing shown without a reader.
-int ShowSqlWindow(cEDIGEO* reader, QWidget* owner);

@@ -72,7 +72,7 @@ bool SqlNumber(const QString& text, bool integer, QString& number)
     // from_chars takes no leading "+", which EDIGEO values carry ("+3430.").
     if (*begin == '+')
         ++begin;
-    if (begin == end || *begin == '-' && begin != s.data())
+    if (begin == end || (*begin == '-' && begin != s.data()))
         return false;
     double value = 0;
     const auto [at, error] = std::from_chars(begin, end, value, std::chars_format::general);

@@ -11,6 +11,9 @@
 #include "drawing/wrappers/TableObjects.h"
 #include "edigeo/Reader.h"
 #include "export_gis/mif/FMIFMID.h"
+#include "export_gis/shape/FSHP.h"
+#include "export_gis/sql/FWKT.h"
+#include "export_other/dxf/FormDXF.h"
 #include "platform/ScriptedFileDialogs.h"
 
 #include <QFileInfo>
@@ -74,6 +77,15 @@ protected:
         main->Reader->ExchangeArchives << QString();
         main->Reader->ExchangeStates += u'1';
     }
+    // The shared exchange geotools-EDAB01 read into the drawing (mode 1).
+    void ReadEdab01()
+    {
+        main->Reader->ExchangePaths << QStringLiteral(VELQUEN_TESTDATA_DIR "/edigeo/geotools-EDAB01/E000AB01.THF");
+        main->Reader->ExchangeArchives << QString();
+        main->Reader->ExchangeStates += u'0';
+        main->Reader->SetMode(1);
+        main->Reader->ReadLots(0);
+    }
     // A polyline of the model space on a layer (made when missing).
     LcHandle Polyline(const QString& layer, double x)
     {
@@ -108,11 +120,7 @@ TEST_F(Commands, MifMidIsMadeForOneModalUseThenFreed)
 
 TEST_F(Commands, MifMidShowsTheRealExportWindowWhoseModelsGoToTheModelsFolder)
 {
-    main->Reader->ExchangePaths << QStringLiteral(VELQUEN_TESTDATA_DIR "/edigeo/geotools-EDAB01/E000AB01.THF");
-    main->Reader->ExchangeArchives << QString();
-    main->Reader->ExchangeStates += u'0';
-    main->Reader->SetMode(1);
-    main->Reader->ReadLots(0);
+    ReadEdab01();
     const QString model = ModelsFolder + QStringLiteral("/Parcelles.MDL");
     platform::ScriptedFileDialogs dialogs;
     dialogs.Choose(model);
@@ -140,6 +148,42 @@ TEST_F(Commands, MifMidShowsTheRealExportWindowWhoseModelsGoToTheModelsFolder)
     EXPECT_EQ(dialogs.Requests()[0].initialFolder, ModelsFolder);
     EXPECT_EQ(ModelsFolder, folders.Product() + QStringLiteral("/Modeles"));
     EXPECT_TRUE(QFileInfo::exists(model));
+    EXPECT_TRUE(messages.Texts().isEmpty()) << qPrintable(messages.Texts().join(u'|'));
+}
+
+TEST_F(Commands, TheProgramsMakersOpenTheRealShapeSqlAndDxfWindows)
+{
+    ReadEdab01();
+
+    main->tShape->trigger();
+    auto* shape = qobject_cast<TFSHP*>(ShapeInstance.data());
+    ASSERT_NE(shape, nullptr);
+    EXPECT_TRUE(shape->isVisible());
+    EXPECT_FALSE(shape->isModal());
+    main->tShape->trigger();
+    EXPECT_EQ(ShapeInstance.data(), shape) << "kept: the same window again";
+
+    main->tWKT->trigger();
+    auto* sql = qobject_cast<TFWKT*>(SqlInstance.data());
+    ASSERT_NE(sql, nullptr);
+    EXPECT_EQ(FWKT, sql);
+    EXPECT_TRUE(sql->isVisible());
+    EXPECT_FALSE(shape->isVisible()) << "the other export window is hidden first";
+
+    QList<bool> oneFilePerExchange;
+    ModalWatcher watcher([&](QWidget* window) {
+        if (auto* dxf = qobject_cast<TFormDXF*>(window))
+            oneFilePerExchange << dxf->ckUnParLot->isChecked();
+        ModalWatcher::Close(window);
+    });
+    main->tDXF->trigger();
+    main->tDXFParLot->trigger();
+    EXPECT_EQ(oneFilePerExchange, (QList<bool>{false, true}));
+
+    main->FormCloseQuery();
+    EXPECT_TRUE(ShapeInstance.isNull());
+    EXPECT_TRUE(SqlInstance.isNull());
+    EXPECT_EQ(FWKT, nullptr);
     EXPECT_TRUE(messages.Texts().isEmpty()) << qPrintable(messages.Texts().join(u'|'));
 }
 

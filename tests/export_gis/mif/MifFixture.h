@@ -248,7 +248,7 @@ protected:
     }
 
     // A class of the reader with its layer: kind 2 to 5, the attribute
-    // specification ("IDU\12\0|SUPF\10\2|"), its definition text; with a
+    // list ("IDU\12\0|SUPF\10\2|"), its definition text; with a
     // split value, a class of the label split by the attribute SPL (ATTL
     // "SPL=value").
     cDefinition* AddClass(const QString& label, int kind, const QString& spec, const QString& definitionText,
@@ -304,6 +304,23 @@ protected:
         reader->AttributeRecords.push_back(std::move(record));
         definition->ObjectCount += 1;
         return reader->AttributeRecords.back().get();
+    }
+
+    // The exchange the export windows' tests show: one listed exchange, the
+    // parcels (IDU) with one ring, their texts with one text and the marks
+    // with one point.
+    void AddWindowExchange(cDefinition*& parcels, cDefinition*& parcelTexts, cDefinition*& marks)
+    {
+        reader->ExchangePaths.append(QStringLiteral("/data/E000AB01.THF"));
+        reader->ExchangeArchives.append(QString());
+        reader->ExchangeStates.append(u'1');
+        SetType(QStringLiteral("IDU"), u'A');
+        parcels = AddClass(QStringLiteral("H_11_4_0"), 4, QStringLiteral("IDU\\12\\0|"), QStringLiteral("Parcelle"));
+        parcelTexts = AddClass(QStringLiteral("H_11_4_0"), 5, QString(), QStringLiteral("Parcelle"));
+        marks = AddClass(QStringLiteral("I_2_4_0"), 2, QString(), QStringLiteral("Borne"));
+        AddRecord(parcels, {{QStringLiteral("IDU"), QStringLiteral("0001")}}, {Ring(parcels, {{0, 0}, {10, 0}, {10, 10}})});
+        AddRecord(parcelTexts, {}, {TextAt(parcelTexts, QStringLiteral("1"), 2, 2)});
+        AddRecord(marks, {}, {PointAt(marks, 5, 5)});
     }
 
     LcHandle OnLayer(LcHandle entity, const cDefinition* definition) const

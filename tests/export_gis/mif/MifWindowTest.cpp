@@ -39,16 +39,7 @@ protected:
     {
         InstallBatchWindow();
         MifTest::SetUp();
-        reader->ExchangePaths.append(QStringLiteral("/data/E000AB01.THF"));
-        reader->ExchangeArchives.append(QString());
-        reader->ExchangeStates.append(u'1');
-        SetType(QStringLiteral("IDU"), u'A');
-        parcels = AddClass(QStringLiteral("H_11_4_0"), 4, QStringLiteral("IDU\\12\\0|"), QStringLiteral("Parcelle"));
-        parcelTexts = AddClass(QStringLiteral("H_11_4_0"), 5, QString(), QStringLiteral("Parcelle"));
-        marks = AddClass(QStringLiteral("I_2_4_0"), 2, QString(), QStringLiteral("Borne"));
-        AddRecord(parcels, {{QStringLiteral("IDU"), QStringLiteral("0001")}}, {Ring(parcels, {{0, 0}, {10, 0}, {10, 10}})});
-        AddRecord(parcelTexts, {}, {TextAt(parcelTexts, QStringLiteral("1"), 2, 2)});
-        AddRecord(marks, {}, {PointAt(marks, 5, 5)});
+        AddWindowExchange(parcels, parcelTexts, marks);
         window = std::make_unique<TFMIFMID>(*reader);
     }
     void TearDown() override

@@ -11,6 +11,8 @@
 #include "platform/ScriptedMessages.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,17 +30,8 @@ protected:
     void SetUp() override
     {
         SqlTest::SetUp();
-        reader->ExchangePaths.append(QStringLiteral("/data/E000AB01.THF"));
-        reader->ExchangeArchives.append(QString());
-        reader->ExchangeStates.append(u'1');
         reader->DataSystem = QStringLiteral("LAMB93");
-        SetType(QStringLiteral("IDU"), u'A');
-        parcels = AddClass(QStringLiteral("H_11_4_0"), 4, QStringLiteral("IDU\\12\\0|"), QStringLiteral("Parcelle"));
-        parcelTexts = AddClass(QStringLiteral("H_11_4_0"), 5, QString(), QStringLiteral("Parcelle"));
-        marks = AddClass(QStringLiteral("I_2_4_0"), 2, QString(), QStringLiteral("Borne"));
-        AddRecord(parcels, {{QStringLiteral("IDU"), QStringLiteral("0001")}}, {Ring(parcels, {{0, 0}, {10, 0}, {10, 10}})});
-        AddRecord(parcelTexts, {}, {TextAt(parcelTexts, QStringLiteral("1"), 2, 2)});
-        AddRecord(marks, {}, {PointAt(marks, 5, 5)});
+        AddWindowExchange(parcels, parcelTexts, marks);
         window = std::make_unique<TFWKT>(*reader);
     }
     void TearDown() override
@@ -152,6 +145,25 @@ TEST_F(SqlWindow, SauveWritesSixKeysAndChargeReadsThemWithWkiDialogs)
     dialogs.Choose(SettingsFile("Absent.WKI"));
     window->bCharge->click();
     EXPECT_EQ(messages.Texts().back(), QStringLiteral("Impossible d'ouvrir le fichier ") + SettingsFile("Absent.WKI"));
+}
+
+TEST_F(SqlWindow, ModelsAreSavedInTheModelsFolderOnceAnOutputFolderIsSet)
+{
+    const QString before = ModelsFolder;
+    ModelsFolder = SettingsFile("Modeles");
+    QDir().mkpath(ModelsFolder);
+    window->bEnregistre->click();
+    EXPECT_EQ(messages.Texts(),
+              QStringList{QStringLiteral("Pour enregistrer un modèle vous devez sélectionner le répertoire de sortie")});
+    EXPECT_TRUE(dialogs.Requests().empty());
+
+    window->OutputFolder = output.path();
+    dialogs.Choose(ModelsFolder + QStringLiteral("/Sql.MDL"));
+    window->bEnregistre->click();
+    ASSERT_EQ(dialogs.Requests().size(), 1u);
+    EXPECT_EQ(dialogs.Requests()[0].initialFolder, ModelsFolder);
+    EXPECT_TRUE(QFileInfo::exists(ModelsFolder + QStringLiteral("/Sql.MDL")));
+    ModelsFolder = before;
 }
 
 // ---- The name grid

@@ -243,8 +243,9 @@ TEST_P(SqlUnsafe, ValuesAndNamesAreStoredLiterally)
     ASSERT_TRUE(cluster.Ok()) << cluster.Error().toStdString();
     const QString db = cluster.NewDatabase();
     ASSERT_TRUE(cluster.Psql(db, {QStringLiteral("-c"), QStringLiteral("CREATE TABLE t (a int)")}).Clean());
-    if (GetParam().nonConforming)
+    if (GetParam().nonConforming) {
         ASSERT_TRUE(cluster.Psql(db, {QStringLiteral("-c"), QStringLiteral("ALTER DATABASE %1 SET standard_conforming_strings = off").arg(db)}).Clean());
+    }
     const PsqlResult loaded = cluster.Load(db, Out(QStringLiteral("s.sql")));
     EXPECT_TRUE(loaded.Clean()) << loaded.err.toStdString();
     EXPECT_EQ(Value(db, QStringLiteral("SELECT count(*) FROM t")), QStringLiteral("0"));
