@@ -2,14 +2,23 @@
 // engine command event goes to the command of its handle.
 #include "app/cadview/CommandRegistry.h"
 
+#include "app/commands/Block.h"
+#include "app/commands/Convert.h"
 #include "app/commands/Ligne.h"
 #include "app/commands/Mesure.h"
+#include "app/commands/Rotation.h"
+#include "app/commands/Select.h"
 
 void cLCmd::CreateCommands()
 {
     // The table's order; the commands not built yet have no line.
+    commands_.push_back(std::make_unique<ccSelect>());
+    commands_.push_back(std::make_unique<ccRotation>());
     commands_.push_back(std::make_unique<ccHomographie>());
     commands_.push_back(std::make_unique<ccHelmert>());
+    commands_.push_back(std::make_unique<ccConvert>());
+    commands_.push_back(std::make_unique<ccBlock>(30007));
+    commands_.push_back(std::make_unique<ccBlock>(30008));
     commands_.push_back(std::make_unique<ccLigne>(30009));
     commands_.push_back(std::make_unique<ccLigne>(30010));
     commands_.push_back(std::make_unique<ccMesure>());

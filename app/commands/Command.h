@@ -50,7 +50,8 @@ public:
     std::unique_ptr<cLPaint> Points;
 };
 
-// A registered command that does nothing when run.
+// A command whose handlers do nothing: the commands built on it override
+// only the handlers they act in.
 class ccIdle : public ccCmd {
 public:
     using ccCmd::ccCmd;

@@ -11,6 +11,10 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
 namespace apptest {
 
 class CommandsTest : public MainWindowTest {
@@ -25,7 +29,18 @@ protected:
         // A frame of 100 drawing units fills the window.
         lcBlockAddLine(V->GetModelSpace(), 0, 0, 100, 100);
         V->ZoomExtents();
+        AddEntities(V->GetModelSpace());
+        V->Redraw();
         QApplication::processEvents();
+    }
+    // The test's own entities, added inside the frame after the zoom.
+    virtual void AddEntities(LcHandle /*model*/) {}
+    static LcHandle Polyline(LcHandle block, std::initializer_list<std::pair<double, double>> points, bool closed)
+    {
+        const LcHandle p = lcBlockAddPolyline(block, 0, closed ? 1 : 0, 0);
+        for (const auto& [x, y] : points)
+            lcPlineAddVer(p, 0, x, y);
+        return p;
     }
     cLCmd* Registry() const { return G->Commands.get(); }
     ccCmd* Command(int32_t id) const { return Registry()->FindById(id); }
@@ -38,6 +53,25 @@ protected:
     }
     // The window property of the running command (0 when none).
     LcHandle Running() const { return lcPropGetHandle(V->GetWindow(), 308); }
+
+    // Starts the command as a program does, by its id.
+    ccCmd* Run(int32_t id, int32_t parameter)
+    {
+        lcWndExeCommand(V->GetWindow(), id, parameter);
+        QApplication::processEvents();
+        return Command(id);
+    }
+    // Handler-level events at exact drawing points, through the registry.
+    void Down(const ccCmd* c, double x, double y) { Registry()->OnCmdMouseDown(c->Handle, 1, 0, 0, 0, x, y); }
+    void MoveTo(const ccCmd* c, double x, double y)
+    {
+        Registry()->OnCmdMouseMove(c->Handle, nullptr, 0, 0, 0, x, y);
+    }
+    void Escape()
+    {
+        QTest::keyClick(Canvas(), Qt::Key_Escape);
+        QApplication::processEvents();
+    }
 
     void Type(const QString& text)
     {
@@ -65,6 +99,16 @@ protected:
     }
     // The drawing length of one pixel.
     double PixelSize() const { return 10.0 / std::max(1, ToPixels(10, 0).x() - ToPixels(0, 0).x()); }
+    // The live entities of the model space, of one engine type (0: any).
+    std::vector<LcHandle> Live(int32_t type = 0) const
+    {
+        std::vector<LcHandle> out;
+        const LcHandle model = V->GetModelSpace();
+        for (LcHandle e = lcBlockGetFirstEnt(model); e != 0; e = lcBlockGetNextEnt(model, e))
+            if (!lcPropGetBool(e, 3027) && (type == 0 || lcPropGetInt(e, LC_PROP_ENT_TYPE) == type))
+                out.push_back(e);
+        return out;
+    }
     int32_t ModelCount() const
     {
         int32_t n = 0;

@@ -17,11 +17,7 @@ using namespace apptest;
 class Ligne : public CommandsTest {
 protected:
     // Starts the command as the definitions editor does.
-    void Start(int32_t id)
-    {
-        lcWndExeCommand(V->GetWindow(), id, id == 30010 ? 1 : 0);
-        QApplication::processEvents();
-    }
+    void Start(int32_t id) { Run(id, id == 30010 ? 1 : 0); }
     void ClickAt(double x, double y, Qt::MouseButton button = Qt::LeftButton) { Click(ToPixels(x, y), button); }
 };
 

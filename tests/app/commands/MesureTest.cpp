@@ -11,14 +11,7 @@ using namespace apptest;
 
 class Mesure : public CommandsTest {
 protected:
-    ccMesure* Start(int32_t parameter)
-    {
-        lcWndExeCommand(V->GetWindow(), 30011, parameter);
-        QApplication::processEvents();
-        return static_cast<ccMesure*>(Command(30011));
-    }
-    void Down(ccCmd* c, double x, double y) { Registry()->OnCmdMouseDown(c->Handle, 1, 0, 0, 0, x, y); }
-    void MoveTo(ccCmd* c, double x, double y) { Registry()->OnCmdMouseMove(c->Handle, nullptr, 0, 0, 0, x, y); }
+    ccMesure* Start(int32_t parameter) { return static_cast<ccMesure*>(Run(30011, parameter)); }
 };
 
 TEST_F(Mesure, OpenLineShowsTheCurrentAndTotalLengths)
