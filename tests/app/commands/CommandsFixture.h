@@ -4,6 +4,7 @@
 // user drives them: clicks and moves in the canvas, texts typed in the
 // command strip, the prompt read back.
 #include "tests/app/AppFixture.h"
+#include "tests/FrenchLocale.h"
 
 #include "app/cadview/CommandRegistry.h"
 #include "drawing/binding/EngineIds.h"
@@ -12,6 +13,7 @@
 #include <QTest>
 
 #include <initializer_list>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -54,6 +56,15 @@ protected:
     // The window property of the running command (0 when none).
     LcHandle Running() const { return lcPropGetHandle(V->GetWindow(), 308); }
 
+    // The French locale for the rest of the test when asked (rows that run there).
+    static std::unique_ptr<FrenchLocale> French(bool on)
+    {
+        if (!on)
+            return nullptr;
+        auto locale = std::make_unique<FrenchLocale>();
+        EXPECT_TRUE(locale->Active()) << "the French locale (scripts_common.sh makes it)";
+        return locale;
+    }
     // Starts the command as a program does, by its id.
     ccCmd* Run(int32_t id, int32_t parameter)
     {

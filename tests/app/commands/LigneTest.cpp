@@ -29,16 +29,29 @@ struct LigneRow {
     int vertices;        // of the polyline made, 0 when none
     double length;
     double area;
+    bool french = false;
 };
 
-class LigneEnd : public Ligne, public ::testing::WithParamInterface<LigneRow> {};
+class LigneEnd : public Ligne, public ::testing::WithParamInterface<LigneRow> {
+protected:
+    // What the entity-added handlers of the document were given, in calls of three.
+    static inline std::vector<LcHandle> added;
+    static int32_t OnAdded(LcHandle drawing, int32_t block, int32_t entity)
+    {
+        added.insert(added.end(), {drawing, LcHandle(block), LcHandle(entity)});
+        return 0;
+    }
+};
 
 TEST_P(LigneEnd, MakesThePolylineOfThePointsEntered)
 {
     const LigneRow& row = GetParam();
+    const auto locale = French(row.french);
     ccCmd* command = Command(row.id);
     ASSERT_NE(command, nullptr);
     const int32_t before = ModelCount();
+    added.clear();
+    ASSERT_EQ(V->ForwardToMainView(77, LC_EVENT_ADD_ENTITY, ToEventCallback(&OnAdded), 0), 1);
     Start(row.id);
     ASSERT_EQ(Running(), command->Handle);
     const double corners[4][2] = {{10, 10}, {40, 10}, {40, 30}, {10, 30}};
@@ -57,6 +70,10 @@ TEST_P(LigneEnd, MakesThePolylineOfThePointsEntered)
     const LcHandle made = lcPropGetHandle(command->Handle, 5140);
     EXPECT_EQ(command->Points->Count(), 0);
     EXPECT_EQ(command->TargetBlock, V->GetModelSpace());
+    // The handlers ran for the polyline, or for no entity.
+    ASSERT_GE(added.size(), 3u);
+    EXPECT_EQ(std::vector<LcHandle>(added.end() - 3, added.end()),
+              (std::vector<LcHandle>{V->GetDrawing(), V->GetModelSpace(), made}));
     if (row.vertices == 0) {
         EXPECT_EQ(made, 0u);
         EXPECT_EQ(ModelCount(), before);
@@ -94,7 +111,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LigneRow{"ContourTwoPoints", 30010, 2, "F", 0, 0, 0},
                       LigneRow{"ContourThreePoints", 30010, 3, "F", 3, 30 + 20 + std::hypot(30, 20), 300},
                       LigneRow{"ContourFourPoints", 30010, 4, "R", 4, 100, 600},
-                      LigneRow{"ContourAbandoned", 30010, 4, "A", 0, 0, 0}),
+                      LigneRow{"ContourAbandoned", 30010, 4, "A", 0, 0, 0},
+                      LigneRow{"ContourFourPointsFrench", 30010, 4, "F", 4, 100, 600, true}),
     [](const ::testing::TestParamInfo<LigneRow>& info) { return std::string(info.param.name); });
 
 TEST_F(Ligne, PromptsAsPointsAreEntered)

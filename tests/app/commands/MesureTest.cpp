@@ -14,8 +14,12 @@ protected:
     ccMesure* Start(int32_t parameter) { return static_cast<ccMesure*>(Run(30011, parameter)); }
 };
 
-TEST_F(Mesure, OpenLineShowsTheCurrentAndTotalLengths)
+class MesureOpen : public Mesure, public ::testing::WithParamInterface<bool> {};
+
+// The text keeps "." under the French locale too.
+TEST_P(MesureOpen, ShowsTheCurrentAndTotalLengths)
 {
+    const auto locale = French(GetParam());
     ccMesure* m = Start(0);
     ASSERT_EQ(Running(), m->Handle);
     EXPECT_EQ(Prompt(), QStringLiteral("Saisissez le premier point (A)bandon"));
@@ -30,6 +34,11 @@ TEST_F(Mesure, OpenLineShowsTheCurrentAndTotalLengths)
     EXPECT_EQ(Running(), 0u);
     EXPECT_EQ(m->Count, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Locales, MesureOpen, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "French" : "C");
+                         });
 
 TEST_F(Mesure, ClosedPolygonShowsTheArea)
 {

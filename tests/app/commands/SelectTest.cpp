@@ -60,6 +60,7 @@ struct ModeRow {
     unsigned accepted; // bit per Kind
     const char* prompt;
     const char* message; // empty: the prompt stays
+    bool french = false;
 };
 
 constexpr unsigned Bit(Kind k)
@@ -74,6 +75,7 @@ class SelectMode : public Select, public ::testing::WithParamInterface<ModeRow> 
 TEST_P(SelectMode, PicksOnlyItsKind)
 {
     const ModeRow& row = GetParam();
+    const auto locale = French(row.french);
     for (int k = 0; k < kKinds; ++k) {
         SCOPED_TRACE(k);
         ccCmd* command = StartSelect(row.mode);
@@ -115,6 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
         ModeRow{"Object", 7, (1u << kKinds) - 1, "Selectionnez un Objet", ""},
         ModeRow{"Dimension", 12, Bit(kDimension), "Selectionnez une Cotation",
                 "Ce n'est pas une Cotation, Sélectionnez une Cotation"},
+        ModeRow{"ContourFrench", 5, Bit(kClosed), "Selectionnez un Contour",
+                "Ce n'est pas un Contour, Sélectionnez un Contour", true},
         ModeRow{"Nothing0", 0, 0, "Selectionnez un objet", ""},
         ModeRow{"Nothing8", 8, 0, "Selectionnez un objet", ""},
         ModeRow{"Nothing13", 13, 0, "Selectionnez un objet", ""}),
