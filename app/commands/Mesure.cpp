@@ -7,6 +7,7 @@
 #include "drawing/wrappers/PixelDrawing.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QPolygon>
 #include <cmath>
 
@@ -86,10 +87,15 @@ void ccMesure::MouseMove(LcDeviceContext dc, int32_t, int32_t xPixel, int32_t yP
     if (Closed)
         band << band.first();
     canvas->drawPolyline(band);
+    // The text's top-left corner at the cursor, on a dark box that keeps the
+    // yellow readable over a white drawing and over the band's end.
     QFont font = canvas->font();
     font.setPointSize(12);
     canvas->setFont(font);
-    canvas->drawText(QPoint(xPixel, yPixel), LastText);
+    const QSize text = QFontMetrics(font).size(Qt::TextSingleLine, LastText);
+    const QRect box(QPoint(xPixel, yPixel), text + QSize(8, 4));
+    canvas->fillRect(box, QColor(48, 48, 48));
+    canvas->drawText(box, Qt::AlignCenter, LastText);
 }
 
 void ccMesure::TextEntered(const QString& text)

@@ -37,3 +37,12 @@ set_target_properties(velquen_panels_demo PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${
 velquen_test_definitions(velquen_panels_demo)
 add_dependencies(velquen_panels_demo velquen_data)
 velquen_needs_program_libraries(velquen_panels_demo)
+
+# The pictures of the interactive commands at work for review (not a test):
+# velquen_commands_demo <output folder>.
+add_executable(velquen_commands_demo ${CMAKE_CURRENT_LIST_DIR}/tools/CommandsDemo.cpp)
+target_link_libraries(velquen_commands_demo PRIVATE velquen_app)
+set_target_properties(velquen_commands_demo PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VELQUEN_TEST_BIN_DIR})
+velquen_test_definitions(velquen_commands_demo)
+add_dependencies(velquen_commands_demo velquen_data)
+velquen_needs_program_libraries(velquen_commands_demo)
