@@ -231,6 +231,7 @@ TEST_F(Ligne, StyledAfterAPrototypeOfAnotherDrawing)
     if (protoLinetype != 0)
         EXPECT_EQ(layer.GetLinetype(), FindTableObject(documentDrawing, linetypeName, LC_OBJ_LINETYPE));
     EXPECT_EQ(cEnt(made).GetUserData(), 42);
+    EXPECT_EQ(command->Prototype, prototype) << "kept for the next run";
     // The layer became current.
     EXPECT_EQ(lcPropGetHandle(documentDrawing, LC_PROP_DRW_LAYER), layer.GetHandle());
     command->Prototype = 0;

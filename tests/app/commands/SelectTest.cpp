@@ -165,6 +165,22 @@ TEST_F(Select, MarkingModeMarksEveryHitAndKeepsRunning)
         EXPECT_TRUE(Marked(e)) << e;
 }
 
+// The start clears the engine's selection of the command's block before
+// mode 10 collects that of the model space: with the model space shown the
+// command's set stays empty, and the marks of the run are the selection.
+TEST_F(Select, MarkingModeStartFindsTheSelectionCleared)
+{
+    ccCmd* command = Command(30001);
+    lcBlockSelectEnt(V->GetModelSpace(), entity[kText], 1);
+    StartSelect(10);
+    EXPECT_EQ(command->Selection->Count(), 0);
+    EXPECT_FALSE(Marked(entity[kText]));
+    Click(ToPixels(70, 40));
+    Escape();
+    EXPECT_TRUE(Marked(entity[kPoint]));
+    EXPECT_FALSE(Marked(entity[kText]));
+}
+
 // The start clears the marks of an earlier run.
 TEST_F(Select, StartClearsTheEnginesSelection)
 {
