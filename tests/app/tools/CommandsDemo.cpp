@@ -119,14 +119,23 @@ int main(int argc, char** argv)
                     lcPlineAddVer(parcel, 0, px, py);
                 parcels.push_back(parcel);
             }
-        Settle();
-        V->ZoomExtents();
-        Settle();
+        // Two points widen the view around the block.
+        lcBlockAddPoint(V->GetModelSpace(), -80, -60);
+        lcBlockAddPoint(V->GetModelSpace(), 240, 150);
         QWidget* canvas = main->Panel1->findChild<QWidget*>(QStringLiteral("velcadCanvas"));
         if (!canvas) {
             std::fprintf(stderr, "no canvas\n");
             return 1;
         }
+        // The canvas takes its size in a few rounds of layout (a grab lays
+        // the window out too).
+        for (QSize last; last != canvas->size();) {
+            last = canvas->size();
+            main->grab();
+            Settle();
+        }
+        V->ZoomExtents();
+        Settle();
         QWidget* strip = main->Panel1->findChild<QWidget*>(QStringLiteral("velcadPrompt"))->parentWidget();
         const LcHandle window = V->GetWindow();
         lcWndExeCommand(window, 30009, 0);
