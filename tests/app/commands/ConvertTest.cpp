@@ -19,6 +19,7 @@ TEST_F(Convert, DocksTheToolbarWithBothListsFilled)
 {
     QWidget* home = G->tbConvert->parentWidget();
     ASSERT_NE(V->TopDock, nullptr);
+    EXPECT_EQ(V->TopDock, G->dTop) << "the CAD view window's top dock";
     ASSERT_NE(home, V->TopDock);
     Type(QStringLiteral("SYSCONVERT"));
     auto* command = static_cast<ccConvert*>(Command(30006));
