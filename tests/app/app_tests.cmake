@@ -27,3 +27,7 @@ velquen_app_picture_tool(velquen_main_window_grab MainWindowGrab.cpp)
 # The pictures of the main window's panels for review (not a test):
 # velquen_panels_demo <output folder>.
 velquen_app_picture_tool(velquen_panels_demo PanelsDemo.cpp)
+
+# The pictures of the interactive commands at work for review (not a test):
+# velquen_commands_demo <output folder>.
+velquen_app_picture_tool(velquen_commands_demo CommandsDemo.cpp)

@@ -1,0 +1,43 @@
+// ConvertTest.cpp: the "SYSCONVERT" command: both system lists of the
+// coordinate-system toolbar filled, the toolbar docked over the drawing
+// during the run and back on the CAD view window after it.
+#include "tests/app/commands/CommandsFixture.h"
+
+#include "app/cadview/FormG.h"
+#include "app/commands/Convert.h"
+
+#include <QComboBox>
+#include <QToolBar>
+
+namespace {
+
+using namespace apptest;
+
+using Convert = CommandsTest;
+
+TEST_F(Convert, DocksTheToolbarWithBothListsFilled)
+{
+    QWidget* home = G->tbConvert->parentWidget();
+    ASSERT_NE(V->TopDock, nullptr);
+    EXPECT_EQ(V->TopDock, G->dTop) << "the CAD view window's top dock";
+    ASSERT_NE(home, V->TopDock);
+    Type(QStringLiteral("SYSCONVERT"));
+    auto* command = static_cast<ccConvert*>(Command(30006));
+    ASSERT_EQ(Running(), command->Handle);
+    EXPECT_EQ(G->tbConvert->parentWidget(), V->TopDock);
+    GeoConversion::SystemList systems;
+    FillSystemList(command->Conversion, systems);
+    ASSERT_GT(systems.size(), 1);
+    for (QComboBox* list : {G->cbSource, G->cbDest}) {
+        ASSERT_EQ(list->count(), systems.size());
+        for (int i = 0; i < list->count(); ++i) {
+            EXPECT_EQ(list->itemText(i), systems[i].text);
+            EXPECT_EQ(list->itemData(i).toInt(), systems[i].object);
+        }
+    }
+    Escape();
+    EXPECT_EQ(Running(), 0u);
+    EXPECT_EQ(G->tbConvert->parentWidget(), home);
+}
+
+} // namespace
