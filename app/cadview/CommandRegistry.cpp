@@ -4,6 +4,7 @@
 
 #include "app/commands/Ligne.h"
 #include "app/commands/Mesure.h"
+#include "app/commands/Segment.h"
 
 void cLCmd::CreateCommands()
 {
@@ -13,6 +14,7 @@ void cLCmd::CreateCommands()
     commands_.push_back(std::make_unique<ccLigne>(30009));
     commands_.push_back(std::make_unique<ccLigne>(30010));
     commands_.push_back(std::make_unique<ccMesure>());
+    commands_.push_back(std::make_unique<ccSegment>());
 }
 
 ccCmd* cLCmd::Item(int32_t index) const
