@@ -6,41 +6,19 @@
 //   velquen_cadview_demo <output folder>
 //
 // It writes cadview-snap-menu.png, cadview-syscoord-menu.png and cadview-form.png.
-#include "app/WindowMakers.h"
+#include "tests/app/tools/DemoSession.h"
+
 #include "app/cadview/FormG.h"
 #include "app/cadview/StickyMenu.h"
-#include "app/mainwindow/MainForm.h"
-#include "app/startup/InstallWindowMakers.h"
-#include "app/startup/Startup.h"
-#include "app/startup/UserFolders.h"
-
 #include "drawing/common/Utilities.h"
 #include "drawing/document/Document.h"
-#include "platform/Folders.h"
-#include "platform/ProgramDir.h"
-#include "platform/ScriptedMessages.h"
 
-#include <QApplication>
-#include <QDir>
 #include <QPainter>
-#include <QTemporaryDir>
-
-#include <cstdio>
 
 namespace {
 
-void Settle()
-{
-    for (int i = 0; i < 10; ++i)
-        QApplication::processEvents();
-}
-
-bool Save(const QPixmap& picture, const QString& folder, const QString& name)
-{
-    const bool saved = picture.save(folder + u'/' + name);
-    std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(folder + u'/' + name));
-    return saved;
-}
+using demo::Save;
+using demo::Settle;
 
 // The main window with the menu painted where it stands on the screen.
 QPixmap Over(QWidget* main, QWidget* menu)
@@ -55,30 +33,14 @@ QPixmap Over(QWidget* main, QWidget* menu)
 
 int main(int argc, char** argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
+    demo::Session session(argc, argv);
+    if (!session.Ok())
         return 2;
-    }
-    const QString out = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(out);
-    platform::SetProgramDirOverride(QStringLiteral(VELQUEN_TEST_PROGRAM_DIR));
-    QTemporaryDir documents;
-    platform::SetDocumentsFolderOverride(documents.path());
-    SetupUserFolders(kProductName, documents.path());
-    InstallWindowMakers();
-    BatchEntryRunning = 1;
-    platform::ScriptedMessages boxes; // nothing waits on a box
+    const QString& out = session.Out;
     int status = 0;
     {
         TMainForm main;
-        main.setWindowState(Qt::WindowNoState);
-        main.resize(1100, 700);
-        main.move(0, 0);
-        main.show();
-        Settle();
+        demo::ShowMain(main, 1100, 700);
         V->Conversion.SetSourceSystem(QStringLiteral("LT 93"));
         V->Conversion.SetDestSystem(QStringLiteral("CC46"));
 
@@ -100,6 +62,5 @@ int main(int argc, char** argv)
         status |= Save(G->grab(), out, QStringLiteral("cadview-form.png")) ? 0 : 1;
         G->hide();
     }
-    BatchEntryRunning = 0;
     return status;
 }

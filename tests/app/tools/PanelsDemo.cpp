@@ -8,60 +8,37 @@
 //
 // The program folder and the exchange are those of the tests. It writes
 // panel-info.png, panel-coordinates.png and panel-islands.png.
-#include "app/islands/FRecon.h"
-#include "app/mainwindow/MainForm.h"
-#include "app/mainwindow/NavBar.h"
-#include "app/startup/InstallWindowMakers.h"
-#include "app/startup/Startup.h"
-#include "app/startup/UserFolders.h"
+#include "tests/app/tools/DemoSession.h"
 
+#include "app/islands/FRecon.h"
+#include "app/mainwindow/NavBar.h"
 #include "drawing/binding/EntityIds.h"
 #include "drawing/document/Document.h"
 #include "edigeo/Reader.h"
-#include "platform/Folders.h"
-#include "platform/ProgramDir.h"
-#include "platform/ScriptedMessages.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTemporaryDir>
 
-#include <cstdio>
 #include <memory>
 
 namespace {
 
 bool Save(QWidget* widget, const QString& folder, const QString& name)
 {
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
-    const bool saved = widget->grab().save(folder + u'/' + name);
-    std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(folder + u'/' + name));
-    return saved;
+    demo::Settle(5);
+    return demo::Save(widget->grab(), folder, name);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
+    demo::Session session(argc, argv);
+    if (!session.Ok())
         return 2;
-    }
-    const QString out = QString::fromLocal8Bit(argv[1]);
-    QTemporaryDir documents;
-    platform::SetProgramDirOverride(QStringLiteral(VELQUEN_TEST_PROGRAM_DIR));
-    platform::SetDocumentsFolderOverride(documents.path());
-    SetupUserFolders(kProductName, documents.path());
-    InstallWindowMakers();
-    platform::ScriptedMessages messages;
-    messages.fallbackAnswer = platform::mrYes;
-    BatchEntryRunning = 1;
+    const QString& out = session.Out;
+    session.Boxes.fallbackAnswer = platform::mrYes;
     bool ok = true;
     {
         auto main = std::make_unique<TMainForm>();
@@ -116,6 +93,5 @@ int main(int argc, char** argv)
         }
         ok &= Save(main.get(), out, QStringLiteral("panel-islands.png"));
     }
-    BatchEntryRunning = 0;
     return ok ? 0 : 1;
 }
