@@ -7,6 +7,7 @@
 #include "app/commands/Ligne.h"
 #include "app/commands/Mesure.h"
 #include "app/commands/Rotation.h"
+#include "app/commands/Segment.h"
 #include "app/commands/Select.h"
 
 void cLCmd::CreateCommands()
@@ -22,6 +23,7 @@ void cLCmd::CreateCommands()
     commands_.push_back(std::make_unique<ccLigne>(30009));
     commands_.push_back(std::make_unique<ccLigne>(30010));
     commands_.push_back(std::make_unique<ccMesure>());
+    commands_.push_back(std::make_unique<ccSegment>());
 }
 
 ccCmd* cLCmd::Item(int32_t index) const

@@ -6,7 +6,9 @@
 #include "drawing/common/Geometry.h"
 #include "drawing/common/Utilities.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 constexpr double kPi = 3.14159265358979323846;
@@ -296,7 +298,22 @@ int SegmentIntersect(double x1, double y1, double x2, double y2, double x3, doub
         && std::fabs(cross) <= 1e-12 * Hypot(ax, ay) * Hypot(bx, by))
         return 6;
 
-    if (x1 == x2) {
+    if (cross != 0.0) {
+        // From the direction vectors: slopes lose lines that are almost
+        // vertical. A segment on an axis keeps its exact coordinate.
+        const double t = ((x3 - x1) * by - (y3 - y1) * bx) / cross;
+        x = x1 + t * ax;
+        y = y1 + t * ay;
+        if (x1 == x2)
+            x = x1;
+        else if (x3 == x4)
+            x = x3;
+        if (y1 == y2)
+            y = y1;
+        else if (y3 == y4)
+            y = y3;
+    } else if (x1 == x2) {
+        // One segment has no length: the other's line at its coordinate.
         x = x1;
         y = y3 + (y4 - y3) / (x4 - x3) * (x1 - x3);
     } else if (y1 == y2) {
@@ -305,16 +322,9 @@ int SegmentIntersect(double x1, double y1, double x2, double y2, double x3, doub
     } else if (x3 == x4) {
         x = x3;
         y = y1 + (y2 - y1) / (x2 - x1) * (x3 - x1);
-    } else if (y3 == y4) {
+    } else {
         y = y3;
         x = x1 + (x2 - x1) / (y2 - y1) * (y3 - y1);
-    } else {
-        const double m1 = (y2 - y1) / (x2 - x1);
-        const double b1 = y1 - m1 * x1;
-        const double m2 = (y4 - y3) / (x4 - x3);
-        const double b2 = y3 - m2 * x3;
-        x = (b2 - b1) / (m1 - m2 + 1e-20);
-        y = x * m1 + b1;
     }
 
     if (CompareTol(x1, x) == 0 && CompareTol(y1, y) == 0)
@@ -340,76 +350,82 @@ double SignedDistToSegmentLine(double px, double py, double x1, double y1, doubl
     return ((x2 - x1) * (y1 - py) - (y2 - y1) * (x1 - px)) / length;
 }
 
+namespace {
+
+// The two crossings in the order callers rely on: the greater x first, on a
+// tie the greater y.
+void OrderCrossings(double& x1, double& y1, double& x2, double& y2)
+{
+    if (x1 < x2 || (x1 == x2 && y1 < y2)) {
+        std::swap(x1, x2);
+        std::swap(y1, y2);
+    }
+}
+
+// Two lengths closer than this are taken as equal (tangency, touching).
+double LengthTolerance(double scale)
+{
+    return 1e-9 * scale;
+}
+
+} // namespace
+
 int CircleCircleIntersect(const gCercle& c1, const gCercle& c2, double& x1, double& y1, double& x2, double& y2)
 {
-    const double ax = c1.X, ay = c1.Y, r1 = c1.Radius;
-    const double bx = c2.X, by = c2.Y, r2 = c2.Radius;
-    if (bx - ax == 0.0 && by - ay == 0.0)
+    const double r1 = c1.Radius, r2 = c2.Radius;
+    const double dx = c2.X - c1.X, dy = c2.Y - c1.Y;
+    const double d = Hypot(dx, dy);
+    if (d == 0.0)
         return 0;
-    if (bx - ax != 0.0 && by - ay != 0.0) {
-        // The common chord is y = K − e·x; its crossings with circle 2.
-        const double e = (bx - ax) / (by - ay);
-        const double k = (r1 * r1 - r2 * r2 - ax * ax + bx * bx - ay * ay + by * by) * 0.5 / (by - ay);
-        const double a = e * e + 1.0;
-        const double b = -2.0 * bx - 2.0 * e * k + 2.0 * e * by;
-        const double c = bx * bx + (k - by) * (k - by) - r2 * r2;
-        const double d = b * b - 4.0 * a * c;
-        if (d < 0.0)
-            return 0;
-        const double s = std::sqrt(d);
-        x1 = (-b + s) * 0.5 / a;
-        y1 = k - e * x1;
-        x2 = (-b - s) * 0.5 / a;
-        y2 = k - e * x2;
-        return d == 0.0 ? 1 : 2;
+    const double tolerance = LengthTolerance(std::fabs(r1) + std::fabs(r2));
+    const double outer = std::fabs(r1) + std::fabs(r2);
+    const double inner = std::fabs(std::fabs(r1) - std::fabs(r2));
+    if (d > outer + tolerance || d < inner - tolerance)
+        return 0;
+    // Along the line of the centres, a from the first centre to the chord.
+    const double ux = dx / d, uy = dy / d;
+    const double a = (d * d + r1 * r1 - r2 * r2) / (2.0 * d);
+    const double mx = c1.X + a * ux, my = c1.Y + a * uy;
+    if (std::fabs(d - outer) <= tolerance || std::fabs(d - inner) <= tolerance) {
+        x1 = x2 = mx;
+        y1 = y2 = my;
+        return 1;
     }
-    // Centres level in x or in y: the chord is parallel to an axis. Work in
-    // coordinates where the centres lie on the first axis, then swap back.
-    const bool sameX = bx - ax == 0.0;
-    const double u1 = sameX ? ay : ax, v1 = sameX ? ax : ay;
-    const double u2 = sameX ? by : bx;
-    const double chord = (r1 * r1 - r2 * r2 - u1 * u1 + u2 * u2) * 0.5 / (u2 - u1);
-    const double h = r1 * r1 - (chord - u1) * (chord - u1);
-    if (h < 0.0)
-        return 0;
-    const double root = std::sqrt(h);
-    const double pu1 = chord, pv1 = v1 + root, pu2 = chord, pv2 = v1 - root;
-    x1 = sameX ? pv1 : pu1;
-    y1 = sameX ? pu1 : pv1;
-    x2 = sameX ? pv2 : pu2;
-    y2 = sameX ? pu2 : pv2;
-    return h == 0.0 ? 1 : 2;
+    const double h = std::sqrt(std::max(0.0, r1 * r1 - a * a));
+    x1 = mx - h * uy;
+    y1 = my + h * ux;
+    x2 = mx + h * uy;
+    y2 = my - h * ux;
+    OrderCrossings(x1, y1, x2, y2);
+    return 2;
 }
 
 int LineCircleIntersect(const gCercle& circle, const gDroite& line, double& x1, double& y1, double& x2, double& y2)
 {
-    const double xc = circle.X, yc = circle.Y, r = circle.Radius;
-    if (line.Dx == 0.0 && line.Dy != 0.0) {
-        // A vertical line: its slope form cannot give y back.
-        const double h = r * r - (line.X0 - xc) * (line.X0 - xc);
-        if (h < 0.0)
-            return 0;
-        const double root = std::sqrt(h);
-        x1 = line.X0;
-        y1 = yc + root;
-        if (h == 0.0)
-            return 1;
-        x2 = line.X0;
-        y2 = yc - root;
-        return 2;
-    }
-    const double m = line.Slope;
-    const double c = line.Y0 - yc - m * (line.X0 - xc);
-    const double d = (m * m + 1.0) * r * r - c * c;
-    if (d < 0.0)
+    const double r = std::fabs(circle.Radius);
+    const double length = line.Length();
+    // A record without a direction is the level line through its origin.
+    const double ux = length == 0.0 ? 1.0 : line.Dx / length;
+    const double uy = length == 0.0 ? 0.0 : line.Dy / length;
+    // The foot of the centre on the line, and the centre's distance from it.
+    const double fx = circle.X - line.X0, fy = circle.Y - line.Y0;
+    const double along = fx * ux + fy * uy;
+    const double footX = line.X0 + along * ux, footY = line.Y0 + along * uy;
+    const double distance = std::fabs(fx * uy - fy * ux);
+    const double tolerance = LengthTolerance(r);
+    if (distance > r + tolerance)
         return 0;
-    const double root = std::sqrt(d);
-    x1 = xc + (root - m * c) / (m * m + 1.0);
-    y1 = m * x1 + line.Intercept;
-    if (d == 0.0)
+    if (std::fabs(r - distance) <= tolerance) {
+        x1 = x2 = footX;
+        y1 = y2 = footY;
         return 1;
-    x2 = xc + (-m * c - root) / (m * m + 1.0);
-    y2 = m * x2 + line.Intercept;
+    }
+    const double half = std::sqrt((r - distance) * (r + distance));
+    x1 = footX + half * ux;
+    y1 = footY + half * uy;
+    x2 = footX - half * ux;
+    y2 = footY - half * uy;
+    OrderCrossings(x1, y1, x2, y2);
     return 2;
 }
 

@@ -153,16 +153,24 @@ void RotatePoint(double& x, double& y, double& z, int axis, double cx, double cy
 // The crossing of the lines of segment 1 (x1,y1)-(x2,y2) and segment 2
 // (x3,y3)-(x4,y4) with its code: 1 at the start of segment 1, 2 at its end,
 // 3 on both segments, 7 on segment 1 only, 8 on segment 2 only, 4 on neither,
-// 6 for parallel segments (point (0, 0)).
+// 6 for parallel segments (point (0, 0)). The point comes from the direction
+// vectors, so lines close to vertical keep their precision.
 int SegmentIntersect(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4,
                      double& x, double& y);
 // Distance of (px, py) from the line through (x1,y1)-(x2,y2), positive on the
 // right of the direction; the plain distance to (x1, y1) for a zero segment.
 double SignedDistToSegmentLine(double px, double py, double x1, double y1, double x2, double y2);
-// The crossings of two circles; answers their number (0, 1 or 2; 0 for
-// concentric circles).
+// The crossings of two circles, from the line of their centres; answers
+// their number (0, 1 or 2; 0 for concentric circles). Circles whose centre
+// distance differs from the sum of the radii (or from their difference) by
+// at most 1e-9 times that sum touch: one point, written to both outputs.
+// Two points come with the greater x first (on a tie the greater y).
 int CircleCircleIntersect(const gCercle& c1, const gCercle& c2, double& x1, double& y1, double& x2, double& y2);
-// The crossings of a circle and a line; answers their number (0, 1 or 2).
+// The crossings of a circle and a line, from the line's direction; answers
+// their number (0, 1 or 2). A line whose distance from the centre differs
+// from the radius by at most 1e-9 times the radius touches it: one point,
+// the foot of the centre, written to both outputs. Two points come with the
+// greater x first (on a tie the greater y).
 int LineCircleIntersect(const gCercle& circle, const gDroite& line, double& x1, double& y1, double& x2,
                         double& y2);
 // Signed area of the ring, 0.5·Σ (x_i − x_{i−1})·(y_i + y_{i−1}); the ring is

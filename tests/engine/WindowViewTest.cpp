@@ -1,6 +1,7 @@
 // WindowViewTest.cpp: zoom commands, the drawing-to-pixel mapping, rendering
 // of colours and layers, rectangle searches and unloading the engine.
 #include "WindowTestFixture.h"
+#include "tests/ImagePixels.h"
 
 #include <QProcess>
 #include <cmath>
@@ -10,19 +11,6 @@ using namespace windowtest;
 namespace {
 
 class WindowView : public WindowFixture {};
-
-// Every pixel of the image within `radius` of `at` that satisfies `test`.
-template <class F>
-bool AnyNear(const QImage& image, QPoint at, int radius, F test)
-{
-    for (int dy = -radius; dy <= radius; ++dy)
-        for (int dx = -radius; dx <= radius; ++dx) {
-            const QPoint p = at + QPoint(dx, dy);
-            if (image.rect().contains(p) && test(image.pixel(p)))
-                return true;
-        }
-    return false;
-}
 
 int CountPixels(const QImage& image, bool (*test)(QRgb))
 {

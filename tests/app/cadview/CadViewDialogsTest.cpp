@@ -4,6 +4,7 @@
 // from the main window's status bar, with the conversion of the selected
 // entities checked against cs2cs.
 #include "tests/app/AppFixture.h"
+#include "tests/app/DialogScript.h"
 
 #include "app/cadview/InputDialogs.h"
 #include "app/cadview/StickyMenu.h"
@@ -19,50 +20,6 @@
 namespace {
 
 using namespace apptest;
-
-// Answers the modal dialogs that come up, one step each: a text typed into
-// the focused edit then OK, or cancel (an empty step).
-class DialogScript {
-public:
-    struct Step {
-        bool ok;
-        QString text;
-    };
-    explicit DialogScript(std::deque<Step> steps)
-        : steps_(std::move(steps)), watcher_([this](QWidget* window) { Answer(window); })
-    {
-    }
-    int Seen() const { return seen_; }
-    QStringList Shown; // the edit's text as each dialog came up
-
-private:
-    void Answer(QWidget* window)
-    {
-        auto* dialog = qobject_cast<cInputDialog*>(window);
-        if (!dialog || steps_.empty()) {
-            ModalWatcher::Close(window);
-            return;
-        }
-        ++seen_;
-        const Step step = steps_.front();
-        steps_.pop_front();
-        if (auto* edit = dialog->findChild<QLineEdit*>())
-            Shown << edit->text();
-        if (!step.ok) {
-            QTest::mouseClick(dialog->bCancel, Qt::LeftButton);
-            return;
-        }
-        if (auto* edit = dialog->findChild<QLineEdit*>(); edit && !step.text.isNull()) {
-            edit->selectAll();
-            QTest::keyClicks(edit, step.text);
-        }
-        QTest::mouseClick(dialog->bOk, Qt::LeftButton);
-    }
-
-    std::deque<Step> steps_;
-    int seen_ = 0;
-    ModalWatcher watcher_;
-};
 
 struct NumberRow {
     const char* name;

@@ -14,7 +14,7 @@ struct TableRow {
     bool flag;
 };
 
-// The command table in its order; "CALCULS" is last once it is built.
+// The command table in its order.
 const TableRow kTable[] = {{30001, "Select", false},      {30003, "Rotation", true},  {30004, "HOMOGRAPHIE", false},
                            {30005, "HELMERT", false},     {30006, "SYSCONVERT", false}, {30007, "SYMBOLE", false},
                            {30008, "SURVOL", false},      {30009, "LIGNE", false},    {30010, "CONTOUR", false},
@@ -26,7 +26,7 @@ TEST_F(CommandTable, HoldsTheCommandTableInOrder)
 {
     cLCmd* registry = Registry();
     const int32_t count = registry->Count();
-    ASSERT_TRUE(count == 11 || (count == 10 && registry->FindById(30012) == nullptr)) << count;
+    ASSERT_EQ(count, 11);
     for (int32_t i = 0; i < count; ++i) {
         const ccCmd* command = registry->Item(i);
         ASSERT_NE(command, nullptr) << i;

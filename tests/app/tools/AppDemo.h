@@ -57,6 +57,15 @@ public:
         for (int i = 0; i < 10; ++i)
             QApplication::processEvents();
     }
+    // The main window shown at the top left in that size, laid out.
+    static void ShowMain(QWidget& main, int width, int height)
+    {
+        main.setWindowState(Qt::WindowNoState);
+        main.resize(width, height);
+        main.move(0, 0);
+        main.show();
+        Settle();
+    }
 
 private:
     bool offscreen_;

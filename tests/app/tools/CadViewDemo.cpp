@@ -41,11 +41,7 @@ int main(int argc, char** argv)
     int status = 0;
     {
         TMainForm main;
-        main.setWindowState(Qt::WindowNoState);
-        main.resize(1100, 700);
-        main.move(0, 0);
-        main.show();
-        cAppDemo::Settle();
+        cAppDemo::ShowMain(main, 1100, 700);
         V->Conversion.SetSourceSystem(QStringLiteral("LT 93"));
         V->Conversion.SetDestSystem(QStringLiteral("CC46"));
 

@@ -340,4 +340,199 @@ TEST(gNodes, OwnedList)
     EXPECT_EQ(nodes.Count(), 0);
 }
 
+
+// ---- Surveying cases: lines given by a point and a bearing in grads, at
+// small and at Lambert coordinates, where slopes lose lines close to the
+// vertical and centres almost level.
+
+// The point 1000 units from (x, y) at the bearing g (from +y toward +x).
+std::pair<double, double> AtBearing(double x, double y, double g)
+{
+    return {x + 1000.0 * std::sin(g * kPi / 200.0), y + 1000.0 * std::cos(g * kPi / 200.0)};
+}
+
+gDroite LineAtBearing(double x, double y, double g)
+{
+    const auto [x2, y2] = AtBearing(x, y, g);
+    return gDroite(x, y, 0, x2, y2, 0);
+}
+
+// The two answers in either order match the two expected points.
+void ExpectPoints(int count, double x1, double y1, double x2, double y2, double ex1, double ey1, double ex2,
+                  double ey2, double tolerance)
+{
+    const bool direct = std::fabs(x1 - ex1) <= tolerance && std::fabs(y1 - ey1) <= tolerance
+                        && std::fabs(x2 - ex2) <= tolerance && std::fabs(y2 - ey2) <= tolerance;
+    const bool swapped = std::fabs(x1 - ex2) <= tolerance && std::fabs(y1 - ey2) <= tolerance
+                         && std::fabs(x2 - ex1) <= tolerance && std::fabs(y2 - ey1) <= tolerance;
+    EXPECT_TRUE(direct || (count == 2 && swapped))
+        << "got (" << x1 << ", " << y1 << ") (" << x2 << ", " << y2 << ")";
+}
+
+struct LineCircleCase {
+    const char* name;
+    double x, y, bearing;      // the line
+    double cx, cy, radius;     // the circle
+    int count;
+    double x1, y1, x2, y2;     // expected, in either order
+};
+
+class LineCircleTest : public ::testing::TestWithParam<LineCircleCase> {};
+
+TEST_P(LineCircleTest, PointsOfABearingLine)
+{
+    const LineCircleCase& c = GetParam();
+    gCercle circle;
+    circle.Set(c.cx, c.cy, 0, c.radius);
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    ASSERT_EQ(LineCircleIntersect(circle, LineAtBearing(c.x, c.y, c.bearing), x1, y1, x2, y2), c.count);
+    if (c.count == 1)
+        ExpectPoints(1, x1, y1, x2, y2, c.x1, c.y1, c.x1, c.y1, 1e-6);
+    if (c.count == 2)
+        ExpectPoints(2, x1, y1, x2, y2, c.x1, c.y1, c.x2, c.y2, 1e-6);
+}
+
+const double kRoot91 = std::sqrt(91.0);
+const double kRoot75 = std::sqrt(75.0);
+
+INSTANTIATE_TEST_SUITE_P(
+    Surveying, LineCircleTest,
+    ::testing::Values(
+        LineCircleCase{"Bearing0", 3, -5, 0, 0, 0, 10, 2, 3, kRoot91, 3, -kRoot91},
+        LineCircleCase{"Bearing100", 3, -5, 100, 0, 0, 10, 2, kRoot75, -5, -kRoot75, -5},
+        LineCircleCase{"Bearing200", 3, -5, 200, 0, 0, 10, 2, 3, kRoot91, 3, -kRoot91},
+        LineCircleCase{"Bearing300", 3, -5, 300, 0, 0, 10, 2, kRoot75, -5, -kRoot75, -5},
+        LineCircleCase{"Bearing400", 3, -5, 400, 0, 0, 10, 2, 3, kRoot91, 3, -kRoot91},
+        LineCircleCase{"LambertBearing200", 877003, 6399995, 200, 877000, 6400000, 10, 2, 877003,
+                       6400000 + kRoot91, 877003, 6400000 - kRoot91},
+        LineCircleCase{"LambertBearing300", 877003, 6399995, 300, 877000, 6400000, 10, 2, 877000 + kRoot75,
+                       6399995, 877000 - kRoot75, 6399995},
+        LineCircleCase{"LambertBearing400", 877003, 6399995, 400, 877000, 6400000, 10, 2, 877003,
+                       6400000 + kRoot91, 877003, 6400000 - kRoot91},
+        LineCircleCase{"TangentVertical", 10, -5, 0, 0, 0, 10, 1, 10, 0, 10, 0},
+        LineCircleCase{"LambertTangentBearing200", 877010, 6399995, 200, 877000, 6400000, 10, 1, 877010, 6400000,
+                       877010, 6400000},
+        LineCircleCase{"LambertTangentBearing100", 877003, 6400010, 100, 877000, 6400000, 10, 1, 877000, 6400010,
+                       877000, 6400010},
+        LineCircleCase{"JustInside", 9.99999, -5, 200, 0, 0, 10, 2, 9.99999, std::sqrt(100 - 9.99999 * 9.99999),
+                       9.99999, -std::sqrt(100 - 9.99999 * 9.99999)},
+        LineCircleCase{"Misses", 10.001, -5, 0, 0, 0, 10, 0, 0, 0, 0, 0},
+        LineCircleCase{"Oblique", 0, -10, 50, 0, 0, 10, 2, 10, 0, 0, -10}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LineCircleTest, AlmostVerticalLineAtLambertCoordinates)
+{
+    gCercle circle;
+    circle.Set(877003, 6400000, 0, 10);
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    ASSERT_EQ(LineCircleIntersect(circle, gDroite(877003, 6399995, 0, 877003 + 1e-9, 6400995, 0), x1, y1, x2, y2),
+              2);
+    ExpectPoints(2, x1, y1, x2, y2, 877003, 6400010, 877003, 6399990, 1e-6);
+}
+
+struct CrossingCase {
+    const char* name;
+    double x, y, bearing;      // the line at a bearing
+    double x3, y3, x4, y4;     // the second line by two points
+    double x0, y0;             // expected crossing
+};
+
+class BearingCrossingTest : public ::testing::TestWithParam<CrossingCase> {};
+
+TEST_P(BearingCrossingTest, PointOfTheCrossing)
+{
+    const CrossingCase& c = GetParam();
+    const gDroite second(c.x3, c.y3, 0, c.x4, c.y4, 0);
+    double x = 0, y = 0;
+    const int code = LineAtBearing(c.x, c.y, c.bearing).Intersect(second, x, y);
+    EXPECT_NE(code, 6);
+    EXPECT_NEAR(x, c.x0, 1e-6);
+    EXPECT_NEAR(y, c.y0, 1e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Surveying, BearingCrossingTest,
+    ::testing::Values(CrossingCase{"Bearing0", 3, -5, 0, 0, 0, 10, 10, 3, 3},
+                      CrossingCase{"Bearing100", 3, -5, 100, 0, 0, 10, 10, -5, -5},
+                      CrossingCase{"Bearing200", 3, -5, 200, 0, 0, 10, 10, 3, 3},
+                      CrossingCase{"Bearing300", 3, -5, 300, 0, 0, 10, 10, -5, -5},
+                      CrossingCase{"Bearing400", 3, -5, 400, 0, 0, 10, 10, 3, 3},
+                      CrossingCase{"LambertBearing0", 877003, 6399995, 0, 877000, 6400000, 877010, 6400010, 877003,
+                                   6400003},
+                      CrossingCase{"LambertBearing200", 877003, 6399995, 200, 877000, 6400000, 877010, 6400010,
+                                   877003, 6400003},
+                      CrossingCase{"LambertBearing300", 877003, 6399995, 300, 877000, 6400000, 877010, 6400010,
+                                   876995, 6399995},
+                      CrossingCase{"LambertBearing400", 877003, 6399995, 400, 877000, 6400000, 877010, 6400010,
+                                   877003, 6400003},
+                      CrossingCase{"SecondOnAnAxis", 3, -5, 200, -10, 1, 10, 1, 3, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct CirclesCase {
+    const char* name;
+    double x1, y1, r1, x2, y2, r2;
+    int count;
+    double ex1, ey1, ex2, ey2;
+};
+
+class CirclesTest : public ::testing::TestWithParam<CirclesCase> {};
+
+TEST_P(CirclesTest, PointsOfTwoCircles)
+{
+    const CirclesCase& c = GetParam();
+    gCercle a, b;
+    a.Set(c.x1, c.y1, 0, c.r1);
+    b.Set(c.x2, c.y2, 0, c.r2);
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    ASSERT_EQ(CircleCircleIntersect(a, b, x1, y1, x2, y2), c.count);
+    if (c.count == 1)
+        ExpectPoints(1, x1, y1, x2, y2, c.ex1, c.ey1, c.ex1, c.ey1, 1e-6);
+    if (c.count == 2)
+        ExpectPoints(2, x1, y1, x2, y2, c.ex1, c.ey1, c.ex2, c.ey2, 1e-6);
+}
+
+const double kRoot11 = std::sqrt(11.0);
+
+INSTANTIATE_TEST_SUITE_P(
+    Surveying, CirclesTest,
+    ::testing::Values(
+        CirclesCase{"Level", 0, 0, 6, 10, 0, 6, 2, 5, kRoot11, 5, -kRoot11},
+        CirclesCase{"OneAboveTheOther", 0, 0, 6, 0, 10, 6, 2, kRoot11, 5, -kRoot11, 5},
+        CirclesCase{"MicroOffLevel", 0, 0, 6, 10, 1e-6, 6, 2, 5, kRoot11, 5, -kRoot11},
+        CirclesCase{"NanoOffLevel", 0, 0, 6, 10, 1e-9, 6, 2, 5, kRoot11, 5, -kRoot11},
+        CirclesCase{"NanoOffVertical", 0, 0, 6, 1e-9, 10, 6, 2, kRoot11, 5, -kRoot11, 5},
+        CirclesCase{"LambertMicroOffLevel", 877000, 6400000, 6, 877010, 6400000 + 1e-6, 6, 2, 877005,
+                    6400000 + kRoot11, 877005, 6400000 - kRoot11},
+        CirclesCase{"Crossing", 0, 0, 5, 7, 1, 5, 2, 4, -3, 3, 4},
+        CirclesCase{"TouchingOutside", 0, 0, 3, 6, 8, 7, 1, 1.8, 2.4, 0, 0},
+        CirclesCase{"TouchingInside", 0, 0, 5, 2, 0, 3, 1, 5, 0, 0, 0},
+        CirclesCase{"LambertTouching", 877000, 6400000, 5, 877010, 6400000, 5, 1, 877005, 6400000, 0, 0},
+        CirclesCase{"LambertTouchingOblique", 877000, 6400000, 3, 877006, 6400008, 7, 1, 877001.8, 6400002.4, 0, 0},
+        CirclesCase{"Apart", 0, 0, 1, 5, 0, 1, 0, 0, 0, 0, 0},
+        CirclesCase{"Nested", 0, 0, 10, 1, 0, 2, 0, 0, 0, 0, 0},
+        CirclesCase{"Concentric", 3, 4, 5, 3, 4, 5, 0, 0, 0, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(gDroite, PerpendicularFootOfBearingLines)
+{
+    // The foot of (10, 0) on lines through (3, -5) at bearings 0 and 200 is
+    // (3, 0); on the line at bearing 100 it is (10, -5); at Lambert
+    // coordinates the same.
+    for (double g : {0.0, 200.0, 400.0}) {
+        double fx = 0, fy = 0, d = 0;
+        LineAtBearing(3, -5, g).PerpendicularFoot(10, 0, fx, fy, d);
+        EXPECT_NEAR(fx, 3, 1e-6) << g;
+        EXPECT_NEAR(fy, 0, 1e-6) << g;
+        LineAtBearing(877003, 6399995, g).PerpendicularFoot(877010, 6400000, fx, fy, d);
+        EXPECT_NEAR(fx, 877003, 1e-6) << g;
+        EXPECT_NEAR(fy, 6400000, 1e-6) << g;
+    }
+    for (double g : {100.0, 300.0}) {
+        double fx = 0, fy = 0, d = 0;
+        LineAtBearing(3, -5, g).PerpendicularFoot(10, 0, fx, fy, d);
+        EXPECT_NEAR(fx, 10, 1e-6) << g;
+        EXPECT_NEAR(fy, -5, 1e-6) << g;
+    }
+}
+
 } // namespace
