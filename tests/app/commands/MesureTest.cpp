@@ -1,0 +1,81 @@
+// MesureTest.cpp: the "MESURE" command: the text shown at the cursor for an
+// open line and for a closed polygon (events through the registry, at exact
+// drawing points), the yellow band on the canvas, and "A".
+#include "tests/app/commands/CommandsFixture.h"
+
+#include "app/commands/Mesure.h"
+
+namespace {
+
+using namespace apptest;
+
+class Mesure : public CommandsTest {
+protected:
+    ccMesure* Start(int32_t parameter)
+    {
+        lcWndExeCommand(V->GetWindow(), 30011, parameter);
+        QApplication::processEvents();
+        return static_cast<ccMesure*>(Command(30011));
+    }
+    void Down(ccCmd* c, double x, double y) { Registry()->OnCmdMouseDown(c->Handle, 1, 0, 0, 0, x, y); }
+    void MoveTo(ccCmd* c, double x, double y) { Registry()->OnCmdMouseMove(c->Handle, nullptr, 0, 0, 0, x, y); }
+};
+
+TEST_F(Mesure, OpenLineShowsTheCurrentAndTotalLengths)
+{
+    ccMesure* m = Start(0);
+    ASSERT_EQ(Running(), m->Handle);
+    EXPECT_EQ(Prompt(), QStringLiteral("Saisissez le premier point (A)bandon"));
+    EXPECT_EQ(lcPropGetInt(m->Handle, 5117), 18);
+    Down(m, 1, 1);
+    MoveTo(m, 4, 5);
+    EXPECT_EQ(m->LastText, QStringLiteral("2 D=5.00 /5.00"));
+    Down(m, 4, 5);
+    MoveTo(m, 4, 6);
+    EXPECT_EQ(m->LastText, QStringLiteral("3 D=1.00 /6.00"));
+    Type(QStringLiteral("A"));
+    EXPECT_EQ(Running(), 0u);
+    EXPECT_EQ(m->Count, 0);
+}
+
+TEST_F(Mesure, ClosedPolygonShowsTheArea)
+{
+    ccMesure* m = Start(1);
+    Down(m, 0, 0);
+    Down(m, 1, 0);
+    Down(m, 1, 1);
+    MoveTo(m, 0, 1);
+    EXPECT_EQ(m->LastText, QStringLiteral("4 D=1.00 S=1.00"));
+    Type(QStringLiteral("A"));
+    // A later start with parameter 0 measures an open line again.
+    m = Start(0);
+    Down(m, 0, 0);
+    MoveTo(m, 0, 2);
+    EXPECT_EQ(m->LastText, QStringLiteral("2 D=2.00 /2.00"));
+    Type(QStringLiteral("A"));
+}
+
+TEST_F(Mesure, YellowBandOnTheCanvas)
+{
+    ccMesure* m = Start(0);
+    Click(ToPixels(10, 10));
+    EXPECT_EQ(m->Count, 1);
+    const QPoint a = ToPixels(10, 10);
+    const QPoint cursor = ToPixels(60, 50);
+    Move(cursor + QPoint(5, 5));
+    Move(cursor);
+    const QImage image = Canvas()->grab().toImage();
+    const QPoint mid = (a + cursor) / 2;
+    bool yellow = false;
+    for (int dx = -2; dx <= 2; ++dx)
+        for (int dy = -2; dy <= 2; ++dy) {
+            const QColor c = image.pixelColor(mid + QPoint(dx, dy));
+            yellow = yellow || (c.red() > 200 && c.green() > 200 && c.blue() < 60);
+        }
+    EXPECT_TRUE(yellow);
+    EXPECT_TRUE(m->LastText.startsWith(QStringLiteral("2 D="))) << qPrintable(m->LastText);
+    Click(cursor, Qt::RightButton);
+    EXPECT_EQ(Running(), 0u);
+}
+
+} // namespace
