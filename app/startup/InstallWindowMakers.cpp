@@ -2,6 +2,7 @@
 #include "app/startup/InstallWindowMakers.h"
 
 #include "app/WindowMakers.h"
+#include "app/definitions/Proto.h"
 #include "app/islands/FRecon.h"
 #include "app/layers/LayerWindow.h"
 #include "app/mainwindow/MainForm.h"
@@ -21,6 +22,7 @@ void InstallWindowMakers()
     InstallBatchWindow(); // TFRecord, the reader's batch window (batch/)
     InstallIslandWindow(); // TFRecon, the island recognition (app/islands/)
     WindowMakers.LayerWindow = &MakeLayerWindow; // TTFLayer, the layer table window (app/layers/)
+    WindowMakers.DefinitionsEditor = &MakeDefinitionsEditor; // TFProto, the definitions editor (app/definitions/)
     WindowMakers.MifMid = &ShowMifMidWindow; // TFMIFMID (export_gis/mif/)
     // TFSHP (export_gis/shape/) and TFWKT (export_gis/sql/): kept modeless by
     // the main window until it closes.
