@@ -6,41 +6,19 @@
 //   velquen_cadview_demo <output folder>
 //
 // It writes cadview-snap-menu.png, cadview-syscoord-menu.png and cadview-form.png.
+#include "tests/app/tools/PictureTool.h"
+
 #include "app/WindowMakers.h"
 #include "app/cadview/FormG.h"
 #include "app/cadview/StickyMenu.h"
 #include "app/mainwindow/MainForm.h"
-#include "app/startup/InstallWindowMakers.h"
-#include "app/startup/Startup.h"
-#include "app/startup/UserFolders.h"
 
 #include "drawing/common/Utilities.h"
 #include "drawing/document/Document.h"
-#include "platform/Folders.h"
-#include "platform/ProgramDir.h"
-#include "platform/ScriptedMessages.h"
 
-#include <QApplication>
-#include <QDir>
 #include <QPainter>
-#include <QTemporaryDir>
-
-#include <cstdio>
 
 namespace {
-
-void Settle()
-{
-    for (int i = 0; i < 10; ++i)
-        QApplication::processEvents();
-}
-
-bool Save(const QPixmap& picture, const QString& folder, const QString& name)
-{
-    const bool saved = picture.save(folder + u'/' + name);
-    std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(folder + u'/' + name));
-    return saved;
-}
 
 // The main window with the menu painted where it stands on the screen.
 QPixmap Over(QWidget* main, QWidget* menu)
@@ -55,24 +33,8 @@ QPixmap Over(QWidget* main, QWidget* menu)
 
 int main(int argc, char** argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
-        return 2;
-    }
-    const QString out = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(out);
-    platform::SetProgramDirOverride(QStringLiteral(VELQUEN_TEST_PROGRAM_DIR));
-    QTemporaryDir documents;
-    platform::SetDocumentsFolderOverride(documents.path());
-    SetupUserFolders(kProductName, documents.path());
-    InstallWindowMakers();
-    BatchEntryRunning = 1;
-    platform::ScriptedMessages boxes; // nothing waits on a box
-    int status = 0;
-    {
+    return RunPictureTool(argc, argv, [](const QString& out) {
+        int status = 0;
         TMainForm main;
         main.setWindowState(Qt::WindowNoState);
         main.resize(1100, 700);
@@ -87,19 +49,18 @@ int main(int argc, char** argv)
         G->sInter->trigger();
         G->ShowMenu(main.mapToGlobal(QPoint(500, 250)).x(), main.mapToGlobal(QPoint(500, 250)).y());
         Settle();
-        status |= Save(Over(&main, G->asSnap), out, QStringLiteral("cadview-snap-menu.png")) ? 0 : 1;
+        status |= SavePicture(Over(&main, G->asSnap), out, QStringLiteral("cadview-snap-menu.png")) ? 0 : 1;
         G->asSnap->close();
 
         G->PopupSysCoord(main.mapToGlobal(QPoint(20, main.height() - 330)));
         Settle();
-        status |= Save(Over(&main, G->asSysCoord), out, QStringLiteral("cadview-syscoord-menu.png")) ? 0 : 1;
+        status |= SavePicture(Over(&main, G->asSysCoord), out, QStringLiteral("cadview-syscoord-menu.png")) ? 0 : 1;
         G->asSysCoord->close();
 
         G->show();
         Settle();
-        status |= Save(G->grab(), out, QStringLiteral("cadview-form.png")) ? 0 : 1;
+        status |= SavePicture(G->grab(), out, QStringLiteral("cadview-form.png")) ? 0 : 1;
         G->hide();
-    }
-    BatchEntryRunning = 0;
-    return status;
+        return status;
+    });
 }
