@@ -210,11 +210,11 @@ void TFProto::BuildControls()
     Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Table->verticalHeader()->hide();
     Table->verticalHeader()->setDefaultSectionSize(20);
+    Table->horizontalHeader()->setMinimumSectionSize(16); // before the widths: 20 must hold
     for (int c = 0; c < int(kGridColumns.size()); ++c) {
         Table->setHorizontalHeaderItem(c, new QTableWidgetItem(QString::fromUtf8(kGridColumns[c].header)));
         Table->setColumnWidth(c, kGridColumns[c].width);
     }
-    Table->horizontalHeader()->setMinimumSectionSize(16);
     Table->horizontalHeader()->setStretchLastSection(true);
     Table->installEventFilter(this);
     right->addWidget(Table);

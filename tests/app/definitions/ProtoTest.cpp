@@ -8,6 +8,8 @@
 
 #include "drawing/wrappers/DataString.h"
 
+#include <QGroupBox>
+#include <QMenu>
 #include <QTableWidget>
 
 namespace {
@@ -34,6 +36,67 @@ TEST_F(ProtoTest, MadeHiddenWithTheDocumentAndLoadsNothingUntilShown)
     editor->ProtoMoins->trigger();
     QApplication::processEvents();
     EXPECT_TRUE(messages.Messages().empty());
+}
+
+TEST_F(ProtoTest, ControlsAndTheirTexts)
+{
+    EXPECT_EQ(editor->AdvGlowButton1->defaultAction(), editor->ProtoPlus);
+    EXPECT_EQ(editor->AdvGlowButton2->defaultAction(), editor->ProtoMoins);
+    EXPECT_EQ(editor->AdvGlowButton3->defaultAction(), editor->ProtoModif);
+    EXPECT_EQ(editor->AdvGlowButton4->defaultAction(), editor->ProtoAnnule);
+    EXPECT_EQ(editor->AdvGlowButton3->toolButtonStyle(), Qt::ToolButtonTextOnly) << "the only caption shown";
+    EXPECT_EQ(editor->ProtoAnnule->text(), QStringLiteral("Annuler"));
+    EXPECT_EQ(editor->ProtoAnnule->toolTip(), QStringLiteral("Annule la commande en cours"));
+    QStringList menu;
+    for (const QAction* action : editor->PopupMenu1->actions())
+        menu << action->text();
+    EXPECT_EQ(menu, (QStringList{QStringLiteral("Ajouter"), QStringLiteral("Supprimer"), QStringLiteral("Modifier")}));
+    EXPECT_EQ(editor->aeLayer->placeholderText(), QStringLiteral("libellé du Modèle"));
+    EXPECT_EQ(editor->rgType->title(), QStringLiteral("Type"));
+    EXPECT_EQ(editor->rgTypeItems->button(0)->text(), QStringLiteral("Surfacique"));
+    EXPECT_EQ(editor->rgTypeItems->button(1)->text(), QStringLiteral("Linéaire"));
+    EXPECT_EQ(editor->TypeIndex(), 0);
+    EXPECT_EQ(editor->bProtoCouleur->text(), QStringLiteral("   Couleur    "));
+    EXPECT_EQ(editor->ProtoParam->title(), QStringLiteral("Paramétage du prototype"));
+    EXPECT_EQ(editor->AdvToolBarButton2->text(), QStringLiteral("Charger"));
+    EXPECT_EQ(editor->AdvToolBarButton1->text(), QStringLiteral("Ouvrir"));
+    EXPECT_EQ(editor->InputProto->windowTitle(), QStringLiteral("Ajout d'une définition"));
+    EXPECT_EQ(editor->iModifProto->windowTitle(), QStringLiteral("Ajout d'une définition"));
+    const char* headers[] = {"", "Objet", "Type", "Proto"};
+    const int widths[] = {20, 90, 38};
+    ASSERT_EQ(editor->Table->columnCount(), 4);
+    for (int c = 0; c < 4; ++c) {
+        EXPECT_EQ(editor->Table->horizontalHeaderItem(c)->text(), QString::fromUtf8(headers[c])) << c;
+        if (c < 3)
+            EXPECT_EQ(editor->Table->columnWidth(c), widths[c]) << c;
+    }
+}
+
+TEST_F(ProtoTest, TheColourButtonRunsTheEnginesColourCommandAndShowsTheColour)
+{
+    SetCurrentColor(QStringLiteral("0,0,255"));
+    {
+        WindowCommandSpy spy;
+        editor->bProtoCouleur->click();
+        ASSERT_EQ(spy.calls.size(), 1u);
+        EXPECT_EQ(spy.calls[0].command, 503);
+        EXPECT_EQ(spy.calls[0].window, V->GetWindow());
+    }
+    EXPECT_EQ(editor->bColor->text(), QStringLiteral("    0,0,255"));
+    const QImage swatch = editor->bProtoCouleur->icon().pixmap(editor->bProtoCouleur->iconSize()).toImage();
+    ASSERT_FALSE(swatch.isNull());
+    EXPECT_EQ(swatch.width(), 18);
+    EXPECT_EQ(swatch.pixelColor(swatch.width() / 2, swatch.height() / 2), QColor(0, 0, 255));
+}
+
+TEST_F(ProtoTest, WithoutTheMakerADocumentHasNoEditor)
+{
+    main.reset();
+    EXPECT_EQ(FProto, nullptr) << "the editor went with its owner";
+    WindowMakers.DefinitionsEditor = nullptr;
+    main = std::make_unique<TMainForm>();
+    EXPECT_EQ(V->Proto, nullptr);
+    EXPECT_EQ(WorkspaceServices.MakeDefinitionsEditor, nullptr);
 }
 
 TEST_F(ProtoTest, FirstShowCopiesTheSeedAndFillsTheTree)
