@@ -18,6 +18,7 @@
 
 class QDialog;
 class QWidget;
+class cDefinitionsEditor;
 class cEDIGEO;
 
 // Makes an export window owned by owner, shown afterwards by the caller.
@@ -43,6 +44,10 @@ struct stWindowMakers {
     // cLayerWindowService (drawing/document/WorkspaceServices.h), through
     // which the drawing side reaches it.
     QWidget* (*LayerWindow)(QWidget* owner) = nullptr;
+    // TFProto: a document's definitions editor, made hidden by the document
+    // through WorkspaceServices.MakeDefinitionsEditor, which the CAD view
+    // window sets from this slot.
+    cDefinitionsEditor* (*DefinitionsEditor)(QWidget* owner) = nullptr;
 
     // ---- Start-up windows, made in this order after the progress window and
     // kept until the program ends (no owner)

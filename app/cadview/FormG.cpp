@@ -53,6 +53,8 @@ TFormG::TFormG(QWidget* owner) : QWidget(owner, Qt::Window)
         TFLayer = WindowMakers.LayerWindow(this);
         SetLayerWindow(dynamic_cast<cLayerWindowService*>(TFLayer));
     }
+    // Each document made from now on gets its definitions editor.
+    WorkspaceServices.MakeDefinitionsEditor = WindowMakers.DefinitionsEditor;
 
     XRefs = new cXRef;
 
@@ -109,6 +111,7 @@ TFormG::~TFormG()
     WorkspaceServices.Handlers = nullptr;
     Handlers.reset();
     SetLayerWindow(nullptr);
+    WorkspaceServices.MakeDefinitionsEditor = nullptr;
     delete TFLayer;
     TFLayer = nullptr;
     delete V;

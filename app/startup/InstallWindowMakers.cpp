@@ -2,6 +2,7 @@
 #include "app/startup/InstallWindowMakers.h"
 
 #include "app/WindowMakers.h"
+#include "app/definitions/Proto.h"
 #include "app/islands/FRecon.h"
 #include "app/layers/LayerWindow.h"
 #include "app/mainwindow/MainForm.h"
@@ -30,6 +31,7 @@ void InstallWindowMakers()
     };
     InstallIslandWindow(); // TFRecon, the island recognition (app/islands/)
     WindowMakers.LayerWindow = &MakeLayerWindow; // TTFLayer, the layer table window (app/layers/)
+    WindowMakers.DefinitionsEditor = &MakeDefinitionsEditor; // TFProto, the definitions editor (app/definitions/)
     // TFWImage (export_other/kml/): the start-up's KML icon picker, FWImage.
     WindowMakers.IconList = []() -> QWidget* { return FWImage = new TFWImage; };
     WindowMakers.MifMid = &ShowMifMidWindow; // TFMIFMID (export_gis/mif/)

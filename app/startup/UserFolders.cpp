@@ -95,3 +95,13 @@ void SetupUserFolders(const QString& productFolderName, const QString& documents
     if (!FolderExists(definitions) && !CreateFolder(definitions))
         ShowCreateFailure(definitions);
 }
+
+QString DefinitionsFile()
+{
+    const QString file = SettingsFolder + QStringLiteral("/definitions/Definitions.lcd");
+    const QFileInfo present(file);
+    if (!present.exists() && !present.isSymLink()
+        && QFile::copy(ProgramFolder() + QStringLiteral("general/definitions/Definitions.lcd"), file))
+        QFile::setPermissions(file, QFile::permissions(file) | QFileDevice::WriteOwner);
+    return file;
+}

@@ -28,3 +28,10 @@ void SetupUserFolders(const QString& productFolderName);
 // links and devices are left alone. definitions/ is created inside the
 // settings folder in every case; nothing is copied into Temp.
 void SetupUserFolders(const QString& productFolderName, const QString& documentsFolder);
+
+// The definitions file of the definitions editor, definitions/Definitions.lcd
+// in the settings folder. When it is missing (a link, even a dangling one,
+// counts as present) the program folder's general/definitions/Definitions.lcd
+// is copied there first and made writable by its owner; an existing file is
+// never replaced and a failed copy is not reported. Answers the path.
+QString DefinitionsFile();
