@@ -32,6 +32,7 @@ class QRadioButton;
 class QTabWidget;
 class QToolButton;
 class TFMIFMID;
+class TFSHP;
 class cTHF;
 
 class TFRecord : public QDialog, public cBatchWindowService {
@@ -288,6 +289,17 @@ private:
     void DropModelLoops(qsizetype entryIndex, qsizetype firstAdded);
     // BatchMifMidInstance, made on first use (never shown by the run).
     TFMIFMID* MifMidWindow();
+    // BatchShapeInstance, made on first use with this window as owner.
+    TFSHP* ShapeWindow();
+    // The output folder + the file-name part of aeFichier with its
+    // extension replaced.
+    QString ExportFilePath(const QString& outputFolder, const QString& extension) const;
+    // "Représentation : " and "Paramètres     : " lines of an export.
+    void ReportExportFiles();
+    // The DXF radios' export: the main drawing's copy made by a cleaning
+    // window is saved, or one file per exchange.
+    void ExportDxf(const QString& baseTitle, const QString& folder, const QString& outputFolder,
+                   const QString& files);
     // "c:\" (any case) is the documents folder.
     QString OutputFolderPath(const QString& folder) const;
     void NewRunDrawing();
