@@ -446,3 +446,49 @@ TEST_F(RunBatchDrawing, CancelFromATimerExportsNothing)
     EXPECT_TRUE(messages.Messages().empty()) << "no final question after a stop";
     EXPECT_TRUE(QFileInfo::exists(ReportPath(QStringLiteral("Rapport.txt"))));
 }
+
+// Under a French locale (decimal comma) the run writes the same files: the
+// numbers of the MIF and DXF files keep their ".", and GDAL and ezdxf read
+// every object.
+TEST_F(RunBatchDrawing, FrenchLocaleWritesTheSameFiles)
+{
+    const QString mif = Home(QStringLiteral("mif"));
+    const QString dxf = Home(QStringLiteral("dxf"));
+    const QString model = Model(QStringLiteral("Fr.MDL"), {QStringLiteral("Lire=") + Edab01(), QStringLiteral("SYS=LT 93"),
+                                                          QStringLiteral("Export=MIF-MID"),
+                                                          QStringLiteral("Repertoire=") + mif,
+                                                          QStringLiteral("Export2=DXF2000"),
+                                                          QStringLiteral("Repertoire2=") + dxf,
+                                                          QStringLiteral("Fichier=plan"), QStringLiteral("COREL=1")});
+    const std::string previous = std::setlocale(LC_ALL, nullptr);
+    ASSERT_NE(std::setlocale(LC_ALL, "fr_FR.UTF-8"), nullptr) << "the French locale (scripts_common.sh makes it)";
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    Run({model});
+    std::setlocale(LC_ALL, previous.c_str());
+    QLocale::setDefault(QLocale::c());
+
+    const QStringList report = ReportLines(QStringLiteral("Rapport-Fr.TXT"));
+    EXPECT_TRUE(report.contains(QStringLiteral("Changement de système de coordonnées de LT 2 vers LT 93")));
+    EXPECT_TRUE(report.contains(QStringLiteral("Correction COREL"))) << Joined(report).toStdString();
+    const OutputRead read = ReadOutput(mif);
+    ExpectSilent(read);
+    EXPECT_EQ(FeaturesPerLabel(read, QStringLiteral(".MIF")), OgrObjectsPerLabel(QStringLiteral("EDAB01")));
+    // The vertex lines (and ring counts): numbers with "." if any.
+    int vertexLines = 0;
+    const QRegularExpression vertex(QStringLiteral("^-?\\d+(\\.\\d+)?( -?\\d+(\\.\\d+)?)?$"));
+    for (const QByteArray& line : ReadBytes(mif + QStringLiteral("/H_11_4_0.MIF")).split('\n')) {
+        const QString text = QString::fromLatin1(line).trimmed();
+        if (!text.isEmpty() && (text[0].isDigit() || text[0] == u'-')) {
+            EXPECT_TRUE(vertex.match(text).hasMatch()) << text.toStdString();
+            ++vertexLines;
+        }
+    }
+    EXPECT_GT(vertexLines, 1000);
+    const QJsonObject d = ReadOutput(dxf).files.value(QStringLiteral("plan.DXF")).raw;
+    EXPECT_EQ(d.value(QStringLiteral("audit")).toInt(-1), 0);
+    const QJsonArray box = d.value(QStringLiteral("bbox")).toArray();
+    ASSERT_EQ(box.size(), 4);
+    // Lambert-93 extents, written with "." whatever the locale.
+    EXPECT_NEAR(d.value(QStringLiteral("extmin")).toArray().at(0).toDouble(), box[0].toDouble(), 1e-3);
+    EXPECT_GT(box[1].toDouble(), 6000000.0);
+}
