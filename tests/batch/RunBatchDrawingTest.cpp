@@ -492,3 +492,43 @@ TEST_F(RunBatchDrawing, FrenchLocaleWritesTheSameFiles)
     EXPECT_NEAR(d.value(QStringLiteral("extmin")).toArray().at(0).toDouble(), box[0].toDouble(), 1e-3);
     EXPECT_GT(box[1].toDouble(), 6000000.0);
 }
+
+// An output folder whose parent is missing is not made (only its last
+// level would be): the MIF/MID exporter reports each file it cannot create,
+// the DXF save is impossible, and the run goes on to the next export (the
+// shapefile exporter makes its folder itself).
+TEST_F(RunBatchDrawing, OutputFolderThatCannotBeMadeGivesTheExportersLines)
+{
+    const QString mif = Home(QStringLiteral("absent/mif"));
+    const QString dxf = Home(QStringLiteral("absent/dxf"));
+    const QString shp = Home(QStringLiteral("absent/shp"));
+    const QString model = Model(QStringLiteral("Absent.MDL"), {QStringLiteral("Lire=") + Edab01(),
+                                                              QStringLiteral("Export=MIF-MID"),
+                                                              QStringLiteral("Repertoire=") + mif,
+                                                              QStringLiteral("Export2=DXF2000"),
+                                                              QStringLiteral("Repertoire2=") + dxf,
+                                                              QStringLiteral("Fichier=plan"),
+                                                              QStringLiteral("Export3=SHAPE"),
+                                                              QStringLiteral("Repertoire3=") + shp});
+    Run({model});
+    const QStringList report = ReportLines(QStringLiteral("Rapport-Absent.TXT"));
+    EXPECT_TRUE(report.contains(QStringLiteral("Création ") + mif + QStringLiteral("/H_11_4_0.MIF impossible")))
+        << Joined(report).toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("Fichier :") + dxf + QStringLiteral("/plan.DXF création impossible")));
+    EXPECT_TRUE(report.contains(QStringLiteral("Création de :") + shp + QStringLiteral("/H_11_4_0.shp /DBF /SHX")));
+    ASSERT_EQ(messages.Messages().size(), 1u) << "only the final question";
+}
+
+// A DXF model without a file name saves ".DXF" in the output folder.
+TEST_F(RunBatchDrawing, DxfWithoutFileNameSavesDotDxf)
+{
+    const QString out = Home(QStringLiteral("dxf"));
+    const QString model = Model(QStringLiteral("SansNom.MDL"), {QStringLiteral("Lire=") + Edab01(),
+                                                               QStringLiteral("Export=DXF2000"),
+                                                               QStringLiteral("Repertoire=") + out});
+    window->aeFichier->clear();
+    Run({model});
+    EXPECT_TRUE(ReportLines(QStringLiteral("Rapport-SansNom.TXT"))
+                    .contains(QStringLiteral("Fichier :") + out + QStringLiteral("/.DXF créé avec succes")));
+    EXPECT_TRUE(QFileInfo(out + QStringLiteral("/.DXF")).isFile());
+}
