@@ -32,6 +32,7 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSaveFile>
 #include <QSet>
@@ -244,7 +245,7 @@ void TFRecord::HideProgress()
 
 bool TFRecord::CancelRequested() const
 {
-    return Reader.Progress && Reader.Progress->CancelFlag != 0;
+    return RunCancelled || (Reader.Progress && Reader.Progress->CancelFlag != 0);
 }
 
 void TFRecord::AddMemoLine(const QString& text)
@@ -264,6 +265,12 @@ void TFRecord::RunBatch(const QStringList& paths)
     // 1.
     Reader.BatchRunning = 1;
     cRunMessages runMessages(*this);
+    // A click on "Annuler" holds for the rest of the run: the reading's
+    // next steps reset the progress window's own flag.
+    RunCancelled = false;
+    QMetaObject::Connection cancelClick;
+    if (Reader.Progress && Reader.Progress->Button1)
+        cancelClick = connect(Reader.Progress->Button1, &QPushButton::clicked, this, [this] { RunCancelled = true; });
     QStringList runReport;
     NewRunDrawing();
     Reader.Reset();
@@ -381,6 +388,7 @@ void TFRecord::RunBatch(const QStringList& paths)
         }
     }
     // 7.
+    disconnect(cancelClick);
     EndReport();
     Reader.BatchRunning = 0;
     SetEntryRunning(0);

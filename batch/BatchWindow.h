@@ -311,6 +311,8 @@ private:
     void AddMemoLine(const QString& text);
     void ReportProblems(const cTHF& header);
 
+    // Set by a click on the progress window's "Annuler" during a run.
+    bool RunCancelled = false;
     // For each entry of RunList: the files that led to it (canonical paths).
     QList<QStringList> RunOrigins;
 

@@ -19,6 +19,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -124,8 +126,8 @@ void ChainRun(benchmark::State& state, const std::vector<BatchSheet>* sheets, QS
 }
 
 // The time from a cancel requested while the first sheet is read to the
-// end of the run, in ms.
-double CancelLatency(const std::vector<BatchSheet>& sheets, const QString& scratch)
+// end of the run, in ms; entries: how many the run started.
+double CancelLatency(const std::vector<BatchSheet>& sheets, const QString& scratch, int& entries)
 {
     const QString chain = ChainOf(sheets, scratch);
     QElapsedTimer since;
@@ -133,15 +135,17 @@ double CancelLatency(const std::vector<BatchSheet>& sheets, const QString& scrat
     timer.setInterval(0);
     QObject::connect(&timer, &QTimer::timeout, [&] {
         cEDIGEO& reader = *Workspace->reader;
-        if (!since.isValid() && reader.Progress && reader.Progress->isVisible()) {
-            reader.Progress->CancelFlag = 1;
+        if (!since.isValid() && reader.Progress && reader.Progress->isVisible() &&
+            reader.Progress->Memo->toPlainText().contains(QStringLiteral("BZ2 ==>"))) {
             since.start();
+            reader.Progress->Button1->click();
         }
     });
     timer.start();
     Workspace->window->RunBatch({chain});
     timer.stop();
-    Workspace->reader->Progress->CancelFlag = 0;
+    QFile report(QDir(TempFolder).filePath(QStringLiteral("Rapport.txt")));
+    entries = report.open(QIODevice::ReadOnly) ? int(report.readAll().count("Tranfert : ")) : -1;
     return since.isValid() ? double(since.nsecsElapsed()) / 1e6 : -1.0;
 }
 
@@ -152,6 +156,7 @@ public:
     {
     }
     double cancelMs = -1;
+    int cancelEntries = -1;
 
     // The time of a run by name, whatever iteration suffix it got.
     double Ms(const std::string& name) const
@@ -183,7 +188,9 @@ public:
         const double chain = Ms("Chain/" + std::to_string(batch_.size()));
         std::printf("chain of %zu sheets: %.1f ms, %.2f times the sum of the sheets run alone\n", batch_.size(), chain,
                     normal > 0 ? chain / normal : 0.0);
-        std::printf("cancel while the first sheet is read: the run ends %.1f ms after the request\n", cancelMs);
+        std::printf("cancel while the first sheet is read: the run ends %.1f ms after the request, %d of %zu entries "
+                    "started\n",
+                    cancelMs, cancelEntries, batch_.size());
     }
 
 private:
@@ -250,7 +257,7 @@ int main(int argc, char** argv)
                 ->Unit(benchmark::kMillisecond)
                 ->Iterations(1);
             BatchSideBySide reporter(unpacked, sheets);
-            reporter.cancelMs = CancelLatency(sheets, scratch.path());
+            reporter.cancelMs = CancelLatency(sheets, scratch.path(), reporter.cancelEntries);
             code = RunRegisteredBenchmarks(argc, argv, &reporter);
         }
         Workspace = nullptr;

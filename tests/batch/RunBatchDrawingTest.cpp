@@ -532,3 +532,33 @@ TEST_F(RunBatchDrawing, DxfWithoutFileNameSavesDotDxf)
                     .contains(QStringLiteral("Fichier :") + out + QStringLiteral("/.DXF créé avec succes")));
     EXPECT_TRUE(QFileInfo(out + QStringLiteral("/.DXF")).isFile());
 }
+
+// The user presses "Annuler" once while the first sheet is read: the
+// reading's next steps reset the progress window's flag, yet the run ends
+// before the next sheet, exports nothing and asks nothing.
+TEST_F(RunBatchDrawing, OneCancelClickDuringTheFirstSheetEndsTheRun)
+{
+    const QString out = Home(QStringLiteral("stop"));
+    const QString model = Model(QStringLiteral("Clic.MDL"), {QStringLiteral("Jauge=OUI"), QStringLiteral("Lire=") + Edab01(),
+                                                            QStringLiteral("Lire=") + Ab01Sheet(),
+                                                            QStringLiteral("Export=MIF-MID"),
+                                                            QStringLiteral("Repertoire=") + out});
+    bool clicked = false;
+    QTimer timer;
+    timer.setInterval(0);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (!clicked && reader->Progress && reader->Progress->isVisible() && !reader->ExchangePaths.isEmpty()) {
+            clicked = true;
+            reader->Progress->Button1->click();
+        }
+    });
+    timer.start();
+    Run({model});
+    timer.stop();
+    ASSERT_TRUE(clicked);
+    const QStringList report = ReportLines(QStringLiteral("Rapport-Clic.TXT"));
+    EXPECT_TRUE(report.contains(QStringLiteral("ARRET utilisateur"))) << Joined(report).toStdString();
+    EXPECT_TRUE(report.filter(Ab01Sheet()).isEmpty()) << "the second sheet is not read";
+    EXPECT_TRUE(QDir(out).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(messages.Messages().empty()) << "no final question after a stop";
+}
