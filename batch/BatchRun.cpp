@@ -3,6 +3,7 @@
 #include "batch/BatchWindow.h"
 
 #include "batch/ModelFile.h"
+#include "drawing/binding/EngineBinding.h"
 #include "drawing/common/ProgressWindow.h"
 #include "drawing/common/Utilities.h"
 #include "drawing/document/Document.h"
@@ -14,6 +15,8 @@
 #include "edigeo/representation/Aspect.h"
 #include "edigeo/selection/FilterFile.h"
 #include "export_gis/mif/FMIFMID.h"
+#include "export_gis/shape/FSHP.h"
+#include "export_other/dxf/FormDXF.h"
 #include "platform/Folders.h"
 #include "platform/Messages.h"
 #include "platform/Shell.h"
@@ -29,6 +32,7 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSaveFile>
 #include <QSet>
@@ -241,7 +245,7 @@ void TFRecord::HideProgress()
 
 bool TFRecord::CancelRequested() const
 {
-    return Reader.Progress && Reader.Progress->CancelFlag != 0;
+    return RunCancelled || (Reader.Progress && Reader.Progress->CancelFlag != 0);
 }
 
 void TFRecord::AddMemoLine(const QString& text)
@@ -261,6 +265,12 @@ void TFRecord::RunBatch(const QStringList& paths)
     // 1.
     Reader.BatchRunning = 1;
     cRunMessages runMessages(*this);
+    // A click on "Annuler" holds for the rest of the run: the reading's
+    // next steps reset the progress window's own flag.
+    RunCancelled = false;
+    QMetaObject::Connection cancelClick;
+    if (Reader.Progress && Reader.Progress->Button1)
+        cancelClick = connect(Reader.Progress->Button1, &QPushButton::clicked, this, [this] { RunCancelled = true; });
     QStringList runReport;
     NewRunDrawing();
     Reader.Reset();
@@ -378,6 +388,7 @@ void TFRecord::RunBatch(const QStringList& paths)
         }
     }
     // 7.
+    disconnect(cancelClick);
     EndReport();
     Reader.BatchRunning = 0;
     SetEntryRunning(0);
@@ -421,9 +432,28 @@ int TFRecord::ReadLots()
 {
     // 1.
     const QString baseTitle = QApplication::applicationDisplayName();
+    // The phase's first header. Each further exchange gets one of its own
+    // and its number, as in an interactive reading: the entities of
+    // exchange i carry i, which the per-exchange DXF export selects by.
     Reader.Headers.push_back(std::make_unique<cTHF>(Reader));
-    cTHF& header = *Reader.Headers.back();
-    Reader.CurrentHeader = &header;
+    Reader.CurrentHeader = Reader.Headers.back().get();
+    bool headerUsed = false;
+    const auto nextHeader = [this, &headerUsed]() -> cTHF& {
+        if (headerUsed) {
+            Reader.Headers.push_back(std::make_unique<cTHF>(Reader));
+            Reader.CurrentHeader = Reader.Headers.back().get();
+        }
+        headerUsed = true;
+        Reader.SetExchangeNumber(int(Reader.Headers.size()) - 1);
+        return *Reader.Headers.back();
+    };
+    // A member that could not be read leaves no exchange: its header is
+    // replaced by a fresh one for the next.
+    const auto dropHeader = [this, &headerUsed] {
+        Reader.Headers.back() = std::make_unique<cTHF>(Reader);
+        Reader.CurrentHeader = Reader.Headers.back().get();
+        headerUsed = false;
+    };
 
     // 2.
     if (V && V->GetDrawing())
@@ -500,7 +530,9 @@ int TFRecord::ReadLots()
                 if (CancelRequested())
                     return 0;
                 Reader.CurrentArchive = archive;
-                if (header.Read(member, show) == -1) {
+                cTHF& header = nextHeader();
+                const bool read = header.Read(member, show) != -1;
+                if (!read) {
                     AddReportLine(QStringLiteral("Lecture de ") + item + QStringLiteral(" ==>") + member +
                                   QStringLiteral(" impossible"));
                     AddMemoLine(itemFileName + QStringLiteral(" ==>") + member + QStringLiteral(" impossible"));
@@ -511,11 +543,14 @@ int TFRecord::ReadLots()
                     Reader.ExchangeArchives.append(archive);
                 }
                 ReportProblems(header);
+                if (!read)
+                    dropHeader();
             }
         } else {
             Reader.CurrentArchive.clear();
             Reader.ExchangePaths.append(name);
             Reader.ExchangeArchives.append(QString());
+            cTHF& header = nextHeader();
             if (header.Read(name, show) == -1) {
                 AddMemoLine(name + QStringLiteral(" impossible"));
                 AddReportLine(QStringLiteral("Lecture de ") + name + QStringLiteral(" impossible"));
@@ -622,6 +657,28 @@ TFMIFMID* TFRecord::MifMidWindow()
     return BatchMifMidInstance;
 }
 
+TFSHP* TFRecord::ShapeWindow()
+{
+    if (!BatchShapeInstance) {
+        BatchShapeInstance = new TFSHP(Reader, this);
+        BatchShapeInstance->setObjectName(QStringLiteral("BatchShapeInstance"));
+    }
+    return BatchShapeInstance;
+}
+
+QString TFRecord::ExportFilePath(const QString& outputFolder, const QString& extension) const
+{
+    // Only the file-name part of aeFichier: the file stays in its folder.
+    return QDir(outputFolder).filePath(QFileInfo(aeFichier->text()).completeBaseName() + extension);
+}
+
+void TFRecord::ReportExportFiles()
+{
+    AddReportLine(QStringLiteral("Représentation : ") + DlxFile);
+    AddReportLine(QStringLiteral("Paramètres     : ") + ParamFile +
+                  (QFileInfo(ParamFile).isFile() ? QString() : QStringLiteral(" (non trouvé)")));
+}
+
 bool TFRecord::ExportLots(const QString& baseTitle)
 {
     // 2. Only the last level; the exporters report the files they cannot make.
@@ -638,9 +695,7 @@ bool TFRecord::ExportLots(const QString& baseTitle)
         AddReportLine(QStringLiteral("\n"));
         AddMemoLine(QStringLiteral("MIF-MID =>") + folder);
         AddReportLine(QStringLiteral("Transfert au format MIF MID dans le répertoire ") + folder);
-        AddReportLine(QStringLiteral("Représentation : ") + DlxFile);
-        AddReportLine(QStringLiteral("Paramètres     : ") + ParamFile +
-                      (QFileInfo(ParamFile).isFile() ? QString() : QStringLiteral(" (non trouvé)")));
+        ReportExportFiles();
         TFMIFMID* mif = MifMidWindow();
         mif->InitForm();
         mif->LoadParamFile(ParamFile);
@@ -648,13 +703,26 @@ bool TFRecord::ExportLots(const QString& baseTitle)
         SetApplicationTitle(baseTitle + QStringLiteral("   MIFMID  (") + files);
         mif->OutputFolder = outputFolder;
         mif->TransMIFMIDClick(nullptr);
+    } else if (rbShape->isChecked()) {
+        AddReportLine(QStringLiteral("\n"));
+        AddReportLine(QStringLiteral("\n"));
+        AddMemoLine(QStringLiteral("SHAPE =>") + folder);
+        AddReportLine(QStringLiteral("Transfert au format SHAPE dans le répertoire ") + folder);
+        TFSHP* shape = ShapeWindow();
+        ReportExportFiles();
+        shape->LoadDefaults();
+        shape->LoadParamFile(ParamFile);
+        SetApplicationTitle(baseTitle + QStringLiteral("   SHAPE  (") + files);
+        shape->OutputFolder = outputFolder;
+        shape->TransSHPClick(nullptr);
+    } else if (rbDXF12->isChecked() || rbDXF14->isChecked() || rbDXF2000->isChecked()) {
+        ExportDxf(baseTitle, folder, outputFolder, files);
     } else if (rbDWG12->isChecked() || rbDWG14->isChecked() || rbDWG2000->isChecked()) {
         // The engine writes no DWG: nothing is written, and the report says so.
         const QString version = rbDWG12->isChecked() ? QStringLiteral("12")
                                 : rbDWG14->isChecked() ? QStringLiteral("14")
                                                        : QStringLiteral("2000");
-        const QString file = QDir(outputFolder).filePath(QFileInfo(aeFichier->text()).completeBaseName() +
-                                                         QStringLiteral(".DWG"));
+        const QString file = ExportFilePath(outputFolder, QStringLiteral(".DWG"));
         AddReportLine(QStringLiteral("\n"));
         AddReportLine(QStringLiteral("\n"));
         AddMemoLine(QStringLiteral("DWG ") + version + QStringLiteral(" =>") + folder);
@@ -662,11 +730,61 @@ bool TFRecord::ExportLots(const QString& baseTitle)
             Reader.Progress->SetLabel1(QStringLiteral("Transfert au format DWG ") + version);
         AddReportLine(QStringLiteral("Transfert au format DWG ") + version + QStringLiteral(" dans le répertoire ") +
                       folder);
-        AddReportLine(QStringLiteral("Le format DWG n'est pas disponible : aucun fichier n'a été écrit."));
+        AddReportLine(kDwgRefused);
         AddMemoLine(file + QStringLiteral(" impossible"));
         AddReportLine(QStringLiteral("Fichier :") + file + QStringLiteral(" création impossible"));
         SetApplicationTitle(baseTitle + QStringLiteral("   DWG  (") + files);
     }
-    // SHAPE and DXF: to come.
     return true;
+}
+
+void TFRecord::ExportDxf(const QString& baseTitle, const QString& folder, const QString& outputFolder,
+                         const QString& files)
+{
+    // 1. The cleaning window: it copies what is to be written into a drawing
+    // of its own, which alone is saved; the main drawing stays as read.
+    TFormDXF cleaning(Reader, this);
+    const LcHandle copy = cleaning.PrepareExport();
+    // 2.
+    const QString file = ExportFilePath(outputFolder, QStringLiteral(".DXF"));
+    // 3.
+    AddReportLine(QStringLiteral("\n"));
+    AddReportLine(QStringLiteral("\n"));
+    ReportExportFiles();
+    // 4.
+    const QString version = rbDXF12->isChecked() ? QStringLiteral("12")
+                            : rbDXF14->isChecked() ? QStringLiteral("14")
+                                                   : QStringLiteral("2000");
+    AddMemoLine(QStringLiteral("DXF ") + version + QStringLiteral(" =>") + folder);
+    if (Reader.Progress)
+        Reader.Progress->SetLabel1(QStringLiteral("Transfert au format DXF ") + version);
+    AddReportLine(QStringLiteral("Transfert au format DXF ") + version + QStringLiteral(" dans le répertoire ") +
+                  folder);
+    // 5.
+    SetApplicationTitle(baseTitle + QStringLiteral("   DXF  (") + files);
+    // 6.
+    if (OnePerExchange != 0) {
+        auto perExchange = std::make_unique<TFormDXF>(Reader, this);
+        FormDXF = perExchange.get();
+        QString result;
+        perExchange->SetBatchParameters(outputFolder, Prefix, result, Corel, QStringLiteral(".DXF"));
+        AddReportLine(result);
+        perExchange.reset();
+        FormDXF = nullptr;
+        return;
+    }
+    // 7.
+    if (copy && lcDrwSave(copy, file, 0, 0)) {
+        const QString done = QStringLiteral("Fichier :") + file + QStringLiteral(" créé avec succes");
+        AddMemoLine(done);
+        AddReportLine(done);
+        if (Corel != 0) {
+            TFormDXF corel(Reader, this);
+            corel.ckCOREL->setChecked(true);
+            corel.PatchDxfExtents(file);
+            AddReportLine(QStringLiteral("Correction COREL"));
+        }
+    } else {
+        AddReportLine(QStringLiteral("Fichier :") + file + QStringLiteral(" création impossible"));
+    }
 }

@@ -32,6 +32,7 @@ class QRadioButton;
 class QTabWidget;
 class QToolButton;
 class TFMIFMID;
+class TFSHP;
 class cTHF;
 
 class TFRecord : public QDialog, public cBatchWindowService {
@@ -288,6 +289,17 @@ private:
     void DropModelLoops(qsizetype entryIndex, qsizetype firstAdded);
     // BatchMifMidInstance, made on first use (never shown by the run).
     TFMIFMID* MifMidWindow();
+    // BatchShapeInstance, made on first use with this window as owner.
+    TFSHP* ShapeWindow();
+    // The output folder + the file-name part of aeFichier with its
+    // extension replaced.
+    QString ExportFilePath(const QString& outputFolder, const QString& extension) const;
+    // "Représentation : " and "Paramètres     : " lines of an export.
+    void ReportExportFiles();
+    // The DXF radios' export: the main drawing's copy made by a cleaning
+    // window is saved, or one file per exchange.
+    void ExportDxf(const QString& baseTitle, const QString& folder, const QString& outputFolder,
+                   const QString& files);
     // "c:\" (any case) is the documents folder.
     QString OutputFolderPath(const QString& folder) const;
     void NewRunDrawing();
@@ -299,6 +311,8 @@ private:
     void AddMemoLine(const QString& text);
     void ReportProblems(const cTHF& header);
 
+    // Set by a click on the progress window's "Annuler" during a run.
+    bool RunCancelled = false;
     // For each entry of RunList: the files that led to it (canonical paths).
     QList<QStringList> RunOrigins;
 

@@ -69,9 +69,11 @@ inline QStringList Entries(const QListWidget* list)
     return entries;
 }
 
-class BatchTest : public ::testing::Test {
-protected:
-    void SetUp() override
+// The private home of a test: settings, models, temporary and documents
+// folders of its own, the program's globals pointing there until Leave.
+class BatchHome {
+public:
+    void Enter()
     {
         previousSettings = SettingsFolder;
         previousModels = ModelsFolder;
@@ -83,6 +85,42 @@ protected:
         for (const QString& folder : {SettingsFolder, ModelsFolder, TempFolder, documents})
             QDir().mkpath(folder);
         platform::SetDocumentsFolderOverride(documents);
+    }
+    void Leave()
+    {
+        platform::SetDocumentsFolderOverride(QString());
+        SettingsFolder = previousSettings;
+        ModelsFolder = previousModels;
+        TempFolder = previousTemp;
+    }
+    QString Path(const QString& relative) const { return home.filePath(relative); }
+
+    QTemporaryDir home;
+    QString documents;
+
+private:
+    QString previousSettings, previousModels, previousTemp;
+};
+
+// Two series folders: s1 holds the loose exchange geotools-EDAB01 (its
+// files linked), s2 the archive of qgiscadastre-25354-AB01 ("feuille").
+inline void MakeSeriesFolders(const QString& s1, const QString& s2)
+{
+    QDir().mkpath(s1);
+    QDir().mkpath(s2);
+    const QDir edab01(SharedExchange(QStringLiteral("geotools-EDAB01")));
+    for (const QString& name : edab01.entryList(QDir::Files))
+        ASSERT_TRUE(QFile::link(edab01.filePath(name), s1 + QLatin1Char('/') + name));
+    ASSERT_TRUE(QFile::link(SharedExchange(QStringLiteral("qgiscadastre-25354-AB01/edigeo-25354000AB01.tar.bz2")),
+                            s2 + QStringLiteral("/feuille.tar.bz2")));
+}
+
+class BatchTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folders.Enter();
+        documents = folders.documents;
         platform::SetProgramDirOverride(QStringLiteral(VELQUEN_TEST_PROGRAM_DIR));
         reader = std::make_unique<cEDIGEO>();
         window = std::make_unique<TFRecord>(*reader);
@@ -91,14 +129,11 @@ protected:
     {
         window.reset();
         reader.reset();
-        platform::SetDocumentsFolderOverride(QString());
         platform::SetProgramDirOverride(QString());
-        SettingsFolder = previousSettings;
-        ModelsFolder = previousModels;
-        TempFolder = previousTemp;
+        folders.Leave();
     }
 
-    QString Home(const QString& relative) const { return home.filePath(relative); }
+    QString Home(const QString& relative) const { return folders.Path(relative); }
     QString Model(const QString& name) const { return QDir(ModelsFolder).filePath(name); }
     // Writes a model of these lines (CR LF, Windows-1252) and answers its path.
     QString WriteModel(const QString& name, const QStringList& lines) const
@@ -114,15 +149,12 @@ protected:
         return lines;
     }
 
-    QTemporaryDir home;
+    BatchHome folders;
     QString documents;
     platform::ScriptedMessages messages;
     platform::ScriptedFileDialogs dialogs;
     std::unique_ptr<cEDIGEO> reader;
     std::unique_ptr<TFRecord> window;
-
-private:
-    QString previousSettings, previousModels, previousTemp;
 };
 
 } // namespace batchfixture

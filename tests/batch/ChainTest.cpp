@@ -118,7 +118,7 @@ TEST_P(ChainFolderNames, GeneratedModelsStayInTheModelsFolder)
     const QString expected = Model(GetParam().model);
     EXPECT_TRUE(QFileInfo::exists(expected)) << expected.toStdString();
     EXPECT_EQ(ModelLines(Model(QStringLiteral("C.MDC"))).value(1), QStringLiteral("Modele=") + expected);
-    const QStringList everything = QDir(home.path()).entryList(QDir::Files | QDir::NoDotAndDotDot);
+    const QStringList everything = QDir(folders.home.path()).entryList(QDir::Files | QDir::NoDotAndDotDot);
     EXPECT_TRUE(everything.isEmpty()) << everything.join(u' ').toStdString();
     EXPECT_EQ(QDir(ModelsFolder).entryList(QDir::Files).size(), 2);
 }

@@ -319,12 +319,7 @@ TEST_F(RunBatch, SeriesFoldersAreReadOneByOne)
 {
     const QString s1 = Home(QStringLiteral("serie/s1"));
     const QString s2 = Home(QStringLiteral("serie/s2"));
-    QDir().mkpath(s1);
-    QDir().mkpath(s2);
-    const QDir edab01(SharedExchange(QStringLiteral("geotools-EDAB01")));
-    for (const QString& name : edab01.entryList(QDir::Files))
-        ASSERT_TRUE(QFile::link(edab01.filePath(name), s1 + QLatin1Char('/') + name));
-    ASSERT_TRUE(QFile::link(Ab01Sheet(), s2 + QStringLiteral("/feuille.tar.bz2")));
+    MakeSeriesFolders(s1, s2);
     const QString out = Home(QStringLiteral("sortie"));
     const QString model = WriteModel(QStringLiteral("Serie.MDL"), {kVer, QStringLiteral("LireSerie=") + s1,
                                                                    QStringLiteral("LireSerie=") + s2,
