@@ -228,8 +228,9 @@ TEST_F(Ligne, StyledAfterAPrototypeOfAnotherDrawing)
     EXPECT_EQ(layer.GetDrawing(), documentDrawing);
     EXPECT_EQ(layer.GetColor(), cLayer(protoLayer).GetColor());
     EXPECT_EQ(layer.GetInt1132(), 7);
-    if (protoLinetype != 0)
+    if (protoLinetype != 0) {
         EXPECT_EQ(layer.GetLinetype(), FindTableObject(documentDrawing, linetypeName, LC_OBJ_LINETYPE));
+    }
     EXPECT_EQ(cEnt(made).GetUserData(), 42);
     EXPECT_EQ(command->Prototype, prototype) << "kept for the next run";
     // The layer became current.

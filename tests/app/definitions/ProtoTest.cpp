@@ -67,8 +67,9 @@ TEST_F(ProtoTest, ControlsAndTheirTexts)
     ASSERT_EQ(editor->Table->columnCount(), 4);
     for (int c = 0; c < 4; ++c) {
         EXPECT_EQ(editor->Table->horizontalHeaderItem(c)->text(), QString::fromUtf8(headers[c])) << c;
-        if (c < 3)
+        if (c < 3) {
             EXPECT_EQ(editor->Table->columnWidth(c), widths[c]) << c;
+        }
     }
 }
 
