@@ -55,13 +55,16 @@ struct OutputRead {
 };
 
 // One reading process over a folder; vertices: the base name of the files
-// whose vertices are listed.
-inline OutputRead ReadOutput(const QString& folder, const QString& vertices = QString())
+// whose vertices are listed; geometries: every file's features summed up
+// (raw "geometries", see batch_read.py).
+inline OutputRead ReadOutput(const QString& folder, const QString& vertices = QString(), bool geometries = false)
 {
     QProcess process;
     QStringList arguments{QStringLiteral(VELQUEN_TEST_SOURCE_DIR "/batch_read.py"), folder};
     if (!vertices.isEmpty())
         arguments << QStringLiteral("--vertices") << vertices;
+    else if (geometries)
+        arguments << QStringLiteral("--geometries");
     process.start(QStringLiteral("/usr/bin/python3"), arguments);
     OutputRead read;
     if (!process.waitForFinished(300000) || process.exitCode() != 0) {

@@ -2,14 +2,17 @@
 """batch_read.py: what GDAL and ezdxf read from the files of a batch run's
 output folder, as one JSON object on standard output.
 
-    batch_read.py FOLDER [--vertices NAME]
+    batch_read.py FOLDER [--vertices NAME | --geometries]
 
 For each .MIF, .shp and .DXF file under FOLDER (keyed by its path relative
 to FOLDER):
 - .MIF and .shp (GDAL): "count" features, "messages" what GDAL said while
   reading them, "wkt" the layer's system as WKT2 (or ""), "kinds" the
   geometry type names; with --vertices, for files whose base name is NAME,
-  "vertices" every vertex [x, y] in file order;
+  "vertices" every vertex [x, y] in file order; with --geometries, for
+  every file, "geometries" one row per feature [type name, parts, vertices,
+  area, length, centroid x, centroid y], sorted by centroid, so that two
+  writings of the same objects in another order compare equal;
 - .DXF (ezdxf): "audit" errors and fixes of the audit, "extmin", "extmax"
   the header's extents (x, y), "bbox" ezdxf.bbox.extents of the model space
   (xmin, ymin, xmax, ymax) or null, "entities" the model space's count.
@@ -36,7 +39,25 @@ def vertices(geometry, out):
         out.append([geometry.GetX(i), geometry.GetY(i)])
 
 
-def read_gis(path, want_vertices):
+def parts(geometry):
+    if geometry.GetGeometryCount() == 0:
+        return 1
+    return sum(parts(geometry.GetGeometryRef(i)) for i in range(geometry.GetGeometryCount()))
+
+
+def shape(geometry):
+    if geometry is None:
+        return ["", 0, 0, 0.0, 0.0, 0.0, 0.0]
+    points = []
+    vertices(geometry, points)
+    centroid = geometry.Centroid()
+    dimension = geometry.GetDimension()
+    area = geometry.GetArea() if dimension == 2 else 0.0
+    length = geometry.Length() if dimension == 1 else geometry.Boundary().Length() if dimension == 2 else 0.0
+    return [geometry.GetGeometryName(), parts(geometry), len(points), area, length, centroid.GetX(), centroid.GetY()]
+
+
+def read_gis(path, want_vertices, want_geometries=False):
     messages = []
     gdal.PushErrorHandler(lambda cls, no, msg: messages.append(msg))
     entry = {"count": 0, "wkt": "", "kinds": []}
@@ -48,6 +69,7 @@ def read_gis(path, want_vertices):
             entry["wkt"] = srs.ExportToWkt(["FORMAT=WKT2_2019"])
         kinds = set()
         points = []
+        shapes = []
         for feature in layer:
             entry["count"] += 1
             g = feature.GetGeometryRef()
@@ -55,9 +77,14 @@ def read_gis(path, want_vertices):
                 kinds.add(g.GetGeometryName())
                 if want_vertices:
                     vertices(g, points)
+            if want_geometries:
+                shapes.append(shape(g))
         entry["kinds"] = sorted(kinds)
         if want_vertices:
             entry["vertices"] = points
+        if want_geometries:
+            shapes.sort(key=lambda r: (round(r[5], 2), round(r[6], 2), r[0], round(r[3], 1), round(r[4], 2)))
+            entry["geometries"] = shapes
     except Exception as e:  # noqa: BLE001 - reported to the test
         messages.append(str(e))
     gdal.PopErrorHandler()
@@ -88,6 +115,7 @@ def read_dxf(path):
 def main():
     folder = sys.argv[1]
     name = None
+    geometries = len(sys.argv) > 2 and sys.argv[2] == "--geometries"
     if len(sys.argv) > 3 and sys.argv[2] == "--vertices":
         name = sys.argv[3]
     files = {}
@@ -97,7 +125,7 @@ def main():
             rel = os.path.relpath(path, folder)
             base, ext = os.path.splitext(n)
             if ext.upper() in (".MIF", ".SHP"):
-                files[rel] = read_gis(path, name is not None and base == name)
+                files[rel] = read_gis(path, name is not None and base == name, geometries)
             elif ext.upper() == ".DXF":
                 files[rel] = read_dxf(path)
     json.dump({"files": files}, sys.stdout)
