@@ -229,30 +229,60 @@ inline std::vector<Sheet> CountedSheets(const QString& scratch)
     return sheets;
 }
 
-// The main of an export benchmark: the engine started, per shared sheet the
-// export alone, the reading and export, and `ogr2ogr -f <format>`, then the
-// side-by-side table. QApplication must be included by the caller.
-inline int RunExportBenchmarks(int argc, char** argv, SheetExport exportAll, const QString& ogrFormat)
+// The main of a benchmark on the drawn sheets: an offscreen application,
+// the engine started and a scratch folder; `body` registers the benchmarks
+// in the scratch folder, runs them (RunRegisteredBenchmarks) and answers
+// the process's exit code.
+template <class Body>
+int RunWithEngine(int& argc, char** argv, Body body)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     if (!StartEngine())
         return 1;
     QTemporaryDir scratch;
-    const std::vector<Sheet> sheets = CountedSheets(scratch.path());
+    const int code = body(scratch.path());
+    StopEngine();
+    return code;
+}
+
+// Per sheet "Export/<sheet>" (exportOnly), "ReadAndExport/<sheet>"
+// (readAndExport), both called with the sheet and the scratch folder, and
+// "Ogr2ogr/<sheet>" (`ogr2ogr -f <format>`).
+template <class ExportOnly, class ReadAndExport>
+void RegisterExportBenchmarks(const std::vector<Sheet>& sheets, const QString& scratch, ExportOnly exportOnly,
+                              ReadAndExport readAndExport, const QString& ogrFormat)
+{
     for (const Sheet& s : sheets) {
-        benchmark::RegisterBenchmark(("Export/" + s.name).c_str(), ExportSheetOnly, &s, scratch.path(), exportAll)
+        benchmark::RegisterBenchmark(("Export/" + s.name).c_str(), exportOnly, &s, scratch)
             ->Unit(benchmark::kMillisecond)
             ->Apply(OnceInSmokeRun);
-        benchmark::RegisterBenchmark(("ReadAndExport/" + s.name).c_str(), ReadAndExportSheet, &s, scratch.path(), exportAll)
+        benchmark::RegisterBenchmark(("ReadAndExport/" + s.name).c_str(), readAndExport, &s, scratch)
             ->Unit(benchmark::kMillisecond)
             ->Apply(OnceInSmokeRun);
-        benchmark::RegisterBenchmark(("Ogr2ogr/" + s.name).c_str(), Ogr2ogr, &s, scratch.path(), ogrFormat)
+        benchmark::RegisterBenchmark(("Ogr2ogr/" + s.name).c_str(), Ogr2ogr, &s, scratch, ogrFormat)
             ->Unit(benchmark::kMillisecond)
             ->Apply(OnceInSmokeRun);
     }
-    ExportSideBySide reporter(sheets);
-    const int code = RunRegisteredBenchmarks(argc, argv, &reporter);
-    StopEngine();
-    return code;
+}
+
+// The main of an export benchmark: the engine started, per shared sheet the
+// export alone, the reading and export, and `ogr2ogr -f <format>`, then the
+// side-by-side table.
+inline int RunExportBenchmarks(int argc, char** argv, SheetExport exportAll, const QString& ogrFormat)
+{
+    return RunWithEngine(argc, argv, [&](const QString& scratch) {
+        const std::vector<Sheet> sheets = CountedSheets(scratch);
+        RegisterExportBenchmarks(
+            sheets, scratch,
+            [exportAll](benchmark::State& state, const Sheet* sheet, const QString& folder) {
+                ExportSheetOnly(state, sheet, folder, exportAll);
+            },
+            [exportAll](benchmark::State& state, const Sheet* sheet, const QString& folder) {
+                ReadAndExportSheet(state, sheet, folder, exportAll);
+            },
+            ogrFormat);
+        ExportSideBySide reporter(sheets);
+        return RunRegisteredBenchmarks(argc, argv, &reporter);
+    });
 }

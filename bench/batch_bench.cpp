@@ -201,67 +201,63 @@ private:
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    if (!StartEngine())
-        return 1;
-    QTemporaryDir scratch;
-    // The shared archives, each unpacked once for ogr2ogr (timed apart).
-    std::vector<BatchSheet> sheets;
-    const QDir root(QStringLiteral(VELQUEN_BENCH_TESTDATA_DIR "/edigeo"));
-    for (const QString& name : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
-        const QDir folder(root.filePath(name));
-        const QStringList archives = folder.entryList({QStringLiteral("*.tar.bz2")}, QDir::Files);
-        if (archives.isEmpty())
-            continue;
-        BatchSheet s;
-        s.archive = folder.filePath(archives.first());
-        s.unpacked.name = name.toStdString();
-        const QString out = scratch.path() + QStringLiteral("/unpacked/") + name;
-        QDir().mkpath(out);
-        QElapsedTimer tar;
-        tar.start();
-        if (!RunQuiet(QStringLiteral("tar"), {QStringLiteral("-C"), out, QStringLiteral("-xjf"), s.archive}))
-            continue;
-        s.tarMs = double(tar.nsecsElapsed()) / 1e6;
-        const QStringList thf = QDir(out).entryList({QStringLiteral("*.THF")}, QDir::Files);
-        if (thf.isEmpty())
-            continue;
-        s.unpacked.thf = QDir(out).filePath(thf.first());
-        sheets.push_back(s);
-    }
-    sheets = SmallestInSmokeRun(sheets, [](const BatchSheet& s) { return QFileInfo(s.archive).size(); });
-    std::vector<Sheet> unpacked;
-    for (const BatchSheet& s : sheets)
-        unpacked.push_back(s.unpacked);
+    return RunWithEngine(argc, argv, [&](const QString& scratch) {
+        // The shared archives, each unpacked once for ogr2ogr (timed apart).
+        std::vector<BatchSheet> sheets;
+        const QDir root(QStringLiteral(VELQUEN_BENCH_TESTDATA_DIR "/edigeo"));
+        for (const QString& name : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+            const QDir folder(root.filePath(name));
+            const QStringList archives = folder.entryList({QStringLiteral("*.tar.bz2")}, QDir::Files);
+            if (archives.isEmpty())
+                continue;
+            BatchSheet s;
+            s.archive = folder.filePath(archives.first());
+            s.unpacked.name = name.toStdString();
+            const QString out = scratch + QStringLiteral("/unpacked/") + name;
+            QDir().mkpath(out);
+            QElapsedTimer tar;
+            tar.start();
+            if (!RunQuiet(QStringLiteral("tar"), {QStringLiteral("-C"), out, QStringLiteral("-xjf"), s.archive}))
+                continue;
+            s.tarMs = double(tar.nsecsElapsed()) / 1e6;
+            const QStringList thf = QDir(out).entryList({QStringLiteral("*.THF")}, QDir::Files);
+            if (thf.isEmpty())
+                continue;
+            s.unpacked.thf = QDir(out).filePath(thf.first());
+            sheets.push_back(s);
+        }
+        sheets = SmallestInSmokeRun(sheets, [](const BatchSheet& s) { return QFileInfo(s.archive).size(); });
+        std::vector<Sheet> unpacked;
+        for (const BatchSheet& s : sheets)
+            unpacked.push_back(s.unpacked);
 
-    int code = 1;
-    {
-        BatchWorkspace workspace(scratch.path());
-        Workspace = &workspace;
-        if (workspace.window) {
-            for (size_t i = 0; i < sheets.size(); ++i) {
-                const std::string& name = sheets[i].unpacked.name;
-                for (const QString& mode : {QStringLiteral("NORMAL"), QStringLiteral("EXPRESS")})
-                    benchmark::RegisterBenchmark(("Batch/" + mode.toStdString() + "/" + name).c_str(), BatchRun,
-                                                 &sheets[i], mode, scratch.path())
+        int code = 1;
+        {
+            BatchWorkspace workspace(scratch);
+            Workspace = &workspace;
+            if (workspace.window) {
+                for (size_t i = 0; i < sheets.size(); ++i) {
+                    const std::string& name = sheets[i].unpacked.name;
+                    for (const QString& mode : {QStringLiteral("NORMAL"), QStringLiteral("EXPRESS")})
+                        benchmark::RegisterBenchmark(("Batch/" + mode.toStdString() + "/" + name).c_str(), BatchRun,
+                                                     &sheets[i], mode, scratch)
+                            ->Unit(benchmark::kMillisecond)
+                            ->Apply(OnceInSmokeRun);
+                    benchmark::RegisterBenchmark(("Ogr2ogr/" + name).c_str(), Ogr2ogr, &unpacked[i], scratch,
+                                                 QStringLiteral("MapInfo File"))
                         ->Unit(benchmark::kMillisecond)
                         ->Apply(OnceInSmokeRun);
-                benchmark::RegisterBenchmark(("Ogr2ogr/" + name).c_str(), Ogr2ogr, &unpacked[i], scratch.path(),
-                                             QStringLiteral("MapInfo File"))
+                }
+                benchmark::RegisterBenchmark(("Chain/" + std::to_string(sheets.size())).c_str(), ChainRun, &sheets,
+                                             scratch)
                     ->Unit(benchmark::kMillisecond)
-                    ->Apply(OnceInSmokeRun);
+                    ->Iterations(1);
+                BatchSideBySide reporter(unpacked, sheets);
+                reporter.cancelMs = CancelLatency(sheets, scratch, reporter.cancelEntries);
+                code = RunRegisteredBenchmarks(argc, argv, &reporter);
             }
-            benchmark::RegisterBenchmark(("Chain/" + std::to_string(sheets.size())).c_str(), ChainRun, &sheets,
-                                         scratch.path())
-                ->Unit(benchmark::kMillisecond)
-                ->Iterations(1);
-            BatchSideBySide reporter(unpacked, sheets);
-            reporter.cancelMs = CancelLatency(sheets, scratch.path(), reporter.cancelEntries);
-            code = RunRegisteredBenchmarks(argc, argv, &reporter);
+            Workspace = nullptr;
         }
-        Workspace = nullptr;
-    }
-    StopEngine();
-    return code;
+        return code;
+    });
 }

@@ -218,35 +218,30 @@ private:
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    if (!StartEngine())
-        return 1;
-    QTemporaryDir scratch;
-    const std::vector<Sheet> sheets =
-        SmallestInSmokeRun(FindSheets(scratch.path()), [](const Sheet& s) { return ExchangeBytes(s.thf); });
-    std::map<std::string, qint64> entities;
-    for (const Sheet& s : sheets)
-        entities[s.name] = 0;
-    entities["25354"] = 0;
-    std::vector<const Sheet*> commune;
-    for (const Sheet& s : sheets) {
-        benchmark::RegisterBenchmark(("ReadAndExport/" + s.name).c_str(), ReadAndExport, &s, scratch.path(),
-                                     &entities[s.name])
-            ->Unit(benchmark::kMillisecond)->Apply(OnceInSmokeRun);
-        benchmark::RegisterBenchmark(("Ogr2ogr/" + s.name).c_str(), Ogr2ogrDxf, &s, scratch.path())
-            ->Unit(benchmark::kMillisecond)->Apply(OnceInSmokeRun);
-        if (s.name.rfind(kCommune, 0) == 0)
-            commune.push_back(&s);
-    }
-    if (!commune.empty()) {
-        benchmark::RegisterBenchmark("PerExchange/25354", ReadAndExportPerExchange, commune, scratch.path(),
-                                     &entities["25354"])
-            ->Unit(benchmark::kMillisecond)->Apply(OnceInSmokeRun);
-        benchmark::RegisterBenchmark("Ogr2ogr/25354", Ogr2ogrAll, commune, scratch.path())->Unit(benchmark::kMillisecond)->Apply(OnceInSmokeRun);
-    }
-    SideBySide reporter(sheets, entities);
-    const int code = RunRegisteredBenchmarks(argc, argv, &reporter);
-    StopEngine();
-    return code;
+    return RunWithEngine(argc, argv, [&](const QString& scratch) {
+        const std::vector<Sheet> sheets =
+            SmallestInSmokeRun(FindSheets(scratch), [](const Sheet& s) { return ExchangeBytes(s.thf); });
+        std::map<std::string, qint64> entities;
+        for (const Sheet& s : sheets)
+            entities[s.name] = 0;
+        entities["25354"] = 0;
+        std::vector<const Sheet*> commune;
+        for (const Sheet& s : sheets) {
+            benchmark::RegisterBenchmark(("ReadAndExport/" + s.name).c_str(), ReadAndExport, &s, scratch,
+                                         &entities[s.name])
+                ->Unit(benchmark::kMillisecond)->Apply(OnceInSmokeRun);
+            benchmark::RegisterBenchmark(("Ogr2ogr/" + s.name).c_str(), Ogr2ogrDxf, &s, scratch)
+                ->Unit(benchmark::kMillisecond)->Apply(OnceInSmokeRun);
+            if (s.name.rfind(kCommune, 0) == 0)
+                commune.push_back(&s);
+        }
+        if (!commune.empty()) {
+            benchmark::RegisterBenchmark("PerExchange/25354", ReadAndExportPerExchange, commune, scratch,
+                                         &entities["25354"])
+                ->Unit(benchmark::kMillisecond)->Apply(OnceInSmokeRun);
+            benchmark::RegisterBenchmark("Ogr2ogr/25354", Ogr2ogrAll, commune, scratch)->Unit(benchmark::kMillisecond)->Apply(OnceInSmokeRun);
+        }
+        SideBySide reporter(sheets, entities);
+        return RunRegisteredBenchmarks(argc, argv, &reporter);
+    });
 }

@@ -104,22 +104,17 @@ public:
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    if (!StartEngine())
-        return 1;
-    QTemporaryDir scratch;
-    const std::vector<Sheet> sheets = CountedSheets(scratch.path());
-    for (const Sheet& s : sheets) {
-        benchmark::RegisterBenchmark(("Draw/" + s.name).c_str(), DrawOne, &s)->Unit(benchmark::kMillisecond)
-            ->Apply(OnceInSmokeRun);
-        benchmark::RegisterBenchmark(("Ogr2ogr/" + s.name).c_str(), Ogr2ogr, &s, scratch.path(), QStringLiteral("ESRI Shapefile"))
-            ->Unit(benchmark::kMillisecond)
-            ->Apply(OnceInSmokeRun);
-    }
-    benchmark::RegisterBenchmark("DrawAll", DrawAll, &sheets)->Unit(benchmark::kMillisecond)->Apply(OnceInSmokeRun);
-    SideBySide reporter(sheets);
-    const int code = RunRegisteredBenchmarks(argc, argv, &reporter);
-    StopEngine();
-    return code;
+    return RunWithEngine(argc, argv, [&](const QString& scratch) {
+        const std::vector<Sheet> sheets = CountedSheets(scratch);
+        for (const Sheet& s : sheets) {
+            benchmark::RegisterBenchmark(("Draw/" + s.name).c_str(), DrawOne, &s)->Unit(benchmark::kMillisecond)
+                ->Apply(OnceInSmokeRun);
+            benchmark::RegisterBenchmark(("Ogr2ogr/" + s.name).c_str(), Ogr2ogr, &s, scratch, QStringLiteral("ESRI Shapefile"))
+                ->Unit(benchmark::kMillisecond)
+                ->Apply(OnceInSmokeRun);
+        }
+        benchmark::RegisterBenchmark("DrawAll", DrawAll, &sheets)->Unit(benchmark::kMillisecond)->Apply(OnceInSmokeRun);
+        SideBySide reporter(sheets);
+        return RunRegisteredBenchmarks(argc, argv, &reporter);
+    });
 }

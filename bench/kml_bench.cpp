@@ -125,40 +125,35 @@ public:
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    if (!StartEngine())
-        return 1;
-    QTemporaryDir scratch;
-    const std::vector<Sheet> sheets = CountedSheets(scratch.path());
-    for (const Sheet& s : sheets) {
-        benchmark::RegisterBenchmark(("Export/" + s.name).c_str(), ExportSheetOnly, &s, scratch.path(), ExportKml)
-            ->Unit(benchmark::kMillisecond)
-            ->Apply(OnceInSmokeRun);
-        benchmark::RegisterBenchmark(("ReadAndExport/" + s.name).c_str(), ReadAndExportSheet, &s, scratch.path(),
-                                     ExportKml)
-            ->Unit(benchmark::kMillisecond)
-            ->Apply(OnceInSmokeRun);
-        benchmark::RegisterBenchmark(("Conversion/" + s.name).c_str(), ConversionOnly, &s)
-            ->Unit(benchmark::kMillisecond)
-            ->Apply(OnceInSmokeRun);
-        benchmark::RegisterBenchmark(("Ogr2ogr/" + s.name).c_str(), Ogr2ogr, &s, scratch.path(), QStringLiteral("KML"))
-            ->Unit(benchmark::kMillisecond)
-            ->Apply(OnceInSmokeRun);
-    }
-    // Once to a KMZ: the largest exchange (the smallest in a smoke run).
-    if (!sheets.empty()) {
-        const Sheet* largest = &sheets.front();
-        for (const Sheet& s : sheets)
-            if (s.vertices > largest->vertices)
-                largest = &s;
-        benchmark::RegisterBenchmark(("Kmz/" + largest->name).c_str(), ExportSheetOnly, largest, scratch.path(),
-                                     ExportKmz)
-            ->Unit(benchmark::kMillisecond)
-            ->Apply(OnceInSmokeRun);
-    }
-    KmlSideBySide reporter(sheets);
-    const int code = RunRegisteredBenchmarks(argc, argv, &reporter);
-    StopEngine();
-    return code;
+    return RunWithEngine(argc, argv, [&](const QString& scratch) {
+        const std::vector<Sheet> sheets = CountedSheets(scratch);
+        for (const Sheet& s : sheets) {
+            benchmark::RegisterBenchmark(("Export/" + s.name).c_str(), ExportSheetOnly, &s, scratch, ExportKml)
+                ->Unit(benchmark::kMillisecond)
+                ->Apply(OnceInSmokeRun);
+            benchmark::RegisterBenchmark(("ReadAndExport/" + s.name).c_str(), ReadAndExportSheet, &s, scratch,
+                                         ExportKml)
+                ->Unit(benchmark::kMillisecond)
+                ->Apply(OnceInSmokeRun);
+            benchmark::RegisterBenchmark(("Conversion/" + s.name).c_str(), ConversionOnly, &s)
+                ->Unit(benchmark::kMillisecond)
+                ->Apply(OnceInSmokeRun);
+            benchmark::RegisterBenchmark(("Ogr2ogr/" + s.name).c_str(), Ogr2ogr, &s, scratch, QStringLiteral("KML"))
+                ->Unit(benchmark::kMillisecond)
+                ->Apply(OnceInSmokeRun);
+        }
+        // Once to a KMZ: the largest exchange (the smallest in a smoke run).
+        if (!sheets.empty()) {
+            const Sheet* largest = &sheets.front();
+            for (const Sheet& s : sheets)
+                if (s.vertices > largest->vertices)
+                    largest = &s;
+            benchmark::RegisterBenchmark(("Kmz/" + largest->name).c_str(), ExportSheetOnly, largest, scratch,
+                                         ExportKmz)
+                ->Unit(benchmark::kMillisecond)
+                ->Apply(OnceInSmokeRun);
+        }
+        KmlSideBySide reporter(sheets);
+        return RunRegisteredBenchmarks(argc, argv, &reporter);
+    });
 }

@@ -97,28 +97,13 @@ void ReadAndExport(benchmark::State& state, const Sheet* sheet, const QString& s
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    if (!StartEngine())
-        return 1;
-    QTemporaryDir scratch;
-    const QString temp = scratch.path() + QStringLiteral("/temp");
-    QDir().mkpath(temp);
-    TempFolder = temp;
-    const std::vector<Sheet> sheets = CountedSheets(scratch.path());
-    for (const Sheet& s : sheets) {
-        benchmark::RegisterBenchmark(("Export/" + s.name).c_str(), ExportOnly, &s, scratch.path())
-            ->Unit(benchmark::kMillisecond)
-            ->Apply(OnceInSmokeRun);
-        benchmark::RegisterBenchmark(("ReadAndExport/" + s.name).c_str(), ReadAndExport, &s, scratch.path())
-            ->Unit(benchmark::kMillisecond)
-            ->Apply(OnceInSmokeRun);
-        benchmark::RegisterBenchmark(("Ogr2ogr/" + s.name).c_str(), Ogr2ogr, &s, scratch.path(), QStringLiteral("MapInfo File"))
-            ->Unit(benchmark::kMillisecond)
-            ->Apply(OnceInSmokeRun);
-    }
-    ExportSideBySide reporter(sheets);
-    const int code = RunRegisteredBenchmarks(argc, argv, &reporter);
-    StopEngine();
-    return code;
+    return RunWithEngine(argc, argv, [&](const QString& scratch) {
+        const QString temp = scratch + QStringLiteral("/temp");
+        QDir().mkpath(temp);
+        TempFolder = temp;
+        const std::vector<Sheet> sheets = CountedSheets(scratch);
+        RegisterExportBenchmarks(sheets, scratch, ExportOnly, ReadAndExport, QStringLiteral("MapInfo File"));
+        ExportSideBySide reporter(sheets);
+        return RunRegisteredBenchmarks(argc, argv, &reporter);
+    });
 }

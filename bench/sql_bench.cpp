@@ -128,30 +128,26 @@ public:
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    if (!StartEngine())
-        return 1;
-    QTemporaryDir scratch;
-    const std::vector<Sheet> sheets = CountedSheets(scratch.path());
-    // Each load needs both scripts: they are written once before the runs.
-    for (const Sheet& s : sheets) {
-        Session session;
-        session.Read({&s});
-        ExportAll(session, OurScript(scratch.path(), &s));
-        RunQuiet(QStringLiteral("ogr2ogr"), PgDumpArguments(TheirScript(scratch.path(), &s), s.thf));
-    }
-    for (const Sheet& s : sheets) {
-        benchmark::RegisterBenchmark(("Export/" + s.name).c_str(), Export, &s, scratch.path())->Unit(benchmark::kMillisecond)->Apply(OnceInSmokeRun);
-        benchmark::RegisterBenchmark(("PgDump/" + s.name).c_str(), PgDump, &s, scratch.path())->Unit(benchmark::kMillisecond)->Apply(OnceInSmokeRun);
-        benchmark::RegisterBenchmark(("LoadOurs/" + s.name).c_str(), Load, OurScript(scratch.path(), &s))
-            ->Unit(benchmark::kMillisecond)->Iterations(1);
-        benchmark::RegisterBenchmark(("LoadOgr/" + s.name).c_str(), Load, TheirScript(scratch.path(), &s))
-            ->Unit(benchmark::kMillisecond)->Iterations(1);
-    }
-    SideBySide reporter(sheets);
-    const int code = RunRegisteredBenchmarks(argc, argv, &reporter);
-    PostgisCluster::Get().Stop();
-    StopEngine();
-    return code;
+    return RunWithEngine(argc, argv, [&](const QString& scratch) {
+        const std::vector<Sheet> sheets = CountedSheets(scratch);
+        // Each load needs both scripts: they are written once before the runs.
+        for (const Sheet& s : sheets) {
+            Session session;
+            session.Read({&s});
+            ExportAll(session, OurScript(scratch, &s));
+            RunQuiet(QStringLiteral("ogr2ogr"), PgDumpArguments(TheirScript(scratch, &s), s.thf));
+        }
+        for (const Sheet& s : sheets) {
+            benchmark::RegisterBenchmark(("Export/" + s.name).c_str(), Export, &s, scratch)->Unit(benchmark::kMillisecond)->Apply(OnceInSmokeRun);
+            benchmark::RegisterBenchmark(("PgDump/" + s.name).c_str(), PgDump, &s, scratch)->Unit(benchmark::kMillisecond)->Apply(OnceInSmokeRun);
+            benchmark::RegisterBenchmark(("LoadOurs/" + s.name).c_str(), Load, OurScript(scratch, &s))
+                ->Unit(benchmark::kMillisecond)->Iterations(1);
+            benchmark::RegisterBenchmark(("LoadOgr/" + s.name).c_str(), Load, TheirScript(scratch, &s))
+                ->Unit(benchmark::kMillisecond)->Iterations(1);
+        }
+        SideBySide reporter(sheets);
+        const int code = RunRegisteredBenchmarks(argc, argv, &reporter);
+        PostgisCluster::Get().Stop();
+        return code;
+    });
 }

@@ -13,7 +13,7 @@
 #include <QPolygon>
 
 ccLigne::ccLigne(int32_t id)
-    : ccCmd(id, id == 30010 ? QStringLiteral("CONTOUR") : QStringLiteral("LIGNE"), 0)
+    : ccIdle(id, id == 30010 ? QStringLiteral("CONTOUR") : QStringLiteral("LIGNE"), 0)
 {
 }
 

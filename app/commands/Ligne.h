@@ -4,7 +4,7 @@
 // prototype entity the definitions editor chose.
 #include "app/commands/Command.h"
 
-class ccLigne : public ccCmd {
+class ccLigne : public ccIdle {
 public:
     // 30009 "LIGNE" or 30010 "CONTOUR".
     explicit ccLigne(int32_t id);
@@ -12,7 +12,6 @@ public:
     void Start(int32_t parameter) override;
     void Finish() override;
     void MouseDown(int32_t button, int32_t flags, int32_t xPixel, int32_t yPixel, double x, double y) override;
-    void MouseUp(int32_t, int32_t, int32_t, int32_t, double, double) override {}
     void MouseMove(LcDeviceContext dc, int32_t flags, int32_t xPixel, int32_t yPixel, double x, double y) override;
     void TextEntered(const QString& text) override;
 

@@ -20,7 +20,7 @@ QString Fixed2(double value)
 
 } // namespace
 
-ccMesure::ccMesure() : ccCmd(30011, QStringLiteral("MESURE"), 0) {}
+ccMesure::ccMesure() : ccIdle(30011, QStringLiteral("MESURE"), 0) {}
 
 void ccMesure::Start(int32_t parameter)
 {

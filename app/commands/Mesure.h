@@ -4,7 +4,7 @@
 // cursor while it moves. It makes nothing.
 #include "app/commands/Command.h"
 
-class ccMesure : public ccCmd {
+class ccMesure : public ccIdle {
 public:
     ccMesure();
 
@@ -12,7 +12,6 @@ public:
     void Start(int32_t parameter) override;
     void Finish() override;
     void MouseDown(int32_t button, int32_t flags, int32_t xPixel, int32_t yPixel, double x, double y) override;
-    void MouseUp(int32_t, int32_t, int32_t, int32_t, double, double) override {}
     void MouseMove(LcDeviceContext dc, int32_t flags, int32_t xPixel, int32_t yPixel, double x, double y) override;
     void TextEntered(const QString& text) override;
 

@@ -127,7 +127,7 @@ int InPixels(double length)
 
 } // namespace
 
-ccSegment::ccSegment() : ccCmd(30012, QStringLiteral("CALCULS"), 0)
+ccSegment::ccSegment() : ccIdle(30012, QStringLiteral("CALCULS"), 0)
 {
     Operation = 1;
 }

@@ -19,7 +19,7 @@
 
 #include <array>
 
-class ccSegment : public ccCmd {
+class ccSegment : public ccIdle {
 public:
     ccSegment();
 
@@ -27,7 +27,6 @@ public:
     void Start(int32_t parameter) override;
     void Finish() override;
     void MouseDown(int32_t button, int32_t flags, int32_t xPixel, int32_t yPixel, double x, double y) override;
-    void MouseUp(int32_t, int32_t, int32_t, int32_t, double, double) override {}
     void MouseMove(LcDeviceContext dc, int32_t flags, int32_t xPixel, int32_t yPixel, double x, double y) override;
     void TextEntered(const QString& text) override;
 

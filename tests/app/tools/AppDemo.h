@@ -3,7 +3,8 @@
 // test): the application object (offscreen unless a platform is set), the
 // output folder given as the one argument, per-user folders of its own over
 // the tests' program folder, the window makers, no selection dialog
-// opening by itself and every box answered at once (Boxes).
+// opening by itself and every box answered at once (Boxes) with the answer
+// given (platform::mrNo unless told).
 #include "app/mainwindow/MainForm.h"
 #include "app/startup/InstallWindowMakers.h"
 #include "app/startup/UserFolders.h"
@@ -19,10 +20,11 @@
 
 class cAppDemo {
 public:
-    cAppDemo(int& argc, char** argv)
+    cAppDemo(int& argc, char** argv, int boxAnswer = platform::mrNo)
         : offscreen_((picturetool::PreferOffscreen(), true)), application_(argc, argv),
           Out(picturetool::OutputFolder(argc, argv))
     {
+        Boxes.fallbackAnswer = boxAnswer;
         if (Out.isEmpty())
             return;
         platform::SetProgramDirOverride(QStringLiteral(VELQUEN_TEST_PROGRAM_DIR));

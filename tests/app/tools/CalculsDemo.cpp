@@ -63,11 +63,9 @@ void Down(cLCmd& registry, LcHandle command, double x, double y)
 
 int main(int argc, char** argv)
 {
-    cAppDemo demo(argc, argv);
+    cAppDemo demo(argc, argv, platform::mrYes);
     if (!demo.Ready())
         return 2;
-    demo.Boxes.fallbackAnswer = platform::mrYes;
-    const QString& out = demo.Out;
     int status = 0;
     {
         TMainForm main;
@@ -83,7 +81,7 @@ int main(int argc, char** argv)
         Settle();
 
         const auto bearing = [](cLCmd& r, LcHandle c) { Down(r, c, 20, 20); };
-        status |= Scene(main, 1, bearing, 70, 80, out, QStringLiteral("calculs-bearing.png")) ? 0 : 1;
+        status |= Scene(main, 1, bearing, 70, 80, demo.Out, QStringLiteral("calculs-bearing.png")) ? 0 : 1;
         // Line 1 moved through a pass point 10 to its right, line 2 begun.
         const auto lines = [](cLCmd& r, LcHandle c) {
             Down(r, c, 10, 50);
@@ -92,20 +90,20 @@ int main(int argc, char** argv)
             Down(r, c, 50, 40);
             Down(r, c, 40, 90);
         };
-        status |= Scene(main, 2, lines, 70, 10, out, QStringLiteral("calculs-lines.png")) ? 0 : 1;
+        status |= Scene(main, 2, lines, 70, 10, demo.Out, QStringLiteral("calculs-lines.png")) ? 0 : 1;
         const auto lineCircle = [](cLCmd& r, LcHandle c) {
             Down(r, c, 10, 30);
             Down(r, c, 90, 60);
             r.OnCmdString(c, QString());
             Down(r, c, 50, 50);
         };
-        status |= Scene(main, 3, lineCircle, 50, 80, out, QStringLiteral("calculs-line-circle.png")) ? 0 : 1;
+        status |= Scene(main, 3, lineCircle, 50, 80, demo.Out, QStringLiteral("calculs-line-circle.png")) ? 0 : 1;
         const auto circles = [](cLCmd& r, LcHandle c) {
             Down(r, c, 35, 50);
             Down(r, c, 35, 75);
             Down(r, c, 65, 50);
         };
-        status |= Scene(main, 7, circles, 65, 70, out, QStringLiteral("calculs-circles.png")) ? 0 : 1;
+        status |= Scene(main, 7, circles, 65, 70, demo.Out, QStringLiteral("calculs-circles.png")) ? 0 : 1;
     }
     return status;
 }

@@ -97,11 +97,9 @@ void Enter(QWidget* canvas)
 
 int main(int argc, char** argv)
 {
-    cAppDemo demo(argc, argv);
+    cAppDemo demo(argc, argv, platform::mrYes);
     if (!demo.Ready())
         return 2;
-    demo.Boxes.fallbackAnswer = platform::mrYes;
-    const QString out = demo.Out;
     bool ok = true;
     {
         auto main = std::make_unique<TMainForm>();
@@ -140,7 +138,7 @@ int main(int argc, char** argv)
         lcWndExeCommand(window, 30009, 0);
         Settle();
         Enter(canvas);
-        ok &= Save(canvas, strip, out, QStringLiteral("commands-ligne.png"));
+        ok &= Save(canvas, strip, demo.Out, QStringLiteral("commands-ligne.png"));
         Stop();
         // The line made by the run is no part of the next pictures.
         if (const LcHandle made = lcPropGetHandle(G->Commands->FindById(30009)->Handle, 5140))
@@ -149,7 +147,7 @@ int main(int argc, char** argv)
         lcWndExeCommand(window, 30010, 1);
         Settle();
         Enter(canvas);
-        ok &= Save(canvas, strip, out, QStringLiteral("commands-contour.png"));
+        ok &= Save(canvas, strip, demo.Out, QStringLiteral("commands-contour.png"));
         Stop();
         if (const LcHandle made = lcPropGetHandle(G->Commands->FindById(30010)->Handle, 5140))
             lcEntErase(made, 1);
@@ -159,7 +157,7 @@ int main(int argc, char** argv)
         Click(canvas, At(canvas, 0.30, 0.30));
         Click(canvas, At(canvas, 0.62, 0.26));
         Move(canvas, At(canvas, 0.70, 0.62));
-        ok &= Save(canvas, strip, out, QStringLiteral("commands-mesure.png"));
+        ok &= Save(canvas, strip, demo.Out, QStringLiteral("commands-mesure.png"));
         Stop();
 
         // Three parcels of the middle row, turned about the middle.
@@ -169,7 +167,7 @@ int main(int argc, char** argv)
         Settle();
         Click(canvas, At(canvas, 0.5, 0.5));
         Move(canvas, At(canvas, 0.80, 0.30));
-        ok &= Save(canvas, strip, out, QStringLiteral("commands-rotation.png"));
+        ok &= Save(canvas, strip, demo.Out, QStringLiteral("commands-rotation.png"));
         Stop();
     }
     return ok ? 0 : 1;

@@ -24,9 +24,7 @@ int main(int argc, char** argv)
         return 2;
     int status = 0;
     TMainForm main;
-    main.resize(1100, 700);
-    main.show();
-    cAppDemo::Settle();
+    cAppDemo::ShowMain(main, 1100, 700);
     cAppDemo::ReadEdab01(main);
     cAppDemo::Settle();
     V->Activate();

@@ -30,10 +30,9 @@
 
 int main(int argc, char** argv)
 {
-    cAppDemo demo(argc, argv);
+    cAppDemo demo(argc, argv, platform::mrYes);
     if (!demo.Ready())
         return 2;
-    demo.Boxes.fallbackAnswer = platform::mrYes;
     bool ok = true;
     {
         auto main = std::make_unique<TMainForm>();
