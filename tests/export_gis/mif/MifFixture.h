@@ -5,6 +5,7 @@
 // the pairs written (mif_read.py, one GDAL process for a whole folder).
 #pragma once
 
+#include "tests/FrenchLocale.h"
 #include "tests/drawing/document/DocumentFixture.h"
 
 #include "drawing/binding/EngineBinding.h"
@@ -202,25 +203,8 @@ inline bool Near(double a, double b, double relative)
     return std::fabs(a - b) <= relative * std::max(1.0, std::max(std::fabs(a), std::fabs(b)));
 }
 
-// Numbers are read and written with "." whatever the user's locale: a
-// scope under the French one (C and Qt).
-class FrenchLocale {
-public:
-    FrenchLocale()
-    {
-        previous = std::setlocale(LC_ALL, nullptr);
-        std::setlocale(LC_ALL, "fr_FR.UTF-8");
-        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    }
-    ~FrenchLocale()
-    {
-        std::setlocale(LC_ALL, previous.c_str());
-        QLocale::setDefault(QLocale::c());
-    }
-
-private:
-    std::string previous;
-};
+// A scope under the French locale (C and Qt).
+using ::FrenchLocale;
 
 // ---- The drawing and the reader
 

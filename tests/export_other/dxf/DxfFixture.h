@@ -6,6 +6,7 @@
 // written (dxf_read.py, one process for a whole list of files).
 #pragma once
 
+#include "tests/FrenchLocale.h"
 #include "tests/edigeo/DrawingFixture.h"
 
 #include "drawing/binding/EngineBinding.h"
@@ -188,23 +189,8 @@ inline QList<RealExchange> Sheets25354()
     return sheets;
 }
 
-// The process in the French locale while it lives (numbers with ",").
-class FrenchLocale {
-public:
-    FrenchLocale() : previous_(std::setlocale(LC_ALL, nullptr))
-    {
-        std::setlocale(LC_ALL, "fr_FR.UTF-8");
-        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    }
-    ~FrenchLocale()
-    {
-        std::setlocale(LC_ALL, previous_.c_str());
-        QLocale::setDefault(QLocale::c());
-    }
-
-private:
-    std::string previous_;
-};
+// A scope under the French locale (C and Qt).
+using ::FrenchLocale;
 
 // ---- What the drawing holds
 
