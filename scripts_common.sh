@@ -13,6 +13,9 @@ PACKAGES=(
   gdal-bin python3-gdal python3-ezdxf
   clang libclang-rt-14-dev
   postgresql-15 postgresql-15-postgis-3
+  # A real X server and window manager for the tests of stacking and focus
+  # (*X11Test.cpp), and Qt's own French texts for the standard dialogs.
+  xvfb xauth openbox x11-utils xdotool imagemagick qt6-translations-l10n
 )
 
 install_missing() {

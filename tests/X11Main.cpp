@@ -1,0 +1,107 @@
+// X11Main.cpp: entry point of the test executables that need a real X
+// server: it starts a private Xvfb (the display number chosen by the
+// server itself, so parallel test processes never collide) and a window
+// manager, runs the tests with the xcb platform, and stops both at the end.
+// Listing the tests starts nothing.
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// Starts Xvfb with -displayfd and answers its pid, the display name in display.
+pid_t StartServer(std::string& display)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return -1;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        const std::string fd = std::to_string(fds[1]);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1400x900x24",
+               "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    std::string number;
+    char c;
+    while (read(fds[0], &c, 1) == 1 && c != '\n')
+        number += c;
+    close(fds[0]);
+    if (pid < 0 || number.empty())
+        return -1;
+    display = ":" + number;
+    return pid;
+}
+
+// Waits until the window manager has run its start-up command, which it
+// does once it manages windows (the root window's WM check property comes
+// earlier, before windows mapped then are managed).
+bool WaitForWindowManager(const QString& readyFile)
+{
+    for (int i = 0; i < 400; ++i) {
+        if (QFile::exists(readyFile))
+            return true;
+        usleep(25000);
+    }
+    return false;
+}
+
+void Stop(pid_t pid)
+{
+    if (pid > 0) {
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    if (GTEST_FLAG_GET(list_tests))
+        return RUN_ALL_TESTS();
+
+    QTemporaryDir home;
+    if (home.isValid()) {
+        setenv("XDG_CONFIG_HOME", home.path().toLocal8Bit().constData(), 1);
+        setenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit().constData(), 1);
+    }
+    std::string display;
+    const pid_t server = StartServer(display);
+    if (server < 0) {
+        std::fprintf(stderr, "X11 tests: Xvfb could not be started\n");
+        return 1;
+    }
+    setenv("DISPLAY", display.c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    unsetenv("WAYLAND_DISPLAY");
+
+    const QString readyFile = home.path() + QStringLiteral("/wm-ready");
+    const std::string startup = "touch '" + readyFile.toStdString() + "'";
+    const pid_t manager = fork();
+    if (manager == 0) {
+        execlp("openbox", "openbox", "--sm-disable", "--startup", startup.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int result = 1;
+    if (manager > 0 && WaitForWindowManager(readyFile)) {
+        QApplication app(argc, argv);
+        result = RUN_ALL_TESTS();
+    } else {
+        std::fprintf(stderr, "X11 tests: the window manager did not start on %s\n", display.c_str());
+    }
+    Stop(manager);
+    Stop(server);
+    return result;
+}
