@@ -74,6 +74,23 @@ void SetApplicationTitle(const QString& title)
     QApplication::setApplicationDisplayName(title);
 }
 
+// The application title that a run changes (its entry count, the files it
+// reads, its exports; the window captions show it), given back when the run
+// ends, however it ends. A title never set reads as the application's name
+// but adds nothing to the captions: it comes back as an empty title, which
+// adds nothing either.
+class cApplicationTitleKeeper {
+public:
+    cApplicationTitleKeeper() : title_(QApplication::applicationDisplayName()) {}
+    ~cApplicationTitleKeeper() { Restore(); }
+    void Restore() const { SetApplicationTitle(title_ == QCoreApplication::applicationName() ? QString() : title_); }
+    cApplicationTitleKeeper(const cApplicationTitleKeeper&) = delete;
+    cApplicationTitleKeeper& operator=(const cApplicationTitleKeeper&) = delete;
+
+private:
+    QString title_;
+};
+
 // While a run goes, nobody answers boxes: each one becomes a line of the
 // entry's report and of the standard error, questions are answered No.
 class cRunMessages : public platform::MessageSink {
@@ -264,6 +281,7 @@ void TFRecord::RunBatch(const QStringList& paths)
 
     // 1.
     Reader.BatchRunning = 1;
+    const cApplicationTitleKeeper title;
     cRunMessages runMessages(*this);
     // A click on "Annuler" holds for the rest of the run: the reading's
     // next steps reset the progress window's own flag.
@@ -358,7 +376,8 @@ void TFRecord::RunBatch(const QStringList& paths)
         EndReport();
     }
 
-    // 4.
+    // 4. The application as it was: shown, its title back.
+    title.Restore();
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->windowState() & Qt::WindowMinimized)
             w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
@@ -384,7 +403,7 @@ void TFRecord::RunBatch(const QStringList& paths)
             if (platform::AskYesNo(QStringLiteral("Transfert terminé\nLes rapports sur les transferts sont dans le "
                                                   "répertoire\n") +
                                    TempFolder + QStringLiteral("\n\nVoir le Rapport ?")) == platform::mrYes)
-                platform::ShellOpen(runReportPath);
+                platform::ShellOpenOrSay(runReportPath);
         }
     }
     // 7.

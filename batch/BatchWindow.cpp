@@ -8,6 +8,7 @@
 #include "edigeo/Reader.h"
 #include "edigeo/selection/Controls.h"
 #include "export_gis/mif/FMIFMID.h"
+#include "platform/DialogParent.h"
 #include "platform/Folders.h"
 #include "platform/TextCodec.h"
 
@@ -19,6 +20,7 @@
 #include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHideEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -441,6 +443,15 @@ void TFRecord::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (!event->spontaneous())
         FormShow();
+}
+
+void TFRecord::hideEvent(QHideEvent* event)
+{
+    const bool hadKeyboard = isActiveWindow();
+    QDialog::hideEvent(event);
+    QWidget* main = platform::MainWindow();
+    if (hadKeyboard && !event->spontaneous() && main && main->isVisible() && !main->isMinimized())
+        main->activateWindow();
 }
 
 void TFRecord::closeEvent(QCloseEvent* event)

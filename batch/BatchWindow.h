@@ -265,6 +265,10 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Hidden while it held the keyboard (closed, "Fermer", Escape): the
+    // keyboard goes back to the main window, whichever window the window
+    // manager would have chosen.
+    void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -1,11 +1,13 @@
 // FileDialogs.cpp: the default file-dialog sink (Qt's dialogs) and the seam around it.
 #include "platform/FileDialogs.h"
+#include "platform/DialogParent.h"
 #include "platform/EventLoop.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QPointer>
+#include <QScopeGuard>
 
 namespace platform {
 namespace {
@@ -29,35 +31,39 @@ public:
         answer.filterIndex = request.filterIndex;
         if (!CanShowModalWindows())
             return answer;
-        QFileDialog dialog(QApplication::activeWindow(), request.title, request.initialFolder);
+        // Over the window the user works in (see DialogParent.h); on the heap,
+        // so that the destruction of that window while the dialog is open
+        // takes the dialog with it (the answer is then a cancel).
+        QPointer<QFileDialog> dialog = new QFileDialog(DialogParent(), request.title, request.initialFolder);
+        const auto release = qScopeGuard([&dialog] { delete dialog.data(); });
         if (request.kind == FileDialogKind::Folder) {
-            dialog.setFileMode(QFileDialog::Directory);
-            dialog.setOption(QFileDialog::ShowDirsOnly, true);
+            dialog->setFileMode(QFileDialog::Directory);
+            dialog->setOption(QFileDialog::ShowDirsOnly, true);
         } else {
             const QStringList filters = QtNameFilters(request.filter);
             if (!filters.isEmpty()) {
-                dialog.setNameFilters(filters);
+                dialog->setNameFilters(filters);
                 const int index = qBound(1, request.filterIndex, int(filters.size()));
-                dialog.selectNameFilter(filters.at(index - 1));
+                dialog->selectNameFilter(filters.at(index - 1));
             }
             if (request.kind == FileDialogKind::Save) {
-                dialog.setAcceptMode(QFileDialog::AcceptSave);
-                dialog.setFileMode(QFileDialog::AnyFile);
-                dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
+                dialog->setAcceptMode(QFileDialog::AcceptSave);
+                dialog->setFileMode(QFileDialog::AnyFile);
+                dialog->setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
             } else {
-                dialog.setFileMode(request.multiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+                dialog->setFileMode(request.multiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
             }
             if (!request.fileName.isEmpty())
-                dialog.selectFile(request.fileName);
+                dialog->selectFile(request.fileName);
         }
-        if (dialog.exec() != QDialog::Accepted)
+        if (dialog->exec() != QDialog::Accepted || !dialog)
             return answer;
         answer.accepted = true;
-        for (const QString& path : dialog.selectedFiles())
+        for (const QString& path : dialog->selectedFiles())
             answer.paths << (request.kind == FileDialogKind::Save
                                  ? WithDefaultExtension(path, request.defaultExtension)
                                  : QDir::fromNativeSeparators(path));
-        const int chosen = dialog.nameFilters().indexOf(dialog.selectedNameFilter());
+        const int chosen = dialog->nameFilters().indexOf(dialog->selectedNameFilter());
         if (chosen >= 0)
             answer.filterIndex = chosen + 1;
         return answer;

@@ -1,10 +1,12 @@
 // Messages.cpp: the default message sink (Qt message boxes) and the seam around it.
 #include "platform/Messages.h"
+#include "platform/DialogParent.h"
 #include "platform/EventLoop.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <cstdio>
 
 namespace platform {
@@ -28,26 +30,31 @@ public:
                          qUtf8Printable(message.text));
             return message.kind == MessageKind::Question ? mrNone : mrOk;
         }
-        QMessageBox box;
-        box.setWindowTitle(message.caption);
-        box.setText(message.text);
+        // Over the window the user works in (see DialogParent.h). Made on the
+        // heap: should that window be destroyed while the box is open, it
+        // takes the box with it and exec() answers a rejection.
+        QPointer<QMessageBox> box = new QMessageBox(DialogParent());
+        box->setWindowTitle(message.caption);
+        box->setText(message.text);
         switch (message.kind) {
         case MessageKind::Error:
-            box.setIcon(QMessageBox::Critical);
-            box.setStandardButtons(QMessageBox::Ok);
+            box->setIcon(QMessageBox::Critical);
+            box->setStandardButtons(QMessageBox::Ok);
             break;
         case MessageKind::Information:
-            box.setIcon(QMessageBox::Information);
-            box.setStandardButtons(QMessageBox::Ok);
+            box->setIcon(QMessageBox::Information);
+            box->setStandardButtons(QMessageBox::Ok);
             break;
         case MessageKind::Question:
-            box.setIcon(QMessageBox::Question);
-            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-            box.button(QMessageBox::Yes)->setText(QStringLiteral("&Oui"));
-            box.button(QMessageBox::No)->setText(QStringLiteral("&Non"));
+            box->setIcon(QMessageBox::Question);
+            box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            box->button(QMessageBox::Yes)->setText(QStringLiteral("&Oui"));
+            box->button(QMessageBox::No)->setText(QStringLiteral("&Non"));
             break;
         }
-        switch (box.exec()) {
+        const int pressed = box->exec();
+        delete box.data();
+        switch (pressed) {
         case QMessageBox::Ok: return mrOk;
         case QMessageBox::Yes: return mrYes;
         case QMessageBox::No: return mrNo;

@@ -1,5 +1,6 @@
 // Shell.cpp: the desktop's "open" service.
 #include "platform/Shell.h"
+#include "platform/Messages.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -26,6 +27,14 @@ bool ShellOpen(const QString& pathOrAddress)
     if (handler())
         return handler()(url);
     return QDesktopServices::openUrl(url);
+}
+
+bool ShellOpenOrSay(const QString& path)
+{
+    if (ShellOpen(path))
+        return true;
+    ShowError(QStringLiteral("Aucun programme n'a pu ouvrir le fichier :\n") + path);
+    return false;
 }
 
 void SetShellOpenHandler(std::function<bool(const QUrl&)> h)

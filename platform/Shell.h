@@ -11,6 +11,11 @@ namespace platform {
 // desktop accepted it.
 bool ShellOpen(const QString& pathOrAddress);
 
+// Opens a file as ShellOpen does; when the desktop has no program that
+// opens it, an error box says so and gives the path ("Aucun programme n'a
+// pu ouvrir le fichier ..."). Answers whether it was opened.
+bool ShellOpenOrSay(const QString& path);
+
 // Replaces the desktop handler (tests only); an empty function restores it.
 void SetShellOpenHandler(std::function<bool(const QUrl&)> handler);
 

@@ -83,6 +83,9 @@ void TMainForm::FicNewExecute()
     SetDrawingDefaults();
     V->NewDrawing(QString());
     Reader->Reset();
+    // The caption the readings set ("Velquen Lecture : ...") named what is
+    // gone.
+    ShowUnnamedCaption();
     Memo2->clear();
     if (Aspect) {
         Aspect->LoadDefaultRepresentation();

@@ -14,6 +14,7 @@
 #include "drawing/wrappers/DrawingWrappers.h"
 #include "edigeo/Reader.h"
 #include "edigeo/representation/Aspect.h"
+#include "platform/DialogParent.h"
 #include "platform/EventLoop.h"
 
 #include <QAction>
@@ -28,6 +29,9 @@
 TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner)
 {
     MainForm = this;
+    // The boxes and dialogs of the seams open over it when no other window
+    // of the program is active.
+    platform::SetMainWindow(this);
     BuildControls();
     BuildActions();
     BuildMenus();
@@ -71,7 +75,7 @@ TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner)
     V->PropertyPanel = G->PanProp;
     V->CommandPanel = G->PanCmd;
     // 12.
-    setWindowTitle(kProductName + QStringLiteral(" :   Sans Nom  "));
+    ShowUnnamedCaption();
     // 13. The reader (and its batch window); its readings set this caption.
     Reader = std::make_unique<cEDIGEO>();
     EdigeoReader = Reader.get();
@@ -123,6 +127,11 @@ void TMainForm::SetDrawingDefaults()
     lcPropPutBool(0, LC_PROP_G_SWITCH_61, 0);
     lcPropPutBool(0, LC_PROP_G_SWITCH_42, 1);
     V->GetView().SetGridVisible(false);
+}
+
+void TMainForm::ShowUnnamedCaption()
+{
+    setWindowTitle(kProductName + QStringLiteral(" :   Sans Nom  "));
 }
 
 void TMainForm::RenameLegacySettings()

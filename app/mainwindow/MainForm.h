@@ -294,6 +294,10 @@ private:
     // The engine settings of a new main drawing: drawing 429 := 35, 430 :=
     // 2.0, engine-wide 65 and 61 false, 42 true, the grid off.
     void SetDrawingDefaults();
+    // The caption of a drawing without exchange: the product name followed
+    // by " :   Sans Nom  " (at construction, and after "Nouveau" cleared
+    // what the readings wrote there).
+    void ShowUnnamedCaption();
     // Moves the legacy parameter files of the settings folder to their new
     // names when those are free.
     void RenameLegacySettings();

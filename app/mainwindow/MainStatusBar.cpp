@@ -20,7 +20,7 @@ cMainStatusBar::cMainStatusBar(QWidget* parent) : QStatusBar(parent)
         panels_[size_t(i)] = label;
     }
     panels_[1]->setAlignment(Qt::AlignCenter);
-    panels_[1]->setText(QStringLiteral("STSTEME COORD"));
+    panels_[1]->setText(QStringLiteral("SYSTEME COORD"));
     FitPanel(1);
 }
 

@@ -1,5 +1,6 @@
 // VelquenApplication.cpp: the application object and the exception box.
 #include "app/startup/VelquenApplication.h"
+#include "app/startup/QtTranslations.h"
 
 #include "platform/Messages.h"
 
@@ -8,6 +9,7 @@
 cVelquenApplication::cVelquenApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     std::setlocale(LC_NUMERIC, "C");
+    InstallQtFrenchTranslations(*this);
 }
 
 bool cVelquenApplication::notify(QObject* receiver, QEvent* event)

@@ -11,7 +11,8 @@ class cVelquenApplication : public QApplication {
 public:
     // Also keeps the C library's numbers in the C locale (QApplication takes
     // the user's): numbers in files are always read and written with ".";
-    // what the user sees is formatted through QLocale.
+    // what the user sees is formatted through QLocale. Installs Qt's
+    // French texts (QtTranslations.h).
     cVelquenApplication(int& argc, char** argv);
 
     bool notify(QObject* receiver, QEvent* event) override;

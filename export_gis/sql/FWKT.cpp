@@ -670,7 +670,7 @@ int TFWKT::ConfirmFiles()
 void TFWKT::TransWKTClick()
 {
     SingleScriptPath.clear();
-    setWindowFlag(Qt::WindowStaysOnTopHint, false);
+    SetKeptOnTop(false);
     ReadTicks();
     QString folder = OutputFolder.isEmpty() ? aeDir->text() : OutputFolder;
     if (folder.trimmed().isEmpty()) {
@@ -728,7 +728,15 @@ void TFWKT::TransWKTClick()
     else if (!failed)
         ShowInfo(QStringLiteral("Transfert WKT"));
     hide();
-    setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    SetKeptOnTop(true);
+}
+
+void TFWKT::SetKeptOnTop(bool on)
+{
+    const bool shown = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, on);
+    if (shown && !isVisible())
+        show();
 }
 
 void TFWKT::bEnregistreClick()

@@ -50,6 +50,9 @@ public:
 
     // ---- The run
     void TransWKTClick();
+    // The window kept on top of the others or not; a shown window stays
+    // shown (Qt hides a window whose flags change).
+    void SetKeptOnTop(bool on);
     // 1 when the user names the script and confirms.
     int ConfirmFiles();
     void AskSqlFileName(const QString& folder);

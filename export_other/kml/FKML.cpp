@@ -346,7 +346,7 @@ void TFKML::BuildControls()
 void TFKML::BuildDialogs()
 {
     inpTitre = Named(new QDialog(this), "inpTitre");
-    inpTitre->setWindowTitle(QStringLiteral("Information sur les données tranférées"));
+    inpTitre->setWindowTitle(QStringLiteral("Information sur les données transférées"));
     auto* titleForm = new QFormLayout(inpTitre);
     aeTitre = Named(new QLineEdit(QStringLiteral("COMMUNE"), inpTitre), "aeTitre");
     aeInfo = Named(new QLineEdit(inpTitre), "aeInfo");
@@ -780,7 +780,7 @@ void TFKML::BitBtn3Click()
                 break;
             case KmlRunStatus::Written:
                 if (AskYesNo(KmlFinalQuestion(lastRun)) == 1)
-                    platform::ShellOpen(lastRun.ResultPath);
+                    platform::ShellOpenOrSay(lastRun.ResultPath);
                 break;
             }
         }

@@ -5,8 +5,11 @@
 #include "export_gis/mif/FMIFMID.h"
 
 #include "drawing/common/ProgressWindow.h"
+#include "platform/Shell.h"
 
+#include <QApplication>
 #include <QTimer>
+#include <QUrl>
 
 using namespace batchfixture;
 
@@ -380,3 +383,60 @@ TEST_F(RunBatch, CancelWhileReadingStopsBeforeTheNextItem)
     EXPECT_TRUE(messages.Messages().empty()) << "no final question after a stop";
     EXPECT_TRUE(QFileInfo::exists(ReportPath(QStringLiteral("Rapport.txt"))));
 }
+
+// The application title that the run sets (its count, the files it reads)
+// comes back when it ends: the window captions lose what the run added.
+struct TitleCase {
+    const char* name;
+    bool unset;        // the title as never set: it reads as the application's name
+    const char* after; // what it is after the run
+};
+
+class RunBatchTitle : public RunBatch, public ::testing::WithParamInterface<TitleCase> {};
+
+TEST_P(RunBatchTitle, TheApplicationTitleComesBackWhenTheRunEnds)
+{
+    const QString model = WriteModel(QStringLiteral("Titre.MDL"), {kVer, QStringLiteral("Lire=") + Edab01()});
+    QApplication::setApplicationDisplayName(GetParam().unset ? QCoreApplication::applicationName()
+                                                             : QStringLiteral("Velquen"));
+    Run({model});
+    EXPECT_EQ(QApplication::applicationDisplayName(), QString::fromUtf8(GetParam().after));
+}
+
+INSTANTIATE_TEST_SUITE_P(Titles, RunBatchTitle,
+                         ::testing::Values(TitleCase{"NeverSet", true, ""}, TitleCase{"Named", false, "Velquen"}),
+                         [](const ::testing::TestParamInfo<TitleCase>& info) { return info.param.name; });
+
+// "Oui" to "Voir le Rapport ?": the desktop's program opens the run report,
+// or a box says that no program could and gives the path.
+struct ReportViewCase {
+    const char* name;
+    bool opens; // the desktop has a program for the report
+};
+
+class RunBatchReportView : public RunBatch, public ::testing::WithParamInterface<ReportViewCase> {};
+
+TEST_P(RunBatchReportView, YesOpensTheRunReportOrSaysThatNoProgramCould)
+{
+    const QString model = WriteModel(QStringLiteral("Voir.MDL"), {kVer, QStringLiteral("Lire=") + Edab01()});
+    QList<QUrl> opened;
+    platform::SetShellOpenHandler([&opened](const QUrl& url) {
+        opened << url;
+        return GetParam().opens;
+    });
+    messages.Answer(platform::mrYes);
+    Run({model});
+    platform::SetShellOpenHandler({});
+    const QString report = ReportPath(QStringLiteral("Rapport.txt"));
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0], QUrl::fromLocalFile(report));
+    QStringList expected{QStringLiteral("Transfert terminé\nLes rapports sur les transferts sont dans le répertoire\n") +
+                         TempFolder + QStringLiteral("\n\nVoir le Rapport ?")};
+    if (!GetParam().opens)
+        expected << QStringLiteral("Aucun programme n'a pu ouvrir le fichier :\n") + report;
+    EXPECT_EQ(messages.Texts(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, RunBatchReportView,
+                         ::testing::Values(ReportViewCase{"WithViewer", true}, ReportViewCase{"WithoutViewer", false}),
+                         [](const ::testing::TestParamInfo<ReportViewCase>& info) { return info.param.name; });

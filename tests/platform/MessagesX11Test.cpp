@@ -1,6 +1,8 @@
 // MessagesX11Test.cpp: the message boxes under a real X server and window
-// manager: the box is the topmost window, holds the keyboard, and a real
-// Return closes it.
+// manager, over a plain window and over windows that stay on top: the box
+// (or folder dialog) opens over the window the user works in, is the topmost
+// window, holds the keyboard, and a real Return (Escape) closes it.
+#include "platform/FileDialogs.h"
 #include "platform/Messages.h"
 #include "tests/X11Session.h"
 
@@ -16,30 +18,45 @@ struct BoxSeen {
     bool shown = false;
     bool onTopWithKeyboard = false;
     bool keySent = false;
+    bool centredOnWindow = false; // its centre within its parent window's frame
+    QString how;                  // the stacking, when it was not on top
 };
 
-// Watches for the modal box from inside its own event loop, records how it
-// stands, then closes it with a real Return.
-void WatchNextBox(BoxSeen& seen)
+// Watches for the modal box (or dialog) from inside its own event loop,
+// records how it stands, then closes it with a real key.
+void WatchNextBox(BoxSeen& seen, const QString& key)
 {
     auto* timer = new QTimer;
     timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, &seen] {
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, &seen, key] {
         QWidget* box = QApplication::activeModalWidget();
         if (!box || !box->isVisible())
             return;
         timer->stop();
         seen.shown = true;
         seen.onTopWithKeyboard = x11test::WaitUntil([box] { return x11test::IsOnTopWithKeyboard(box); });
-        seen.keySent = x11test::PressKey(QStringLiteral("Return"));
+        if (!seen.onTopWithKeyboard)
+            seen.how = x11test::Describe(box);
+        const QWidget* owner = box->parentWidget();
+        seen.centredOnWindow = owner && owner->window()->frameGeometry().contains(box->frameGeometry().center());
+        seen.keySent = x11test::PressKey(key);
         timer->deleteLater();
     });
     timer->start();
 }
 
-TEST(MessagesX11, InformationBoxOverItsWindowTakesTheKeyboardAndReturnClosesIt)
+// The window the user works in, and what the seam opens over it.
+struct OverCase {
+    const char* name;
+    Qt::WindowFlags flags; // of the user's window
+    bool folderDialog;     // a folder dialog (closed by Escape) instead of a box
+};
+
+class MessagesX11 : public ::testing::TestWithParam<OverCase> {};
+
+TEST_P(MessagesX11, OverItsWindowTakesTheKeyboardAndAKeyClosesIt)
 {
-    QWidget window;
+    QWidget window(nullptr, GetParam().flags);
     window.setWindowTitle(QStringLiteral("Fenêtre"));
     window.resize(400, 300);
     window.show();
@@ -48,13 +65,25 @@ TEST(MessagesX11, InformationBoxOverItsWindowTakesTheKeyboardAndReturnClosesIt)
         << qPrintable(x11test::Describe(&window));
 
     BoxSeen seen;
-    WatchNextBox(seen);
-    platform::ShowInfo(QStringLiteral("Transfert terminé"));
+    WatchNextBox(seen, GetParam().folderDialog ? QStringLiteral("Escape") : QStringLiteral("Return"));
+    if (GetParam().folderDialog)
+        EXPECT_EQ(platform::AskFolder(QStringLiteral("Répertoire des données"), QString()), QString());
+    else
+        platform::ShowInfo(QStringLiteral("Transfert terminé"));
 
     EXPECT_TRUE(seen.shown);
-    EXPECT_TRUE(seen.onTopWithKeyboard);
+    EXPECT_TRUE(seen.onTopWithKeyboard) << qPrintable(seen.how);
     EXPECT_TRUE(seen.keySent);
+    EXPECT_TRUE(seen.centredOnWindow);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, MessagesX11,
+    ::testing::Values(OverCase{"PlainWindowBox", Qt::Window, false},
+                      OverCase{"StayOnTopWindowBox", Qt::Window | Qt::WindowStaysOnTopHint, false},
+                      OverCase{"StayOnTopDialogBox", Qt::Dialog | Qt::WindowStaysOnTopHint, false},
+                      OverCase{"StayOnTopWindowFolderDialog", Qt::Window | Qt::WindowStaysOnTopHint, true}),
+    [](const ::testing::TestParamInfo<OverCase>& info) { return info.param.name; });
 
 } // namespace

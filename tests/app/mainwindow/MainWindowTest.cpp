@@ -154,7 +154,7 @@ TEST_F(MainWindow, StatusBarHasThreePanelsAndIgnoresOthers)
     EXPECT_GE(bar->Panel(1)->contentsRect().width(),
               bar->Panel(1)->fontMetrics().horizontalAdvance(bar->PanelText(1)));
     EXPECT_EQ(bar->Panel(2)->width(), 100);
-    EXPECT_EQ(bar->PanelText(1), QStringLiteral("STSTEME COORD"));
+    EXPECT_EQ(bar->PanelText(1), QStringLiteral("SYSTEME COORD"));
     EXPECT_TRUE(bar->Panel(1)->alignment() & Qt::AlignHCenter);
     ccVec::SetStatusText(2, QStringLiteral("Lecture"));
     ccVec::SetStatusText(3, QStringLiteral("ignoré"));

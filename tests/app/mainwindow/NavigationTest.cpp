@@ -1,7 +1,7 @@
 // NavigationTest.cpp: the navigation bar's change of panel with its steps and
 // its veto, the panel "Fichiers chargés" over two real exchanges read into
 // the main window's drawing, the island window of panel 3, and "Nouveau"
-// answered No.
+// answered No and Yes.
 #include "tests/app/AppFixture.h"
 
 #include "app/mainwindow/NavBar.h"
@@ -187,6 +187,7 @@ TEST_F(Navigation, NewAnsweredNoKeepsEverythingButShowsPanel0)
 TEST_F(Navigation, NewAnsweredYesEmptiesDrawingReaderAndPanels)
 {
     Read({{kEdab01, QString()}});
+    ASSERT_EQ(main->windowTitle(), QStringLiteral("Velquen Lecture : E000AB01.THF   1/1"));
     main->Memo1->setPlainText(QStringLiteral("x"));
     main->MemoGeo->setPlainText(QStringLiteral("x"));
     main->clbInfo->addItem(QStringLiteral("x"));
@@ -205,6 +206,7 @@ TEST_F(Navigation, NewAnsweredYesEmptiesDrawingReaderAndPanels)
         EXPECT_TRUE(memo->toPlainText().isEmpty());
     EXPECT_EQ(main->clbInfo->count(), 0);
     EXPECT_EQ(main->cbFicTHF->count(), 0);
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("Velquen_4 :   Sans Nom  ")) << "the read exchange is gone";
 }
 
 TEST_F(Navigation, NewWithNothingLoadedAsksNothing)

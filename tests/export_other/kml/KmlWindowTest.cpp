@@ -94,6 +94,7 @@ TEST_F(KmlWindow, OneRowPerClassLayerThenTheEmptyRowWithTheKeysDefaults)
 {
     TFKML& form = MakeKmlWindow();
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Paramétrage Export KML"));
+    EXPECT_EQ(form.inpTitre->windowTitle(), QStringLiteral("Information sur les données transférées"));
     EXPECT_EQ(form.Label1->text(), QStringLiteral("Table : KML.Kni"));
     EXPECT_EQ(form.SettingsPath(), SettingsFolder + QStringLiteral("/KML.Kni"));
     ASSERT_EQ(form.Table->columnCount(), 11);
@@ -395,6 +396,28 @@ TEST_F(KmlWindow, ACancelledTitleOrSaveDialogWritesNothing)
     EXPECT_TRUE(OutputFiles().isEmpty());
     EXPECT_TRUE(Texts().isEmpty());
     EXPECT_TRUE(opened.isEmpty());
+}
+
+// "Oui" to "Visualisation des données ?" on a desktop without a program for
+// the file: a box says that none could open it and gives the path.
+TEST_F(KmlWindow, WithoutAViewerYesSaysThatNoProgramCouldOpenTheFile)
+{
+    platform::SetShellOpenHandler([this](const QUrl& url) {
+        opened.append(url);
+        return false;
+    });
+    TFKML& form = MakeKmlWindow();
+    const int parcel = RowOfModel(form, QStringLiteral("PARCELLE_id"));
+    ASSERT_GE(parcel, 0);
+    form.Table->item(parcel, kcOk)->setCheckState(Qt::Checked);
+    dialogs.Choose(Out(QStringLiteral("V.KML")), 1);
+    messages.Answer(mrYes);
+    Transfer(form);
+    const QString kml = Out(QStringLiteral("V.KML"));
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0], QUrl::fromLocalFile(kml));
+    EXPECT_EQ(Texts(), (QStringList{QStringLiteral("Fichier '") + kml + QStringLiteral("' enregistré\nVisualisation des données ?"),
+                                    QStringLiteral("Aucun programme n'a pu ouvrir le fichier :\n") + kml}));
 }
 
 // Parcels ticked with a label and attributes, into a KMZ viewed afterwards;

@@ -1,0 +1,21 @@
+#pragma once
+// DialogParent.h: the window over which the seams' boxes and file dialogs
+// open. A box without parent is a window of its own: the window manager may
+// put it behind a window that stays on top, whose input it then holds while
+// the user cannot see it. Parented to the window the user works in, it opens
+// above that window and centred on it.
+class QWidget;
+
+namespace platform {
+
+// The active modal widget, else the active window, else the program's main
+// window (SetMainWindow); null when none of them is there or shown.
+QWidget* DialogParent();
+
+// The program's main window, the parent of last resort; null forgets it.
+// The window is watched: once destroyed it is forgotten by itself.
+void SetMainWindow(QWidget* window);
+// The main window given to SetMainWindow, null when none lives.
+QWidget* MainWindow();
+
+} // namespace platform

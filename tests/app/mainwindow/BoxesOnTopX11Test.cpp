@@ -1,0 +1,299 @@
+// BoxesOnTopX11Test.cpp: the boxes and dialogs of the windows that stay on
+// top, under a real X server and window manager, with the main window of
+// the real engine and reader over a shared exchange: each window is opened
+// by its main-window command and the box comes from its real handler. The
+// box is the topmost window and holds the keyboard, and a real Return (a
+// real Escape for a file dialog) closes it. Then the keyboard's way back to
+// the main window when the batch window closes.
+#include "tests/X11Session.h"
+#include "tests/app/AppFixture.h"
+
+#include "batch/BatchWindow.h"
+#include "edigeo/Reader.h"
+#include "platform/ScriptedFileDialogs.h"
+
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+
+#include <functional>
+#include <optional>
+
+namespace {
+
+using namespace apptest;
+
+const QString kEdab01 = QStringLiteral(VELQUEN_TESTDATA_DIR "/edigeo/geotools-EDAB01/E000AB01.THF");
+
+// One box or dialog as the test saw it while it was open.
+struct Seen {
+    QString text;      // a box's text, a dialog's title
+    bool onTop = false; // topmost managed window with the keyboard
+    bool keySent = false;
+    QString how;       // the stacking, when it was not on top
+};
+
+// From inside each modal box's or file dialog's own event loop: records
+// how it stands, then closes it with a real key.
+class ModalKeys {
+public:
+    ModalKeys()
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Look(); });
+        timer_.start(20);
+    }
+    std::vector<Seen> seen;
+
+private:
+    void Look()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if ((!box && !dialog) || !modal->isVisible() || modal == handled_)
+            return;
+        handled_ = modal;
+        timer_.stop();
+        Seen one;
+        one.text = box ? box->text() : dialog->windowTitle();
+        one.onTop = x11test::WaitUntil([modal] { return x11test::IsOnTopWithKeyboard(modal); });
+        if (!one.onTop)
+            one.how = x11test::Describe(modal);
+        one.keySent = x11test::PressKey(box ? QStringLiteral("Return") : QStringLiteral("Escape"));
+        seen.push_back(one);
+        timer_.start();
+    }
+
+    QTimer timer_;
+    QPointer<QWidget> handled_;
+};
+
+// Runs the action once the modal window of that object name is up, from
+// inside its event loop.
+void WhenModal(const char* objectName, std::function<void(QWidget*)> action)
+{
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, objectName, action] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal->objectName() != QLatin1String(objectName) || !modal->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        action(modal);
+    });
+    timer->start(20);
+}
+
+// The main window of the real engine and reader shown on the X server,
+// on top with the keyboard, over per-user folders of the test's own.
+class MainOnX11 {
+public:
+    void Start(bool scriptedDialogs)
+    {
+        platform::SetProgramDirOverride(BuildProgramFolder());
+        InstallWindowMakers();
+        folders.Setup();
+        BatchEntryRunning = 1;
+        VersionText = kVersion;
+        if (scriptedDialogs)
+            dialogs.emplace();
+        main = std::make_unique<TMainForm>();
+        main->setWindowState(Qt::WindowNoState);
+        main->resize(1100, 750);
+        main->show();
+        main->activateWindow();
+        ASSERT_TRUE(x11test::WaitUntil([this] { return x11test::IsOnTopWithKeyboard(main.get()); }))
+            << qPrintable(x11test::Describe(main.get()));
+    }
+    void Stop()
+    {
+        main.reset();
+        BatchEntryRunning = 0;
+        InfoFollowsSelection = 1;
+        QApplication::processEvents();
+    }
+
+    void ReadEdab01() { apptest::ReadEdab01(*main); }
+    TFRecord* Batch() const { return dynamic_cast<TFRecord*>(main->Reader->BatchWindow.get()); }
+    // The batch window shown by its command, active.
+    TFRecord* ShowBatch()
+    {
+        TFRecord* batch = Batch();
+        main->ModeleExecute();
+        return batch && x11test::WaitUntil([batch] { return batch->isActiveWindow(); }) ? batch : nullptr;
+    }
+    QString Out(const QString& name) const { return output.filePath(name); }
+
+    UserFoldersScope folders;
+    WindowMakersScope makers;
+    std::optional<platform::ScriptedFileDialogs> dialogs;
+    QTemporaryDir output;
+    std::unique_ptr<TMainForm> main;
+};
+
+// One window that stays on top, and how its box comes.
+struct BoxCase {
+    const char* name;
+    bool scriptedDialogs;  // the file dialogs answered by the test (else real ones)
+    const char* boxStart;  // the start of the text of the box looked for
+    std::function<QWidget*(MainOnX11&)> run; // opens the window, raises the box; answers the window
+};
+
+class BoxesOnTop : public ::testing::TestWithParam<BoxCase>, public MainOnX11 {
+protected:
+    void SetUp() override { Start(GetParam().scriptedDialogs); }
+    void TearDown() override { Stop(); }
+};
+
+// The export windows' own buttons and fields by name.
+template <class T>
+T* Child(QWidget* window, const char* name)
+{
+    return window ? window->findChild<T*>(QString::fromLatin1(name)) : nullptr;
+}
+
+TEST_P(BoxesOnTop, TheBoxIsOnTopWithTheKeyboardAndAKeyClosesIt)
+{
+    const BoxCase& box = GetParam();
+    ModalKeys keys;
+    const QPointer<QWidget> window = box.run(*this);
+    ASSERT_FALSE(window.isNull());
+    ASSERT_FALSE(keys.seen.empty()) << "no box came";
+    bool found = false;
+    for (const Seen& one : keys.seen) {
+        SCOPED_TRACE(one.text.toStdString());
+        EXPECT_TRUE(one.onTop) << qPrintable(one.how);
+        EXPECT_TRUE(one.keySent);
+        found = found || one.text.startsWith(QString::fromUtf8(box.boxStart));
+    }
+    EXPECT_TRUE(found) << "no box starting with " << box.boxStart;
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the keys closed every box";
+}
+
+const BoxCase kCases[] = {
+    {"Shapefile", true, "Transfert SHP terminé",
+     [](MainOnX11& t) -> QWidget* {
+         t.ReadEdab01();
+         t.main->tShapeExecute();
+         QWidget* window = ShapeInstance;
+         if (!window || !x11test::WaitUntil([window] { return window->isActiveWindow(); }))
+             return window;
+         Child<QLineEdit>(window, "aeDir")->setText(t.output.path());
+         Child<QPushButton>(window, "TransSHP")->click();
+         return window;
+     }},
+    {"Sql", true, "Précisez le répertoire de sortie",
+     [](MainOnX11& t) -> QWidget* {
+         t.ReadEdab01();
+         t.main->tWKTExecute();
+         QWidget* window = SqlInstance;
+         if (!window || !x11test::WaitUntil([window] { return window->isActiveWindow(); }))
+             return window;
+         Child<QLineEdit>(window, "aeDir")->clear();
+         Child<QPushButton>(window, "TransWKT")->click();
+         EXPECT_TRUE(window->isVisible()) << "a stop leaves the window shown";
+         return window;
+     }},
+    {"Dxf", true, "Fichier : ",
+     [](MainOnX11& t) -> QWidget* {
+         t.ReadEdab01();
+         t.dialogs->Choose(t.Out(QStringLiteral("PLAN.DXF")), 1);
+         WhenModal("FormDXF", [](QWidget* window) { Child<QPushButton>(window, "Button1")->click(); });
+         t.main->tDXFExecute();
+         return t.main.get();
+     }},
+    {"DxfPerExchange", true, "Nom des fichiers Automatique",
+     [](MainOnX11& t) -> QWidget* {
+         t.ReadEdab01();
+         t.dialogs->Choose(t.output.path());
+         WhenModal("FormDXF", [](QWidget* window) { Child<QPushButton>(window, "Button1")->click(); });
+         t.main->tDXFParLotExecute();
+         return t.main.get();
+     }},
+    {"BatchDeleteAll", true, "On supprime tous les fichiers de la liste ?",
+     [](MainOnX11& t) -> QWidget* {
+         TFRecord* batch = t.ShowBatch();
+         if (!batch)
+             return nullptr;
+         batch->lbFic->addItem(kEdab01);
+         batch->UpdateFileCount();
+         batch->bSupprime->click();
+         EXPECT_EQ(batch->lbFic->count(), 0) << "Return answered Oui";
+         return batch;
+     }},
+    {"BatchModelSaved", true, "Modèle ",
+     [](MainOnX11& t) -> QWidget* {
+         TFRecord* batch = t.ShowBatch();
+         if (!batch)
+             return nullptr;
+         batch->Label2->setText(t.output.path());
+         t.dialogs->Choose(t.Out(QStringLiteral("Essai.MDL")));
+         batch->bSauve->click();
+         return batch;
+     }},
+    {"BatchFileDialog", false, "",
+     [](MainOnX11& t) -> QWidget* {
+         TFRecord* batch = t.ShowBatch();
+         if (!batch)
+             return nullptr;
+         batch->Button1->click();
+         return batch;
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(StayOnTopWindows, BoxesOnTop, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<BoxCase>& info) { return info.param.name; });
+
+// Closing the batch window gives the keyboard back to the main window: its
+// menu answers a real Alt+T. One row per way of closing it, one after a
+// box of the batch window was answered.
+struct CloseCase {
+    const char* name;
+    std::function<void(MainOnX11&, TFRecord&)> close;
+};
+
+class BatchWindowKeyboard : public ::testing::TestWithParam<CloseCase>, public MainOnX11 {
+protected:
+    void SetUp() override { Start(true); }
+    void TearDown() override { Stop(); }
+};
+
+TEST_P(BatchWindowKeyboard, ClosingItGivesTheKeyboardBackToTheMainWindow)
+{
+    ReadEdab01(); // with exchanges loaded, the activation opens no selection dialog
+    TFRecord* batch = ShowBatch();
+    ASSERT_NE(batch, nullptr);
+    ASSERT_TRUE(x11test::WaitUntil([batch] { return x11test::IsOnTopWithKeyboard(batch); }))
+        << qPrintable(x11test::Describe(batch));
+    GetParam().close(*this, *batch);
+    ASSERT_TRUE(x11test::WaitUntil([batch] { return !batch->isVisible(); }));
+    EXPECT_TRUE(x11test::WaitUntil([this] { return x11test::IsOnTopWithKeyboard(main.get()); }))
+        << qPrintable(x11test::Describe(main.get()));
+    ASSERT_TRUE(x11test::PressKey(QStringLiteral("alt+t")));
+    EXPECT_TRUE(x11test::WaitUntil([] { return QApplication::activePopupWidget() != nullptr; }));
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr) << "Alt+T opened no menu";
+    EXPECT_EQ(menu->title(), QStringLiteral("&Traitement Batch"));
+    menu->close();
+}
+
+const CloseCase kCloses[] = {
+    {"Fermer", [](MainOnX11&, TFRecord& batch) { batch.Button5->click(); }},
+    {"Escape", [](MainOnX11&, TFRecord&) { x11test::PressKey(QStringLiteral("Escape")); }},
+    {"WindowManagerClose", [](MainOnX11&, TFRecord&) { x11test::PressKey(QStringLiteral("alt+F4")); }},
+    {"FermerAfterTheSavedModelBox",
+     [](MainOnX11& t, TFRecord& batch) {
+         ModalKeys keys;
+         batch.Label2->setText(t.output.path());
+         t.dialogs->Choose(t.Out(QStringLiteral("Essai.MDL")));
+         batch.bSauve->click();
+         EXPECT_EQ(keys.seen.size(), 1u);
+         batch.Button5->click();
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Closes, BatchWindowKeyboard, ::testing::ValuesIn(kCloses),
+                         [](const ::testing::TestParamInfo<CloseCase>& info) { return info.param.name; });
+
+} // namespace
