@@ -10,13 +10,13 @@
 #include "app/startup/InstallWindowMakers.h"
 #include "app/startup/Startup.h"
 #include "app/startup/UserFolders.h"
+#include "tests/app/ReadEdab01.h"
 
 #include "drawing/binding/EngineBinding.h"
 #include "drawing/binding/EngineSlots.h"
 #include "drawing/common/ProgressWindow.h"
 #include "drawing/common/Utilities.h"
 #include "drawing/document/Document.h"
-#include "edigeo/Reader.h"
 #include "platform/Folders.h"
 #include "platform/ProgramDir.h"
 #include "platform/ScriptedMessages.h"
@@ -250,17 +250,6 @@ private:
     std::function<void(QWidget*)> onModal_;
     QTimer timer_;
 };
-
-// Reads the shared exchange geotools-EDAB01 into the main window's drawing
-// in reading mode 1, as "Ajoute" does after the selection dialog.
-inline void ReadEdab01(TMainForm& main)
-{
-    main.Reader->ExchangePaths << QStringLiteral(VELQUEN_TESTDATA_DIR "/edigeo/geotools-EDAB01/E000AB01.THF");
-    main.Reader->ExchangeArchives << QString();
-    main.Reader->ExchangeStates += u'0';
-    main.Reader->SetMode(1);
-    main.Reader->ReadLots(0);
-}
 
 // The main window of the real engine, reader and conversion library over
 // per-user folders of the test's own, with every box recorded. No

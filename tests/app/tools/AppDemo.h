@@ -14,6 +14,7 @@
 #include "platform/ProgramDir.h"
 #include "platform/ScriptedMessages.h"
 #include "tests/PictureTool.h"
+#include "tests/app/ReadEdab01.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -46,14 +47,7 @@ public:
     }
     bool Save(QWidget* widget, const QString& name) const { return picturetool::SaveWidget(widget, Out, name, 10); }
     // Reads the tests' exchange geotools-EDAB01 into the main window's drawing.
-    static void ReadEdab01(TMainForm& main)
-    {
-        main.Reader->ExchangePaths << QStringLiteral(VELQUEN_TESTDATA_DIR "/edigeo/geotools-EDAB01/E000AB01.THF");
-        main.Reader->ExchangeArchives << QString();
-        main.Reader->ExchangeStates += u'0';
-        main.Reader->SetMode(1);
-        main.Reader->ReadLots(0);
-    }
+    static void ReadEdab01(TMainForm& main) { apptest::ReadEdab01(main); }
     static void Settle()
     {
         for (int i = 0; i < 10; ++i)
