@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <ostream>
+
 using namespace batchfixture;
 
 namespace {
@@ -391,6 +393,10 @@ struct TitleCase {
     bool unset;        // the title as never set: it reads as the application's name
     const char* after; // what it is after the run
 };
+void PrintTo(const TitleCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class RunBatchTitle : public RunBatch, public ::testing::WithParamInterface<TitleCase> {};
 
@@ -413,6 +419,10 @@ struct ReportViewCase {
     const char* name;
     bool opens; // the desktop has a program for the report
 };
+void PrintTo(const ReportViewCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class RunBatchReportView : public RunBatch, public ::testing::WithParamInterface<ReportViewCase> {};
 

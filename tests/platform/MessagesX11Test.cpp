@@ -11,6 +11,8 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 // What a test saw of the box while it was open.
@@ -51,6 +53,10 @@ struct OverCase {
     Qt::WindowFlags flags; // of the user's window
     bool folderDialog;     // a folder dialog (closed by Escape) instead of a box
 };
+void PrintTo(const OverCase& over, std::ostream* out)
+{
+    *out << over.name;
+}
 
 class MessagesX11 : public ::testing::TestWithParam<OverCase> {};
 

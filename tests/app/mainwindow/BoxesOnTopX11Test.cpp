@@ -18,6 +18,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <ostream>
 #include <optional>
 
 namespace {
@@ -139,6 +140,10 @@ struct BoxCase {
     const char* boxStart;  // the start of the text of the box looked for
     std::function<QWidget*(MainOnX11&)> run; // opens the window, raises the box; answers the window
 };
+void PrintTo(const BoxCase& box, std::ostream* out)
+{
+    *out << box.name;
+}
 
 class BoxesOnTop : public ::testing::TestWithParam<BoxCase>, public MainOnX11 {
 protected:
@@ -252,6 +257,10 @@ struct CloseCase {
     const char* name;
     std::function<void(MainOnX11&, TFRecord&)> close;
 };
+void PrintTo(const CloseCase& close, std::ostream* out)
+{
+    *out << close.name;
+}
 
 class BatchWindowKeyboard : public ::testing::TestWithParam<CloseCase>, public MainOnX11 {
 protected:

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <map>
 
 namespace {
@@ -16,6 +18,10 @@ struct LocaleCase {
     const char* name;
     const char* locale;
 };
+void PrintTo(const LocaleCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class QtTranslations : public ::testing::TestWithParam<LocaleCase> {};
 
