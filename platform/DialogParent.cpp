@@ -33,6 +33,16 @@ QWidget* DialogParent()
     return nullptr;
 }
 
+bool StayOnTopWindowShown()
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return false;
+    for (const QWidget* window : QApplication::topLevelWidgets())
+        if (CanCarry(window) && window->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+            return true;
+    return false;
+}
+
 void SetMainWindow(QWidget* window)
 {
     StoredMainWindow() = window;

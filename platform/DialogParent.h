@@ -12,6 +12,11 @@ namespace platform {
 // window (SetMainWindow); null when none of them is there or shown.
 QWidget* DialogParent();
 
+// Whether a shown window of the program stays on top of the others (an
+// export window, the progress window): a box or dialog opened then stays on
+// top too, or such a window, even one that is not its parent, covers it.
+bool StayOnTopWindowShown();
+
 // The program's main window, the parent of last resort; null forgets it.
 // The window is watched: once destroyed it is forgotten by itself.
 void SetMainWindow(QWidget* window);

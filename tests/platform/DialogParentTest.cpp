@@ -1,5 +1,6 @@
 // DialogParentTest.cpp: the window the seams' boxes and dialogs open over:
-// the active modal widget, else the active window, else the main window.
+// the active modal widget, else the active window, else the main window;
+// and whether a shown window stays on top, which the box must then do too.
 #include "platform/DialogParent.h"
 
 #include <QApplication>
@@ -42,14 +43,17 @@ TEST_F(DialogParent, TheActiveWindowElseTheMainWindow)
     EXPECT_EQ(platform::DialogParent(), nullptr) << "a hidden main window carries nothing";
     main->show();
     EXPECT_EQ(platform::DialogParent(), main.get());
+    EXPECT_FALSE(platform::StayOnTopWindowShown());
 
     other->setWindowFlag(Qt::WindowStaysOnTopHint);
     other->show();
     other->activateWindow();
     ASSERT_TRUE(WaitActive(other.get()));
     EXPECT_EQ(platform::DialogParent(), other.get());
+    EXPECT_TRUE(platform::StayOnTopWindowShown());
     other->hide();
     EXPECT_EQ(platform::DialogParent(), main.get());
+    EXPECT_FALSE(platform::StayOnTopWindowShown()) << "a hidden window covers nothing";
 
     main.reset();
     EXPECT_EQ(platform::MainWindow(), nullptr) << "a destroyed main window is forgotten";
