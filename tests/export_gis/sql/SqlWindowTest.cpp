@@ -218,9 +218,12 @@ TEST_F(SqlWindow, TranslationOnlyInNormalMode)
 
 TEST_F(SqlWindow, RunStopsWriteNothing)
 {
+    window->show();
     window->aeDir->clear();
     window->TransWKT->click();
     EXPECT_EQ(messages.Texts().back(), QStringLiteral("Précisez le répertoire de sortie"));
+    EXPECT_TRUE(window->isVisible()) << "a stop leaves the window shown";
+    EXPECT_FALSE(window->windowFlags() & Qt::WindowStaysOnTopHint) << "and no longer kept on top";
 
     window->aeDir->setText(output.path());
     dialogs.Cancel();
