@@ -26,7 +26,9 @@ void PlaceBeside(QWidget* window, const QWidget* main, int top)
 {
     const QRect frame = main->frameGeometry();
     QRect area = main->screen() ? main->screen()->availableGeometry() : frame;
-    const QSize size = window->frameGeometry().size().boundedTo(area.size());
+    // Its size as its layout will give it (the status bar's panels may ask
+    // for more than it was given).
+    const QSize size = window->size().expandedTo(window->minimumSizeHint()).boundedTo(area.size());
     int x = std::min(frame.right(), area.right()) - size.width() - 8;
     int y = std::min(frame.top() + top, area.bottom() - size.height());
     window->move(std::max(area.left(), x), std::max(area.top(), y));
@@ -66,8 +68,10 @@ void TMainForm::FenetreCAOExecute()
     // Along the bottom of this window, over its status and command lines,
     // as high as its toolbars' lines, side panels and status bar need.
     constexpr int kHeight = 560;
-    if (G && !G->isVisible())
+    if (G && !G->isVisible()) {
+        G->setWindowTitle(FenetreCAO->text());
         G->resize(std::min(width() - 40, 1180), kHeight);
+    }
     ShowToolWindow(G, height() - kHeight - 30);
 }
 
