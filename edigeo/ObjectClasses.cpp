@@ -178,10 +178,9 @@ void cDefinition::RestoreBackup()
 {
     if (!Backup)
         return;
-    // The backup's Source is this class: keep the class's own.
-    cDefinition* source = Source;
-    CopyFrom(*Backup);
-    Source = source;
+    // Only what the window edits: a reading made while it was open has
+    // given the class its objects, layer and import flag since the backup.
+    TakeLook(*Backup);
     Modified = Backup->Modified;
 }
 

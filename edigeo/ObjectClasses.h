@@ -107,7 +107,8 @@ public:
     void TakeLook(const cDefinition& row);
 
     // The backup copy of the representation window: made (replacing an
-    // earlier one), restored into the class (the backup stays), dropped.
+    // earlier one), restored into the class (the look the window edits,
+    // TakeLook, and Modified; the backup stays), dropped.
     void MakeBackup();
     void RestoreBackup();
     void DropBackup() { Backup.reset(); }

@@ -22,7 +22,7 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-TFormG::TFormG(QWidget* owner) : QWidget(owner, Qt::Window)
+TFormG::TFormG(QWidget* owner) : QWidget(owner, Qt::Tool)
 {
     setObjectName(QStringLiteral("FormG"));
     G = this;

@@ -1,11 +1,11 @@
 #pragma once
-// FormG.h: TFormG, the CAD view window: a window that is never shown and that
-// owns the start-up and the shut-down of the CAD engine, the engine-event
-// handler list through which every window subscribes to the engine's
-// events, the command registry, the layer window, the list of external
-// references, and the controls that the main window hands to the drawing
-// document (the top dock dTop, the panels PanProp and PanCmd, the progress
-// bar Jauge of its status bar).
+// FormG.h: TFormG, the CAD view window: a tool window of the main window,
+// hidden until the main window's "Fenêtre CAO" shows it. It owns the
+// start-up and the shut-down of the CAD engine, the engine-event handler
+// list through which every window subscribes to the engine's events, the
+// command registry, the layer window, the list of external references, and
+// the controls that the main window hands to the drawing document (the
+// panels PanProp and PanCmd, the progress bar Jauge of its status bar).
 //
 // Its controls carry the CAD workspace: the actions that send engine
 // commands (FormGActions.cpp), the snap switches and their sticky menu asSnap
@@ -53,7 +53,7 @@ class cUnXRef;
 class TFormG : public QWidget, public cSnapMenu, public cLayerDropDown {
     Q_OBJECT
 public:
-    // Builds the window as a top-level window of the owner (never shown):
+    // Builds the window as a tool window of the owner (hidden):
     // handler list, command registry, layer window, reference list, the
     // engine loaded and given its settings; then FormCreate. The snap menu
     // and the layer drop-down are installed in WorkspaceServices.

@@ -1,5 +1,6 @@
 // FormGActions.cpp: the actions of the CAD view window, made from the action
 // table, the engine commands they send, and the toolbars.
+#include "app/cadview/FlowLayout.h"
 #include "app/cadview/FormG.h"
 
 #include "drawing/binding/EngineBinding.h"
@@ -135,8 +136,8 @@ QAction* TFormG::SnapAction(int32_t tag) const
 
 void TFormG::BuildToolBars()
 {
-    auto* row = new QHBoxLayout(toolBarRow_);
-    row->setContentsMargins(0, 0, 0, 0);
+    // The toolbars take as many lines as the window's width needs.
+    auto* row = new cFlowLayout(toolBarRow_);
 
     tbFichier = MakeToolBar(toolBarRow_, "tbFichier");
     AdvToolBarButton1 = new QToolButton(tbFichier);
@@ -197,18 +198,20 @@ void TFormG::BuildToolBars()
     for (QToolBar* toolbar :
          {tbFichier, tbLayer, tbSnap, tbDessin, tbModif, tbZoom, tbMesure, tbConvert, tbHelmert, tbMetre})
         row->addWidget(toolbar);
-    row->addStretch(1);
 }
 
 int TFormG::RestoreToolBars()
 {
-    auto* row = qobject_cast<QBoxLayout*>(toolBarRow_->layout());
+    QLayout* row = toolBarRow_->layout();
     for (QToolBar* toolbar : {tbConvert, tbHelmert, tbMetre}) {
         if (!toolbar || toolbar->parentWidget() == toolBarRow_)
             continue;
+        if (QLayout* away = toolbar->parentWidget() ? toolbar->parentWidget()->layout() : nullptr)
+            away->removeWidget(toolbar);
         toolbar->setParent(toolBarRow_);
+        toolbar->setMinimumWidth(0);
         if (row)
-            row->insertWidget(row->count() - 1, toolbar);
+            row->addWidget(toolbar);
         toolbar->show();
     }
     return 1;
@@ -223,6 +226,8 @@ int TFormG::DockToolBar(QToolBar* toolbar)
     if (QLayout* layout = toolbar->parentWidget() ? toolbar->parentWidget()->layout() : nullptr)
         layout->removeWidget(toolbar);
     toolbar->setParent(dock);
+    // Whole on the dock: the dock's own toolbar gives up room first.
+    toolbar->setMinimumWidth(toolbar->sizeHint().width());
     if (auto* layout = qobject_cast<QBoxLayout*>(dock->layout()))
         layout->addWidget(toolbar);
     toolbar->show();

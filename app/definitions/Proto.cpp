@@ -347,6 +347,11 @@ int TFProto::LoadPrototypes(const QString& fileName)
     if (FileName.isEmpty() || !QFileInfo(FileName).isFile())
         return 0;
     lcEventsEnable(false);
+    // The drawing of what was loaded before (or the empty one made with the
+    // editor) goes with the engine's other drawings.
+    Selection.Clear();
+    if (Definitions.GetHandle() != 0)
+        lcDeleteDrawing(Definitions.GetHandle());
     Definitions = cDrw();
     lcDrwLoad(Definitions.GetHandle(), FileName, nullptr, 0);
     FillTree();
@@ -380,8 +385,10 @@ void TFProto::FillTree()
     for (int32_t i = 0; i < Selection.Count(); ++i) {
         const cEnt entity(Selection.Item(i));
         cLayer layer(entity.GetLayer());
-        // Across by name: no handle of one drawing goes into the other.
-        if (document != 0)
+        // Across by name: no handle of one drawing goes into the other. A
+        // layer the drawing has already (a class layer of a reading, a
+        // layer the user changed) keeps its own look and data.
+        if (document != 0 && FindTableObject(document, layer.GetName(), LC_OBJ_LAYER) == 0)
             cLayer().CopyTo(document, layer.GetHandle());
         QTreeWidgetItem* root = nullptr;
         if (entity.GetType() == LC_ENT_POLYLINE)

@@ -76,7 +76,9 @@ void TTFLayer::IconZoneClick(QTreeWidgetItem* node)
         QTreeWidgetItem* child = node->child(i);
         cLayer layer(children_are_layers ? NodeHandle(child) : 0);
         SetNodeImage(child, IsCurrent(layer) ? imCurrentLayer : (state ? imVisible : imHidden));
-        if (layer.GetHandle() && clicked.GetGisType() != 6)
+        // The root stands for no layer: no category to read (handle 0 is
+        // the engine's own).
+        if (layer.GetHandle() && (!clicked.GetHandle() || clicked.GetGisType() != 6))
             layer.SetVisible(state);
     }
     V->Redraw();
@@ -129,18 +131,29 @@ void TTFLayer::bIsoleClick()
 
 void TTFLayer::Isole2Click()
 {
-    const LcHandle chosen = SelectedLayer();
-    if (!V || !chosen)
+    if (!V)
         return;
     const LcHandle drawing = V->GetDrawing();
     cLayer layer;
-    for (LcHandle h = layer.First(drawing); h; h = layer.Next(drawing)) {
-        if (Isole) {
-            layer.SaveVisible();
+    if (!Isole) {
+        // The restore needs no selection: it puts back what the isolating
+        // saved, once, and only in the drawing it was saved in.
+        if (isolatedDrawing_ == drawing)
+            for (LcHandle h = layer.First(drawing); h; h = layer.Next(drawing))
+                layer.SetVisible(layer.SavedVisible());
+        isolatedDrawing_ = 0;
+    } else {
+        const LcHandle chosen = SelectedLayer();
+        if (!chosen)
+            return;
+        // Isolating again before a restore keeps the visibilities saved first.
+        const bool save = isolatedDrawing_ != drawing;
+        for (LcHandle h = layer.First(drawing); h; h = layer.Next(drawing)) {
+            if (save)
+                layer.SaveVisible();
             layer.SetVisible(h == chosen);
-        } else {
-            layer.SetVisible(layer.SavedVisible());
         }
+        isolatedDrawing_ = drawing;
     }
     bIsole->setIcon(LayerImage(Isole ? 18 : 17));
     bIsole->setToolTip(Isole ? QStringLiteral("Restaure l'affichage des layers")
@@ -155,8 +168,9 @@ void TTFLayer::AdvToolBarButton1Click()
     QTreeWidgetItem* node = selected.isEmpty() ? TVLayer->currentItem() : selected.first();
     if (!V || !node)
         return;
-    cLayer layer(node->parent() && !node->parent()->parent() ? NodeHandle(node) : 0);
-    if (!node->parent() && !layer.GetHandle() && node == TVLayer->topLevelItem(0) && node->text(0) == QLatin1String("Dessin")) {
+    // The root is the one top-level node standing for no layer, wherever it
+    // sorts; a group node stands for its head layer.
+    if (!node->parent() && !NodeHandle(node)) {
         platform::ShowInfo(QStringLiteral("Impossible de supprimer le Layer 'Dessin"), QString());
         return;
     }
@@ -165,7 +179,8 @@ void TTFLayer::AdvToolBarButton1Click()
                            QString());
         return;
     }
-    if (!layer.GetHandle())
+    cLayer layer(!node->parent() || !node->parent()->parent() ? NodeHandle(node) : 0);
+    if (!layer.GetHandle() || IsGroupNode(node))
         return;
     if (platform::AskYesNo(QStringLiteral("On efface les données du layer ") + layer.GetName() + QStringLiteral(" ?"))
         != platform::mrYes)

@@ -55,6 +55,18 @@ enum : int {
     imNoTable = 15,
 };
 
+// The line-type list of column 6: it leaves the grid whenever its list
+// closes, with or without a choice.
+class cLineTypeList : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    void hidePopup() override
+    {
+        QComboBox::hidePopup();
+        hide();
+    }
+};
+
 bool IsDataLayer(const cLayer& layer)
 {
     const int32_t category = layer.GetGisType();
@@ -305,7 +317,7 @@ TTFLayer::TTFLayer(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::WindowStaysOn
     aeColor = new cColorSelector(Table->viewport());
     aeColor->setObjectName(QStringLiteral("aeColor"));
     aeColor->hide();
-    TableCombo = new QComboBox(Table->viewport());
+    TableCombo = new cLineTypeList(Table->viewport());
     TableCombo->setObjectName(QStringLiteral("TableCombo"));
     TableCombo->hide();
 
@@ -328,9 +340,7 @@ TTFLayer::TTFLayer(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::WindowStaysOn
         if (!filling_ && item->column() == 5)
             TableCellValidate(item->row(), 5, item->text());
     });
-    connect(Table->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
-        Table->sortItems(column);
-    });
+    connect(Table->horizontalHeader(), &QHeaderView::sectionClicked, this, &TTFLayer::TableHeaderClick);
     connect(Table->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int old, int now) {
         // Only the name and the line type may be widened.
         if (column != 5 && column != 6 && now != old && now != kColumns[column].width) {
@@ -407,6 +417,28 @@ LcHandle TTFLayer::RowLayer(int row) const
     return item ? LcHandle(item->data(kLayerRole).toUInt()) : 0;
 }
 
+int TTFLayer::LayerRow(LcHandle layer) const
+{
+    for (int row = 0; layer && row < Table->rowCount(); ++row)
+        if (RowLayer(row) == layer)
+            return row;
+    return -1;
+}
+
+void TTFLayer::SortTable()
+{
+    const Qt::SortOrder order = sortDescending_ ? Qt::DescendingOrder : Qt::AscendingOrder;
+    Table->sortItems(sortColumn_, order);
+    Table->horizontalHeader()->setSortIndicator(sortColumn_, order);
+}
+
+void TTFLayer::TableHeaderClick(int column)
+{
+    sortDescending_ = column == sortColumn_ && !sortDescending_;
+    sortColumn_ = column;
+    SortTable();
+}
+
 void TTFLayer::SetImage(int row, int column, int image)
 {
     QTableWidgetItem* item = Table->item(row, column);
@@ -467,6 +499,7 @@ void TTFLayer::FillTable()
         const int last = Table->rowCount() - 1;
         if (Table->item(last, 5) == nullptr)
             Table->setItem(last, 0, nullptr);
+        SortTable();
     }
     filling_ = false;
 }
@@ -544,7 +577,7 @@ void TTFLayer::Table1ClickCell(int row, int column)
         }
         break;
     case 6: {
-        comboRow_ = row;
+        comboLayer_ = layer.GetHandle();
         QSignalBlocker blocker(TableCombo);
         TableCombo->clear();
         cLineType type;
@@ -568,15 +601,20 @@ void TTFLayer::Table1ClickCell(int row, int column)
 
 void TTFLayer::TableComboChange(int index)
 {
-    cLayer layer(RowLayer(comboRow_));
+    cLayer layer(comboLayer_);
+    comboLayer_ = 0;
     TableCombo->hidePopup();
     TableCombo->hide();
-    if (!layer.GetHandle() || index < 0)
+    // The layer may have gone from the drawing while the list was open.
+    if (!layer.GetHandle() || index < 0
+        || FindTableObject(ActiveDrawing(), layer.GetName(), LC_OBJ_LAYER) != layer.GetHandle())
         return;
     layer.SetLinetype(LcHandle(TableCombo->itemData(index).toUInt()));
-    filling_ = true;
-    Table->item(comboRow_, 6)->setText(LineTypeName(layer));
-    filling_ = false;
+    if (const int row = LayerRow(layer.GetHandle()); row >= 0 && Table->item(row, 6)) {
+        filling_ = true;
+        Table->item(row, 6)->setText(LineTypeName(layer));
+        filling_ = false;
+    }
     if (V)
         V->Redraw();
     TableControlEditDone();
@@ -745,6 +783,8 @@ void TTFLayer::ddLayerDropUp()
 
 void TTFLayer::ResetGisLayers()
 {
+    // A new drawing has nothing isolated to restore.
+    isolatedDrawing_ = 0;
     const LcHandle drawing = ActiveDrawing();
     if (!drawing)
         return;

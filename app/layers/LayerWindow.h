@@ -132,6 +132,12 @@ public:
 
     // The layer of a data row (0 for the trailing empty row).
     LcHandle RowLayer(int row) const;
+    // The data row of the layer; -1 when the grid shows none.
+    int LayerRow(LcHandle layer) const;
+    // The grid sorted by the sort column in its order.
+    void SortTable();
+    // A header click: that column ascending, or the same column reversed.
+    void TableHeaderClick(int column);
 
     QWidget* panGrid = nullptr;    // the drop-down's grid, shown while ddLayer is down
     QWidget* panTVLayer = nullptr; // the tree and its toolbar
@@ -179,7 +185,16 @@ private:
     bool rebuildQueued_ = false;
     int colorColumn_ = 0;
     int colorRow_ = 0;
-    int comboRow_ = -1;
+    // The layer whose line type the list of column 6 offers (0: none); a
+    // rebuild of the grid may give its row to another layer meanwhile.
+    LcHandle comboLayer_ = 0;
+    // The grid's sort: the column and whether it is descending; a second
+    // click on the same header reverses it.
+    int sortColumn_ = 7;
+    bool sortDescending_ = false;
+    // The drawing whose visibilities were saved by isolating (0: none
+    // saved); they stay saved until a restore puts them back.
+    LcHandle isolatedDrawing_ = 0;
     bool filling_ = false;
 };
 

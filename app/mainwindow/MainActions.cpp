@@ -190,6 +190,7 @@ void TMainForm::BuildMenus()
     PlainItem(tools, "Parametresgnraux1", QStringLiteral("Parametres généraux"));
     PlainItem(tools, "ReconnaissancedIlots1", QStringLiteral("Reconnaissance d'Ilôts"));
     PlainItem(tools, "ExportKML1", QStringLiteral("Export KML"));
+    BuildWindowItems(view, tools);
 
     QMenu* help = MainMenu1->addMenu(QStringLiteral("&Aide"));
     help->setObjectName(QStringLiteral("Aide1"));

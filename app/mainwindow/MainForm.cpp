@@ -70,7 +70,9 @@ TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner)
     // 11. The controls of the CAD view window and the status bar.
     V->ProgressBar = G->Jauge;
     V->StatusBar = stBar;
-    V->TopDock = G->dTop;
+    // Toolbars a command docks while it runs (SYSCONVERT's) go on this
+    // window's top dock, where the user sees them.
+    V->TopDock = dTop;
     V->DockToolBar = G->dTop;
     V->PropertyPanel = G->PanProp;
     V->CommandPanel = G->PanCmd;
@@ -101,6 +103,8 @@ TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner)
 
     WorkspaceServices.Help = &help_;
     MainWindowService = &selection_;
+    // The one document is the active one: its definitions editor is FProto.
+    V->Activate();
     FormCreate();
 }
 

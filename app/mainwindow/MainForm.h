@@ -124,6 +124,16 @@ public:
     // export windows that exist.
     void HideExportForms();
 
+    // ---- The CAD workspace's windows (WindowCommands.cpp)
+    // "Fenêtre CAO": the CAD view window, a tool window along the bottom of
+    // this one, holding the controls that act on the active document.
+    void FenetreCAOExecute();
+    // "Gestion des Layers": the layer table window.
+    void GestionLayersExecute();
+    // "Définitions": the active document's definitions editor (the document
+    // made active first when it is not).
+    void DefinitionsExecute();
+
     // ---- Coordinate-system lists and whole-drawing conversion (CoordinatePanel.cpp)
     // Selects in the list the first item holding the loaded exchanges'
     // projection label and makes that label the conversion's source.
@@ -268,6 +278,10 @@ public:
     QAction* Action1 = nullptr;
     QAction* Action2 = nullptr;
     QAction* _CadExec = nullptr;
+    // The items of the CAD workspace's windows.
+    QAction* FenetreCAO = nullptr;
+    QAction* GestionLayers = nullptr;
+    QAction* Definitions = nullptr;
 
 signals:
     // The window has closed (FormClose).
@@ -285,6 +299,12 @@ private:
     void BuildMenus();
     void BuildToolBar();
     void BuildNavigationButtons();
+    // The items "Fenêtre CAO" and "Gestion des Layers" at the end of the
+    // view menu, "Définitions" at the end of the tools menu.
+    void BuildWindowItems(QMenu* view, QMenu* tools);
+    // Shows the window above this one (placed at its right, that many pixels
+    // below its top, when it was hidden), raised and active.
+    void ShowToolWindow(QWidget* window, int top);
     // The handlers of the information and coordinate panels.
     void ConnectInfoPanel();
     void ConnectCoordinatePanel();

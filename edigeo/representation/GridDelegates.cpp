@@ -54,7 +54,9 @@ void cAspectGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
 
 QWidget* cAspectGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const
 {
-    if (!window_.TableCanEditCell(index.row(), index.column()))
+    // A check box cell (V, Tr) is switched by its box only: typing on it
+    // would put a text in place of the tick.
+    if (index.data(kCheckCellRole).toBool() || !window_.TableCanEditCell(index.row(), index.column()))
         return nullptr;
     auto* editor = new QLineEdit(parent);
     editor->setFrame(false);

@@ -57,7 +57,7 @@ TEST_F(FormG, InstallsItsHandlerListRegistryAndReferences)
     // window's status bar.
     ASSERT_NE(V, nullptr);
     EXPECT_EQ(V->ProgressBar, G->Jauge);
-    EXPECT_EQ(V->TopDock, G->dTop);
+    EXPECT_EQ(V->TopDock, main->dTop) << "a docked toolbar shows on the main window";
     EXPECT_EQ(V->PropertyPanel, G->PanProp);
     EXPECT_EQ(V->CommandPanel, G->PanCmd);
     EXPECT_EQ(V->StatusBar, static_cast<cStatusBar*>(main->stBar));

@@ -1,6 +1,6 @@
 // ConvertTest.cpp: the "SYSCONVERT" command: both system lists of the
-// coordinate-system toolbar filled, the toolbar docked over the drawing
-// during the run and back on the CAD view window after it.
+// coordinate-system toolbar filled, the toolbar docked on the main window's
+// top dock during the run, shown there, and back on the CAD view window after it.
 #include "tests/app/commands/CommandsFixture.h"
 
 #include "app/cadview/FormG.h"
@@ -19,12 +19,14 @@ TEST_F(Convert, DocksTheToolbarWithBothListsFilled)
 {
     QWidget* home = G->tbConvert->parentWidget();
     ASSERT_NE(V->TopDock, nullptr);
-    EXPECT_EQ(V->TopDock, G->dTop) << "the CAD view window's top dock";
+    EXPECT_EQ(V->TopDock, main->dTop) << "the main window's top dock";
     ASSERT_NE(home, V->TopDock);
+    ASSERT_FALSE(G->isVisible());
     Type(QStringLiteral("SYSCONVERT"));
     auto* command = static_cast<ccConvert*>(Command(30006));
     ASSERT_EQ(Running(), command->Handle);
-    EXPECT_EQ(G->tbConvert->parentWidget(), V->TopDock);
+    EXPECT_EQ(G->tbConvert->parentWidget(), main->dTop);
+    EXPECT_TRUE(G->tbConvert->isVisible()) << "on the shown main window, the CAD view window hidden";
     GeoConversion::SystemList systems;
     FillSystemList(command->Conversion, systems);
     ASSERT_GT(systems.size(), 1);
@@ -38,6 +40,8 @@ TEST_F(Convert, DocksTheToolbarWithBothListsFilled)
     Escape();
     EXPECT_EQ(Running(), 0u);
     EXPECT_EQ(G->tbConvert->parentWidget(), home);
+    EXPECT_EQ(main->dTop->findChild<QToolBar*>(QStringLiteral("tbConvert")), nullptr);
+    EXPECT_FALSE(G->tbConvert->isVisible());
 }
 
 } // namespace

@@ -178,6 +178,38 @@ TEST_F(ProtoTest, AnExistingFileIsNeverReplacedAndANewNameLoadsAtOnce)
     EXPECT_EQ(ReadFile(definitionsFile), before);
 }
 
+TEST_F(ProtoTest, ALayerTheDrawingHasKeepsItsLookAndDataWhenTheTreeIsBuilt)
+{
+    // A layer of a reading that a definition is named after.
+    const LcHandle mur = cLayer().FindOrAdd(V->GetDrawing(), QStringLiteral("Mur"), QStringLiteral("1,2,3"), 0, 7);
+    ASSERT_NE(mur, 0u);
+    lcPropPutStr(mur, LC_PROP_TABLE_DATA, QStringLiteral("COL=1;TABLE=MUR"));
+    ShowEditor();
+    ASSERT_NE(Node(QStringLiteral("Linéaires"), QStringLiteral("Mur")), nullptr);
+    EXPECT_EQ(FindTableObject(V->GetDrawing(), QStringLiteral("Mur"), LC_OBJ_LAYER), mur);
+    EXPECT_EQ(cLayer(mur).GetColor(), QStringLiteral("1,2,3"));
+    EXPECT_EQ(lcPropGetInt(mur, LC_PROP_LAYER_LINE_WIDTH), 7);
+    EXPECT_EQ(GetObjectText(mur), QStringLiteral("COL=1;TABLE=MUR"));
+    // The definitions the drawing lacks are still copied.
+    const LcHandle cloture = FindTableObject(V->GetDrawing(), QStringLiteral("Cloture"), LC_OBJ_LAYER);
+    ASSERT_NE(cloture, 0u);
+    EXPECT_EQ(cLayer(cloture).GetColor(), QStringLiteral("0,160,0"));
+}
+
+TEST_F(ProtoTest, LoadingAnotherFileFreesTheDrawingOfThePreviousOne)
+{
+    ShowEditor();
+    ASSERT_EQ(editor->Loaded, 1);
+    const LcHandle before = editor->Definitions.GetHandle();
+    const QString other = folders.Documents() + QStringLiteral("/other.lcd");
+    ASSERT_TRUE(QFile::copy(definitionsFile, other));
+    ASSERT_EQ(editor->LoadPrototypes(other), 1);
+    EXPECT_NE(editor->Definitions.GetHandle(), before);
+    EXPECT_NE(Node(QStringLiteral("Linéaires"), QStringLiteral("Mur")), nullptr);
+    // Deleting a drawing the engine no longer has answers 0.
+    EXPECT_EQ(lcDeleteDrawing(before), 0) << "the previous definitions drawing is still alive";
+}
+
 // ---- Adding
 
 TEST_F(ProtoTest, AddingALineWritesTheFile)

@@ -284,4 +284,72 @@ TEST_F(LayerGrid, EmptyingTheParcelLayerOfARealExchangeLeavesNoEntityOnIt)
     EXPECT_EQ(left, 0);
 }
 
+TEST_F(LayerGrid, TheLineTypeListLeavesTheGridWhenClosedWithoutAChoice)
+{
+    AddLayer(QStringLiteral("A"));
+    window->FillTable();
+    Click(RowOf(QStringLiteral("A")), 6);
+    ASSERT_TRUE(window->TableCombo->isVisible());
+    window->TableCombo->hidePopup();
+    QApplication::processEvents();
+    EXPECT_FALSE(window->TableCombo->isVisible());
+    EXPECT_TRUE(messages.Texts().isEmpty());
+}
+
+TEST_F(LayerGrid, ALineTypeChosenGoesToTheLayerTheListWasOpenedForWhateverRowItHoldsSince)
+{
+    const LcHandle x = AddLayer(QStringLiteral("X"));
+    const cLayer a(AddLayer(QStringLiteral("A")));
+    const cLayer b(AddLayer(QStringLiteral("B")));
+    // Both on "ByLayer", which the list does not offer: any choice changes a layer.
+    const LcHandle byLayer = FindTableObject(drawing, QStringLiteral("ByLayer"), LC_OBJ_LINETYPE);
+    ASSERT_NE(byLayer, 0u);
+    cLayer(a.GetHandle()).SetLinetype(byLayer);
+    cLayer(b.GetHandle()).SetLinetype(byLayer);
+    window->FillTable();
+    const LcHandle bType = b.GetLinetype();
+    ASSERT_EQ(bType, byLayer);
+    Click(RowOf(QStringLiteral("A")), 6);
+    ASSERT_GE(window->TableCombo->count(), 1);
+    // A layer before A goes: the grid is rebuilt and A's row is another's.
+    const int rowBefore = RowOf(QStringLiteral("A"));
+    ASSERT_NE(lcDrwDeleteObject(drawing, x), 0);
+    window->FillTable();
+    ASSERT_EQ(window->RowLayer(rowBefore), b.GetHandle());
+    const int last = window->TableCombo->count() - 1;
+    const LcHandle chosen = LcHandle(window->TableCombo->itemData(last).toUInt());
+    ASSERT_NE(chosen, bType);
+    window->TableCombo->setCurrentIndex(last);
+    emit window->TableCombo->activated(last);
+    EXPECT_EQ(a.GetLinetype(), chosen);
+    EXPECT_EQ(b.GetLinetype(), bType);
+    EXPECT_EQ(window->Table->item(RowOf(QStringLiteral("A")), 6)->text(), window->TableCombo->itemText(last));
+    EXPECT_FALSE(window->TableCombo->isVisible());
+}
+
+TEST_F(LayerGrid, OpensSortedOnPrintabilityAndASecondHeaderClickReverses)
+{
+    for (const char* name : {"B", "A", "C"})
+        AddLayer(QString::fromLatin1(name));
+    window->hide();
+    window->show();
+    QApplication::processEvents();
+    QHeaderView* header = window->Table->horizontalHeader();
+    EXPECT_EQ(header->sortIndicatorSection(), 7);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    const auto clickHeader = [&](int column) {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                                 header->height() / 2));
+        QApplication::processEvents();
+    };
+    clickHeader(5);
+    EXPECT_EQ(Names(), QStringList({"0", "A", "B", "C"}));
+    clickHeader(5);
+    EXPECT_EQ(Names(), QStringList({"C", "B", "A", "0"}));
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    clickHeader(6);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder) << "another column starts ascending";
+}
+
 } // namespace

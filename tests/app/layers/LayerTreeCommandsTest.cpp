@@ -131,6 +131,78 @@ TEST_F(LayerTreeCommands, DeletingRefusesTheRootAndAGroupWithLayersAndAsksFirst)
     EXPECT_EQ(Node(QStringLiteral("A (0)")), nullptr);
 }
 
+// ---- Deleting the root wherever it sorts; an empty group
+
+struct stRootCase {
+    const char* name;
+    bool readEdab01; // ">> SIG" sorts before "Dessin"
+};
+class LayerTreeRootDelete : public LayerTreeCommands, public ::testing::WithParamInterface<stRootCase> {};
+
+TEST_P(LayerTreeRootDelete, IsRefusedAsTheRoot)
+{
+    if (GetParam().readEdab01)
+        ReadEdab01();
+    else
+        Group(QStringLiteral("A"));
+    window->FillTree();
+    ASSERT_NE(TopTexts().first(), QStringLiteral("Dessin")) << TopTexts().join(u',').toStdString();
+    const int layers = lcDrwCountObjects(drawing, LC_OBJ_LAYER);
+    messages.Clear();
+    Select(Node(QStringLiteral("Dessin")));
+    window->bSupprimeLayer->click();
+    EXPECT_EQ(messages.Texts(), QStringList({"Impossible de supprimer le Layer 'Dessin"}));
+    EXPECT_EQ(lcDrwCountObjects(drawing, LC_OBJ_LAYER), layers);
+}
+
+INSTANTIATE_TEST_SUITE_P(Trees, LayerTreeRootDelete,
+                         ::testing::Values(stRootCase{"GroupA", false}, stRootCase{"Edab01Sig", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LayerTreeCommands, DeletingAnEmptyGroupAsksAndDeletesItsHeadOnYes)
+{
+    Group(QStringLiteral("G"));
+    window->FillTree();
+    messages.Clear();
+    messages.Answer(platform::mrNo);
+    Select(Node(QStringLiteral("G")));
+    window->bSupprimeLayer->click();
+    EXPECT_EQ(messages.Texts(), QStringList({"On efface les données du layer G ?"}));
+    EXPECT_NE(FindTableObject(drawing, QStringLiteral("G"), LC_OBJ_LAYER), 0u);
+    messages.Answer(platform::mrYes);
+    Select(Node(QStringLiteral("G")));
+    window->bSupprimeLayer->click();
+    EXPECT_EQ(FindTableObject(drawing, QStringLiteral("G"), LC_OBJ_LAYER), 0u);
+    EXPECT_EQ(TopTexts(), QStringList({"Dessin"}));
+}
+
+TEST_F(LayerTreeCommands, IsolatingKeepsTheSavedVisibilitiesUntilARestoreAfterARebuild)
+{
+    AddLayer(QStringLiteral("A"));
+    AddLayer(QStringLiteral("B"));
+    cLayer(AddLayer(QStringLiteral("C"))).SetVisible(false);
+    const auto visible = [&] {
+        QStringList names;
+        cLayer layer;
+        for (LcHandle h = layer.First(drawing); h; h = layer.Next(drawing))
+            if (layer.GetVisible())
+                names << layer.GetName();
+        return names;
+    };
+    for (const char* isolated : {"A (0)", "B (0)"}) {
+        SCOPED_TRACE(isolated);
+        window->FillTree();
+        Select(Node(QString::fromLatin1(isolated)));
+        window->bIsole->click();
+        ASSERT_EQ(visible().size(), 1);
+        // A rebuild between (the refresh button, a reading) loses the selection.
+        window->bRafraichi->click();
+        ASSERT_TRUE(window->TVLayer->selectedItems().isEmpty());
+        window->bIsole->click();
+        EXPECT_EQ(visible(), QStringList({"0", "A", "B"}));
+    }
+}
+
 TEST_F(LayerTreeCommands, InfosGivesTheNameAndTheEntityCount)
 {
     ReadEdab01();

@@ -128,14 +128,14 @@ TEST_F(Menus, MainMenuInItsOrder)
         {"&Fichier", {"&Nouveau", "&Ajoute", "&Liste des THF", "&Sauve DXF (hidden)", "-", "&Quitter"}},
         {"&Affichage",
          {"Zoom &etendu", "Zoom &+", "Zoom &-", "Zoom &Précédent", "Zoom &Fenetre", "-", "Sélection visibilité",
-          "&Loupe", "&Navigateur"}},
+          "&Loupe", "&Navigateur", "-", "Fenêtre CAO", "Gestion des Layers"}},
         {"&Export",
          {"&MIF-MID", "Shape file", "Fichier DXF / DWG", "VEC format", "DXF par lot", "GIS - SQL",
           "GEOCONCEPT GXT (hidden)"}},
         {"&Traitement Batch", {"Gestion des Modèles ", "Enchainement de modèles ", "Lancer l'éxécution"}},
         {"&Outils",
          {"&Informations", "&Préférences", "Représentation", "Parametres généraux", "Reconnaissance d'Ilôts",
-          "Export KML"}},
+          "Export KML", "Définitions"}},
         {"&Aide", {"Aide", "Index de l'Aide (hidden)", "&A Propos ..."}},
     };
     for (const auto& [title, entries] : menus) {

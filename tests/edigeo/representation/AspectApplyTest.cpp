@@ -316,6 +316,43 @@ TEST_F(AspectApply, CancelRestoresTheValuesOfTheLastShow)
     EXPECT_EQ(parcels.COU, 3);
 }
 
+// The window is modeless: "Ajoute" can read an exchange while it is open.
+// Cancel then puts back only the look the window edits; the objects, the
+// layer and the import flag the reading gave the classes stay.
+TEST_F(AspectApply, CancelKeepsWhatAReadingMadeWhileTheWindowWasOpen)
+{
+    Read(Edab01());
+    Show();
+    cDefinition& parcels = Class(kParcels);
+    const int colour = parcels.COU;
+    Edit(parcels, TAspect::ColColor, QString::number(colour == 5 ? 6 : 5));
+    ASSERT_NE(parcels.COU, colour);
+    Read(TestData(QStringLiteral("edigeotogeojson-38004-0B01/E0000B01.THF")));
+    struct stRead {
+        QString key;
+        int objects;
+        LcHandle layer;
+        int32_t layerId;
+        int importFlag;
+    };
+    std::vector<stRead> read;
+    for (const QString& key : {kParcels, kHardBuildings}) {
+        const cDefinition& definition = Class(key);
+        read.push_back({key, definition.ObjectCount, definition.Layer, definition.LayerId, definition.ImportFlag});
+    }
+    ASSERT_GT(read[0].objects, 155) << "both exchanges' parcels";
+    W().BitBtn1->click();
+    EXPECT_EQ(parcels.COU, colour) << "the edit is undone";
+    for (const stRead& before : read) {
+        SCOPED_TRACE(before.key.toStdString());
+        const cDefinition& definition = Class(before.key);
+        EXPECT_EQ(definition.ObjectCount, before.objects);
+        EXPECT_EQ(definition.Layer, before.layer);
+        EXPECT_EQ(definition.LayerId, before.layerId);
+        EXPECT_EQ(definition.ImportFlag, before.importFlag);
+    }
+}
+
 // "Charger Table": the classes take the table's rows (the grid shows them)
 // and are all marked, so that "Appliquer" renames and colours the layers.
 TEST_F(AspectApply, LoadedTableReachesTheClassesAndTheLayers)

@@ -9,6 +9,8 @@
 
 #include "edigeo/Dictionary.h"
 
+#include <QLineEdit>
+
 using namespace aspectfixture;
 
 namespace {
@@ -449,4 +451,40 @@ TEST_F(AspectGrid, PanelsMoveResizeAndClose)
 
     panel->findChild<QToolButton*>(QStringLiteral("pnCouleurClose"))->click();
     EXPECT_FALSE(panel->isVisible());
+}
+
+// The V cell is a check box however often the window is shown: ticked as
+// its class's VIS, inverted by one click, never an editor.
+TEST_F(AspectGrid, TheVisibilityCellStaysACheckBoxAfterReopening)
+{
+    Read(Edab01());
+    cDefinition& parcels = Class(kParcels);
+    for (int showing = 0; showing < 3; ++showing) {
+        SCOPED_TRACE(showing);
+        Show();
+        const int row = RowOf(parcels);
+        ASSERT_GE(row, 0);
+        EXPECT_TRUE(W().IsCheckCell(row, TAspect::ColVisible));
+        EXPECT_EQ(W().CellText(row, TAspect::ColVisible), parcels.VIS == 1 ? QStringLiteral("1") : QStringLiteral("0"));
+        const int before = parcels.VIS;
+        ClickCell(row, TAspect::ColVisible);
+        QApplication::processEvents();
+        for (QLineEdit* edit : W().Table->viewport()->findChildren<QLineEdit*>())
+            EXPECT_FALSE(edit->isVisible()) << "an editor in the grid: " << edit->objectName().toStdString();
+        W().CommitRow(row);
+        EXPECT_EQ(parcels.VIS, before == 1 ? 0 : 1);
+        // A key typed on the cell is no text for it.
+        const QString ticked = W().CellText(row, TAspect::ColVisible);
+        W().Table->setCurrentCell(row, TAspect::ColVisible);
+        W().Table->setFocus();
+        QTest::keyClick(W().Table, Qt::Key_5);
+        QApplication::processEvents();
+        for (QLineEdit* edit : W().Table->viewport()->findChildren<QLineEdit*>())
+            EXPECT_FALSE(edit->isVisible()) << "an editor on the V cell";
+        W().CommitRow(row);
+        EXPECT_EQ(W().CellText(row, TAspect::ColVisible), ticked);
+        EXPECT_EQ(parcels.VIS, before == 1 ? 0 : 1);
+        W().BitBtn2->click();
+        ASSERT_FALSE(W().isVisible());
+    }
 }
