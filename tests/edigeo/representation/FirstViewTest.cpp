@@ -127,28 +127,38 @@ TEST_P(FirstView, NoBlackFillAndTheParcelsShowInsideTheSection)
     // table covers it.
     EXPECT_NE(Reader().Classes.RowFor(subsection), nullptr);
 
-    // The whole view: the parcels' edges are drawn over the background,
-    // not hidden under a fill.
-    document->ZoomExtents();
-    document->Redraw();
-    QApplication::processEvents();
-    const QImage image = Grab();
+    // The view of the whole section: the parcels' edges are drawn over the
+    // background, not hidden under a fill.
+    LcHandle section = 0;
+    for (LcHandle entity = lcBlockGetFirstEnt(Model()); entity; entity = lcBlockGetNextEnt(Model(), entity))
+        if (EntType(entity) == LC_ENT_POLYLINE && lcPropGetHandle(entity, LC_PROP_ENT_LAYER) == subsection.Layer
+            && (!section || cPline(entity).GetArea() > cPline(section).GetArea()))
+            section = entity;
+    ASSERT_NE(section, 0u);
+    const QImage image = GrabAround(section);
     const QRgb background = CommonestColour(image, image.rect(), 2) & 0xFFFFFF;
     EXPECT_EQ(background, 0xFFFFFFu) << "the white background, not a fill";
-    int probed = 0, seen = 0;
+    // Each parcel: an edge drawn in something else than the background, and
+    // the background well inside it (buildings aside, nothing fills it).
+    int probed = 0, edges = 0, clear = 0;
     for (const cDefinition* parcels : ClassesOf(kParcelLabel))
         for (LcHandle entity = lcBlockGetFirstEnt(Model()); entity; entity = lcBlockGetNextEnt(Model(), entity)) {
             if (EntType(entity) != LC_ENT_POLYLINE || lcPropGetHandle(entity, LC_PROP_ENT_LAYER) != parcels->Layer)
                 continue;
             const QPointF middle = LongestEdgeMiddle(entity);
-            const QPoint at = PixelOf(middle.x(), middle.y());
-            if (!image.rect().contains(at))
+            const QPoint edge = PixelOf(middle.x(), middle.y());
+            const QPointF insidePoint = InsidePoint(entity);
+            const QPoint inside = PixelOf(insidePoint.x(), insidePoint.y());
+            if (!image.rect().contains(edge) || !image.rect().contains(inside))
                 continue;
             ++probed;
-            seen += AnyNear(image, at, 1, [&](QRgb pixel) { return (pixel & 0xFFFFFF) != background; }) ? 1 : 0;
+            edges += AnyNear(image, edge, 1, [&](QRgb pixel) { return (pixel & 0xFFFFFF) != background; }) ? 1 : 0;
+            // (Its number may stand there: a pixel of background near it.)
+            clear += AnyNear(image, inside, 3, [&](QRgb pixel) { return (pixel & 0xFFFFFF) == background; }) ? 1 : 0;
         }
     ASSERT_GT(probed, 20);
-    EXPECT_GE(seen, probed * 9 / 10) << seen << " of " << probed << " parcel edges visible";
+    EXPECT_GE(edges, probed * 9 / 10) << edges << " of " << probed << " parcel edges visible";
+    EXPECT_GE(clear, probed * 3 / 4) << clear << " of " << probed << " parcels show the background inside";
 }
 
 // Palette numbers: 6 magenta (the subsection's table row), 7 the plain
