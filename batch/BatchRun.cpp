@@ -286,6 +286,7 @@ void TFRecord::RunBatch(const QStringList& paths)
     // A click on "Annuler" holds for the rest of the run: the reading's
     // next steps reset the progress window's own flag.
     RunCancelled = false;
+    EmptyReadings = 0;
     QMetaObject::Connection cancelClick;
     if (Reader.Progress && Reader.Progress->Button1)
         cancelClick = connect(Reader.Progress->Button1, &QPushButton::clicked, this, [this] { RunCancelled = true; });
@@ -400,7 +401,8 @@ void TFRecord::RunBatch(const QStringList& paths)
         // 6.
         if (!CancelRequested()) {
             Reader.BatchRunning = 0; // the final question is the user's
-            if (platform::AskYesNo(QStringLiteral("Transfert terminé\nLes rapports sur les transferts sont dans le "
+            const QString headline = EmptyReadings > 0 ? kNoExchange : QStringLiteral("Transfert terminé");
+            if (platform::AskYesNo(headline + QStringLiteral("\nLes rapports sur les transferts sont dans le "
                                                   "répertoire\n") +
                                    TempFolder + QStringLiteral("\n\nVoir le Rapport ?")) == platform::mrYes)
                 platform::ShellOpenOrSay(runReportPath);
@@ -502,6 +504,7 @@ int TFRecord::ReadLots()
     if (count == 0) {
         AddMemoLine(kNoExchange);
         AddReportLine(kNoExchange);
+        ++EmptyReadings;
         HideProgress();
         return 1;
     }

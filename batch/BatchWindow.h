@@ -81,8 +81,9 @@ public:
     // lbFic. With ckJauge ticked the progress window's first label counts
     // the entries gone through ("Recherche : 3").
     void SearchFolder(const QString& path);
-    // The exchanges of every direct sub-folder of folder (the selection
-    // dialog's folder scan) appended to lbFic; answers how many.
+    // The exchanges of folder itself and of every direct sub-folder of it
+    // (the selection dialog's folder scan) appended to lbFic; answers how
+    // many. The folder searches add an exchange already listed only once.
     int SelectFolderFiles(const QString& folder);
 
     // ---- Batch run (BatchRun.cpp)
@@ -317,6 +318,11 @@ private:
 
     // Set by a click on the progress window's "Annuler" during a run.
     bool RunCancelled = false;
+    // Readings of the run that found no exchange to read: the run's last
+    // box says so instead of "Transfert terminé".
+    int EmptyReadings = 0;
+    // lbFic gets entry unless it lists it already.
+    void AddFoundEntry(const QString& entry);
     // For each entry of RunList: the files that led to it (canonical paths).
     QList<QStringList> RunOrigins;
 

@@ -335,10 +335,10 @@ void TFRecord::SearchFolder(const QString& path)
             const QString file = folder.filePath(entry.fileName());
             const QString extension = ModelExtension(file).toUpper();
             if (extension == QLatin1String(".THF"))
-                AddEntry(file);
+                AddFoundEntry(file);
             else if (extension == QLatin1String(".BZ2"))
                 for (const QString& member : ThfMembersOf(file))
-                    AddEntry(file + QStringLiteral("|-->") + member);
+                    AddFoundEntry(file + QStringLiteral("|-->") + member);
         }
         if (ckJauge->isChecked() && Reader.Progress)
             Reader.Progress->SetLabel1(QStringLiteral("Recherche : ") + QString::number(count));
@@ -352,9 +352,22 @@ int TFRecord::SelectFolderFiles(const QString& folder)
     TFOuvre dialog(Reader);
     dialog.ScanFolder(folder);
     for (const stExchangeItem& item : dialog.Entries)
-        AddEntry(item.Text());
+        AddFoundEntry(item.Text());
     UpdateFileCount();
     return int(dialog.Entries.size());
+}
+
+void TFRecord::AddFoundEntry(const QString& entry)
+{
+    // A folder read both by its sub-folder scan and by its own file search
+    // (LIRE+, a series folder) meets its own exchanges twice, a loose
+    // header once as "|>" + path and once as its path.
+    const auto plain = [](const QString& text) { return text.startsWith(QLatin1String("|>")) ? text.mid(2) : text; };
+    const QString wanted = plain(entry);
+    for (int i = 0; i < lbFic->count(); ++i)
+        if (plain(lbFic->item(i)->text()) == wanted)
+            return;
+    AddEntry(entry);
 }
 
 // ---- Chains

@@ -48,7 +48,7 @@ public:
     QString LAY = QStringLiteral("0");
     int COU = 7;
     int TRA = 0;
-    int BOR = 0;
+    int BOR = -1;                    // no fill until a row gives one
     int VIS = 1;
     int ImportFlag = 1;
     QString BLO;
@@ -105,6 +105,12 @@ public:
     bool SameRepresentationKey(const cDefinition& other) const;
     // The look of a row: LAY, COU, TRA, BOR, VIS and BLO.
     void TakeLook(const cDefinition& row);
+    // The look of the unsplit row of a split class: as TakeLook, the layer
+    // name followed by "_LATT ATTV" so that each value keeps its own layer.
+    void TakeBaseLook(const cDefinition& base);
+    // The colour number of the class layer: BOR for a filled surface,
+    // else COU.
+    int LayerColour() const;
 
     // The backup copy of the representation window: made (replacing an
     // earlier one), restored into the class (the look the window edits,
@@ -188,6 +194,12 @@ public:
     void ApplyRepresentation(cDefinition& definition);
     // The first row of Rows for the class (SameRepresentationKey), or nullptr.
     cDefinition* RowFor(const cDefinition& definition) const;
+    // For a split class, the first row of its unsplit class (same LAB and
+    // Kind, no LATT nor ATTV); nullptr for an unsplit class or none.
+    cDefinition* BaseRowFor(const cDefinition& definition) const;
+    // Gives the class its own row's look, else its unsplit row's
+    // (TakeBaseLook); false when the table has neither.
+    bool TakeTableLook(cDefinition& definition) const;
 
 private:
     // The layer side of a matching row: the class goes to an existing layer

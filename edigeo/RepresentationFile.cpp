@@ -6,6 +6,7 @@
 #include "drawing/common/Utilities.h"
 #include "drawing/wrappers/TableObjects.h"
 #include "edigeo/ObjectClasses.h"
+#include "edigeo/representation/Representation.h"
 #include "platform/TextCodec.h"
 
 #include <QFile>
@@ -168,6 +169,18 @@ void cDefinition::TakeLook(const cDefinition& row)
     BLO = row.BLO;
 }
 
+void cDefinition::TakeBaseLook(const cDefinition& base)
+{
+    TakeLook(base);
+    LAY = base.LAY + u'_' + LATT + u' ' + ATTV;
+}
+
+int cDefinition::LayerColour() const
+{
+    // Only a surface class has a fill colour; the others are drawn in COU.
+    return Kind == 4 && BOR >= 0 ? BOR : COU;
+}
+
 cDefinition* clDefinition::RowFor(const cDefinition& definition) const
 {
     for (const auto& row : Rows)
@@ -176,18 +189,54 @@ cDefinition* clDefinition::RowFor(const cDefinition& definition) const
     return nullptr;
 }
 
+cDefinition* clDefinition::BaseRowFor(const cDefinition& definition) const
+{
+    if (definition.ATTV.trimmed().isEmpty())
+        return nullptr;
+    for (const auto& row : Rows)
+        if (row->Kind == definition.Kind && row->LAB.trimmed() == definition.LAB.trimmed()
+            && row->LATT.trimmed().isEmpty() && row->ATTV.trimmed().isEmpty())
+            return row.get();
+    return nullptr;
+}
+
+bool clDefinition::TakeTableLook(cDefinition& definition) const
+{
+    if (const cDefinition* row = RowFor(definition)) {
+        definition.TakeLook(*row);
+        return true;
+    }
+    if (const cDefinition* base = BaseRowFor(definition)) {
+        definition.TakeBaseLook(*base);
+        return true;
+    }
+    return false;
+}
+
 void clDefinition::ApplyRepresentation(cDefinition& definition)
 {
-    if (cDefinition* row = RowFor(definition)) {
-        definition.TakeLook(*row);
-        row->LayerId = definition.LayerId;
-        row->Layer = definition.Layer;
-        ApplyRowLayer(definition, *row);
-        return;
+    cDefinition* row = RowFor(definition);
+    if (!row) {
+        // A split value the table lacks takes its unsplit class's look; it
+        // gets a row of its own, so that a saved table covers it.
+        const cDefinition* base = BaseRowFor(definition);
+        if (base)
+            definition.TakeBaseLook(*base);
+        auto made = std::make_unique<cDefinition>();
+        made->CopyFrom(definition);
+        Rows.push_back(std::move(made));
+        if (!base)
+            return;
+        row = Rows.back().get();
     }
-    auto row = std::make_unique<cDefinition>();
-    row->CopyFrom(definition);
-    Rows.push_back(std::move(row));
+    definition.TakeLook(*row);
+    row->LayerId = definition.LayerId;
+    row->Layer = definition.Layer;
+    ApplyRowLayer(definition, *row);
+    // The first view shows the table's colours, as applying the row in the
+    // representation window does.
+    if (definition.Layer)
+        cLayer(definition.Layer).SetColor(ColorNumberText(definition.LayerColour()));
 }
 
 void clDefinition::ApplyRowLayer(cDefinition& definition, cDefinition& row)

@@ -1,5 +1,6 @@
 #pragma once
 // ImagePixels.h: looking for pixels in a grabbed picture.
+#include <QHash>
 #include <QImage>
 #include <QPoint>
 
@@ -15,4 +16,22 @@ bool AnyNear(const QImage& image, QPoint at, int radius, F test)
                 return true;
         }
     return false;
+}
+
+// The commonest pixel value of an area of the image, looking at every
+// step-th pixel of every step-th row (a background, a fill covering it).
+inline QRgb CommonestColour(const QImage& image, const QRect& area, int step)
+{
+    QHash<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); y += step)
+        for (int x = area.left(); x <= area.right(); x += step)
+            ++counts[image.pixel(x, y)];
+    QRgb commonest = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            commonest = it.key();
+        }
+    return commonest;
 }

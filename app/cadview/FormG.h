@@ -117,6 +117,9 @@ public:
     void AnnulerClick();
     void TransformePlanClick();
     void AffichageCoordClick();
+    // The display of converted coordinates on or off, the main window's
+    // "Affiche les coordonnées" box following it.
+    void ShowConvertedCoordinates(bool on);
 
     // ---- Drawing files and side panels (FormGFiles.cpp)
     void fOuvrirExecute();

@@ -9,6 +9,7 @@
 #include "drawing/common/Utilities.h"
 #include "drawing/document/Document.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -90,14 +91,22 @@ void TFormG::cbSysDestChange()
 
 void TFormG::AnnulerClick()
 {
-    if (V)
-        V->Conversion.ShowConverted = 0;
+    ShowConvertedCoordinates(false);
 }
 
 void TFormG::AffichageCoordClick()
 {
-    if (V)
-        V->Conversion.ShowConverted = 1;
+    ShowConvertedCoordinates(true);
+}
+
+void TFormG::ShowConvertedCoordinates(bool on)
+{
+    if (!V)
+        return;
+    V->Conversion.ShowConverted = on ? 1 : 0;
+    // The main window's box says what the status bar shows.
+    if (TMainForm* main = MainForm; main && main->ckConvert)
+        main->ckConvert->setChecked(on);
 }
 
 void TFormG::TransformePlanClick()
@@ -106,7 +115,7 @@ void TFormG::TransformePlanClick()
         return;
     V->Conversion.ShowConverted = 1;
     V->ConvertSelection();
-    V->Conversion.ShowConverted = 0;
+    ShowConvertedCoordinates(false);
     const auto left = V->LastConversion.Unconverted.size();
     if (left != 0)
         ShowInfo(QStringLiteral("Conversion incomplète : %1 objet(s) non converti(s)").arg(left));

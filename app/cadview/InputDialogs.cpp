@@ -7,7 +7,10 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 cInputDialog::cInputDialog(QWidget* parent) : QDialog(parent)
 {
@@ -60,5 +63,11 @@ double ReadTypedNumber(const QString& text, double defaultValue)
         return defaultValue;
     QString number = text;
     number.replace(u',', u'.');
-    return TextToFloat(number, defaultValue);
+    // Decimal digits only: the C library would also take "nan", "inf" and
+    // hexadecimal numbers ("0x10").
+    static const QRegularExpression decimal(QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+    if (!decimal.match(number).hasMatch())
+        return defaultValue;
+    const double value = TextToFloat(number, defaultValue);
+    return std::isfinite(value) ? value : defaultValue;
 }

@@ -28,7 +28,8 @@ private:
     QVBoxLayout* inputSlot_ = nullptr;
 };
 
-// The number typed in a text: one decimal separator at most, "," or "."
-// alike, then the rules of TextToFloat (the whole text, leading blanks and
-// a sign allowed). The default for anything else ("abc", "1,5,2", "1.5,2").
+// The number typed in a text: decimal digits with one decimal separator at
+// most, "," or "." alike, leading blanks, a sign and an exponent allowed; a
+// finite value. The default for anything else ("abc", "1,5,2", "nan",
+// "inf", "1e999", "0x10").
 double ReadTypedNumber(const QString& text, double defaultValue);

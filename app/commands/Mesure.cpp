@@ -2,6 +2,7 @@
 #include "app/commands/Mesure.h"
 
 #include "drawing/binding/EngineBinding.h"
+#include "drawing/common/Utilities.h"
 #include "drawing/document/Document.h"
 #include "drawing/document/WorkspaceServices.h"
 #include "drawing/wrappers/PixelDrawing.h"
@@ -13,9 +14,10 @@
 
 namespace {
 
+// Two decimals in the user's number format, as the panels write them.
 QString Fixed2(double value)
 {
-    return QString::number(value, 'f', 2);
+    return FormatNumber(2, 0, value);
 }
 
 } // namespace

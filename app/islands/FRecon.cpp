@@ -132,10 +132,15 @@ void TFRecon::FillClassList()
     ckBox->clear();
     if (EdigeoReader) {
         for (cDefinition* definition : EdigeoReader->Classes.InKeyOrder()) {
-            if (!definition->Model || definition->Model->Kind != 4)
+            // The surfaces only: the texts of an area object share its
+            // model entry and would list it a second time.
+            if (!definition->Model || definition->Model->Kind != 4 || definition->Kind != 4)
                 continue;
             const QString label = definition->Object ? definition->Object->LAB : definition->LAB;
-            const QString text = label + u' ' + (definition->Object ? definition->Object->DEF : definition->LIB);
+            QString text = label + u' ' + (definition->Object ? definition->Object->DEF : definition->LIB);
+            // Each split value is a layer of its own: its item says which.
+            if (!definition->ATTV.isEmpty())
+                text += QStringLiteral(" (") + definition->LATT + u' ' + definition->ATTV + u')';
             auto* item = new QListWidgetItem(text, ckBox);
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             item->setCheckState(Qt::Unchecked);

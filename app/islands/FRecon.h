@@ -40,9 +40,9 @@ public:
     TFRecon(const TFRecon&) = delete;
     TFRecon& operator=(const TFRecon&) = delete;
 
-    // One item per reader class whose model entry is an area: its label, a
-    // blank and its definition; the item's data is the class key. Then
-    // UpdateSelection.
+    // One item per surface class of the reader whose model entry is an
+    // area: its label, a blank and its definition, and for a split class
+    // " (LATT ATTV)"; the item's data is the class key. Then UpdateSelection.
     void FillClassList();
     // The linear and closed entities of the ticked classes' layers, and the
     // two count labels.

@@ -84,6 +84,10 @@ void TMainForm::cbSysDestChange()
 
 void TMainForm::ckConvertClick()
 {
+    // The destination shown in the list is the one displayed, even when it
+    // was preselected rather than chosen.
+    if (ckConvert->isChecked() && cbSysDest->currentIndex() >= 0)
+        V->Conversion.SetDestSystem(cbSysDest->currentText());
     V->Conversion.ShowConverted = ckConvert->isChecked() ? 1 : 0;
 }
 

@@ -65,6 +65,35 @@ void FinishMemo(TMainForm& main, QPlainTextEdit* memo)
         main.RunEngineCommand(LC_CMD_ZOOM_SELECTION);
 }
 
+// The length and area of the object an entity belongs to. A surface object
+// drawn as several closed rings (a face with holes, several faces) measures
+// the length of all its rings and the area of its outer rings (direction
+// flag set) less that of its holes; an entity without other parts measures
+// itself.
+struct stObjectMeasures {
+    double length = 0.0;
+    double area = 0.0;
+};
+
+stObjectMeasures ObjectMeasures(LcHandle entity, const cAttribut* record)
+{
+    cPline chosen(entity);
+    if (!record || record->Entities.size() < 2 || !chosen.IsClosed())
+        return {chosen.GetLength(), chosen.GetArea()};
+    stObjectMeasures measures;
+    for (LcHandle part : record->Entities) {
+        if (cEnt(part).GetType() != LC_ENT_POLYLINE)
+            continue;
+        cPline ring(part);
+        if (!ring.IsClosed())
+            continue;
+        measures.length += ring.GetLength();
+        measures.area += ring.GetDirection() ? ring.GetArea() : -ring.GetArea();
+    }
+    measures.area = std::fabs(measures.area);
+    return measures;
+}
+
 // The entity's layer name; "" without a layer.
 QString LayerNameOf(LcHandle entity)
 {
@@ -78,6 +107,11 @@ void TMainForm::ConnectInfoPanel()
 {
     connect(MenuInfo, &QAction::triggered, this, [this] { MenuInfoExecute(); });
     connect(clbInfo, &QListWidget::itemClicked, this, [this] { clbInfoClick(); });
+    // A row chosen with the keyboard shows its object as a click does.
+    connect(clbInfo, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0)
+            clbInfoClick();
+    });
     connect(pcInfo, &QTabWidget::currentChanged, this, [this] { pcInfoChange(); });
 }
 
@@ -133,7 +167,10 @@ void TMainForm::ShowSelectionInfo()
         }
     }
     if (clbInfo->count() > 0) {
-        clbInfo->setCurrentRow(0);
+        {
+            const QSignalBlocker quiet(clbInfo);
+            clbInfo->setCurrentRow(0);
+        }
         clbInfoClick();
     }
 }
@@ -190,9 +227,11 @@ void TMainForm::ShowObjectInfo(LcHandle entity)
                                               : QStringLiteral("Ligne composée :") + QString::number(parts)
                                                     + QStringLiteral(" éléments"));
         }
-        Memo1->appendPlainText(QStringLiteral("Longueur : ") + Number(polyline.GetLength()));
+        // The object's measures, whichever of its rings was chosen.
+        const stObjectMeasures measures = ObjectMeasures(entity, record);
+        Memo1->appendPlainText(QStringLiteral("Longueur : ") + Number(measures.length));
         if (closed)
-            Memo1->appendPlainText(QStringLiteral("Surface : ") + Number(polyline.GetArea()));
+            Memo1->appendPlainText(QStringLiteral("Surface : ") + Number(measures.area));
         break;
     }
     case LC_ENT_BLOCKREF:

@@ -320,15 +320,21 @@ void TMainForm::navBarPanelActivate(int /*oldPanel*/, bool& allow, int newPanel)
     }
     if (newPanel == 2) {
         navBar->SetCollapsed(false);
-        if (HasExchanges()) {
-            if (ProjectionName(Reader->DataSystem, 0).isEmpty())
-                ShowInfo(QStringLiteral("Systeme origine non défini, choisissez dans la liste"));
-            SelectLotSystem(cbSysSource);
-            cbSysSourceChange();
+        // With nothing loaded the systems can be chosen beforehand.
+        if (!HasExchanges()) {
+            allow = true;
+            return;
         }
+        if (ProjectionName(Reader->DataSystem, 0).isEmpty())
+            ShowInfo(QStringLiteral("Systeme origine non défini, choisissez dans la liste"));
+        SelectLotSystem(cbSysSource);
+        cbSysSourceChange();
     }
     // A panel shows only over a drawing that holds something.
     allow = V && lcPropGetInt(V->GetModelSpace(), LC_PROP_BLOCK_ENTITY_COUNT) != 0;
+    // The island window lives only while its panel is shown.
+    if (!allow && newPanel == 3)
+        delete IslandInstance.data();
 }
 
 void TMainForm::navBarCollapsChange()

@@ -98,9 +98,7 @@ bool ApplyClassRepresentation(cEDIGEO& reader, cDefinition& definition, cSelect&
         definition.LAY = QStringLiteral("0");
     cLayer layer(definition.Layer);
     layer.SetName(definition.LAY);
-    // Only a surface class has a fill colour; the others are drawn in COU.
-    const bool bordered = definition.Kind == 4 && definition.BOR >= 0;
-    layer.SetColor(ColorNumberText(bordered ? definition.BOR : definition.COU));
+    layer.SetColor(ColorNumberText(definition.LayerColour()));
     layer.SetCurrent();
     layer.SetVisible(definition.VIS != 0);
     set.SelectBlock(ModelSpace(), definition.Layer, false, false);
@@ -179,10 +177,8 @@ int TakeTableRows(clDefinition& classes)
 {
     int matched = 0;
     for (cDefinition* definition : classes.InKeyOrder()) {
-        if (const cDefinition* row = classes.RowFor(*definition)) {
-            definition->TakeLook(*row);
+        if (classes.TakeTableLook(*definition))
             ++matched;
-        }
         definition->Modified = 1;
     }
     return matched;

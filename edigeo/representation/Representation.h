@@ -63,7 +63,8 @@ int ApplyModifiedClasses(cEDIGEO& reader, const RepresentationProgress& progress
 int RebuildClassFills(cEDIGEO& reader, const RepresentationProgress& progress = {});
 
 // After a table is read into the rows: every class that has a matching row
-// takes its LAY, COU, TRA, BOR, VIS and BLO; then every class is marked
+// (its own, else its unsplit class's) takes its LAY, COU, TRA, BOR, VIS and
+// BLO; then every class is marked
 // modified, so that the next application applies them all. Answers the
 // number of classes that found a row.
 int TakeTableRows(clDefinition& classes);

@@ -52,9 +52,14 @@ void ListFolder(const QString& folder, std::vector<stExchangeItem>& entries)
     }
 }
 
-void ScanSubFolders(const QString& root, std::vector<stExchangeItem>& entries,
-                    const std::function<void(int)>& afterEach)
+void ScanFolderAndSubFolders(const QString& root, std::vector<stExchangeItem>& entries,
+                             const std::function<void(int)>& afterEach)
 {
+    // The folder's own exchanges first: a folder of downloaded archives
+    // holds them directly.
+    ListFolder(root, entries);
+    if (afterEach)
+        afterEach(int(entries.size()));
     const QDir dir(root);
     for (const QString& name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name)) {
         if (name.startsWith(u'.'))

@@ -37,8 +37,8 @@ QStringList ThfMembersOf(const QString& archive);
 // folder that cannot be listed, add nothing.
 void ListFolder(const QString& folder, std::vector<stExchangeItem>& entries);
 
-// ListFolder of every immediate sub-folder of root whose name does not
-// begin with ".", in name order; after each, afterEach gets the number of
-// entries. Neither the files of root itself nor deeper folders are listed.
-void ScanSubFolders(const QString& root, std::vector<stExchangeItem>& entries,
-                    const std::function<void(int)>& afterEach);
+// ListFolder of root itself, then of every immediate sub-folder of root
+// whose name does not begin with ".", in name order; after each, afterEach
+// gets the number of entries. Deeper folders are not listed.
+void ScanFolderAndSubFolders(const QString& root, std::vector<stExchangeItem>& entries,
+                             const std::function<void(int)>& afterEach);

@@ -194,7 +194,7 @@ int TFOuvre::ScanFolder(const QString& folder)
 {
     SetWaitCursor(1);
     std::vector<stExchangeItem> found;
-    ScanSubFolders(folder, found, [this](int count) { ShowCount(count); });
+    ScanFolderAndSubFolders(folder, found, [this](int count) { ShowCount(count); });
     for (const stExchangeItem& item : found) {
         if (item.TextIsFaithful())
             Entries.push_back(item);
@@ -211,7 +211,7 @@ int TFOuvre::ScanTree(const QString& folder)
     SetWaitCursor(1);
     const size_t first = Entries.size();
     std::vector<stExchangeItem> found;
-    ScanSubFolders(folder, found, [this, first](int count) { ShowCount(int(first) + count); });
+    ScanFolderAndSubFolders(folder, found, [this, first](int count) { ShowCount(int(first) + count); });
     // The lines show each path from the separator that follows the root.
     QString root = QDir::cleanPath(folder);
     const int from = root.endsWith(u'/') ? int(root.size()) - 1 : int(root.size());

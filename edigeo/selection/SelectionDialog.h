@@ -44,8 +44,8 @@ public:
     // batch file list stores, would not name them again.
     int SkippedNames = 0;
 
-    // For the batch window: appends the items of every sub-folder of folder
-    // to Entries (wait cursor, the count in the reader's progress window),
+    // For the batch window: appends the items of folder and of every
+    // sub-folder of it to Entries (wait cursor, the count in the reader's progress window),
     // without lines; answers the number of lines of clbFic. Items whose
     // text form holds "|" or ">" in a name are left out and counted in
     // SkippedNames.

@@ -71,8 +71,10 @@ TEST_F(LoadModel, FolderAndSeriesLinesDuringARun)
     const QString path = WriteModel(QStringLiteral("Run.MDL"), {kVer, QStringLiteral("LireRep=") + root,
                                                                 QStringLiteral("LireSerie=/d/s1")});
     EXPECT_EQ(window->LoadModel(path), 0);
-    // The direct sub-folders only, as items of the selection dialog.
-    EXPECT_EQ(Entries(window->lbFic), QStringList{QStringLiteral("|>") + root + QStringLiteral("/f1/E000AB01.THF")});
+    // The folder's own sheets, then those of its direct sub-folders, as
+    // items of the selection dialog.
+    EXPECT_EQ(Entries(window->lbFic), (QStringList{QStringLiteral("|>") + root + QStringLiteral("/E000AB01.THF"),
+                                                   QStringLiteral("|>") + root + QStringLiteral("/f1/E000AB01.THF")}));
     EXPECT_EQ(window->SeriesList, QStringList{QStringLiteral("/d/s1")});
     reader->BatchRunning = 0;
 }

@@ -346,6 +346,51 @@ TEST_F(RunBatch, SeriesFoldersAreReadOneByOne)
     EXPECT_EQ(reader->ExchangePaths.size(), 1) << "the second folder's reading holds only its sheet";
 }
 
+// A folder read by a LireRep line gives its own sheets and archives (the way
+// they are downloaded, side by side), then those of its sub-folders, each
+// once; a series folder that holds its sheet directly reads it once.
+TEST_F(RunBatch, FolderEntriesFindTheFoldersOwnArchivesAndSheets)
+{
+    const QString s1 = Home(QStringLiteral("commune/s1"));
+    const QString s2 = Home(QStringLiteral("commune/s2"));
+    MakeSeriesFolders(s1, s2);
+    const QString commune = Home(QStringLiteral("commune"));
+    const QString archive = commune + QStringLiteral("/feuille.tar.bz2");
+    ASSERT_TRUE(QFile::link(Ab01Sheet(), archive));
+    const QString model = WriteModel(QStringLiteral("Dossier.MDL"), {kVer, QStringLiteral("LireRep=") + commune});
+    Run({model});
+    const QStringList report = ReportLines(QStringLiteral("Rapport-Dossier.TXT"));
+    const QStringList read = report.filter(QStringLiteral("Lecture de "));
+    ASSERT_EQ(read.size(), 3) << report.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(read[0].startsWith(QStringLiteral("Lecture de ") + archive + QStringLiteral("|-->")));
+    EXPECT_EQ(read[1], QStringLiteral("Lecture de ") + s1 + QStringLiteral("/E000AB01.THF OK"));
+    EXPECT_TRUE(read[2].startsWith(QStringLiteral("Lecture de ") + s2 + QStringLiteral("/feuille.tar.bz2|-->")));
+    EXPECT_FALSE(report.contains(kNoExchange));
+    ASSERT_FALSE(messages.Messages().empty());
+    EXPECT_TRUE(messages.Messages().back().text.startsWith(QStringLiteral("Transfert terminé\n")));
+
+    // The series reading of s1 searches the folder twice (its sub-folders
+    // and its own files): the sheet is read once.
+    const QString series = WriteModel(QStringLiteral("Serie1.MDL"), {kVer, QStringLiteral("LireSerie=") + s1});
+    Run({series});
+    EXPECT_EQ(ReportLines(QStringLiteral("Rapport-Serie1.TXT")).filter(QStringLiteral("Lecture de ")).size(), 1);
+}
+
+// An entry whose folder holds nothing to read ends the run with a box that
+// says so, not with "Transfert terminé".
+TEST_F(RunBatch, AFolderWithNothingToReadEndsWithABoxSayingSo)
+{
+    const QString empty = Home(QStringLiteral("vide"));
+    ASSERT_TRUE(QDir().mkpath(empty + QStringLiteral("/sous")));
+    const QString model = WriteModel(QStringLiteral("Vide.MDL"), {kVer, QStringLiteral("LireRep=") + empty});
+    Run({model});
+    EXPECT_TRUE(ReportLines(QStringLiteral("Rapport-Vide.TXT")).contains(kNoExchange));
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(messages.Messages().back().text,
+              kNoExchange + QStringLiteral("\nLes rapports sur les transferts sont dans le répertoire\n") + TempFolder +
+                  QStringLiteral("\n\nVoir le Rapport ?"));
+}
+
 // The boxes of an unattended run go to the entry's report: here the MIF/MID
 // window's error for its missing formats file.
 TEST_F(RunBatch, BoxesOfTheRunGoToTheReport)

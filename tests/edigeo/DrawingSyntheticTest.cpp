@@ -195,7 +195,7 @@ TEST_F(DrawingSynthetic, LineOfTwoArcsIsOnePolyline)
     EXPECT_FALSE(cPline(entities[0]).IsClosed());
 }
 
-TEST_F(DrawingSynthetic, ParcelWithAHoleIsFilledByDefaultClass)
+TEST_F(DrawingSynthetic, ParcelWithAHoleOfAClassWithoutARowIsNotFilled)
 {
     ReadOne();
     const std::vector<LcHandle> rings = EntitiesOf("H_11_4_0|4");
@@ -206,9 +206,9 @@ TEST_F(DrawingSynthetic, ParcelWithAHoleIsFilledByDefaultClass)
     EXPECT_EQ(RingOf(rings[1]).direction, 0);
     for (LcHandle ring : rings) {
         EXPECT_TRUE(cPline(ring).IsClosed());
-        // A new class has BOR 0: its rings are filled with colour value 0.
-        EXPECT_TRUE(lcPropGetBool(ring, LC_PROP_PLINE_FILLED));
-        EXPECT_EQ(lcPropGetInt(ring, LC_PROP_ENT_INT_3011), 0);
+        // A class no row reaches is drawn as outlines: a fill in colour
+        // value 0 would hide everything under it in black.
+        EXPECT_FALSE(lcPropGetBool(ring, LC_PROP_PLINE_FILLED));
         EXPECT_FALSE(lcPropGetBool(ring, LC_PROP_PLINE_FLAG_3311));
     }
 }

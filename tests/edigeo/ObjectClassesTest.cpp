@@ -139,7 +139,7 @@ TEST(ObjectClasses, RepresentationStateOfAClass)
     EXPECT_EQ(fresh.LAY, QStringLiteral("0"));
     EXPECT_EQ(fresh.COU, 7);
     EXPECT_EQ(fresh.TRA, 0);
-    EXPECT_EQ(fresh.BOR, 0);
+    EXPECT_EQ(fresh.BOR, -1) << "a class no row reaches is not filled (in colour 0, black)";
     EXPECT_EQ(fresh.VIS, 1);
     EXPECT_EQ(fresh.ImportFlag, 1);
     EXPECT_EQ(fresh.Modified, 0);

@@ -192,8 +192,8 @@ TEST_F(RepresentationFile, SaveModesOverAnExistingTable)
     classes.Insert(std::move(parcels));
     classes.Insert(ClassOf("E_2_1_0", 4, "DUR", "01"));
     const QStringList existing{kDlxTag, kDlxHeader, "H_11_4_0|4|||P|||OLD|1|0|-1||1|", "Z_1_0_1|2|||B|||Z|7|0|-1||1|"};
-    const QString parcelLine = QStringLiteral("H_11_4_0|4||||||H_11_4_0|3|0|0||1|");
-    const QString buildingLine = QStringLiteral("E_2_1_0|4|DUR|01||||E_2_1_0|7|0|0||1|");
+    const QString parcelLine = QStringLiteral("H_11_4_0|4||||||H_11_4_0|3|0|-1||1|");
+    const QString buildingLine = QStringLiteral("E_2_1_0|4|DUR|01||||E_2_1_0|7|0|-1||1|");
 
     EXPECT_EQ(MergeDlxLines(classes, existing, DlxSaveMode::Replace),
               QStringList({kDlxTag, kDlxHeader, buildingLine, parcelLine}));

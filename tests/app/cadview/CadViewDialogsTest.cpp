@@ -10,6 +10,7 @@
 #include "app/cadview/StickyMenu.h"
 #include "drawing/wrappers/EntityFactory.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QLocale>
 #include <QProcess>
@@ -80,7 +81,14 @@ INSTANTIATE_TEST_SUITE_P(
         NumberRow{"LettersAgainThenCancel", "fr_FR", {{true, QStringLiteral("abc")}, kCancel}, 2, 0.0, 1},
         NumberRow{"TwoSeparatorsAgainThenNumber", "C",
                   {{true, QStringLiteral("1,5,2")}, {true, QStringLiteral("-2.25")}}, 1, -2.25, 1},
-        NumberRow{"CancelKeepsTheInitialValue", "fr_FR", {kCancel}, 2, 0.0, 0}),
+        NumberRow{"CancelKeepsTheInitialValue", "fr_FR", {kCancel}, 2, 0.0, 0},
+        // Only finite decimal numbers: the C library's other forms are refused.
+        NumberRow{"NanRefused", "C", {{true, QStringLiteral("nan")}, kCancel}, 2, 0.0, 1},
+        NumberRow{"InfinityRefused", "fr_FR", {{true, QStringLiteral("-inf")}, kCancel}, 2, 0.0, 1},
+        NumberRow{"OverflowRefused", "C", {{true, QStringLiteral("1e999")}, kCancel}, 2, 0.0, 1},
+        NumberRow{"HexadecimalRefused", "C", {{true, QStringLiteral("0x10")}, {true, QStringLiteral("16")}}, 1, 16.0,
+                  1},
+        NumberRow{"ExponentAccepted", "fr_FR", {{true, QStringLiteral("1,5e2")}}, 1, 150.0, 0}),
     [](const ::testing::TestParamInfo<NumberRow>& info) { return std::string(info.param.name); });
 
 using CadViewDialogs = MainWindowTest;
@@ -127,6 +135,10 @@ TEST_F(CadViewDialogs, AbscissaAndOrdinateReadEitherSeparator)
     EXPECT_EQ(G->OrdValue(-1), -1);
     EXPECT_EQ(ReadTypedNumber(QStringLiteral("1e3"), 0), 1000.0);
     EXPECT_EQ(ReadTypedNumber(QStringLiteral("12 "), 7), 7.0);
+    G->aeAbs->setText(QStringLiteral("0x10"));
+    EXPECT_EQ(G->AbsValue(-1), -1);
+    G->aeOrd->setText(QStringLiteral("nan"));
+    EXPECT_EQ(G->OrdValue(-1), -1);
 }
 
 // ---- The coordinate-system menu
@@ -193,12 +205,31 @@ TEST_F(SysCoordMenu, OnShowListsTheSystemsWithTheDocumentsOnesSelected)
     EXPECT_EQ(conversion().DestIndex, -2);
     EXPECT_EQ(conversion().DestName, QStringLiteral("WGS84"));
 
+    // The main window's "Affiche les coordonnées" box follows the display.
     QTest::mouseClick(G->bAffichage, Qt::LeftButton);
     EXPECT_EQ(conversion().ShowConverted, 1);
+    EXPECT_TRUE(main->ckConvert->isChecked());
     EXPECT_FALSE(G->asSysCoord->isVisible());
     G->PopupSysCoord(QPoint(10, 10));
     QTest::mouseClick(G->bAnnuler, Qt::LeftButton);
     EXPECT_EQ(conversion().ShowConverted, 0);
+    EXPECT_FALSE(main->ckConvert->isChecked());
+}
+
+// WGS84, the first item, is preselected as destination: ticking "Affiche
+// les coordonnées" shows the coordinates in it without choosing it again.
+TEST_F(SysCoordMenu, ThePreselectedDestinationIsTheDisplayedOne)
+{
+    conversion().SetSourceSystem(QStringLiteral("LT 93"));
+    conversion().SetDestSystem(QString());
+    ASSERT_NE(conversion().DestIndex, -2);
+    main->cbSysDest->setCurrentIndex(0);
+    ASSERT_TRUE(main->cbSysDest->currentText().startsWith(QStringLiteral("WGS84")));
+    main->ckConvert->click();
+    ASSERT_TRUE(main->ckConvert->isChecked());
+    EXPECT_EQ(conversion().ShowConverted, 1);
+    EXPECT_EQ(conversion().DestIndex, -2);
+    EXPECT_EQ(conversion().GetDestSystem(), QStringLiteral("WGS84"));
 }
 
 TEST_F(SysCoordMenu, TransformeLePlanConvertsOnlyTheSelectedEntitiesAsCs2cs)

@@ -16,20 +16,28 @@ protected:
 
 class MesureOpen : public Mesure, public ::testing::WithParamInterface<bool> {};
 
-// The text keeps "." under the French locale too.
+// The text writes numbers in the user's format, as the panels do: a
+// decimal comma under the French locale.
 TEST_P(MesureOpen, ShowsTheCurrentAndTotalLengths)
 {
     const auto locale = French(GetParam());
+    const bool french = GetParam();
+    const auto inFormat = [french](const char* text) {
+        QString shown = QString::fromUtf8(text);
+        if (french)
+            shown.replace(u'.', u',');
+        return shown;
+    };
     ccMesure* m = Start(0);
     ASSERT_EQ(Running(), m->Handle);
     EXPECT_EQ(Prompt(), QStringLiteral("Saisissez le premier point (A)bandon"));
     EXPECT_EQ(lcPropGetInt(m->Handle, 5117), 18);
     Down(m, 1, 1);
     MoveTo(m, 4, 5);
-    EXPECT_EQ(m->LastText, QStringLiteral("2 D=5.00 /5.00"));
+    EXPECT_EQ(m->LastText, inFormat("2 D=5.00 /5.00"));
     Down(m, 4, 5);
     MoveTo(m, 4, 6);
-    EXPECT_EQ(m->LastText, QStringLiteral("3 D=1.00 /6.00"));
+    EXPECT_EQ(m->LastText, inFormat("3 D=1.00 /6.00"));
     Type(QStringLiteral("A"));
     EXPECT_EQ(Running(), 0u);
     EXPECT_EQ(m->Count, 0);

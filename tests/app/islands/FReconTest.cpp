@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <cmath>
 
@@ -99,18 +100,29 @@ TEST_F(Islands, TheWindowDocksItsPanelAndListsTheSurfaceClasses)
     EXPECT_EQ(window->eLayer->text(), QStringLiteral("ILOT_1"));
     EXPECT_EQ(window->Label2->text(), QStringLiteral("0 layers sélectionnés"));
     EXPECT_EQ(window->Label3->text(), QStringLiteral("0 Objets sélectionnés"));
+    // One item per surface class, each saying which: the texts of an area
+    // object (its model entry's kind too) are not listed again, and a split
+    // value names itself.
     QStringList keys;
+    QSet<QString> texts;
     for (int i = 0; i < window->ckBox->count(); ++i) {
         const QString key = window->ckBox->item(i)->data(Qt::UserRole).toString();
         keys << key;
         const cDefinition* definition = main->Reader->Classes.FindByKey(key);
         ASSERT_NE(definition, nullptr);
         EXPECT_EQ(definition->Model->Kind, 4) << key.toStdString();
-        EXPECT_EQ(window->ckBox->item(i)->text(), definition->Object->LAB + u' ' + definition->Object->DEF);
+        EXPECT_EQ(definition->Kind, 4) << key.toStdString();
+        QString text = definition->Object->LAB + u' ' + definition->Object->DEF;
+        if (!definition->ATTV.isEmpty())
+            text += QStringLiteral(" (") + definition->LATT + u' ' + definition->ATTV + u')';
+        EXPECT_EQ(window->ckBox->item(i)->text(), text);
+        texts.insert(window->ckBox->item(i)->text());
     }
+    EXPECT_EQ(texts.size(), window->ckBox->count()) << "each class once";
     EXPECT_TRUE(keys.contains(kParcels));
+    EXPECT_TRUE(texts.contains(QStringLiteral("E_2_1_0 BATIMENT (DUR 01)")));
     for (cDefinition* definition : main->Reader->Classes.InKeyOrder())
-        if (definition->Model && definition->Model->Kind == 4) {
+        if (definition->Model && definition->Model->Kind == 4 && definition->Kind == 4) {
             EXPECT_TRUE(keys.contains(definition->GetKey()));
         }
 

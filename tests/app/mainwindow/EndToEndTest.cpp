@@ -8,6 +8,7 @@
 // window's picture shows the parcels where the engine maps them.
 #include "tests/app/AppFixture.h"
 #include "tests/app/SelectionScript.h"
+#include "tests/ImagePixels.h"
 
 #include "batch/BatchWindow.h"
 #include "drawing/binding/EngineIds.h"
@@ -77,18 +78,7 @@ struct Seen {
 // The background of the engine window: the commonest colour of its area.
 QRgb Background(const QImage& image, const QRect& area)
 {
-    QHash<QRgb, int> counts;
-    for (int y = area.top(); y <= area.bottom(); y += 3)
-        for (int x = area.left(); x <= area.right(); x += 3)
-            ++counts[image.pixel(x, y)];
-    QRgb commonest = 0;
-    int most = -1;
-    for (auto it = counts.begin(); it != counts.end(); ++it)
-        if (it.value() > most) {
-            most = it.value();
-            commonest = it.key();
-        }
-    return commonest;
+    return CommonestColour(image, area, 3);
 }
 
 void Observe(TMainForm& main, Seen& seen)

@@ -175,9 +175,13 @@ TEST_F(InfoPanel, AClickOnAParcelListsItsPartsAndHighlightsThem)
     cPline polyline(chosen);
     ASSERT_EQ(polyline.GetType(), LC_ENT_POLYLINE);
     EXPECT_EQ(lines[5], polyline.IsClosed() ? QStringLiteral("** Surface **") : QStringLiteral("** Ligne **"));
-    EXPECT_EQ(lines.last(), polyline.IsClosed()
-                                ? QStringLiteral("Surface : ") + Number(polyline.GetArea())
-                                : QStringLiteral("Longueur : ") + Number(polyline.GetLength()));
+    // A ring alone measures itself; the area of a face with holes is the
+    // object's (AParcelWithAHoleShowsTheObjectsAreaOnEitherRing).
+    if (record->Entities.size() == 1) {
+        EXPECT_EQ(lines.last(), polyline.IsClosed()
+                                    ? QStringLiteral("Surface : ") + Number(polyline.GetArea())
+                                    : QStringLiteral("Longueur : ") + Number(polyline.GetLength()));
+    }
     if (record->Entities.size() > 1 && polyline.IsClosed()) {
         EXPECT_TRUE(lines.contains(QStringLiteral("Face a trous : %1 éléments").arg(record->Entities.size())));
     }
@@ -245,24 +249,43 @@ TEST_F(InfoPanelArchive, AttributesPastAMissingFirstOneAreListed)
 }
 
 // What GDAL reads of two parcels of this exchange: 0290000A0053 is a
-// polygon with one hole whose exterior ring encloses 43124.1908 m²;
-// 0290000A0942 has every attribute (COAR "A", INDP "01", SUPF 2720).
-TEST_F(InfoPanelArchive, AParcelWithAHoleListsBothRingsAndItsOuterArea)
+// polygon with one hole whose exterior ring encloses 43124.1908 m² and
+// whose area (OGR_GEOM_AREA) is 42887.4930 m²; 0290000A0942 has every
+// attribute (COAR "A", INDP "01", SUPF 2720).
+TEST_F(InfoPanelArchive, AParcelWithAHoleShowsTheObjectsAreaOnEitherRing)
 {
     const cAttribut* parcel = ParcelOf(QStringLiteral("0290000A0053"));
     ASSERT_NE(parcel, nullptr);
-    LcHandle outer = 0;
+    LcHandle outer = 0, inner = 0;
     for (LcHandle e : parcel->Entities)
         if (cEnt(e).GetType() == LC_ENT_POLYLINE && (!outer || cPline(e).GetArea() > cPline(outer).GetArea()))
             outer = e;
+    for (LcHandle e : parcel->Entities)
+        if (cEnt(e).GetType() == LC_ENT_POLYLINE && e != outer)
+            inner = e;
     ASSERT_NE(outer, 0u);
+    ASSERT_NE(inner, 0u);
+    ASSERT_EQ(Number(cPline(outer).GetArea()), QStringLiteral("43124,191"));
     main->bActive->setText(QStringLiteral("Désactiver"));
+    SelectAndNotify(inner);
+    const QStringList innerLines = Lines(main->Memo1);
+    EXPECT_EQ(innerLines.last(), QStringLiteral("Surface : 42887,493")) << "the object's, not the hole's";
+    EXPECT_TRUE(innerLines.contains(QStringLiteral("Longueur : ")
+                                    + Number(cPline(outer).GetLength() + cPline(inner).GetLength())));
     SelectAndNotify(outer);
     ASSERT_EQ(main->clbInfo->count(), 2);
     EXPECT_TRUE(main->clbInfo->item(1)->text().startsWith(QStringLiteral("  =>")));
     const QStringList lines = Lines(main->Memo1);
     EXPECT_TRUE(lines.contains(QStringLiteral("Face a trous : 2 éléments")));
-    EXPECT_EQ(lines.last(), QStringLiteral("Surface : 43124,191"));
+    EXPECT_EQ(lines.last(), QStringLiteral("Surface : 42887,493"));
+
+    // The arrow keys choose a row of the list as a click does.
+    main->clbInfo->setFocus();
+    QTest::keyClick(main->clbInfo, Qt::Key_Down);
+    ASSERT_EQ(main->clbInfo->currentRow(), 1);
+    EXPECT_EQ(Lines(main->Memo1).first(), QString::number(main->clbInfo->item(1)->data(Qt::UserRole).toULongLong()));
+    QTest::keyClick(main->clbInfo, Qt::Key_Up);
+    EXPECT_EQ(Lines(main->Memo1).first(), QString::number(main->clbInfo->item(0)->data(Qt::UserRole).toULongLong()));
     EXPECT_TRUE(lines.contains(QStringLiteral("IDU : 0290000A0053")));
     EXPECT_TRUE(lines.contains(QStringLiteral("SUPF : 41945")) || lines.contains(QStringLiteral("SUPF : +41945.")))
         << main->Memo1->toPlainText().toStdString();

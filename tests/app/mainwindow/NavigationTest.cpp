@@ -71,6 +71,37 @@ TEST_F(Navigation, ChangeWithAnEmptyDrawingRunsItsStepsThenIsRefused)
     EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("Systeme origine non défini, choisissez dans la liste")});
 }
 
+// With nothing loaded the coordinate systems can be chosen beforehand: the
+// change to panel 2 is allowed on the empty drawing, without a box.
+TEST_F(Navigation, CoordinatePanelOpensWithNothingLoaded)
+{
+    main->navBar->SetCollapsed(true);
+    main->navBar->SetActivePanel(2);
+    EXPECT_EQ(main->navBar->ActivePanel(), 2);
+    EXPECT_FALSE(main->navBar->Collapsed());
+    EXPECT_TRUE(messages.Texts().isEmpty()) << qPrintable(messages.Texts().join(u'|'));
+}
+
+// A refused change to panel 3 leaves no island window behind; the one made
+// when the panel opens after a reading lists that reading's classes.
+TEST_F(Navigation, RefusedIslandPanelKeepsNoWindow)
+{
+    static int made = 0;
+    made = 0;
+    WindowMakers.Island = [](QWidget* owner, QWidget*) {
+        ++made;
+        return new QWidget(owner);
+    };
+    main->navBar->SetActivePanel(3);
+    EXPECT_EQ(main->navBar->ActivePanel(), 0);
+    EXPECT_TRUE(IslandInstance.isNull()) << "the window of a refused change is freed";
+    Read({{kEdab01, QString()}});
+    main->navBar->SetActivePanel(3);
+    ASSERT_EQ(main->navBar->ActivePanel(), 3);
+    EXPECT_FALSE(IslandInstance.isNull());
+    EXPECT_EQ(made, 2) << "made again for the panel that opens, not kept from before the reading";
+}
+
 TEST_F(Navigation, LoadedExchangesListAndSelectEachExchange)
 {
     Read({{kEdab01, QString()}, {QStringLiteral("E000AB01.THF"), kAb01Archive}});

@@ -127,7 +127,8 @@ TEST_P(SearchCases, FindsWhatTheRuleSays)
 INSTANTIATE_TEST_SUITE_P(
     Folders, SearchCases,
     ::testing::Values(
-        SearchCase{"OnlyHeadersInTheRoot", {"A.THF", "B.THF"}, {}},
+        SearchCase{"HeadersInTheRoot", {"A.THF", "B.THF"}, {"A.THF", "B.THF"}},
+        SearchCase{"RootBeforeItsSubFolders", {"a/E1.THF", "Z.THF", "b/E2.THF"}, {"Z.THF", "a/E1.THF", "b/E2.THF"}},
         SearchCase{"DotFolderSkipped", {".cache/E1.THF", "lot/E2.THF"}, {"lot/E2.THF"}},
         SearchCase{"DeeperFoldersNotSearched", {"lot/inner/E3.THF", "lot/E2.THF"}, {"lot/E2.THF"}},
         SearchCase{"ExtensionInAnyCase", {"lot/a.thf", "lot/b.Thf", "lot/c.txt"}, {"lot/a.thf", "lot/b.Thf"}},
@@ -135,6 +136,36 @@ INSTANTIATE_TEST_SUITE_P(
         SearchCase{"FoldersInNameOrder", {"b/E2.THF", "a/E1.THF"}, {"a/E1.THF", "b/E2.THF"}},
         SearchCase{"FolderNamedLikeAHeader", {"lot/X.THF/"}, {}}),
     [](const ::testing::TestParamInfo<SearchCase>& info) { return std::string(info.param.name); });
+
+// The folder a user downloads the sheets into holds their archives
+// directly: the dialog's search and the batch window's find them, in name
+// order.
+TEST_F(FolderSearch, AFolderOfArchivesListsTheirExchanges)
+{
+    QTemporaryDir root;
+    QStringList expected;
+    for (const RealExchange& exchange : RealExchanges()) {
+        if (exchange.archive.isEmpty())
+            continue;
+        const QString copy = root.filePath(QFileInfo(exchange.archive).fileName());
+        if (!QFileInfo::exists(copy))
+            ASSERT_TRUE(QFile::link(exchange.archive, copy));
+        expected.append(copy + QStringLiteral("|-->") + exchange.thf);
+    }
+    ASSERT_EQ(expected.size(), 10);
+    expected.sort();
+
+    platform::ScriptedFileDialogs dialogs;
+    dialogs.Choose(root.path());
+    TFOuvre dialog(*reader);
+    dialog.Button3->click();
+    EXPECT_EQ(ItemTexts(dialog), expected);
+    EXPECT_EQ(dialog.LabNb->text(), QStringLiteral("10 Fichiers trouvé(s)"));
+
+    TFOuvre batch(*reader);
+    batch.ScanFolder(root.path());
+    EXPECT_EQ(ItemTexts(batch), expected);
+}
 
 // A file with a .BZ2 extension that is no archive adds nothing and says
 // nothing.

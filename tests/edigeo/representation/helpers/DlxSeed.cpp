@@ -1,7 +1,9 @@
 // DlxSeed.cpp: writes the default representation table that the program
 // ships (data/general/Defaut.dlx): one row per class that the shared
 // exchanges give, read all together (split values and text classes
-// included). Each row names its layer as the reading names a class layer,
+// included), and for every class of their conceptual models that an
+// enumerated attribute splits, its unsplit row and one row per value that
+// the dictionaries list, whether a sheet holds it or not. Each row names its layer as the reading names a class layer,
 // with the object's nomenclature name (Objets.dat) in place of its label:
 // "PARCELLE", "BATIMENT_DUR 01", "PARCELLE_T". Its colour, hatch, fill and
 // block come from the table below, for a plan that reads well: parcels
@@ -11,8 +13,10 @@
 //   velquen_dlx_seed <program folder> <Defaut.dlx to write>
 //
 // The rows are written once and committed; SeedTablesTest checks that they
-// still cover every class of the shared exchanges.
+// still cover every class of the shared exchanges and every value of the
+// dictionaries' enumerations.
 #include "drawing/common/Utilities.h"
+#include "edigeo/ConceptualModel.h"
 #include "edigeo/Dictionary.h"
 #include "edigeo/Reader.h"
 #include "edigeo/RepresentationFile.h"
@@ -25,6 +29,7 @@
 #include <QSaveFile>
 
 #include <cstdio>
+#include <map>
 
 namespace {
 
@@ -44,7 +49,8 @@ const stLook kLooks[] = {
     // Surfaces
     {"A_1_0_0", 4, "", 8, 0, -1, ""},    // TRONROUTE
     {"D_1_0_8", 4, "", 5, 0, 151, ""},   // TRONFLUV, water
-    {"E_2_1_0", 4, "01", 23, 0, 23, ""}, // BATIMENT, bâti dur: filled
+    {"E_2_1_0", 4, "", 23, 0, -1, ""},   // BATIMENT, another value: outlined
+    {"E_2_1_0", 4, "01", 23, 0, 23, ""}, // bâti dur: filled
     {"E_2_1_0", 4, "02", 8, 1, -1, ""},  // bâti léger: hatched
     {"H_11_1_0", 4, "", 6, 0, -1, ""},   // SECTION
     {"H_11_2_0", 4, "", 6, 0, -1, ""},   // SUBDSECT
@@ -67,6 +73,8 @@ const stLook kLooks[] = {
     {"I_1_0_0", 2, "", 5, 0, -1, "TRIANGLE"},      // PTCANV
     {"I_2_4_0", 2, "", 1, 0, -1, "CERCLE_CROIX"},  // BORNE
     {"I_2_4_2", 2, "", 7, 0, -1, "CROIX"},         // CROIX
+    {"I_3_0_0", 2, "", 5, 0, -1, "TRIANGLE"},      // POINTCST
+    {"E_9_3_1", 2, "", 8, 0, -1, "CROIX"},         // CIMETIERE
     {"Z_1_0_1", 2, "", 8, 0, -1, "CARRE"},         // TPOINT_SYMBLIM
     {"Z_1_0_1", 2, "12", 7, 0, -1, "CROIX"},       // calvaire
     {"Z_1_0_1", 2, "30", 5, 0, -1, "TRIANGLE"},    // flèche de cours d'eau
@@ -104,6 +112,58 @@ QString NomenclatureName(const cEDIGEO& reader, const QString& label)
     return label;
 }
 
+// The table line of a class: the layer name as the reading makes it, the
+// label replaced by the nomenclature name, and the look of the table above;
+// empty when the class has no look (texts excepted).
+QString RowLine(const cEDIGEO& reader, const cDefinition& definition)
+{
+    cDefinition row;
+    row.CopyFrom(definition);
+    row.LAY = NomenclatureName(reader, definition.LAB);
+    if (definition.OwnEntry && definition.OwnEntry->LAB == QLatin1String("Z_1_2_2"))
+        row.LAY += QStringLiteral("_T");
+    if (!definition.ATTV.isEmpty())
+        row.LAY += u'_' + definition.LATT + u' ' + definition.ATTV;
+    row.COU = 7;
+    row.TRA = 0;
+    row.BOR = -1;
+    row.BLO.clear();
+    row.VIS = 1;
+    if (const stLook* look = LookOf(definition)) {
+        row.COU = look->cou;
+        row.TRA = look->tra;
+        row.BOR = look->bor;
+        row.BLO = QString::fromLatin1(look->blo);
+    } else if (definition.Kind != 5) {
+        return QString();
+    }
+    QStringList lines;
+    clDefinition::WriteDlxLine(lines, row);
+    return lines.last();
+}
+
+// Reads the exchanges into a fresh reader; with splitValues, the reader's
+// classes then also hold, for every object of the models that an
+// enumerated attribute splits, its unsplit class and one class per value.
+void ReadExchanges(cEDIGEO& reader, const QString& programFolder, const QList<exchangefixture::RealExchange>& exchanges,
+                   bool splitValues)
+{
+    reader.Feedback = nullptr;
+    reader.ReadNomenclature(programFolder);
+    for (const auto& exchange : exchanges) {
+        reader.ExchangePaths.append(exchange.thf);
+        reader.ExchangeArchives.append(exchange.archive);
+        reader.ExchangeStates.append(u'0');
+    }
+    reader.ReadLots(0);
+    if (!splitValues)
+        return;
+    for (cSCD* entry = reader.Model.First(); entry; entry = reader.Model.Next())
+        if (entry->Type == 1 && entry->Dic && entry->Dic->LAB != QLatin1String("Z_1_2_2")
+            && entry->FirstEnumeratedAttribute())
+            reader.Classes.AddModelClasses(entry);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -117,44 +177,44 @@ int main(int argc, char** argv)
     const QString programFolder = QString::fromLocal8Bit(argv[1]);
     platform::SetProgramDirOverride(programFolder);
     platform::ScriptedMessages quiet;
-    cEDIGEO reader;
-    reader.Feedback = nullptr;
-    reader.ReadNomenclature(programFolder);
-    for (const auto& exchange : exchangefixture::RealExchanges()) {
-        reader.ExchangePaths.append(exchange.thf);
-        reader.ExchangeArchives.append(exchange.archive);
-        reader.ExchangeStates.append(u'0');
+
+    // Class key -> line, in key order as the reader lists its classes: the
+    // classes of the exchanges read together first, then the split values
+    // of each exchange's own dictionary (read alone, since a reading of
+    // several keeps the first dictionary's list of an attribute).
+    std::map<QString, QString> rows;
+    int missing = 0;
+    const auto collect = [&](const cEDIGEO& reader) {
+        for (const cDefinition* definition : reader.Classes.InKeyOrder()) {
+            if (rows.count(definition->GetKey()))
+                continue;
+            const QString line = RowLine(reader, *definition);
+            if (line.isEmpty()) {
+                std::fprintf(stderr, "no look for %s\n", qPrintable(definition->GetKey()));
+                ++missing;
+                continue;
+            }
+            rows[definition->GetKey()] = line;
+        }
+    };
+    const QList<exchangefixture::RealExchange> exchanges = exchangefixture::RealExchanges();
+    {
+        cEDIGEO together;
+        ReadExchanges(together, programFolder, exchanges, false);
+        collect(together);
     }
-    reader.ReadLots(0);
+    for (const auto& exchange : exchanges) {
+        cEDIGEO alone;
+        ReadExchanges(alone, programFolder, {exchange}, true);
+        collect(alone);
+    }
 
     QStringList lines;
-    int missing = 0;
-    for (const cDefinition* definition : reader.Classes.InKeyOrder()) {
-        cDefinition row;
-        row.CopyFrom(*definition);
-        // The layer name as the reading makes it, the label replaced by
-        // the nomenclature name.
-        row.LAY = NomenclatureName(reader, definition->LAB);
-        if (definition->OwnEntry && definition->OwnEntry->LAB == QLatin1String("Z_1_2_2"))
-            row.LAY += QStringLiteral("_T");
-        if (!definition->ATTV.isEmpty())
-            row.LAY += u'_' + definition->LATT + u' ' + definition->ATTV;
-        row.COU = 7;
-        row.TRA = 0;
-        row.BOR = -1;
-        row.BLO.clear();
-        row.VIS = 1;
-        if (const stLook* look = LookOf(*definition)) {
-            row.COU = look->cou;
-            row.TRA = look->tra;
-            row.BOR = look->bor;
-            row.BLO = QString::fromLatin1(look->blo);
-        } else if (definition->Kind != 5) {
-            std::fprintf(stderr, "no look for %s\n", qPrintable(definition->GetKey()));
-            ++missing;
-        }
-        clDefinition::WriteDlxLine(lines, row);
-    }
+    cDefinition none;
+    clDefinition::WriteDlxLine(lines, none);
+    lines.removeLast();
+    for (const auto& [key, line] : rows)
+        lines.append(line);
     QSaveFile file(QString::fromLocal8Bit(argv[2]));
     if (!file.open(QIODevice::WriteOnly))
         return 1;
