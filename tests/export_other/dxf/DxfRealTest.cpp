@@ -216,8 +216,18 @@ INSTANTIATE_TEST_SUITE_P(SharedExchanges, DxfRealExchange, ::testing::ValuesIn(d
 TEST_F(DxfReal, TheAppliedRepresentationReachesTheFile)
 {
     Read({drawingfixture::ExchangeNamed(QStringLiteral("geotools-EDAB01"))});
-    for (cDefinition* definition : reader->Classes.InKeyOrder())
+    // Each class a colour of its own, the surfaces a fill and every other
+    // surface class hatched.
+    int n = 0;
+    for (cDefinition* definition : reader->Classes.InKeyOrder()) {
+        definition->COU = 1 + n % 6;
+        if (definition->Kind == 4) {
+            definition->BOR = 30 + n % 10;
+            definition->TRA = n % 2;
+        }
         definition->Modified = 1;
+        ++n;
+    }
     ASSERT_GT(ApplyModifiedClasses(*reader), 0);
     QSet<QString> colours;
     cLayer layer;
