@@ -321,6 +321,11 @@ struct PolylineLook {
     const char* fillBack;  // 3004 read back
 };
 
+void PrintTo(const PolylineLook& look, std::ostream* out)
+{
+    *out << look.name;
+}
+
 class DxfPolylineLooks : public DxfWrite, public ::testing::WithParamInterface<PolylineLook> {};
 
 TEST_P(DxfPolylineLooks, GoAsHatchesOnTheLayerAndComeBackAsTheFilledPolyline)

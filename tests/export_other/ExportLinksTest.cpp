@@ -32,6 +32,11 @@ struct ExporterRow {
     void (*run)(ExportLinksTest& test, const QString& folder);
 };
 
+void PrintTo(const ExporterRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
 class ExportLinksTest : public KmlTest,
                         public ::testing::WithParamInterface<std::tuple<ExporterRow, LinkTarget>> {
 public:
