@@ -189,7 +189,12 @@ void TMainForm::BuildMenus()
     tools->addActions({MenuInfo, OutilPref, tRepresentation});
     PlainItem(tools, "Parametresgnraux1", QStringLiteral("Parametres généraux"));
     PlainItem(tools, "ReconnaissancedIlots1", QStringLiteral("Reconnaissance d'Ilôts"));
-    PlainItem(tools, "ExportKML1", QStringLiteral("Export KML"));
+    // The menu's way to the KML window: the toolbar's KML action behind it,
+    // enabled as it is.
+    QAction* kml = PlainItem(tools, "ExportKML1", QStringLiteral("Export KML"), tKML->toolTip());
+    kml->setEnabled(tKML->isEnabled());
+    connect(kml, &QAction::triggered, tKML, &QAction::trigger);
+    connect(tKML, &QAction::enabledChanged, kml, &QAction::setEnabled);
     BuildWindowItems(view, tools);
 
     QMenu* help = MainMenu1->addMenu(QStringLiteral("&Aide"));

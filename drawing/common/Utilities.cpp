@@ -428,6 +428,19 @@ QString OutputFileName(const QString& folder, const QString& name, const QString
     return QFileInfo(target).absolutePath() == canonicalDir ? path : QString();
 }
 
+bool ReplaceLinkAt(const QString& path)
+{
+    if (path.isEmpty() || !QFileInfo(path).isSymLink())
+        return true;
+    // Removing a link removes the link itself, never its target.
+    return QFile::remove(path);
+}
+
+bool OpenReplacingLink(QFile& file)
+{
+    return ReplaceLinkAt(file.fileName()) && file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+}
+
 QString ShortPathText(const QString& path)
 {
     if (path.size() < 20)
@@ -624,8 +637,9 @@ bool ZipOneFile(const QString& file, const QString& archive, const QString& memb
     PutLe32(end, static_cast<uint32_t>(local.size() + compressed.size()));
     PutLe16(end, 0); // comment
 
+    // QSaveFile writes into a link's target: the link goes first.
     QSaveFile out(archive);
-    if (!out.open(QIODevice::WriteOnly))
+    if (!ReplaceLinkAt(archive) || !out.open(QIODevice::WriteOnly))
         return false;
     out.write(local);
     out.write(compressed);

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <cstdint>
 
+class QFile;
+
 // The per-user settings folder ("general"), without a trailing separator; set
 // at start-up.
 extern QString SettingsFolder;
@@ -131,6 +133,16 @@ QString OutputBaseName(const QString& name, const QString& fallback, bool cutAtF
 // dangling link, answers "" and the caller writes nothing there.
 QString OutputFileName(const QString& folder, const QString& name, const QString& extension,
                        const QString& fallback, bool cutAtFirstDot = false);
+
+// Makes room for a file of its own at path: a symbolic link there (to a
+// file, a folder or nothing) is removed, so that the file written next
+// replaces the link instead of writing through it into its target. Answers
+// false when a link stays there. Every exporter calls it (or
+// OpenReplacingLink) before writing a file.
+bool ReplaceLinkAt(const QString& path);
+// Opens file for writing after ReplaceLinkAt on its name: an existing file
+// is truncated, a link is replaced by a new file.
+bool OpenReplacingLink(QFile& file);
 
 // A path of fewer than 20 characters unchanged; a longer one as its first 6
 // characters, ".../", the file name without extension and the extension.

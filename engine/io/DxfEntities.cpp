@@ -2,7 +2,9 @@
 #include "engine/io/DxfReader.h"
 
 #include "engine/io/DxfDimensions.h"
+#include "engine/io/DxfFormat.h"
 
+#include "engine/model/Colors.h"
 #include "engine/model/Entities.h"
 #include "engine/model/Geometry.h"
 #include "engine/model/Polyline.h"
@@ -313,6 +315,13 @@ bool DxfReader::entity(Record& r, Block* target)
     const QByteArray type = r.type;
     const int before = m_added;
     bool ok = true;
+    PolylineEntity* const closedBefore = m_closedPolyline;
+    m_closedPolyline = nullptr;
+    if (r.is("HATCH") && polylineFill(r, target, closedBefore)) {
+        // Its second mark (fill and lines) goes to the same polyline.
+        m_closedPolyline = closedBefore;
+        return !m_tags.failed();
+    }
     if (r.is("SEQEND"))
         return !m_tags.failed();   // a stray end of sequence holds nothing
     if (r.is("LINE"))
@@ -465,7 +474,36 @@ void DxfReader::lwpolyline(const Record& r, Block* target)
     if (p->vertices.items.isEmpty())
         return;
     p->geometryChanged();
-    add(target, std::move(e), c);
+    const bool closed = p->closed;
+    if (Entity* added = add(target, std::move(e), c); added && closed)
+        m_closedPolyline = static_cast<PolylineEntity*>(added);
+}
+
+bool DxfReader::polylineFill(const Record& r, Block* target, PolylineEntity* polyline)
+{
+    int mark = 0;
+    bool ours = false;
+    for (const Tag& t : r.tags) {
+        if (t.code == 1001)
+            ours = t.is(kDxfApplication);
+        else if (ours && t.code == 1070)
+            mark = t.integer();
+    }
+    if ((mark != kFillMarkSolid && mark != kFillMarkLines) || !polyline || !target || polyline->owner != target)
+        return false;
+    const Common c = common(r);
+    const bool byLayer = c.color.compare(QLatin1String("ByLayer"), Qt::CaseInsensitive) == 0;
+    if (mark == kFillMarkSolid) {
+        polyline->filled = true;
+        if (!byLayer)
+            polyline->fillColor = c.color;
+        return true;
+    }
+    polyline->put(kPolylineHatched, Value::ofBool(true));
+    const ColorInfo colour = ParseColor(c.color);
+    if (!byLayer && colour.valid && colour.kind == 1)
+        polyline->put(kPolylineHatchIndex, Value::ofInt(colour.index));
+    return true;
 }
 
 bool DxfReader::polyline(Record& r, Block* target)

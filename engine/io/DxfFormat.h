@@ -17,7 +17,14 @@
 // read from a SPLINE, while unchanged, the SPLINE again; a face read from a
 // SOLID a SOLID. Dimensions are DIMENSIONs, each with an anonymous block
 // ("*D1", ...) of the lines, arrows and text it draws; a triangulation is an
-// INSERT of an anonymous block ("*U1", ...) of its points.
+// INSERT of an anonymous block ("*U1", ...) of its points. A closed
+// polyline keeps the look the screen gives it: after each of its paths, a
+// solid HATCH of the path in the fill colour when it is filled, and an
+// ANSI31 HATCH (lines at 45 degrees) in the colour of its lines when it is
+// hatched; each such HATCH carries the mark kFillMarkSolid or kFillMarkLines
+// (1070 of kDxfApplication), and our reader gives a marked HATCH back to the
+// closed polyline before it as its fill or its lines instead of making a
+// hatch of it.
 //
 // Reading (load, insert, block from file): LINE, LWPOLYLINE, POLYLINE (2D and
 // 3D; polyface and polygon meshes as faces), CIRCLE, ARC, ELLIPSE, POINT,
@@ -44,6 +51,17 @@ class FileProgress;
 
 // The application name of the extended data that carries data strings.
 constexpr char kDxfApplication[] = "VELQUEN";
+
+// Stored numbers of a polyline that make its look (ui/Renderer.cpp): the
+// palette number of its fill, its 45-degree lines, their palette number.
+constexpr int kPolylineFillIndex = 3011;
+constexpr int kPolylineHatched = 3311;
+constexpr int kPolylineHatchIndex = 3009;
+// The distance between the lines of a hatched polyline, in drawing units.
+constexpr double kFillHatchSpacing = 1.0;
+// The 1070 value of a HATCH that is a polyline's fill or lines.
+constexpr int kFillMarkSolid = 1;
+constexpr int kFillMarkLines = 2;
 
 QByteArray WriteDxf(const Drawing& drawing);
 

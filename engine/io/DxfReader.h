@@ -92,6 +92,10 @@ private:
     void attributeDefinition(const Record& r, Block* target);
     void attributeFields(const Record& r, AttributeEntity& a);
     void hatch(const Record& r, Block* target);
+    // A HATCH with our fill mark (DxfFormat.h) given back to the closed
+    // polyline read just before it in the same block, as its fill or its
+    // lines; false, and nothing done, for any other HATCH.
+    bool polylineFill(const Record& r, Block* target, PolylineEntity* polyline);
     void face(const Record& r, Block* target, bool solid);
     void blockReference(const QString& block, const QByteArray& type, Entity* ref);
 
@@ -118,6 +122,7 @@ private:
     QSet<QString> m_dimensionBlocks;         // blocks of dimensions read as ours (upper case)
     std::vector<std::pair<QByteArray, int>> m_skipped;   // DXF type, count
     int m_added = 0;                         // entities taken so far
+    PolylineEntity* m_closedPolyline = nullptr;   // the entity just read, when a closed LWPOLYLINE
     Record m_next;                           // the record being read
     bool m_haveNext = false;                 // m_next was read ahead (after vertices, attributes)
 };

@@ -200,6 +200,15 @@ private:
     void attribute(const AttributeEntity& a, uint32_t owner);
     void hatch(const HatchEntity& h, uint32_t owner);
     const HatchPattern* pattern(const HatchEntity& h);
+    // The look of a filled or hatched closed polyline as the drawing shows
+    // it, one HATCH each for a path: the solid fill in the fill colour, then
+    // the 45-degree lines.
+    void polylineFills(const PolylineEntity& p, const QVector<Vertex*>& items, const PolylineEntity::Path& path,
+                       uint32_t owner);
+    void fillHatch(const PolylineEntity& p, const QVector<Vertex*>& items, const PolylineEntity::Path& path,
+                   uint32_t owner, bool solid);
+    void fillColor(const PolylineEntity& p);
+    void paletteColor(int index);
 
     QByteArray layerName(Handle h) const
     {
@@ -686,7 +695,134 @@ void DxfWriter::polylinePaths(const Entity& e, const QVector<Vertex*>& items, bo
                 real(42, v->bulge);
         }
         xdata(e.data);
+        if (closed && e.type() == kPolyline)
+            polylineFills(static_cast<const PolylineEntity&>(e), items, path, owner);
     }
+}
+
+void DxfWriter::polylineFills(const PolylineEntity& p, const QVector<Vertex*>& items,
+                              const PolylineEntity::Path& path, uint32_t owner)
+{
+    if (path.last - path.first + 1 < 3)
+        return;
+    if (p.filled)
+        fillHatch(p, items, path, owner, true);
+    if (const PropertyStore* s = p.extra())
+        if (const Value* v = s->find(kPolylineHatched); v && v->toBool())
+            fillHatch(p, items, path, owner, false);
+}
+
+void DxfWriter::paletteColor(int index)
+{
+    int r = 0, g = 0, b = 0;
+    if (index >= 1 && index <= 255) {
+        integer(62, index);
+    } else if (PaletteColor(index, r, g, b)) {
+        // 0 is black here, not ByBlock: the true colour says so.
+        integer(62, NearestIndex(r, g, b));
+        integer(420, (r << 16) | (g << 8) | b);
+    }
+}
+
+// As the screen fills it: the fill colour text when it names a colour, else
+// the palette number of the face ring, else the layer's fill colour, else
+// the polyline's own colour.
+void DxfWriter::fillColor(const PolylineEntity& p)
+{
+    const QString text = p.fillColor.trimmed();
+    if (!text.isEmpty() && ParseColor(text).valid) {
+        color(text);
+        return;
+    }
+    int r = 0, g = 0, b = 0;
+    if (const PropertyStore* s = p.extra())
+        if (const Value* v = s->find(kPolylineFillIndex); v && PaletteColor(v->toInt(), r, g, b)) {
+            paletteColor(v->toInt());
+            return;
+        }
+    if (const Layer* layer = p.layerObject(); layer && layer->fillColor) {
+        const int packed = layer->fillColor;
+        r = packed & 0xFF;
+        g = (packed >> 8) & 0xFF;
+        b = (packed >> 16) & 0xFF;
+        integer(62, NearestIndex(r, g, b));
+        integer(420, (r << 16) | (g << 8) | b);
+        return;
+    }
+    color(p.color);
+}
+
+void DxfWriter::fillHatch(const PolylineEntity& p, const QVector<Vertex*>& items,
+                          const PolylineEntity::Path& path, uint32_t owner, bool solid)
+{
+    QVector<QPointF> ring;
+    for (int i = path.first; i <= path.last; ++i) {
+        const Vertex* a = items[i];
+        const Vertex* b = items[i == path.last ? path.first : i + 1];
+        ring.push_back(a->point());
+        if (a->bulge != 0 && std::isfinite(a->bulge)) {
+            QVector<QPointF> arc;
+            FlattenBulge(a->point(), b->point(), a->bulge, PolylineEntity::kFlattenStep, arc);
+            ring += arc;
+        }
+    }
+    str(0, "HATCH");
+    hex(5, handle());
+    hex(330, owner);
+    str(100, "AcDbEntity");
+    str(8, layerName(p.layer));
+    if (solid) {
+        fillColor(p);
+    } else {
+        int r = 0, g = 0, b = 0;
+        int index = 0;
+        if (const PropertyStore* s = p.extra())
+            if (const Value* v = s->find(kPolylineHatchIndex))
+                index = v->toInt();
+        if (index > 0 && PaletteColor(index, r, g, b))
+            paletteColor(index);
+        else
+            color(p.color);
+    }
+    str(100, "AcDbHatch");
+    point(10, 0, 0, items[path.first]->z);
+    point(210, 0, 0, 1);
+    str(2, solid ? "SOLID" : "ANSI31");
+    integer(70, solid ? 1 : 0);
+    integer(71, 0);
+    integer(91, 1);
+    integer(92, 3);   // external, polyline
+    integer(72, 0);
+    integer(73, 1);
+    integer(93, int(ring.size()) + 1);
+    for (const QPointF& q : ring) {
+        real(10, q.x());
+        real(20, q.y());
+    }
+    real(10, ring.first().x());
+    real(20, ring.first().y());
+    integer(97, 0);
+    integer(75, 0);
+    integer(76, 1);
+    if (!solid) {
+        // ANSI31: lines at 45 degrees kFillHatchSpacing apart.
+        const double c = std::cos(kPi / 4), s = std::sin(kPi / 4);
+        real(52, 0);
+        real(41, kFillHatchSpacing / 0.125);
+        integer(77, 0);
+        integer(78, 1);
+        real(53, 45);
+        real(43, 0);
+        real(44, 0);
+        real(45, -kFillHatchSpacing * s);
+        real(46, kFillHatchSpacing * c);
+        integer(79, 0);
+    }
+    integer(98, 0);
+    // Our mark: the fill of the polyline just written (1) or its lines (2),
+    // which our reader gives back to that polyline.
+    str(1001, kDxfApplication);
+    integer(1070, solid ? kFillMarkSolid : kFillMarkLines);
 }
 
 // A path whose vertices lie at different heights: a 3D POLYLINE. Such a

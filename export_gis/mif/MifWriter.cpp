@@ -171,7 +171,7 @@ void cMifWriter::Note(const QString& line)
 bool cMifWriter::CreateFile(const QString& path, const QString& shown, std::unique_ptr<QFile>& stream)
 {
     auto file = std::make_unique<QFile>(path);
-    if (path.isEmpty() || !file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    if (path.isEmpty() || !OpenReplacingLink(*file)) {
         const QString line = QStringLiteral("Création ") + shown + QStringLiteral(" impossible");
         Feedback.Report(line);
         Feedback.Detail(line);

@@ -548,9 +548,7 @@ void TFSHP::TransSHPClick(QObject* sender)
         finish();
         return;
     }
-    for (const stShpRow& row : Rows)
-        if (row.Ticked && row.Definition)
-            row.Definition->VIS = 1;
+    ApplyShpTicks(Rows, Reader, Parameters().ByAttribute);
     hide();
     if (!Reader.BatchRunning && ConfirmFiles() != 1) {
         OutputFolder.clear();

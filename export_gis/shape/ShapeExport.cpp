@@ -132,6 +132,22 @@ std::vector<stShpRow> ShpClassRows(cEDIGEO& reader, bool byAttribute)
     return rows;
 }
 
+void ApplyShpTicks(const std::vector<stShpRow>& rows, cEDIGEO& reader, bool byAttribute)
+{
+    for (const stShpRow& row : rows) {
+        if (!row.Definition)
+            continue;
+        const int flag = row.Ticked ? 1 : 0;
+        if (byAttribute) {
+            row.Definition->VIS = flag;
+            continue;
+        }
+        for (cDefinition* definition : reader.Classes.InKeyOrder())
+            if (definition->LAB == row.Code)
+                definition->VIS = flag;
+    }
+}
+
 QString ShpConfirmationText(const std::vector<stShpRow>& rows, const QString& outputFolder, bool nameTable,
                             bool subFolder)
 {
@@ -296,7 +312,7 @@ void cShapeExport::OpenSet(const QString& name, const QString& fallback, int32_t
     Feedback.Report(QStringLiteral("Création de :") + path + QStringLiteral(" /DBF /SHX"));
     if (!ProjectionWkt.isEmpty()) {
         QFile prj(QFileInfo(path).path() + QLatin1Char('/') + QFileInfo(path).completeBaseName() + QStringLiteral(".prj"));
-        if (!prj.open(QIODevice::WriteOnly | QIODevice::Truncate) || prj.write(ProjectionWkt.toLatin1()) < 0
+        if (!OpenReplacingLink(prj) || prj.write(ProjectionWkt.toLatin1()) < 0
             || !prj.flush())
             Current->Failures.append(prj.fileName());
     }

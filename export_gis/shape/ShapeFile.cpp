@@ -1,6 +1,8 @@
 // ShapeFile.cpp: the .shp and .shx of a shapefile set, built in memory.
 #include "export_gis/shape/ShapeFile.h"
 
+#include "drawing/common/Utilities.h"
+
 #include "drawing/binding/EngineBinding.h"
 #include "drawing/binding/EntityIds.h"
 #include "drawing/wrappers/Entity.h"
@@ -28,7 +30,6 @@ void PutLittle(QByteArray& out, T value)
 {
     out.append(reinterpret_cast<const char*>(&value), sizeof value);
 }
-
 
 } // namespace
 
@@ -88,7 +89,8 @@ cShape::~cShape()
 
 std::unique_ptr<QFile> cShape::CreateFile(const QString& path)
 {
-    if (QFile::exists(path) && !QFile::remove(path)) {
+    // A link (even one to nothing) is replaced, never written through.
+    if (!ReplaceLinkAt(path) || (QFile::exists(path) && !QFile::remove(path))) {
         Failures.append(path);
         return nullptr;
     }

@@ -48,6 +48,10 @@ int cShpDbf::Create(const QString& name)
     failed = false;
     const QString cpg = QFileInfo(fileName).path() + QLatin1Char('/') + QFileInfo(fileName).completeBaseName()
                         + QStringLiteral(".cpg");
+    // The library opens both files by name: a link there (even one to
+    // nothing) must go first, or the table would be written through it.
+    ReplaceLinkAt(fileName);
+    ReplaceLinkAt(cpg);
     if (QFile::exists(fileName))
         QFile::remove(fileName);
     if (QFile::exists(cpg))

@@ -155,7 +155,7 @@ bool cSqlExport::FlushSqlFile()
     Lines.append(QStringLiteral("COMMIT;"));
     const QString path = ScriptPath;
     QFile file(path);
-    const bool written = !path.isEmpty() && file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+    const bool written = !path.isEmpty() && OpenReplacingLink(file)
                          && file.write(SqlScriptBytes(Lines)) >= 0 && file.flush();
     file.close();
     DropSqlFile();
@@ -228,7 +228,10 @@ void cSqlExport::WriteCreateTable(cDefinition* definition)
             table.geometryType = QStringLiteral("POINT");
             break;
         case 3:
-            table.geometryType = Options.PostGis ? QStringLiteral("MULTILINESTRING") : QStringLiteral("LINESTRING");
+            // A line object of several entities is one row: MULTILINESTRING
+            // with or without PostGIS compatibility, as surfaces are
+            // MULTIPOLYGON in both.
+            table.geometryType = QStringLiteral("MULTILINESTRING");
             break;
         case 4:
             table.geometryType = QStringLiteral("MULTIPOLYGON");
@@ -433,13 +436,14 @@ void cSqlExport::WriteLineRow(LcHandle entity)
         entities = record->Entities;
     else
         entities.push_back(entity);
-    const QString values = AttributeValues(record);
+    // One row per object, as the other formats give it: the lines of all
+    // its entities in one MULTILINESTRING.
+    std::vector<QString> lines;
     for (LcHandle part : entities) {
         bool missing = false;
         const std::vector<Path> paths = PathsOf(part, nullptr, missing);
         if (missing)
             break;
-        std::vector<QString> lines;
         for (const Path& path : paths) {
             if (path.size() < 2)
                 continue;
@@ -451,19 +455,14 @@ void cSqlExport::WriteLineRow(LcHandle entity)
             }
             lines.push_back(text + u')');
         }
-        if (lines.empty()) {
-            Note(QStringLiteral("Ligne de moins de 2 sommets ignorée : ") + TableName);
-            continue;
-        }
-        if (Options.PostGis) {
-            QString wkt = QStringLiteral("MULTILINESTRING(");
-            for (size_t i = 0; i < lines.size(); ++i)
-                wkt += (i > 0 ? QStringLiteral(",") : QString()) + lines[i];
-            AppendInsert(values, Geometry(wkt + u')'));
-        } else {
-            for (const QString& line : lines)
-                AppendInsert(values, Geometry(QStringLiteral("LINESTRING") + line));
-        }
+    }
+    if (lines.empty()) {
+        Note(QStringLiteral("Ligne de moins de 2 sommets ignorée : ") + TableName);
+    } else {
+        QString wkt = QStringLiteral("MULTILINESTRING(");
+        for (size_t i = 0; i < lines.size(); ++i)
+            wkt += (i > 0 ? QStringLiteral(",") : QString()) + lines[i];
+        AppendInsert(AttributeValues(record), Geometry(wkt + u')'));
     }
     if (record)
         record->Exported = 1;

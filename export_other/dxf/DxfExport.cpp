@@ -196,7 +196,9 @@ int cDxfExport::CopyIntoOwnDrawing(const std::vector<LcHandle>& entities)
 
 bool cDxfExport::SaveOwnDrawing(const QString& path, int32_t flag)
 {
-    return lcDrwSave(Own.GetDrawing(), path, flag, 0) != 0;
+    // The engine saves into a link's target: a link at the name goes first,
+    // so that the file replaces it.
+    return ReplaceLinkAt(path) && lcDrwSave(Own.GetDrawing(), path, flag, 0) != 0;
 }
 
 LcHandle cDxfExport::OwnDrawing() const

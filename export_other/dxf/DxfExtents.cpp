@@ -1,6 +1,8 @@
 // DxfExtents.cpp: the extents correction of written DXF files.
 #include "export_other/dxf/DxfExtents.h"
 
+#include "drawing/common/Utilities.h"
+
 #include <QFile>
 #include <QSaveFile>
 
@@ -98,8 +100,9 @@ DxfPatchResult PatchDxfExtentsFile(const QString& path, const stDxfExtents& exte
     }
     patched.append(bytes.constData() + copied, bytes.size() - copied);
 
+    // QSaveFile writes into a link's target: the link goes first.
     QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(patched) != patched.size() || !out.commit())
+    if (!ReplaceLinkAt(path) || !out.open(QIODevice::WriteOnly) || out.write(patched) != patched.size() || !out.commit())
         return DxfPatchResult::Failed;
     return DxfPatchResult::Patched;
 }

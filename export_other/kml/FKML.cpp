@@ -755,6 +755,13 @@ void TFKML::Button1Click()
 void TFKML::BitBtn3Click()
 {
     lastRun = stKmlRunResult();
+    // Nothing ticked: said at once, before any question; the window stays
+    // open for the ticks.
+    if (!KmlAnyLayerExported(Rows())) {
+        lastRun.Status = KmlRunStatus::NothingSelected;
+        ShowInfo(kKmlNothingSelected);
+        return;
+    }
     if (inpTitre->exec() == QDialog::Accepted) {
         repaint();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -774,6 +781,9 @@ void TFKML::BitBtn3Click()
             switch (lastRun.Status) {
             case KmlRunStatus::NoSourceSystem:
                 ShowInfo(QStringLiteral("Sélectionnez le système de coordonnées du plan"));
+                break;
+            case KmlRunStatus::NothingSelected:
+                ShowInfo(kKmlNothingSelected);
                 break;
             case KmlRunStatus::WriteFailed:
                 ShowError(QStringLiteral("Impossible d'écrire le fichier ") + lastRun.KmlPath);

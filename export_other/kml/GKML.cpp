@@ -138,7 +138,7 @@ bool cGKML::SaveToFile(const QString& path)
     }
     lines.reset();
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!OpenReplacingLink(file))
         return false;
     const bool written = file.write(bytes) == bytes.size() && file.flush();
     file.close();

@@ -74,11 +74,20 @@ std::vector<LcHandle> ObjectPolylines(const cAttribut& record, LcHandle layer)
 
 } // namespace
 
+bool KmlAnyLayerExported(const std::vector<stKmlRow>& rows)
+{
+    return std::any_of(rows.begin(), rows.end(), Exported);
+}
+
 stKmlRunResult RunKmlExport(cEDIGEO& reader, ccVec& document, const std::vector<stKmlRow>& rows,
                             const stKmlExportChoice& choice, cKmlSteps* steps)
 {
     stKmlRunResult result;
     result.KmlPath = KmlWithExtension(choice.Path, QStringLiteral(".KML"));
+    if (!KmlAnyLayerExported(rows)) {
+        result.Status = KmlRunStatus::NothingSelected;
+        return result;
+    }
     GeoConversion::CConversion& conversion = document.Conversion;
     conversion.SetSourceSystem(choice.SourceSystem);
     if (conversion.GetSourceSystem().isEmpty())

@@ -30,7 +30,15 @@ enum class KmlRunStatus {
     NoSourceSystem, // the conversion knows no source system: nothing written
     WriteFailed,    // the KML file could not be written: no KMZ
     Written,
+    NothingSelected, // no row ticked on a visible layer: nothing written
 };
+
+// The one message of a run with no layer to export.
+inline const QString kKmlNothingSelected = QStringLiteral("Aucun layer sélectionné : rien n'a été exporté");
+
+// True when a row is ticked and its layer visible in the drawing: the run
+// has a layer to export.
+bool KmlAnyLayerExported(const std::vector<stKmlRow>& rows);
 
 struct stKmlRunResult {
     KmlRunStatus Status = KmlRunStatus::NoSourceSystem;
@@ -65,7 +73,8 @@ stKmlObjectTexts KmlObjectTexts(const QString& codeValues, const QString& export
 // The path with the extension of its file name replaced (or added).
 QString KmlWithExtension(const QString& path, const QString& extension);
 
-// The run over the rows (ticked ones whose layer is visible in the drawing)
+// The run over the rows (ticked ones whose layer is visible in the drawing;
+// without any, NothingSelected and no file is written)
 // on document's drawing (its conversion takes the source system and
 // "WGS84" as destination), with reader's classes and attribute records. The
 // records' export marks are cleared first and set as objects are written.

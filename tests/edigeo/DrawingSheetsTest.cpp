@@ -117,15 +117,24 @@ TEST_F(DrawingSheets, RepeatedCommuneKeptOnce)
 }
 
 // "TYPE|layer" -> count over the model space of a drawing; a polyline counts
-// once per path, as DXF writes it.
-QMap<QString, int> CountsOf(LcHandle drawing)
+// once per path, as DXF writes it. With fills, also the HATCHes the DXF
+// gives each path of a closed polyline that is filled or hatched (our
+// reader makes them that polyline's look again).
+QMap<QString, int> CountsOf(LcHandle drawing, bool fills = false)
 {
     QMap<QString, int> counts;
     const LcHandle model = lcDrwGetFirstObject(drawing, LC_OBJ_BLOCK);
     for (LcHandle e = lcBlockGetFirstEnt(model); e; e = lcBlockGetNextEnt(model, e)) {
         const QString layer = lcPropGetQString(lcPropGetHandle(e, LC_PROP_ENT_LAYER), LC_PROP_TABLE_NAME);
         switch (EntType(e)) {
-        case LC_ENT_POLYLINE: counts[QStringLiteral("LWPOLYLINE|") + layer] += lcPropGetInt(e, LC_PROP_PLINE_PATHS); break;
+        case LC_ENT_POLYLINE:
+            counts[QStringLiteral("LWPOLYLINE|") + layer] += lcPropGetInt(e, LC_PROP_PLINE_PATHS);
+            if (fills && lcPropGetBool(e, LC_PROP_PLINE_CLOSED)) {
+                const int looks = (lcPropGetBool(e, LC_PROP_PLINE_FILLED) ? 1 : 0) + (lcPropGetBool(e, 3311) ? 1 : 0);
+                if (looks > 0)
+                    counts[QStringLiteral("HATCH|") + layer] += looks * lcPropGetInt(e, LC_PROP_PLINE_PATHS);
+            }
+            break;
         case LC_ENT_POINT: counts[QStringLiteral("POINT|") + layer] += 1; break;
         case LC_ENT_TEXT: counts[QStringLiteral("TEXT|") + layer] += 1; break;
         case LC_ENT_BLOCKREF: counts[QStringLiteral("INSERT|") + layer] += 1; break;
@@ -158,7 +167,10 @@ TEST_F(DrawingSheets, SavedDrawingAndItsDxfOpenWithTheSameCounts)
         lcDeleteDrawing(again);
     }
 
-    // ezdxf: the same counts per type and layer in the model space.
+    // ezdxf: the same counts per type and layer in the model space, and a
+    // HATCH for each filled or hatched ring.
+    const QMap<QString, int> filled = CountsOf(drawing->Drawing(), true);
+    EXPECT_GT(filled.size(), ours.size()) << "surfaces the screen fills";
     QProcess python;
     python.start(QStringLiteral("/usr/bin/python3"),
                  {QStringLiteral("-c"),
@@ -175,7 +187,7 @@ TEST_F(DrawingSheets, SavedDrawingAndItsDxfOpenWithTheSameCounts)
     QMap<QString, int> theirs;
     for (auto it = counts.begin(); it != counts.end(); ++it)
         theirs[it.key()] = it.value().toInt();
-    EXPECT_EQ(theirs, ours) << python.readAllStandardError().toStdString();
+    EXPECT_EQ(theirs, filled) << python.readAllStandardError().toStdString();
 }
 
 } // namespace

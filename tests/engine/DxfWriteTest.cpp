@@ -45,7 +45,10 @@ out = {
                "xscale": i.dxf.xscale, "rotation": i.dxf.rotation, "xdata": xdata(i),
                "attribs": [[a.dxf.tag, decode_dxf_unicode(a.dxf.text)] for a in i.attribs]} for i in msp.query("INSERT")],
   "hatches": [{"layer": h.dxf.layer, "solid": h.dxf.solid_fill, "pattern": h.dxf.pattern_name,
-               "paths": len(h.paths), "lines": len(h.pattern.lines) if h.pattern else 0} for h in msp.query("HATCH")],
+               "paths": len(h.paths), "lines": len(h.pattern.lines) if h.pattern else 0,
+               "color": h.dxf.color, "rgb": list(h.rgb) if h.has_dxf_attrib("true_color") else None,
+               "vertices": [len(p.vertices) for p in h.paths if hasattr(p, "vertices")],
+               "angles": [l.angle for l in h.pattern.lines] if h.pattern else []} for h in msp.query("HATCH")],
   "blocks": {b.name: len(b) for b in doc.blocks if not b.is_any_layout},
   "layers": {l.dxf.name: {"color": l.dxf.color, "rgb": list(l.rgb) if l.has_dxf_attrib("true_color") else None,
                           "linetype": l.dxf.linetype, "plot": l.dxf.plot, "locked": l.is_locked(),
@@ -298,6 +301,103 @@ TEST_F(DxfWrite, LayersKeepColoursSwitchesAndValidUniqueNames)
     EXPECT_TRUE(linetypes.contains(QStringLiteral("XXX2")));
     EXPECT_EQ(r[QStringLiteral("errors")].toArray().size(), 0);
 }
+
+// ---- The look of closed polylines: fills and hatch lines
+
+// One closed square of the model space with the look a row gives it, what
+// the file must hold after it (the HATCHes, in order, as "SOLID 40" or
+// "ANSI31 1": pattern and colour index, "256" for ByLayer) and what our
+// reader gives back (3312 filled, 3004 fill colour text, 3311 hatched, 3009
+// the lines' colour).
+struct PolylineLook {
+    const char* name;
+    bool filled;
+    int fillIndex;         // stored 3011 (palette), -1 for none
+    const char* fillText;  // 3004 (" " for none)
+    bool hatched;          // stored 3311
+    int hatchIndex;        // stored 3009, 0 for none
+    bool closed;
+    std::vector<std::string> hatches;
+    const char* fillBack;  // 3004 read back
+};
+
+void PrintTo(const PolylineLook& look, std::ostream* out)
+{
+    *out << look.name;
+}
+
+class DxfPolylineLooks : public DxfWrite, public ::testing::WithParamInterface<PolylineLook> {};
+
+TEST_P(DxfPolylineLooks, GoAsHatchesOnTheLayerAndComeBackAsTheFilledPolyline)
+{
+    const PolylineLook& look = GetParam();
+    const LcHandle layer = lcDrwAddLayer(drw, QStringLiteral("BATI"), QStringLiteral("3"), 0, 0);
+    const LcHandle ring = PolylineOf(model, {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, look.closed);
+    lcPropPutHandle(ring, 3013, layer);
+    lcPropPutBool(ring, 3312, look.filled);
+    if (look.fillIndex >= 0)
+        lcPropPutInt(ring, 3011, look.fillIndex);
+    lcPropPutStr(ring, 3004, QString::fromLatin1(look.fillText));
+    lcPropPutBool(ring, 3311, look.hatched);
+    if (look.hatchIndex > 0)
+        lcPropPutInt(ring, 3009, look.hatchIndex);
+    const QString file = path(QStringLiteral("look.dxf"));
+    ASSERT_NE(lcDrwSave(drw, file, 0, 0), 0);
+
+    const QJsonObject r = EzdxfReport(file);
+    EXPECT_EQ(r[QStringLiteral("errors")].toArray().size(), 0) << QJsonDocument(r[QStringLiteral("errors")].toArray()).toJson().toStdString();
+    EXPECT_EQ(r[QStringLiteral("fixes")].toArray().size(), 0) << QJsonDocument(r[QStringLiteral("fixes")].toArray()).toJson().toStdString();
+    std::vector<std::string> hatches;
+    for (const QJsonValue& v : r[QStringLiteral("hatches")].toArray()) {
+        const QJsonObject h = v.toObject();
+        EXPECT_EQ(h[QStringLiteral("layer")].toString(), QStringLiteral("BATI"));
+        EXPECT_EQ(h[QStringLiteral("paths")].toInt(), 1);
+        EXPECT_EQ(h[QStringLiteral("vertices")].toArray(), QJsonArray{5}) << "the ring, closed";
+        const bool solid = h[QStringLiteral("solid")].toInt() == 1;
+        if (!solid) {
+            EXPECT_EQ(h[QStringLiteral("angles")].toArray(), QJsonArray{45.0});
+        }
+        hatches.push_back(h[QStringLiteral("pattern")].toString().toStdString() + ' '
+                          + std::to_string(h[QStringLiteral("color")].toInt()));
+    }
+    EXPECT_EQ(hatches, look.hatches);
+    EXPECT_EQ(r[QStringLiteral("counts")].toObject()[QStringLiteral("LWPOLYLINE|BATI")].toInt(), 1);
+
+    // Our reader: the one polyline with its look, no hatch.
+    const LcHandle back = lcCreateDrawing();
+    ASSERT_EQ(lcDrwLoad(back, file, nullptr, 0), 1);
+    const LcHandle space = lcPropGetHandle(back, 518);
+    const std::vector<LcHandle> read = Walk(space);
+    ASSERT_EQ(read.size(), 1u);
+    const LcHandle p = read[0];
+    EXPECT_EQ(lcPropGetInt(p, 3026), 102);
+    if (look.closed) {
+        EXPECT_EQ(lcPropGetBool(p, 3312) != 0, look.filled);
+        EXPECT_EQ(Str(p, 3004), QString::fromLatin1(look.fillBack));
+        EXPECT_EQ(lcPropGetBool(p, 3311) != 0, look.hatched);
+        if (look.hatched) {
+            EXPECT_EQ(lcPropGetInt(p, 3009), look.hatchIndex);
+        }
+    }
+    lcDeleteDrawing(back);
+}
+
+const PolylineLook kLooks[] = {
+    // A surface read from an exchange: its fill in the class's palette number.
+    {"FilledByItsPaletteNumber", true, 40, " ", false, 0, true, {"SOLID 40"}, "40"},
+    {"FilledByItsFillColourText", true, -1, "5", false, 0, true, {"SOLID 5"}, "5"},
+    // No fill colour: the polyline's own colour (ByLayer here).
+    {"FilledInItsOwnColour", true, -1, " ", false, 0, true, {"SOLID 256"}, " "},
+    {"Hatched", false, -1, " ", true, 1, true, {"ANSI31 1"}, " "},
+    {"HatchedWithoutColourOfItsLines", false, -1, " ", true, 0, true, {"ANSI31 256"}, " "},
+    {"FilledAndHatched", true, 30, " ", true, 2, true, {"SOLID 30", "ANSI31 2"}, "30"},
+    {"NeitherFilledNorHatched", false, -1, " ", false, 0, true, {}, " "},
+    // An open polyline has no surface to fill.
+    {"OpenAndFilled", true, 40, " ", true, 1, false, {}, " "},
+};
+
+INSTANTIATE_TEST_SUITE_P(Looks, DxfPolylineLooks, ::testing::ValuesIn(kLooks),
+                         [](const ::testing::TestParamInfo<PolylineLook>& info) { return std::string(info.param.name); });
 
 TEST_F(DxfWrite, OgrinfoReadsEveryLayerWithTheSameFeatureCounts)
 {

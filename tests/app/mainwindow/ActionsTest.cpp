@@ -159,8 +159,7 @@ TEST_F(Menus, ItemsWithoutActionDoNothing)
     QMenu* tools = MenuNamed(*main, QStringLiteral("&Outils"));
     QMenu* batch = MenuNamed(*main, QStringLiteral("&Traitement Batch"));
     const QString before = main->windowTitle();
-    for (QAction* item : {tools->actions().at(3), tools->actions().at(4), tools->actions().at(5),
-                          batch->actions().at(1)}) {
+    for (QAction* item : {tools->actions().at(3), tools->actions().at(4), batch->actions().at(1)}) {
         EXPECT_TRUE(item->isEnabled()) << qPrintable(item->text());
         item->trigger();
     }

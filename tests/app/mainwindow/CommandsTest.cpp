@@ -255,6 +255,22 @@ TEST_F(Commands, KmlNeedsASourceSystem)
     EXPECT_TRUE(StandInWindow::made[0].isNull());
 }
 
+TEST_F(Commands, TheOutilsItemExportKmlIsTheToolbarsKmlAction)
+{
+    WindowMakers.Kml = &MakeStandIn;
+    V->Conversion.SetSourceSystem(QStringLiteral("LT 93  _ Lambert 93"));
+    auto* item = main->findChild<QAction*>(QStringLiteral("ExportKML1"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(), QStringLiteral("Export KML"));
+    item->trigger();
+    ASSERT_EQ(StandInWindow::made.size(), 1);
+    EXPECT_EQ(StandInWindow::lastOwner, main.get());
+    main->tKML->setEnabled(false);
+    EXPECT_FALSE(item->isEnabled());
+    main->tKML->setEnabled(true);
+    EXPECT_TRUE(item->isEnabled());
+}
+
 TEST_F(Commands, TheProgramsMakersOpenTheRealKmlWindowWithTheMainWindowsSystems)
 {
     ReadEdab01();

@@ -250,6 +250,33 @@ TEST_F(ShapeWindow, AConfirmedRunWritesEverySetAndSaysSo)
     EXPECT_FALSE(window->isVisible());
 }
 
+// An unticked row is not exported, per label as per class; its layer stays
+// visible, so only the tick can leave it out.
+class ShapeWindowTicks : public ShapeWindow, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ShapeWindowTicks, AnUntickedRowIsNeitherListedNorWritten)
+{
+    window->show();
+    window->ckDonnees->setChecked(GetParam());
+    window->aeDir->setText(output.path());
+    for (int r = 0; r < window->Table->rowCount(); ++r)
+        if (window->Table->item(r, 1)->text() == QLatin1String("BORNE_id"))
+            window->Table->item(r, 0)->setCheckState(Qt::Unchecked);
+    ASSERT_TRUE(Ticks().contains(QStringLiteral("BORNE_id-"))) << Ticks().join(u' ').toStdString();
+    messages.Answer(mrYes);
+    window->TransSHP->click();
+    ASSERT_FALSE(messages.Texts().isEmpty());
+    EXPECT_FALSE(messages.Texts()[0].contains(QStringLiteral("BORNE"))) << messages.Texts()[0].toStdString();
+    EXPECT_TRUE(QFile::exists(output.filePath(QStringLiteral("PARCELLE.shp"))));
+    EXPECT_FALSE(QFile::exists(output.filePath(QStringLiteral("BORNE.shp"))));
+    EXPECT_TRUE(cLayer(marks->Layer).GetVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Grids, ShapeWindowTicks, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("PerClass") : std::string("PerLabel");
+                         });
+
 TEST_F(ShapeWindow, AOneClassGridExports)
 {
     window.reset();

@@ -136,8 +136,8 @@ TEST_P(SqlReal, TablesHoldWhatGdalReadsFromTheExchange)
             EXPECT_LE(surface[2].toInt(), invalid);
             EXPECT_EQ(figure(table, "holes").toInt(), interior);
         } else if (table.Kind == 3) {
-            // One row per entity; together they hold the vertices of GDAL's lines.
-            EXPECT_GE(rows, objects.size());
+            // One row per object, holding the vertices of GDAL's lines.
+            EXPECT_EQ(rows, objects.size());
             QSet<QString> vertices;
             for (const QJsonObject& f : objects)
                 for (const QString& v : f.value(QStringLiteral("key")).toString().split(u';', Qt::SkipEmptyParts))

@@ -138,7 +138,7 @@ TEST_F(SqlWriter, ScriptHoldsEachTableInItsTransaction)
               QStringLiteral("065000AB0343 3430 100"));
 }
 
-TEST_F(SqlWriter, WithoutPostgisLinesAreLinestringsInGeomWithoutIndex)
+TEST_F(SqlWriter, ALineObjectIsOneMultilinestringRowWithOrWithoutPostgis)
 {
     cDefinition* lines = AddClass(QStringLiteral("TLINE"), 3, QString(), QStringLiteral("Trait"));
     AddRecord(lines, {}, {Line(lines, {{0, 0}, {5, 5}}), Line(lines, {{5, 5}, {9, 1}, {9, 9}})});
@@ -149,11 +149,11 @@ TEST_F(SqlWriter, WithoutPostgisLinesAreLinestringsInGeomWithoutIndex)
     ExportSql(options);
     const QString db = LoadAll();
     EXPECT_EQ(Rows(db, QStringLiteral("SELECT f_table_name, f_geometry_column, type FROM geometry_columns ORDER BY 1")),
-              (QStringList{QStringLiteral("parcelle|geom|MULTIPOLYGON"), QStringLiteral("trait|geom|LINESTRING")}));
+              (QStringList{QStringLiteral("parcelle|geom|MULTIPOLYGON"), QStringLiteral("trait|geom|MULTILINESTRING")}));
     EXPECT_EQ(Value(db, QStringLiteral("SELECT count(*) FROM pg_indexes WHERE indexname LIKE '%gist'")), QStringLiteral("0"));
-    // One row per entity of a line object.
-    EXPECT_EQ(Rows(db, QStringLiteral("SELECT ST_NPoints(geom) FROM trait ORDER BY gid")),
-              (QStringList{QStringLiteral("2"), QStringLiteral("3")}));
+    // The object of two entities is one row holding both lines.
+    EXPECT_EQ(Rows(db, QStringLiteral("SELECT ST_NumGeometries(geom) || ' ' || ST_NPoints(geom) FROM trait")),
+              QStringList{QStringLiteral("2 5")});
 
     options.PostGis = true;
     ExportSql(options);
@@ -161,6 +161,8 @@ TEST_F(SqlWriter, WithoutPostgisLinesAreLinestringsInGeomWithoutIndex)
     EXPECT_EQ(Value(db2, QStringLiteral("SELECT type FROM geometry_columns WHERE f_table_name = 'trait'")),
               QStringLiteral("MULTILINESTRING"));
     EXPECT_EQ(Value(db2, QStringLiteral("SELECT count(*) FROM pg_indexes WHERE indexname LIKE '%gist'")), QStringLiteral("2"));
+    EXPECT_EQ(Rows(db2, QStringLiteral("SELECT ST_NumGeometries(the_geom) || ' ' || ST_NPoints(the_geom) FROM trait")),
+              QStringList{QStringLiteral("2 5")});
 }
 
 TEST_F(SqlWriter, HolesLieInsideTheirOuterRing)

@@ -13,6 +13,8 @@
 #include "drawing/binding/EngineIds.h"
 #include "drawing/binding/EntityIds.h"
 #include "drawing/common/Utilities.h"
+#include "drawing/wrappers/Entity.h"
+#include "drawing/wrappers/Polylines.h"
 #include "drawing/wrappers/TableObjects.h"
 #include "drawing/wrappers/Texts.h"
 #include "edigeo/ObjectClasses.h"
@@ -66,6 +68,7 @@ struct DxfRead {
     int audit = -1;
     QStringList auditMessages;
     QStringList layers;
+    std::map<QString, int> layerColors; // layer -> colour index (negative when off)
     bool hasExtents = false;
     double extmin[2] = {0, 0};
     double extmax[2] = {0, 0};
@@ -130,6 +133,9 @@ inline std::map<QString, DxfRead> ReadDxf(const QStringList& files, const QStrin
             read.auditMessages.append(m.toString());
         for (const QJsonValue& l : o.value(QStringLiteral("layers")).toArray())
             read.layers.append(l.toString());
+        const QJsonObject colours = o.value(QStringLiteral("layer_colors")).toObject();
+        for (auto c = colours.begin(); c != colours.end(); ++c)
+            read.layerColors[c.key()] = c.value().toInt();
         const QJsonArray extmin = o.value(QStringLiteral("extmin")).toArray();
         const QJsonArray extmax = o.value(QStringLiteral("extmax")).toArray();
         read.hasExtents = extmin.size() == 2 && extmax.size() == 2;
@@ -222,6 +228,42 @@ inline void PrintTo(const DrawingState& state, std::ostream* out)
         *out << layer.name.toStdString() << (layer.visible ? "" : " (hidden)") << ": " << layer.entities << "; ";
 }
 
+// ---- What a file holds of the drawing
+
+// The HATCHes a closed polyline of the drawing gets in the file, as the
+// screen shows it: a solid one when it is filled, lines when it is hatched.
+struct PolylineLook {
+    bool filled = false;
+    bool hatched = false;
+    int fillIndex = 0;  // the palette number the fill takes (0: not checked)
+    int lineIndex = 0;  // the same for the lines
+};
+
+inline PolylineLook LookOf(LcHandle e)
+{
+    PolylineLook look;
+    if (EntType(e) != LC_ENT_POLYLINE || !cPline(e).IsClosed())
+        return look;
+    look.filled = lcPropGetBool(e, LC_PROP_PLINE_FILLED) != 0;
+    look.hatched = lcPropGetBool(e, 3311) != 0;
+    bool numbered = false;
+    const int text = lcPropGetQString(e, LC_PROP_ENT_FILLCOLOR).trimmed().toInt(&numbered);
+    look.fillIndex = numbered ? text : lcPropGetInt(e, LC_PROP_ENT_INT_3011);
+    if (look.fillIndex < 1 || look.fillIndex > 255)
+        look.fillIndex = 0;
+    look.lineIndex = lcPropGetInt(e, 3009);
+    if (look.lineIndex < 1 || look.lineIndex > 255)
+        look.lineIndex = 0;
+    return look;
+}
+
+// The number of HATCHes that follow the entity in a file.
+inline int HatchesOf(LcHandle e)
+{
+    const PolylineLook look = LookOf(e);
+    return int(look.filled) + int(look.hatched);
+}
+
 // ---- The drawing and the reader
 
 class DxfTest : public doctest::DocumentTest {
@@ -281,14 +323,18 @@ protected:
         return state;
     }
 
-    // Layer name -> entities of the model space, for the visible layers
-    // holding any.
+    // Layer name -> what a file holds of the model space, for the visible
+    // layers holding entities: the entities and the HATCHes of the filled
+    // and hatched rings.
     std::map<QString, int> VisibleCounts() const
     {
         std::map<QString, int> counts;
-        for (const LayerState& layer : State().layers)
-            if (layer.visible && layer.entities > 0)
-                counts[layer.name] += layer.entities;
+        const LcHandle model = Model();
+        for (LcHandle e = lcBlockGetFirstEnt(model); e; e = lcBlockGetNextEnt(model, e)) {
+            const cLayer layer(lcPropGetHandle(e, LC_PROP_ENT_LAYER));
+            if (layer.GetHandle() && layer.GetVisible())
+                counts[layer.GetName()] += 1 + HatchesOf(e);
+        }
         return counts;
     }
 
@@ -363,7 +409,7 @@ protected:
         for (int32_t k = 0; k < selected.Count(); ++k) {
             const cLayer layer(lcPropGetHandle(selected.Item(k), LC_PROP_ENT_LAYER));
             if (layer.GetVisible())
-                ++counts[layer.GetName()];
+                counts[layer.GetName()] += 1 + HatchesOf(selected.Item(k));
         }
         return counts;
     }

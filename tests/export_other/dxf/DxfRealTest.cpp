@@ -9,6 +9,7 @@
 
 #include "drawing/wrappers/BlockRefs.h"
 #include "drawing/wrappers/Polylines.h"
+#include "edigeo/representation/Representation.h"
 
 #include <QSet>
 
@@ -59,7 +60,16 @@ protected:
         const DxfRead read = ReadDxf({file}, {QStringLiteral("--ogr"), QStringLiteral("--entities")})[file];
         ExpectSound(read, file);
         ASSERT_TRUE(read.error.isEmpty());
+        // What the file holds per layer: the drawing's entities and the
+        // HATCHes of the filled and hatched rings.
         const std::map<QString, int> expected = VisibleCounts();
+        std::vector<LcHandle> entities;
+        int hatches = 0;
+        for (LcHandle e = lcBlockGetFirstEnt(Model()); e; e = lcBlockGetNextEnt(Model(), e))
+            if (cLayer(lcPropGetHandle(e, LC_PROP_ENT_LAYER)).GetVisible()) {
+                entities.push_back(e);
+                hatches += HatchesOf(e);
+            }
         QStringList expectedLayers{QStringLiteral("0")};
         for (const auto& [name, count] : expected)
             if (name != QLatin1String("0"))
@@ -70,20 +80,48 @@ protected:
         EXPECT_EQ(layers.join(u','), expectedLayers.join(u','));
         EXPECT_EQ(read.PerLayer(), expected);
         EXPECT_EQ(read.ogr, expected) << read.ogrMessages.join(u'\n').toStdString();
+        // Each layer in the colour the drawing gives it.
+        for (const auto& [name, count] : expected) {
+            const LcHandle layer = lcDrwGetObjectByName(Drawing(), LC_OBJ_LAYER, name);
+            ASSERT_NE(layer, 0u) << name.toStdString();
+            bool numbered = false;
+            const int colour = cLayer(layer).GetColor().toInt(&numbered);
+            if (numbered) {
+                EXPECT_EQ(read.layerColors.at(name), colour) << name.toStdString();
+            }
+        }
 
-        // Entity by entity, in the drawing's order.
-        std::vector<LcHandle> entities;
-        for (LcHandle e = lcBlockGetFirstEnt(Model()); e; e = lcBlockGetNextEnt(Model(), e))
-            if (cLayer(lcPropGetHandle(e, LC_PROP_ENT_LAYER)).GetVisible())
-                entities.push_back(e);
-        ASSERT_EQ(size_t(read.entities.size()), entities.size());
-        int closed = 0, texts = 0, references = 0;
+        // Entity by entity, in the drawing's order; a filled or hatched ring
+        // followed by its HATCHes.
+        ASSERT_EQ(size_t(read.entities.size()), entities.size() + size_t(hatches));
+        int closed = 0, texts = 0, references = 0, filled = 0;
+        qsizetype at = 0;
         for (size_t i = 0; i < entities.size(); ++i) {
-            const QJsonObject d = read.entities.at(qsizetype(i)).toObject();
+            const QJsonObject d = read.entities.at(at++).toObject();
             const QString type = d.value(QStringLiteral("t")).toString();
             const LcHandle e = entities[i];
             SCOPED_TRACE(QString::number(i).toStdString() + " " + type.toStdString());
             EXPECT_EQ(d.value(QStringLiteral("l")).toString(), cLayer(lcPropGetHandle(e, LC_PROP_ENT_LAYER)).GetName());
+            const PolylineLook look = LookOf(e);
+            for (const bool solid : {true, false}) {
+                if (!(solid ? look.filled : look.hatched))
+                    continue;
+                const QJsonObject h = read.entities.at(at++).toObject();
+                ASSERT_EQ(h.value(QStringLiteral("t")).toString(), QStringLiteral("HATCH"));
+                EXPECT_EQ(h.value(QStringLiteral("l")).toString(), d.value(QStringLiteral("l")).toString());
+                EXPECT_EQ(h.value(QStringLiteral("s")).toInt(), solid ? 1 : 0);
+                EXPECT_EQ(h.value(QStringLiteral("p")).toString(), solid ? QStringLiteral("SOLID") : QStringLiteral("ANSI31"));
+                EXPECT_EQ(h.value(QStringLiteral("n")).toInt(), 1);
+                const int index = solid ? look.fillIndex : look.lineIndex;
+                if (index > 0) {
+                    EXPECT_EQ(h.value(QStringLiteral("k")).toInt(), index);
+                }
+                // The ring of the polyline, closed.
+                QJsonArray ring = d.value(QStringLiteral("v")).toArray();
+                ring.append(ring.first());
+                EXPECT_EQ(h.value(QStringLiteral("hv")).toArray(), ring);
+                filled += solid;
+            }
             switch (EntType(e)) {
             case LC_ENT_POLYLINE: {
                 ASSERT_TRUE(type == QLatin1String("LWPOLYLINE") || type == QLatin1String("POLYLINE"));
@@ -126,6 +164,7 @@ protected:
         }
         EXPECT_GT(closed, 0);
         EXPECT_GT(texts, 0);
+        EXPECT_GT(filled, 0) << "the surfaces the screen fills";
 
         // Parcels: one closed polyline per OGR ring.
         int rings = 0;
@@ -171,6 +210,32 @@ INSTANTIATE_TEST_SUITE_P(SharedExchanges, DxfRealExchange, ::testing::ValuesIn(d
                              QString name = info.param.folder;
                              return name.replace(u'-', u'_').toStdString();
                          });
+
+// The representation applied to every class (layer colours from COU or
+// BOR, fills, hatches): the file shows the drawing as it is then.
+TEST_F(DxfReal, TheAppliedRepresentationReachesTheFile)
+{
+    Read({drawingfixture::ExchangeNamed(QStringLiteral("geotools-EDAB01"))});
+    // Each class a colour of its own, the surfaces a fill and every other
+    // surface class hatched.
+    int n = 0;
+    for (cDefinition* definition : reader->Classes.InKeyOrder()) {
+        definition->COU = 1 + n % 6;
+        if (definition->Kind == 4) {
+            definition->BOR = 30 + n % 10;
+            definition->TRA = n % 2;
+        }
+        definition->Modified = 1;
+        ++n;
+    }
+    ASSERT_GT(ApplyModifiedClasses(*reader), 0);
+    QSet<QString> colours;
+    cLayer layer;
+    for (LcHandle h = layer.First(Drawing()); h; h = layer.Next(Drawing()))
+        colours.insert(layer.GetColor());
+    ASSERT_GT(colours.size(), 2) << "the classes' colours";
+    CheckAgainstDrawing(ExportOneFile(), {drawingfixture::ExchangeNamed(QStringLiteral("geotools-EDAB01"))});
+}
 
 TEST_F(DxfReal, EightSheetsInOneFile)
 {

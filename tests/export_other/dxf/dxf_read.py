@@ -7,7 +7,8 @@ object on standard output (one process for a whole list of files).
 For each file (keyed by its path as given):
 - "audit": the number of errors and fixes of ezdxf's audit (0 for a sound
   file), "audit_messages": their texts;
-- "layers": the layer table's names, in the file's order;
+- "layers": the layer table's names, in the file's order; "layer_colors":
+  {layer: colour index (negative for a layer that is off)};
 - "extmin", "extmax": the header's $EXTMIN and $EXTMAX (x, y), or null;
 - "bbox": ezdxf.bbox.extents of the model space (xmin, ymin, xmax, ymax), or
   null when it holds nothing; "span": the extents of every vertex and
@@ -18,7 +19,9 @@ For each file (keyed by its path as given):
   "v" the vertices [[x, y], ...] and "a" the shoelace area of a closed one;
   for TEXT, "s" text, "h" height, "r" rotation (degrees), "x", "y" the
   insertion point; for INSERT, "n" block name, "x", "y", "r"; for POINT,
-  "x", "y";
+  "x", "y"; for HATCH, "s" solid fill (1 or 0), "p" pattern name, "g" the
+  pattern lines' angles, "n" the number of paths and "hv" the vertices of
+  the first polyline path; every entity's "k" colour index (256 ByLayer);
 - with --ogr, "ogr": {layer: n}, GDAL's answer to
   SELECT Layer, COUNT(*) FROM entities GROUP BY Layer (SQLite dialect), and
   "ogr_messages": what GDAL said meanwhile.
@@ -94,6 +97,7 @@ def read(path, with_ogr, with_entities):
     out["audit"] = len(auditor.errors) + len(auditor.fixes)
     out["audit_messages"] = [str(m) for m in list(auditor.errors) + list(auditor.fixes)]
     out["layers"] = file_layers(path)
+    out["layer_colors"] = {layer.dxf.name: layer.dxf.color for layer in doc.layers}
     for key in ("$EXTMIN", "$EXTMAX"):
         value = doc.header.get(key)
         out[key[1:].lower()] = None if value is None else [value[0], value[1]]
@@ -108,7 +112,14 @@ def read(path, with_ogr, with_entities):
         layer = e.dxf.layer
         counts.setdefault(layer, {})
         counts[layer][t] = counts[layer].get(t, 0) + 1
-        record = {"t": t, "l": layer}
+        record = {"t": t, "l": layer, "k": e.dxf.color}
+        if t == "HATCH":
+            record["s"] = e.dxf.solid_fill
+            record["p"] = e.dxf.pattern_name
+            record["g"] = [line.angle for line in e.pattern.lines] if e.pattern else []
+            record["n"] = len(e.paths)
+            first = e.paths[0] if len(e.paths) else None
+            record["hv"] = [[v[0], v[1]] for v in first.vertices] if first is not None and hasattr(first, "vertices") else []
         points, closed = vertices_of(e)
         p = point_of(e)
         if points is not None:

@@ -84,6 +84,13 @@ protected:
         EXPECT_EQ(form.result(), QDialog::Accepted);
     }
     QStringList OutputFiles() const { return FilesIn(output.path()); }
+    // The parcels' row ticked: a run with a layer to write.
+    void TickParcels(TFKML& form) const
+    {
+        const int parcel = RowOfModel(form, QStringLiteral("PARCELLE_id"));
+        ASSERT_GE(parcel, 0);
+        form.Table->item(parcel, kcOk)->setCheckState(Qt::Checked);
+    }
 
     QList<QUrl> opened;
 };
@@ -369,6 +376,7 @@ TEST_F(KmlWindow, ChangingTheExchangesSystemAsksAndANoGoesBack)
 TEST_F(KmlWindow, WithoutSourceSystemNothingIsWritten)
 {
     TFKML& form = MakeKmlWindow();
+    TickParcels(form);
     form.cbSysSource->clear();
     dialogs.Choose(Out(QStringLiteral("A.KML")), 1);
     Transfer(form);
@@ -380,6 +388,7 @@ TEST_F(KmlWindow, ACancelledTitleOrSaveDialogWritesNothing)
 {
     {
         TFKML& form = MakeKmlWindow();
+        TickParcels(form);
         dialogs.Cancel();
         Transfer(form);
         EXPECT_EQ(dialogs.Requests().size(), 1u);
@@ -389,6 +398,7 @@ TEST_F(KmlWindow, ACancelledTitleOrSaveDialogWritesNothing)
     }
     {
         TFKML& form = MakeKmlWindow();
+        TickParcels(form);
         dialogs.Choose(Out(QStringLiteral("A.KML")), 1);
         Transfer(form, false);
         EXPECT_EQ(dialogs.Pending(), 1) << "the save dialog is not shown";
@@ -531,24 +541,46 @@ TEST_F(KmlWindow, AnEntityWithoutRecordHasNoAttributesAndAnUnexportedLabelIsNeve
     EXPECT_EQ(empty, 1) << "the drawn ring alone has no IDU";
 }
 
-TEST_F(KmlWindow, WithNoRowTickedTheDocumentHoldsTheProgramsIconStyleOnly)
+// No layer to write: no row ticked, or the one ticked row's layer hidden.
+// The run says so before any question, writes nothing and leaves the
+// window open for the ticks.
+class KmlNothingSelected : public KmlWindow, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(KmlNothingSelected, SaysSoAndWritesNothing)
 {
     TFKML& form = MakeKmlWindow();
+    if (GetParam()) {
+        TickParcels(form);
+        const int parcel = RowOfModel(form, QStringLiteral("PARCELLE_id"));
+        cLayer(form.RowLayer(parcel)).SetVisible(false);
+    }
     dialogs.Choose(Out(QStringLiteral("E.KML")), 1);
     messages.Answer(mrNo);
-    Transfer(form);
-    const QString kml = Out(QStringLiteral("E.KML"));
-    const QJsonObject check = CheckKml({kml}).value(kml).toObject();
-    EXPECT_EQ(check.value(QStringLiteral("styles")).toArray(), QJsonArray{QStringLiteral("IEDIGEOQRX")});
-    EXPECT_TRUE(check.value(QStringLiteral("folders")).toObject().isEmpty());
-    EXPECT_TRUE(opened.isEmpty());
-    const ToolRun lint = Execute(QStringLiteral("xmllint"), {QStringLiteral("--noout"), kml});
-    EXPECT_EQ(lint.code, 0) << lint.err.toStdString();
+    // Should the title dialog show, it is accepted, so that nothing hangs.
+    QTimer::singleShot(0, &form, [&form] {
+        if (form.inpTitre->isVisible())
+            form.inpTitre->accept();
+    });
+    form.BitBtn3Click();
+    EXPECT_EQ(Texts(), QStringList{kKmlNothingSelected});
+    EXPECT_EQ(form.LastRun().Status, KmlRunStatus::NothingSelected);
+    EXPECT_TRUE(dialogs.Requests().empty());
+    EXPECT_TRUE(OutputFiles().isEmpty());
+    EXPECT_NE(form.result(), QDialog::Accepted);
+    // The run itself refuses the same rows.
+    EXPECT_EQ(Run(form.Rows(), Out(QStringLiteral("F.KML"))).Status, KmlRunStatus::NothingSelected);
+    EXPECT_TRUE(OutputFiles().isEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, KmlNothingSelected, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("TickedLayerHidden") : std::string("NoRowTicked");
+                         });
 
 TEST_F(KmlWindow, AFileThatCannotBeWrittenIsReportedAndNothingIsOffered)
 {
     TFKML& form = MakeKmlWindow();
+    TickParcels(form);
     dialogs.Choose(Out(QStringLiteral("missing/A.KML")), 2);
     Transfer(form);
     EXPECT_EQ(Texts(), QStringList{QStringLiteral("Impossible d'écrire le fichier ") + Out(QStringLiteral("missing/A.KML"))});
