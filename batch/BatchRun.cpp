@@ -131,7 +131,8 @@ void TFRecord::ExpandRunList(const QStringList& paths)
                 const QString& line = lines[i];
                 if (line.section(QLatin1Char('='), 0, 0).toUpper() != QLatin1String("MODELE"))
                     continue;
-                RunList.append(line.section(QLatin1Char('='), 1, 1));
+                // The whole value: a model path may hold "=".
+                RunList.append(line.mid(line.indexOf(QLatin1Char('=')) + 1));
                 RunOrigins.append(QStringList{SamePathKey(path)});
             }
         } else if (firstKey == QLatin1String("VER")) {
@@ -164,8 +165,6 @@ TFRecord::stRunSettings TFRecord::TakeRunSettings() const
     s.mode = rbReduit->isChecked() ? 2 : rbExpress->isChecked() ? 3 : rbNormal->isChecked() ? 1 : 0;
     s.precoded = ckPrecodee->isChecked();
     s.fileName = aeFichier->text();
-    s.dlxText = FileDLX->text();
-    s.dlxFile = DlxFile;
     s.paramText = eFicParam->text();
     s.paramFile = ParamFile;
     s.filterTicked = ckFiltre->isChecked();
@@ -182,14 +181,22 @@ void TFRecord::RestoreRunSettings(const stRunSettings& s)
     rbExpress->setChecked(s.mode == 3);
     ckPrecodee->setChecked(s.precoded);
     aeFichier->setText(s.fileName);
-    FileDLX->setText(s.dlxText);
-    DlxFile = s.dlxFile;
     eFicParam->setText(s.paramText);
     ParamFile = s.paramFile;
     ckFiltre->setChecked(s.filterTicked);
     aeFiltre->setText(s.filterFile);
     Label2->setText(s.outputFolder);
     Prefix = s.prefix;
+}
+
+void TFRecord::MinimiseApplication(bool minimised)
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        const Qt::WindowStates state = w->windowState();
+        const Qt::WindowStates wanted = minimised ? state | Qt::WindowMinimized : state & ~Qt::WindowMinimized;
+        if (wanted != state)
+            w->setWindowState(wanted);
+    }
 }
 
 void TFRecord::NewRunDrawing()
@@ -287,9 +294,7 @@ void TFRecord::RunBatch(const QStringList& paths)
         const QString entry = RunList[i];
         SetEntryRunning(1);
         NewRunDrawing();
-        if (ckInVisible->isChecked())
-            for (QWidget* w : QApplication::topLevelWidgets())
-                w->setWindowState(w->windowState() | Qt::WindowMinimized);
+        MinimiseApplication(ckInVisible->isChecked());
         QCoreApplication::processEvents();
         const QString count = QString::number(i + 1) + QLatin1Char('/') + QString::number(RunList.size());
         SetApplicationTitle(count);
@@ -359,9 +364,7 @@ void TFRecord::RunBatch(const QStringList& paths)
     }
 
     // 4.
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->windowState() & Qt::WindowMinimized)
-            w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+    MinimiseApplication(false);
     HideProgress();
     SetEntryRunning(0);
     AddReportLine(QStringLiteral("Terminé ") + NowText());
@@ -476,6 +479,9 @@ int TFRecord::ReadLots()
         Reader.Progress->SetRange1(0, count);
     const int mode = rbNormal->isChecked() ? 1 : rbReduit->isChecked() ? 2 : rbExpress->isChecked() ? 3 : 0;
     Reader.SetMode(mode);
+    if (QRadioButton* radio = mode == 1 ? rbNormal : mode == 2 ? rbReduit : mode == 3 ? rbExpress : nullptr)
+        radio->setChecked(true);
+    MinimiseApplication(ckInVisible->isChecked());
     Reader.ShowProgress = ckJauge->isChecked() ? 1 : 0;
     const int show = Reader.ShowProgress;
 
@@ -679,6 +685,19 @@ void TFRecord::ReportExportFiles()
                   (QFileInfo(ParamFile).isFile() ? QString() : QStringLiteral(" (non trouvé)")));
 }
 
+bool TFRecord::ModelParamFileFound()
+{
+    if (QFileInfo(ParamFile).isFile())
+        return true;
+    // A named file that is missing would read as empty, whose defaults
+    // differ from the window's (no texts): the window's own defaults stand.
+    const QString line = QStringLiteral("Fichier de paramètres ") + ParamFile +
+                         QStringLiteral(" non trouvé : paramètres par défaut de la fenêtre");
+    AddReportLine(line);
+    AddMemoLine(line);
+    return false;
+}
+
 bool TFRecord::ExportLots(const QString& baseTitle)
 {
     // 2. Only the last level; the exporters report the files they cannot make.
@@ -698,7 +717,8 @@ bool TFRecord::ExportLots(const QString& baseTitle)
         ReportExportFiles();
         TFMIFMID* mif = MifMidWindow();
         mif->InitForm();
-        mif->LoadParamFile(ParamFile);
+        if (ModelParamFileFound())
+            mif->LoadParamFile(ParamFile);
         mif->ckPrecodee->setChecked(ckPrecodee->isChecked());
         SetApplicationTitle(baseTitle + QStringLiteral("   MIFMID  (") + files);
         mif->OutputFolder = outputFolder;
@@ -711,7 +731,10 @@ bool TFRecord::ExportLots(const QString& baseTitle)
         TFSHP* shape = ShapeWindow();
         ReportExportFiles();
         shape->LoadDefaults();
-        shape->LoadParamFile(ParamFile);
+        if (ModelParamFileFound())
+            shape->LoadParamFile(ParamFile);
+        // The name table the parameters name, as the window loads it.
+        shape->LoadNameTable();
         SetApplicationTitle(baseTitle + QStringLiteral("   SHAPE  (") + files);
         shape->OutputFolder = outputFolder;
         shape->TransSHPClick(nullptr);

@@ -103,6 +103,10 @@ public:
     // The run list stops growing here.
     static constexpr qsizetype kMaxRunEntries = 10000;
 
+    // The system name of cbSysDest's entry ("LT 93"), "" while it shows
+    // "Non défini": the SYS line of a model saved.
+    QString ShownSystem() const;
+
     // 1 when no entry of lbFic equals path exactly, else 0.
     int IsNewFile(const QString& path) const;
     // Label1 shows the count of entries ("3 Fichier(s) Sélectionnés") or
@@ -270,11 +274,13 @@ protected:
 
 private:
     // What an entry inherits from the window: taken when the run starts,
-    // given back before each entry's model is loaded.
+    // given back before each entry's model is loaded. The representation
+    // table is not among them: FileDLX and DlxFile go from entry to entry,
+    // as a model leaves them.
     struct stRunSettings {
         int mode = 0;
         bool precoded = false;
-        QString fileName, dlxText, dlxFile, paramText, paramFile;
+        QString fileName, paramText, paramFile;
         bool filterTicked = false;
         QString filterFile, outputFolder, prefix;
     };
@@ -294,6 +300,9 @@ private:
     // The output folder + the file-name part of aeFichier with its
     // extension replaced.
     QString ExportFilePath(const QString& outputFolder, const QString& extension) const;
+    // True when ParamFile exists; otherwise the report says the window's
+    // defaults are used.
+    bool ModelParamFileFound();
     // "Représentation : " and "Paramètres     : " lines of an export.
     void ReportExportFiles();
     // The DXF radios' export: the main drawing's copy made by a cleaning
@@ -302,6 +311,8 @@ private:
                    const QString& files);
     // "c:\" (any case) is the documents folder.
     QString OutputFolderPath(const QString& folder) const;
+    // Every top-level window minimised, or restored from minimised.
+    void MinimiseApplication(bool minimised);
     void NewRunDrawing();
     // Reader reset that keeps its seven options, département and destination.
     void ResetReaderKeepingOptions();

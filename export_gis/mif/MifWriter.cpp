@@ -507,7 +507,7 @@ void cMifWriter::WritePoint(LcHandle entity)
 
 // ---- Objects of the intermediate files
 
-bool cMifWriter::WriteTmpObject(const stTmpObject& object, const cDefinition& objectClass)
+bool cMifWriter::WriteTmpObject(const stTmpObject& object, cDefinition& objectClass)
 {
     using Kind = stTmpObject::Kind;
     std::vector<Path> paths;
@@ -533,21 +533,42 @@ bool cMifWriter::WriteTmpObject(const stTmpObject& object, const cDefinition& ob
     } else {
         return false;
     }
-    if (WriteOwnRow(nullptr))
-        return true;
-    // The row holds one value per attribute of the object's class, each
-    // ended by a TAB; its cells are named by that class's list.
-    Cells cells;
-    if (object.hasRow) {
-        const QStringList values = object.row.split(u'\t');
-        const QStringList items = objectClass.AttributeSpec.split(kSeparator);
-        const int n = objectClass.CountAttributes();
-        for (int i = 0; i < n && i < items.size() && i < values.size(); ++i) {
-            const QString code = GetField(items[i], 1, kBackslash).trimmed();
-            if (!cells.contains(code))
-                cells.insert(code, {values[i], !values[i].isEmpty()});
-        }
-    }
-    WriteCells(cells);
+    // The object's record as read, so that its row takes the value options
+    // of the run exactly as a drawn object's does.
+    cAttribut record(Reader);
+    record.Class = &objectClass;
+    if (object.hasRow)
+        AddTmpRowValues(object.row, record);
+    WriteRow(&record, nullptr);
     return true;
+}
+
+void cMifWriter::AddTmpRowValues(const QString& row, cAttribut& record) const
+{
+    // One value per attribute of the class list (empty items have none),
+    // each ended by a TAB. A coded value is written "code label", a missing
+    // one as blanks: the code is what was read.
+    const QStringList values = row.split(u'\t');
+    qsizetype next = 0;
+    for (const QString& item : record.Class->AttributeSpec.split(kSeparator)) {
+        if (item.isEmpty())
+            continue;
+        if (next >= values.size())
+            break;
+        const QString code = GetField(item, 1, kBackslash).trimmed();
+        const QString& written = values[next++];
+        QString raw = written;
+        if (written.trimmed().isEmpty()) {
+            raw.clear();
+        } else if (const cDIC* coded = Reader.Dictionary.FindByLabel(code); coded && coded->AVC > 0) {
+            for (qsizetype blank = written.indexOf(u' '); blank >= 0; blank = written.indexOf(u' ', blank + 1)) {
+                const QString candidate = written.left(blank);
+                if (written.mid(blank + 1) == coded->DescriptionOf(candidate)) {
+                    raw = candidate;
+                    break;
+                }
+            }
+        }
+        record.AddValue(code, raw);
+    }
 }

@@ -72,7 +72,7 @@ TEST_F(RunBatch, ExpandRunListTakesExchangesModelsAndChainMembers)
     window->ckInVisible->setChecked(true);
     window->ExpandRunList({Edab01(), Ab01Sheet(), model, Model(QStringLiteral("missing.MDL")), chain, other, older});
     EXPECT_EQ(window->RunList,
-              (QStringList{Edab01(), Ab01Sheet(), model, QStringLiteral("/m/x.MDL"), QStringLiteral(" /m/y.MDL ")}));
+              (QStringList{Edab01(), Ab01Sheet(), model, QStringLiteral("/m/x.MDL=rest"), QStringLiteral(" /m/y.MDL ")}));
     EXPECT_FALSE(window->ckInVisible->isChecked());
 }
 
