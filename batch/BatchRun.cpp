@@ -4,6 +4,7 @@
 
 #include "batch/ModelFile.h"
 #include "drawing/binding/EngineBinding.h"
+#include "drawing/common/CoordConversion.h"
 #include "drawing/common/ProgressWindow.h"
 #include "drawing/common/Utilities.h"
 #include "drawing/document/Document.h"
@@ -618,13 +619,24 @@ void TFRecord::ChangeCoordSystem()
     // 3.
     if (destination == source || source.isEmpty() || destination.isEmpty())
         return;
-    // The reduced modes draw nothing: their intermediate files keep the
-    // exchanges' coordinates, so the system they declare stays too.
+    // The reduced modes draw nothing: the MIF/MID export converts each
+    // point of the intermediate files through the document's conversion (or,
+    // without a document, the window's own), and declares the destination.
     if (Reader.GetMode() == 2 || Reader.GetMode() == 3) {
-        const QString line =
-            QStringLiteral("Changement de système de coordonnées impossible sans dessin (mode REDUIT ou EXPRESS)");
-        AddReportLine(line);
-        AddMemoLine(line);
+        GeoConversion::CConversion& conversion = PointConversion();
+        conversion.SetSourceSystem(source);
+        conversion.SetDestSystem(destination);
+        if (conversion.SourceIndex == -1 || conversion.DestIndex == -1) {
+            const QString line = QStringLiteral("Changement de système de coordonnées impossible : système ") +
+                                 (conversion.SourceIndex == -1 ? source : destination) + QStringLiteral(" inconnu");
+            AddReportLine(line);
+            AddMemoLine(line);
+            return;
+        }
+        AddReportLine(QStringLiteral("Changement de système de coordonnées de ") + source + QStringLiteral(" vers ") +
+                      destination);
+        Reader.TmpConversion = &conversion;
+        Reader.DataSystem = EdigeoToLibConvSystem(conversion, conversion.GetDestSystem());
         return;
     }
     if (!V)
@@ -649,6 +661,17 @@ void TFRecord::ChangeCoordSystem()
     // 9.
     if (Aspect)
         Aspect->RebuildSurfaceFills();
+}
+
+GeoConversion::CConversion& TFRecord::PointConversion()
+{
+    if (V)
+        return V->Conversion;
+    if (!OwnConversion) {
+        OwnConversion = std::make_unique<GeoConversion::CConversion>();
+        OwnConversion->LoadProjectionFile(ProgramFolder() + QStringLiteral("france.txt"));
+    }
+    return *OwnConversion;
 }
 
 // ---- Exports

@@ -33,6 +33,9 @@ class QTabWidget;
 class QToolButton;
 class TFMIFMID;
 class TFSHP;
+namespace GeoConversion {
+class CConversion;
+}
 class cTHF;
 
 class TFRecord : public QDialog, public cBatchWindowService {
@@ -321,6 +324,11 @@ private:
     bool CancelRequested() const;
     void AddMemoLine(const QString& text);
     void ReportProblems(const cTHF& header);
+
+    // The conversion of the points of a reduced-mode export: the active
+    // document's, or without one a conversion of the window's own.
+    GeoConversion::CConversion& PointConversion();
+    std::unique_ptr<GeoConversion::CConversion> OwnConversion;
 
     // Set by a click on the progress window's "Annuler" during a run.
     bool RunCancelled = false;

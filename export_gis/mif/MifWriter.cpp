@@ -3,6 +3,7 @@
 
 #include "drawing/binding/EngineBinding.h"
 #include "drawing/binding/EntityIds.h"
+#include "drawing/common/CoordConversion.h"
 #include "drawing/common/Utilities.h"
 #include "drawing/wrappers/Polylines.h"
 #include "drawing/wrappers/Texts.h"
@@ -511,12 +512,21 @@ bool cMifWriter::WriteTmpObject(const stTmpObject& object, cDefinition& objectCl
 {
     using Kind = stTmpObject::Kind;
     std::vector<Path> paths;
+    const auto refused = [this] {
+        Note(QStringLiteral("Objet non converti ignoré : ") + Base + QStringLiteral(".MIF, objet ")
+             + QString::number(Objects + 1));
+        return false;
+    };
     if (object.kind == Kind::Line || object.kind == Kind::Surface) {
         for (const std::vector<stEDIPoint>& part : object.parts) {
             Path path;
             path.reserve(part.size());
-            for (const stEDIPoint& p : part)
-                path.emplace_back(p.x, p.y);
+            for (const stEDIPoint& p : part) {
+                double x = p.x, y = p.y;
+                if (!ConvertTmpPoint(x, y))
+                    return refused();
+                path.emplace_back(x, y);
+            }
             paths.push_back(std::move(path));
         }
         const bool surface = object.kind == Kind::Surface;
@@ -528,7 +538,10 @@ bool cMifWriter::WriteTmpObject(const stTmpObject& object, cDefinition& objectCl
         else
             WritePlinePaths(paths);
     } else if (object.kind == Kind::Point) {
-        WriteMif(QStringLiteral("POINT ") + MifNumber(object.point.x) + u' ' + MifNumber(object.point.y));
+        double x = object.point.x, y = object.point.y;
+        if (!ConvertTmpPoint(x, y))
+            return refused();
+        WriteMif(QStringLiteral("POINT ") + MifNumber(x) + u' ' + MifNumber(y));
         WriteMif(QStringLiteral("SYMBOL (51,255,5)"));
     } else {
         return false;
@@ -540,6 +553,21 @@ bool cMifWriter::WriteTmpObject(const stTmpObject& object, cDefinition& objectCl
     if (object.hasRow)
         AddTmpRowValues(object.row, record);
     WriteRow(&record, nullptr);
+    return true;
+}
+
+bool cMifWriter::ConvertTmpPoint(double& x, double& y) const
+{
+    if (!Reader.TmpConversion)
+        return true;
+    double nx = 0, ny = 0;
+    const int answer = Reader.TmpConversion->ConvertPoint(x, y, nx, ny);
+    if (answer == -2)
+        return true;
+    if (answer != 1)
+        return false;
+    x = nx;
+    y = ny;
     return true;
 }
 

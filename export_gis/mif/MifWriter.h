@@ -134,6 +134,9 @@ public:
     // text) as a drawn object's are. Answers false when
     // nothing was written (no ring or chain left).
     bool WriteTmpObject(const stTmpObject& object, cDefinition& objectClass);
+    // (x, y) of an intermediate file through the reader's TmpConversion
+    // (unchanged without one); false when the conversion refuses the point.
+    bool ConvertTmpPoint(double& x, double& y) const;
     // A text of the given box, justification and angle (degrees); its row is
     // the text itself in a texts pair with a .MID.
     void WriteTextObject(const QString& text, double x1, double y1, double x2, double y2, const QString& justification,
