@@ -12,6 +12,7 @@
 #include "edigeo/Archive.h"
 #include "edigeo/ExchangeHeader.h"
 #include "edigeo/Reader.h"
+#include "edigeo/RecordLine.h"
 #include "edigeo/RefSystems.h"
 #include "edigeo/representation/Aspect.h"
 #include "edigeo/selection/FilterFile.h"
@@ -519,8 +520,12 @@ int TFRecord::ReadLots()
             if (!name.isEmpty()) {
                 members.append(name);
             } else {
-                cBZ2 bz2(archive);
-                members = bz2.FilesWithExt(QStringLiteral(".THF"));
+                // Through the reader's own archive access: the members read
+                // next come from the list made here, so a chained entry lists
+                // its archive once rather than three times.
+                cBZ2& access = Ligne.Archive();
+                access.SetArchive(archive);
+                members = access.FilesWithExt(QStringLiteral(".THF"));
             }
             const int n = int(members.size());
             if (Reader.Progress)

@@ -575,7 +575,7 @@ void cMifWriter::AddTmpRowValues(const QString& row, cAttribut& record) const
 {
     // One value per attribute of the class list (empty items have none),
     // each ended by a TAB. A coded value is written "code label", a missing
-    // one as blanks: the code is what was read.
+    // one as one blank: the code, or nothing, is what was read.
     const QStringList values = row.split(u'\t');
     qsizetype next = 0;
     for (const QString& item : record.Class->AttributeSpec.split(kSeparator)) {
@@ -586,7 +586,7 @@ void cMifWriter::AddTmpRowValues(const QString& row, cAttribut& record) const
         const QString code = GetField(item, 1, kBackslash).trimmed();
         const QString& written = values[next++];
         QString raw = written;
-        if (written.trimmed().isEmpty()) {
+        if (written.isEmpty() || written == QLatin1String(" ")) {
             raw.clear();
         } else if (const cDIC* coded = Reader.Dictionary.FindByLabel(code); coded && coded->AVC > 0) {
             for (qsizetype blank = written.indexOf(u' '); blank >= 0; blank = written.indexOf(u' ', blank + 1)) {

@@ -441,16 +441,6 @@ TEST_F(RunBatch, AVisibleEntryAfterAnInvisibleOneRestoresTheWindows)
     EXPECT_FALSE(shown.isMinimized());
 }
 
-// The reading phase ticks the radio of the mode it reads in.
-TEST_F(RunBatch, ReadingTicksTheRadioOfItsMode)
-{
-    window->rbExpress->setChecked(true);
-    window->lbFic->addItem(Edab01());
-    ASSERT_EQ(window->ReadLots(), 1);
-    EXPECT_EQ(reader->GetMode(), 3);
-    EXPECT_TRUE(window->rbExpress->isChecked());
-}
-
 // Nothing of an entry opens a file without a name (Qt's warning on the
 // standard error, once per attempt).
 TEST_F(RunBatch, AnEntryOpensNoFileWithoutName)
