@@ -4,6 +4,7 @@
 
 #include "batch/ModelFile.h"
 #include "drawing/binding/EngineBinding.h"
+#include "drawing/common/CoordConversion.h"
 #include "drawing/common/ProgressWindow.h"
 #include "drawing/common/Utilities.h"
 #include "drawing/document/Document.h"
@@ -11,6 +12,7 @@
 #include "edigeo/Archive.h"
 #include "edigeo/ExchangeHeader.h"
 #include "edigeo/Reader.h"
+#include "edigeo/RecordLine.h"
 #include "edigeo/RefSystems.h"
 #include "edigeo/representation/Aspect.h"
 #include "edigeo/selection/FilterFile.h"
@@ -148,7 +150,8 @@ void TFRecord::ExpandRunList(const QStringList& paths)
                 const QString& line = lines[i];
                 if (line.section(QLatin1Char('='), 0, 0).toUpper() != QLatin1String("MODELE"))
                     continue;
-                RunList.append(line.section(QLatin1Char('='), 1, 1));
+                // The whole value: a model path may hold "=".
+                RunList.append(line.mid(line.indexOf(QLatin1Char('=')) + 1));
                 RunOrigins.append(QStringList{SamePathKey(path)});
             }
         } else if (firstKey == QLatin1String("VER")) {
@@ -181,8 +184,6 @@ TFRecord::stRunSettings TFRecord::TakeRunSettings() const
     s.mode = rbReduit->isChecked() ? 2 : rbExpress->isChecked() ? 3 : rbNormal->isChecked() ? 1 : 0;
     s.precoded = ckPrecodee->isChecked();
     s.fileName = aeFichier->text();
-    s.dlxText = FileDLX->text();
-    s.dlxFile = DlxFile;
     s.paramText = eFicParam->text();
     s.paramFile = ParamFile;
     s.filterTicked = ckFiltre->isChecked();
@@ -199,14 +200,22 @@ void TFRecord::RestoreRunSettings(const stRunSettings& s)
     rbExpress->setChecked(s.mode == 3);
     ckPrecodee->setChecked(s.precoded);
     aeFichier->setText(s.fileName);
-    FileDLX->setText(s.dlxText);
-    DlxFile = s.dlxFile;
     eFicParam->setText(s.paramText);
     ParamFile = s.paramFile;
     ckFiltre->setChecked(s.filterTicked);
     aeFiltre->setText(s.filterFile);
     Label2->setText(s.outputFolder);
     Prefix = s.prefix;
+}
+
+void TFRecord::MinimiseApplication(bool minimised)
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        const Qt::WindowStates state = w->windowState();
+        const Qt::WindowStates wanted = minimised ? state | Qt::WindowMinimized : state & ~Qt::WindowMinimized;
+        if (wanted != state)
+            w->setWindowState(wanted);
+    }
 }
 
 void TFRecord::NewRunDrawing()
@@ -306,9 +315,7 @@ void TFRecord::RunBatch(const QStringList& paths)
         const QString entry = RunList[i];
         SetEntryRunning(1);
         NewRunDrawing();
-        if (ckInVisible->isChecked())
-            for (QWidget* w : QApplication::topLevelWidgets())
-                w->setWindowState(w->windowState() | Qt::WindowMinimized);
+        MinimiseApplication(ckInVisible->isChecked());
         QCoreApplication::processEvents();
         const QString count = QString::number(i + 1) + QLatin1Char('/') + QString::number(RunList.size());
         SetApplicationTitle(count);
@@ -379,9 +386,7 @@ void TFRecord::RunBatch(const QStringList& paths)
 
     // 4. The application as it was: shown, its title back.
     title.Restore();
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->windowState() & Qt::WindowMinimized)
-            w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+    MinimiseApplication(false);
     HideProgress();
     SetEntryRunning(0);
     AddReportLine(QStringLiteral("Terminé ") + NowText());
@@ -497,6 +502,9 @@ int TFRecord::ReadLots()
         Reader.Progress->SetRange1(0, count);
     const int mode = rbNormal->isChecked() ? 1 : rbReduit->isChecked() ? 2 : rbExpress->isChecked() ? 3 : 0;
     Reader.SetMode(mode);
+    if (QRadioButton* radio = mode == 1 ? rbNormal : mode == 2 ? rbReduit : mode == 3 ? rbExpress : nullptr)
+        radio->setChecked(true);
+    MinimiseApplication(ckInVisible->isChecked());
     Reader.ShowProgress = ckJauge->isChecked() ? 1 : 0;
     const int show = Reader.ShowProgress;
 
@@ -534,8 +542,12 @@ int TFRecord::ReadLots()
             if (!name.isEmpty()) {
                 members.append(name);
             } else {
-                cBZ2 bz2(archive);
-                members = bz2.FilesWithExt(QStringLiteral(".THF"));
+                // Through the reader's own archive access: the members read
+                // next come from the list made here, so a chained entry lists
+                // its archive once rather than three times.
+                cBZ2& access = Ligne.Archive();
+                access.SetArchive(archive);
+                members = access.FilesWithExt(QStringLiteral(".THF"));
             }
             const int n = int(members.size());
             if (Reader.Progress)
@@ -634,13 +646,24 @@ void TFRecord::ChangeCoordSystem()
     // 3.
     if (destination == source || source.isEmpty() || destination.isEmpty())
         return;
-    // The reduced modes draw nothing: their intermediate files keep the
-    // exchanges' coordinates, so the system they declare stays too.
+    // The reduced modes draw nothing: the MIF/MID export converts each
+    // point of the intermediate files through the document's conversion (or,
+    // without a document, the window's own), and declares the destination.
     if (Reader.GetMode() == 2 || Reader.GetMode() == 3) {
-        const QString line =
-            QStringLiteral("Changement de système de coordonnées impossible sans dessin (mode REDUIT ou EXPRESS)");
-        AddReportLine(line);
-        AddMemoLine(line);
+        GeoConversion::CConversion& conversion = PointConversion();
+        conversion.SetSourceSystem(source);
+        conversion.SetDestSystem(destination);
+        if (conversion.SourceIndex == -1 || conversion.DestIndex == -1) {
+            const QString line = QStringLiteral("Changement de système de coordonnées impossible : système ") +
+                                 (conversion.SourceIndex == -1 ? source : destination) + QStringLiteral(" inconnu");
+            AddReportLine(line);
+            AddMemoLine(line);
+            return;
+        }
+        AddReportLine(QStringLiteral("Changement de système de coordonnées de ") + source + QStringLiteral(" vers ") +
+                      destination);
+        Reader.TmpConversion = &conversion;
+        Reader.DataSystem = EdigeoToLibConvSystem(conversion, conversion.GetDestSystem());
         return;
     }
     if (!V)
@@ -665,6 +688,17 @@ void TFRecord::ChangeCoordSystem()
     // 9.
     if (Aspect)
         Aspect->RebuildSurfaceFills();
+}
+
+GeoConversion::CConversion& TFRecord::PointConversion()
+{
+    if (V)
+        return V->Conversion;
+    if (!OwnConversion) {
+        OwnConversion = std::make_unique<GeoConversion::CConversion>();
+        OwnConversion->LoadProjectionFile(ProgramFolder() + QStringLiteral("france.txt"));
+    }
+    return *OwnConversion;
 }
 
 // ---- Exports
@@ -701,6 +735,19 @@ void TFRecord::ReportExportFiles()
                   (QFileInfo(ParamFile).isFile() ? QString() : QStringLiteral(" (non trouvé)")));
 }
 
+bool TFRecord::ModelParamFileFound()
+{
+    if (QFileInfo(ParamFile).isFile())
+        return true;
+    // A named file that is missing would read as empty, whose defaults
+    // differ from the window's (no texts): the window's own defaults stand.
+    const QString line = QStringLiteral("Fichier de paramètres ") + ParamFile +
+                         QStringLiteral(" non trouvé : paramètres par défaut de la fenêtre");
+    AddReportLine(line);
+    AddMemoLine(line);
+    return false;
+}
+
 bool TFRecord::ExportLots(const QString& baseTitle)
 {
     // 2. Only the last level; the exporters report the files they cannot make.
@@ -720,7 +767,8 @@ bool TFRecord::ExportLots(const QString& baseTitle)
         ReportExportFiles();
         TFMIFMID* mif = MifMidWindow();
         mif->InitForm();
-        mif->LoadParamFile(ParamFile);
+        if (ModelParamFileFound())
+            mif->LoadParamFile(ParamFile);
         mif->ckPrecodee->setChecked(ckPrecodee->isChecked());
         SetApplicationTitle(baseTitle + QStringLiteral("   MIFMID  (") + files);
         mif->OutputFolder = outputFolder;
@@ -733,7 +781,10 @@ bool TFRecord::ExportLots(const QString& baseTitle)
         TFSHP* shape = ShapeWindow();
         ReportExportFiles();
         shape->LoadDefaults();
-        shape->LoadParamFile(ParamFile);
+        if (ModelParamFileFound())
+            shape->LoadParamFile(ParamFile);
+        // The name table the parameters name, as the window loads it.
+        shape->LoadNameTable();
         SetApplicationTitle(baseTitle + QStringLiteral("   SHAPE  (") + files);
         shape->OutputFolder = outputFolder;
         shape->TransSHPClick(nullptr);

@@ -3,6 +3,7 @@
 #include "batch/BatchWindow.h"
 
 #include "batch/ModelFile.h"
+#include "drawing/common/CoordConversion.h"
 #include "drawing/common/Utilities.h"
 #include "edigeo/ExchangeHeader.h"
 #include "edigeo/Reader.h"

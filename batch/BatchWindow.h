@@ -33,6 +33,9 @@ class QTabWidget;
 class QToolButton;
 class TFMIFMID;
 class TFSHP;
+namespace GeoConversion {
+class CConversion;
+}
 class cTHF;
 
 class TFRecord : public QDialog, public cBatchWindowService {
@@ -103,6 +106,10 @@ public:
     bool ExportLots(const QString& baseTitle);
     // The run list stops growing here.
     static constexpr qsizetype kMaxRunEntries = 10000;
+
+    // The system name of cbSysDest's entry ("LT 93"), "" while it shows
+    // "Non défini": the SYS line of a model saved.
+    QString ShownSystem() const;
 
     // 1 when no entry of lbFic equals path exactly, else 0.
     int IsNewFile(const QString& path) const;
@@ -275,11 +282,13 @@ protected:
 
 private:
     // What an entry inherits from the window: taken when the run starts,
-    // given back before each entry's model is loaded.
+    // given back before each entry's model is loaded. The representation
+    // table is not among them: FileDLX and DlxFile go from entry to entry,
+    // as a model leaves them.
     struct stRunSettings {
         int mode = 0;
         bool precoded = false;
-        QString fileName, dlxText, dlxFile, paramText, paramFile;
+        QString fileName, paramText, paramFile;
         bool filterTicked = false;
         QString filterFile, outputFolder, prefix;
     };
@@ -299,6 +308,9 @@ private:
     // The output folder + the file-name part of aeFichier with its
     // extension replaced.
     QString ExportFilePath(const QString& outputFolder, const QString& extension) const;
+    // True when ParamFile exists; otherwise the report says the window's
+    // defaults are used.
+    bool ModelParamFileFound();
     // "Représentation : " and "Paramètres     : " lines of an export.
     void ReportExportFiles();
     // The DXF radios' export: the main drawing's copy made by a cleaning
@@ -307,6 +319,8 @@ private:
                    const QString& files);
     // "c:\" (any case) is the documents folder.
     QString OutputFolderPath(const QString& folder) const;
+    // Every top-level window minimised, or restored from minimised.
+    void MinimiseApplication(bool minimised);
     void NewRunDrawing();
     // Reader reset that keeps its seven options, département and destination.
     void ResetReaderKeepingOptions();
@@ -315,6 +329,11 @@ private:
     bool CancelRequested() const;
     void AddMemoLine(const QString& text);
     void ReportProblems(const cTHF& header);
+
+    // The conversion of the points of a reduced-mode export: the active
+    // document's, or without one a conversion of the window's own.
+    GeoConversion::CConversion& PointConversion();
+    std::unique_ptr<GeoConversion::CConversion> OwnConversion;
 
     // Set by a click on the progress window's "Annuler" during a run.
     bool RunCancelled = false;

@@ -105,9 +105,9 @@ bool TFRecord::SaveModel(const QString& path, const QString& outputFolder)
     lines << QStringLiteral("Invisible=") + YesNo(ckInVisible);
     lines << QStringLiteral("Jauge=") + YesNo(ckJauge);
     lines << QString();
-    // The active document's destination system; without a document (a
-    // window used alone), the reader's destination text.
-    lines << QStringLiteral("SYS=") + (V ? V->Conversion.GetDestSystem() : Reader.TargetSystem);
+    // What the window shows: the document's conversion may hold a system
+    // of an interactive conversion or export that the user never chose here.
+    lines << QStringLiteral("SYS=") + ShownSystem();
     for (int i = 0; i < lbFic->count(); ++i) {
         const QString entry = lbFic->item(i)->text();
         if (entry.left(5).toUpper() == QLatin1String("REP :"))
@@ -143,6 +143,13 @@ bool TFRecord::SaveModel(const QString& path, const QString& outputFolder)
         return false;
     }
     return true;
+}
+
+QString TFRecord::ShownSystem() const
+{
+    if (cbSysDest->currentIndex() < 0)
+        return QString();
+    return cbSysDest->currentText().section(QLatin1Char('_'), 0, 0).trimmed();
 }
 
 // ---- Reading a model
@@ -311,11 +318,18 @@ void TFRecord::ApplyModelLine(const QString& line, bool& isModel)
         Reader.DepartementCode = aeDepart->text();
     } else if (key == QLatin1String("SYS")) {
         Reader.TargetSystem = QuotesToSpaces(value);
-        if (!Reader.TargetSystem.isEmpty() && cbSysDest->count() > 0) {
-            cbSysDest->setCurrentIndex(0);
+        if (!Reader.TargetSystem.isEmpty()) {
+            int found = -1;
             for (int i = 0; i < cbSysDest->count(); ++i)
                 if (cbSysDest->itemText(i).trimmed().contains(Reader.TargetSystem))
-                    cbSysDest->setCurrentIndex(i);
+                    found = i;
+            // A system the list does not hold joins it, so that the window
+            // shows what the model names and saves it again.
+            if (found < 0 && Reader.TargetSystem.trimmed().size() > 0) {
+                cbSysDest->addItem(Reader.TargetSystem.trimmed());
+                found = cbSysDest->count() - 1;
+            }
+            cbSysDest->setCurrentIndex(found < 0 ? 0 : found);
         }
     }
 }

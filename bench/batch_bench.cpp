@@ -3,7 +3,9 @@
 // shown and updated as in a real run, the MIF-MID export), in NORMAL and
 // EXPRESS, side by side with GDAL's `ogr2ogr -f "MapInfo File"` of the same
 // sheet unpacked beforehand (the `tar xjf` time shown beside, not added).
-// Then a chain of every sheet, against the sum of the sheets run alone, and
+// Then a chain of every sheet, against the sum of the sheets run alone (each
+// run as from a fresh start: its archive not yet in the archive library's
+// memory, as for every entry of the chain), and
 // the time from a cancel requested while the first sheet is read to the
 // run's end. The table gives per sheet the times and how many times faster
 // the batch run is than ogr2ogr.
@@ -11,6 +13,7 @@
 #include "batch/BatchWindow.h"
 #include "drawing/common/ProgressWindow.h"
 #include "drawing/common/Utilities.h"
+#include "edigeo/Archive.h"
 #include "platform/Folders.h"
 #include "platform/ScriptedMessages.h"
 
@@ -86,11 +89,28 @@ struct BatchWorkspace {
 
 BatchWorkspace* Workspace = nullptr;
 
+// A small archive of its own, read between the runs of one sheet: the
+// archive library keeps the last archive it read in memory, so a sheet run
+// again would skip the decompression that a sheet run alone (and every entry
+// of a chain) pays.
+QString OtherArchive;
+
+void ForgetLastArchive()
+{
+    if (OtherArchive.isEmpty())
+        return;
+    cBZ2 other(OtherArchive);
+    other.FilesWithExt(QStringLiteral(".THF"));
+}
+
 void BatchRun(benchmark::State& state, const BatchSheet* sheet, QString mode, QString scratch)
 {
     const QString out = scratch + QStringLiteral("/out-") + mode + u'-' + QString::fromStdString(sheet->unpacked.name);
     const QString model = Workspace->Model(*sheet, mode, out);
     for (auto _ : state) {
+        state.PauseTiming();
+        ForgetLastArchive();
+        state.ResumeTiming();
         Workspace->window->RunBatch({model});
         if (!QFileInfo(QDir(TempFolder).filePath(QStringLiteral("Rapport.txt"))).isFile()) {
             state.SkipWithError("no run report");
@@ -230,6 +250,20 @@ int main(int argc, char** argv)
         std::vector<Sheet> unpacked;
         for (const BatchSheet& s : sheets)
             unpacked.push_back(s.unpacked);
+
+        // The other archive: one small member.
+        {
+            const QString folder = scratch + QStringLiteral("/other");
+            QDir().mkpath(folder);
+            QFile member(folder + QStringLiteral("/AUTRE.THF"));
+            if (member.open(QIODevice::WriteOnly))
+                member.write("RTYSA03:GTS\r\n");
+            member.close();
+            const QString archive = scratch + QStringLiteral("/autre.tar.bz2");
+            if (RunQuiet(QStringLiteral("tar"), {QStringLiteral("-C"), folder, QStringLiteral("-cjf"), archive,
+                                                 QStringLiteral("AUTRE.THF")}))
+                OtherArchive = archive;
+        }
 
         int code = 1;
         {

@@ -210,7 +210,10 @@ QString cBZ2::ListFilesWithExt(const QString& ext)
 
 QStringList cBZ2::FilesWithExt(const QString& ext)
 {
-    ReadList();
+    // The list SetArchive made serves: each listing decompresses the whole
+    // archive.
+    if (Members.empty())
+        ReadList();
     QStringList found;
     for (const auto& member : Members) {
         const QString name = storedName(*member);

@@ -65,6 +65,7 @@ void cEDIGEO::Reset()
     OptDropDuplicateCommunes = OptSplitIdu = OptPlanNumber = 0;
     TargetSystem.clear();
     SourceSystem.clear();
+    TmpConversion = nullptr;
     CurrentHeader = nullptr;
     Headers.clear();
     SheetNames.clear();

@@ -22,6 +22,9 @@
 
 class QFile;
 class TJauge;
+namespace GeoConversion {
+class CConversion;
+}
 class cFaceList;
 class cReadFeedback;
 
@@ -105,6 +108,11 @@ public:
     // the reader's own progress window after construction; nullptr reads
     // silently. Not owned.
     cReadFeedback* Feedback = nullptr;
+
+    // The conversion the coordinates of the intermediate files go through
+    // when they are exported (a reduced-mode batch model with a destination
+    // system); null: exported as written. Not owned; Reset clears it.
+    GeoConversion::CConversion* TmpConversion = nullptr;
 
     // Objects of the intermediate files written without geometry (marked
     // so that their reader skips them), since construction.

@@ -126,7 +126,12 @@ void cEDIGEO::WriteTmpAttributes(const cVEC& record)
     attributes.Class = record.Class;
     for (int slot = 0; slot < record.AttributeCount(); ++slot)
         attributes.AddValue(record.AttributeCode(slot), record.AttributeValue(slot, false));
+    // A missing value is written as the one blank whatever text an earlier
+    // export left: the MIF/MID export gives it the text of its own run.
+    const QString missing = MissingValueText;
+    MissingValueText = QStringLiteral(" ");
     const QString row = attributes.GetValues();
+    MissingValueText = missing;
     if (!row.isEmpty())
         WriteTmpText(QStringLiteral("ATT:") + row);
 }

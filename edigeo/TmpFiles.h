@@ -33,8 +33,9 @@
 //                an object without node, arc or face: it keeps its data row
 //                so that it can be reported, and a reader skips it whole
 //   att        = "ATT:" row: cAttribut::GetValues of the object, one column
-//                per attribute of the class, each ended by a TAB; the line is
-//                left out when the row is empty
+//                per attribute of the class, each ended by a TAB (a coded
+//                value as "code label", a missing one as one blank); the
+//                line is left out when the row is empty
 //   x, y, z    = fixed with three decimals and "." as decimal separator,
 //                whatever the user's locale ("877171.280", "-0.500")
 //

@@ -19,6 +19,9 @@ IniFile::IniFile(const QString& path)
     : path_(path)
 {
     sections_.push_back(Section{});
+    // No name reads as an empty file (opening one only earns Qt's warning).
+    if (path.isEmpty())
+        return;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return;

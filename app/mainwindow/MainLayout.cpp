@@ -115,8 +115,9 @@ void TMainForm::BuildControls()
 
     OpenDialog1.filter = QStringLiteral("Fichiers EDIGEO |*.THF");
     OpenDialog1.multiSelect = true;
+    // Models and chains together first: a model just saved is listed.
     OpenDialog2.filter = QStringLiteral(
-        "Enchainement de modeles|*.MDC|Traitement d'un Modèle|*.MDL|Modeles et Enchainements|*.MDL;*.MDC");
+        "Modeles et Enchainements|*.MDL;*.MDC|Traitement d'un Modèle|*.MDL|Enchainement de modeles|*.MDC");
     OpenDialog2.defaultExtension = QStringLiteral("MDL");
     OpenDialog2.multiSelect = true;
     OpenDialog2.fileMustExist = true;

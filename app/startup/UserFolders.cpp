@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <utility>
+
 namespace {
 
 bool FolderExists(const QString& path)
@@ -32,10 +34,20 @@ void ShowCreateFailure(const QString& path)
 // user's settings would fail. Failures are skipped without a word.
 void SeedMissingFiles(const QString& seed, const QString& target)
 {
+    // A default parameter set is not seeded over the user's older one of the
+    // same set, which the main window renames to the new name at start.
+    static const std::pair<const char*, const char*> kLegacyNames[] = {{"ParamMIFMID.MFI", "ParamMIFMID.INI"},
+                                                                       {"ParamSHAPE.SHI", "ParamSHAPE.INI"}};
     const QFileInfoList entries =
         QDir(seed).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::Unsorted);
     for (const QFileInfo& entry : entries) {
         if (!entry.isFile() || entry.isSymLink())
+            continue;
+        bool legacy = false;
+        for (const auto& [name, older] : kLegacyNames)
+            legacy = legacy || (entry.fileName() == QLatin1String(name) &&
+                                QFileInfo::exists(target + u'/' + QLatin1String(older)));
+        if (legacy)
             continue;
         const QString copy = target + u'/' + entry.fileName();
         // A link, even a dangling one, counts as present: copying through it

@@ -488,7 +488,13 @@ void cMifExport::WriteTmpTextObject(const stTmpObject& object)
     const double grads = di3 == 0.0 && di4 == 0.0 ? 0.0 : AngleGrads(di3, di4);
     const double a = grads * std::numbers::pi / 200.0;
     const double width = double(text.size()) * height;
-    const double x = object.point.x, y = object.point.y;
+    double x = object.point.x, y = object.point.y;
+    if (!Writer.ConvertTmpPoint(x, y)) {
+        const QString line = QStringLiteral("Texte non converti ignoré : ") + text;
+        Feedback.Detail(line);
+        Feedback.Report(line);
+        return;
+    }
     const bool middle = vta >= 1 && vta <= 6;
     const QString justification = hta == 3 && middle   ? QStringLiteral("Justify Center")
                                   : hta == 4 && middle ? QStringLiteral("Justify Right")

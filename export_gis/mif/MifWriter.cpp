@@ -3,6 +3,7 @@
 
 #include "drawing/binding/EngineBinding.h"
 #include "drawing/binding/EntityIds.h"
+#include "drawing/common/CoordConversion.h"
 #include "drawing/common/Utilities.h"
 #include "drawing/wrappers/Polylines.h"
 #include "drawing/wrappers/Texts.h"
@@ -507,16 +508,25 @@ void cMifWriter::WritePoint(LcHandle entity)
 
 // ---- Objects of the intermediate files
 
-bool cMifWriter::WriteTmpObject(const stTmpObject& object, const cDefinition& objectClass)
+bool cMifWriter::WriteTmpObject(const stTmpObject& object, cDefinition& objectClass)
 {
     using Kind = stTmpObject::Kind;
     std::vector<Path> paths;
+    const auto refused = [this] {
+        Note(QStringLiteral("Objet non converti ignoré : ") + Base + QStringLiteral(".MIF, objet ")
+             + QString::number(Objects + 1));
+        return false;
+    };
     if (object.kind == Kind::Line || object.kind == Kind::Surface) {
         for (const std::vector<stEDIPoint>& part : object.parts) {
             Path path;
             path.reserve(part.size());
-            for (const stEDIPoint& p : part)
-                path.emplace_back(p.x, p.y);
+            for (const stEDIPoint& p : part) {
+                double x = p.x, y = p.y;
+                if (!ConvertTmpPoint(x, y))
+                    return refused();
+                path.emplace_back(x, y);
+            }
             paths.push_back(std::move(path));
         }
         const bool surface = object.kind == Kind::Surface;
@@ -528,26 +538,65 @@ bool cMifWriter::WriteTmpObject(const stTmpObject& object, const cDefinition& ob
         else
             WritePlinePaths(paths);
     } else if (object.kind == Kind::Point) {
-        WriteMif(QStringLiteral("POINT ") + MifNumber(object.point.x) + u' ' + MifNumber(object.point.y));
+        double x = object.point.x, y = object.point.y;
+        if (!ConvertTmpPoint(x, y))
+            return refused();
+        WriteMif(QStringLiteral("POINT ") + MifNumber(x) + u' ' + MifNumber(y));
         WriteMif(QStringLiteral("SYMBOL (51,255,5)"));
     } else {
         return false;
     }
-    if (WriteOwnRow(nullptr))
-        return true;
-    // The row holds one value per attribute of the object's class, each
-    // ended by a TAB; its cells are named by that class's list.
-    Cells cells;
-    if (object.hasRow) {
-        const QStringList values = object.row.split(u'\t');
-        const QStringList items = objectClass.AttributeSpec.split(kSeparator);
-        const int n = objectClass.CountAttributes();
-        for (int i = 0; i < n && i < items.size() && i < values.size(); ++i) {
-            const QString code = GetField(items[i], 1, kBackslash).trimmed();
-            if (!cells.contains(code))
-                cells.insert(code, {values[i], !values[i].isEmpty()});
-        }
-    }
-    WriteCells(cells);
+    // The object's record as read, so that its row takes the value options
+    // of the run exactly as a drawn object's does.
+    cAttribut record(Reader);
+    record.Class = &objectClass;
+    if (object.hasRow)
+        AddTmpRowValues(object.row, record);
+    WriteRow(&record, nullptr);
     return true;
+}
+
+bool cMifWriter::ConvertTmpPoint(double& x, double& y) const
+{
+    if (!Reader.TmpConversion)
+        return true;
+    double nx = 0, ny = 0;
+    const int answer = Reader.TmpConversion->ConvertPoint(x, y, nx, ny);
+    if (answer == -2)
+        return true;
+    if (answer != 1)
+        return false;
+    x = nx;
+    y = ny;
+    return true;
+}
+
+void cMifWriter::AddTmpRowValues(const QString& row, cAttribut& record) const
+{
+    // One value per attribute of the class list (empty items have none),
+    // each ended by a TAB. A coded value is written "code label", a missing
+    // one as one blank: the code, or nothing, is what was read.
+    const QStringList values = row.split(u'\t');
+    qsizetype next = 0;
+    for (const QString& item : record.Class->AttributeSpec.split(kSeparator)) {
+        if (item.isEmpty())
+            continue;
+        if (next >= values.size())
+            break;
+        const QString code = GetField(item, 1, kBackslash).trimmed();
+        const QString& written = values[next++];
+        QString raw = written;
+        if (written.isEmpty() || written == QLatin1String(" ")) {
+            raw.clear();
+        } else if (const cDIC* coded = Reader.Dictionary.FindByLabel(code); coded && coded->AVC > 0) {
+            for (qsizetype blank = written.indexOf(u' '); blank >= 0; blank = written.indexOf(u' ', blank + 1)) {
+                const QString candidate = written.left(blank);
+                if (written.mid(blank + 1) == coded->DescriptionOf(candidate)) {
+                    raw = candidate;
+                    break;
+                }
+            }
+        }
+        record.AddValue(code, raw);
+    }
 }

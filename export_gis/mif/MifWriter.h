@@ -128,9 +128,15 @@ public:
     // its chains, with the same rules for short rings and chains; a point as
     // POINT and SYMBOL. objectClass is the class of the file the object comes
     // from: its attribute list names the cells of the object's "ATT:" row.
-    // An object without "ATT:" row gets empty fields. Answers false when
+    // An object without "ATT:" row gets empty fields. The row's values are
+    // taken back to the values read (a coded value's label taken off), then
+    // written with the run's options (ckPrecodee, ckNom2, the missing-value
+    // text) as a drawn object's are. Answers false when
     // nothing was written (no ring or chain left).
-    bool WriteTmpObject(const stTmpObject& object, const cDefinition& objectClass);
+    bool WriteTmpObject(const stTmpObject& object, cDefinition& objectClass);
+    // (x, y) of an intermediate file through the reader's TmpConversion
+    // (unchanged without one); false when the conversion refuses the point.
+    bool ConvertTmpPoint(double& x, double& y) const;
     // A text of the given box, justification and angle (degrees); its row is
     // the text itself in a texts pair with a .MID.
     void WriteTextObject(const QString& text, double x1, double y1, double x2, double y2, const QString& justification,
@@ -189,6 +195,9 @@ private:
     // record (may be null), text the string of a text object (null for a
     // geometry object).
     void WriteRow(cAttribut* record, const QString* text);
+    // The values of an intermediate file's "ATT:" row into record (whose
+    // Class is set), each as it was read.
+    void AddTmpRowValues(const QString& row, cAttribut& record) const;
     // The row of cells by attribute code over the pair's columns.
     using Cells = QHash<QString, cAttribut::Cell>;
     void WriteCells(const Cells& cells);

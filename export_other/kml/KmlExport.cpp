@@ -72,6 +72,28 @@ std::vector<LcHandle> ObjectPolylines(const cAttribut& record, LcHandle layer)
     return polylines;
 }
 
+// Gives the conversion back its destination system when the export ends:
+// the KML's WGS84 is the export's own, not the drawing's.
+class cDestinationKeeper {
+public:
+    explicit cDestinationKeeper(GeoConversion::CConversion& conversion)
+        : conversion_(conversion), index_(conversion.DestIndex), name_(conversion.DestName)
+    {
+    }
+    ~cDestinationKeeper()
+    {
+        conversion_.DestIndex = index_;
+        conversion_.DestName = name_;
+    }
+    cDestinationKeeper(const cDestinationKeeper&) = delete;
+    cDestinationKeeper& operator=(const cDestinationKeeper&) = delete;
+
+private:
+    GeoConversion::CConversion& conversion_;
+    int32_t index_;
+    QString name_;
+};
+
 } // namespace
 
 bool KmlAnyLayerExported(const std::vector<stKmlRow>& rows)
@@ -89,6 +111,7 @@ stKmlRunResult RunKmlExport(cEDIGEO& reader, ccVec& document, const std::vector<
         return result;
     }
     GeoConversion::CConversion& conversion = document.Conversion;
+    const cDestinationKeeper keeper(conversion);
     conversion.SetSourceSystem(choice.SourceSystem);
     if (conversion.GetSourceSystem().isEmpty())
         return result;

@@ -17,6 +17,11 @@
 #include <QJsonObject>
 #include <QProcess>
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
 namespace batchfixture {
 
 const QString kVer = QStringLiteral("Ver=QRX1.01");
@@ -89,6 +94,39 @@ inline OutputRead ReadOutput(const QString& folder, const QString& vertices = QS
     return read;
 }
 
+// The points through cs2cs from one system to another.
+inline std::vector<std::pair<double, double>> ThroughCs2cs(const std::vector<std::pair<double, double>>& points, const QString& from, const QString& to)
+{
+    QProcess process;
+    process.start(QStringLiteral("cs2cs"), {QStringLiteral("-f"), QStringLiteral("%.6f"), from, to});
+    if (!process.waitForStarted())
+        return {};
+    QByteArray input;
+    for (const auto& [x, y] : points)
+        input += QByteArray::number(x, 'f', 6) + ' ' + QByteArray::number(y, 'f', 6) + '\n';
+    process.write(input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(60000))
+        return {};
+    std::vector<std::pair<double, double>> result;
+    for (const QByteArray& line : process.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> parts = line.simplified().split(' ');
+        if (parts.size() >= 2)
+            result.emplace_back(parts[0].toDouble(), parts[1].toDouble());
+    }
+    return result;
+}
+
+// The largest distance between the points of two lists of the same size.
+inline double WorstDistance(const std::vector<std::pair<double, double>>& a,
+                            const std::vector<std::pair<double, double>>& b)
+{
+    double worst = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+        worst = std::max(worst, std::hypot(a[i].first - b[i].first, a[i].second - b[i].second));
+    return worst;
+}
+
 // The batch window of a reader made as the program makes it, over a drawing
 // document of the real engine; its reports are read back line by line.
 class BatchDrawingTest : public doctest::DocumentTest {
@@ -124,6 +162,14 @@ protected:
         const QString path = QDir(ModelsFolder).filePath(name);
         EXPECT_TRUE(WriteBytes(path, AnsiLines(lines)));
         return path;
+    }
+    // The model line of a MIF/MID parameter file that sends no texts (the
+    // window's defaults send them, into the class pairs).
+    QString NoTextsLine() const
+    {
+        const QString path = Home(QStringLiteral("SansTextes.MFI"));
+        EXPECT_TRUE(WriteBytes(path, QByteArray("[EXPORTMIFMID]\r\nTextes=0\r\n")));
+        return QStringLiteral("FicParam=") + path;
     }
     QString ReportPath(const QString& name) const { return QDir(TempFolder).filePath(name); }
     QStringList ReportLines(const QString& name) const

@@ -39,6 +39,7 @@ State Controls(const TFRecord& w)
         s[edit->objectName() + QStringLiteral(".enabled")] = OnOff(edit->isEnabled());
     }
     s[QStringLiteral("Label2")] = w.Label2->text();
+    s[QStringLiteral("cbSysDest")] = w.ShownSystem();
     s[QStringLiteral("lbFic")] = Entries(w.lbFic).join(u'\n');
     return s;
 }
@@ -90,6 +91,8 @@ TEST_P(ModelRoundTrip, ReadsBackIntoTheSameState)
     window->Label2->setText(QStringLiteral("/données/sortie"));
     window->FileDLX->setText(QStringLiteral("/données/Table.DLX"));
     window->eFicParam->setText(QStringLiteral("/données/Param.MFI"));
+    window->cbSysDest->addItem(QStringLiteral("LT 93  _ Lambert 93"));
+    window->cbSysDest->setCurrentIndex(0);
     GetParam().set(*window);
     const QString path = Model(QStringLiteral("Aller-retour.MDL"));
     ASSERT_TRUE(window->SaveModel(path, window->Label2->text()));
@@ -107,7 +110,8 @@ TEST_P(ModelRoundTrip, ReadsBackIntoTheSameState)
     expected[QStringLiteral("OptSplitIdu")] = OnOff(window->ckDecompose->isChecked());
     expected[QStringLiteral("OptPlanNumber")] = OnOff(window->ckNoplan->isChecked());
     expected[QStringLiteral("DepartementCode")] = window->ckDepart->isChecked() ? window->aeDepart->text() : QString();
-    expected[QStringLiteral("TargetSystem")] = QStringLiteral("WGS84");
+    // The system the window shows, not the document's (WGS84).
+    expected[QStringLiteral("TargetSystem")] = QStringLiteral("LT 93");
 
     cEDIGEO freshReader;
     TFRecord fresh(freshReader);

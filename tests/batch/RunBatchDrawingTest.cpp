@@ -103,28 +103,6 @@ Points ParcelVertices(const cEDIGEO& reader)
     return points;
 }
 
-// The points through cs2cs from one system to another.
-Points ThroughCs2cs(const Points& points, const QString& from, const QString& to)
-{
-    QProcess process;
-    process.start(QStringLiteral("cs2cs"), {QStringLiteral("-f"), QStringLiteral("%.6f"), from, to});
-    if (!process.waitForStarted())
-        return {};
-    QByteArray input;
-    for (const auto& [x, y] : points)
-        input += QByteArray::number(x, 'f', 6) + ' ' + QByteArray::number(y, 'f', 6) + '\n';
-    process.write(input);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(60000))
-        return {};
-    Points result;
-    for (const QByteArray& line : process.readAllStandardOutput().split('\n')) {
-        const QList<QByteArray> parts = line.simplified().split(' ');
-        if (parts.size() >= 2)
-            result.emplace_back(parts[0].toDouble(), parts[1].toDouble());
-    }
-    return result;
-}
 
 // The names of the windows shown while a run goes (sampled on every pass
 // through the event loop).
@@ -158,7 +136,15 @@ public:
 
 class RunBatchDrawing : public BatchDrawingTest {
 protected:
-    QString Model(const QString& name, const QStringList& lines) { return WriteModel(name, QStringList{kVer} + lines); }
+    // The MIF-MID models of these tests count and read objects: their
+    // parameter file sends no texts.
+    QString Model(const QString& name, const QStringList& lines)
+    {
+        QStringList model = QStringList{kVer} + lines;
+        if (lines.contains(QStringLiteral("Export=MIF-MID")) && lines.filter(QStringLiteral("FicParam=")).isEmpty())
+            model << NoTextsLine();
+        return WriteModel(name, model);
+    }
 };
 
 } // namespace
@@ -190,10 +176,7 @@ TEST_F(RunBatchDrawing, ChangeOfSystemAgreesWithCs2csWithinAMillimetre)
     const Points expected = ThroughCs2cs(before, QStringLiteral("EPSG:27562"), QStringLiteral("EPSG:2154"));
     ASSERT_EQ(after.size(), before.size());
     ASSERT_EQ(expected.size(), before.size()) << "cs2cs answered every point";
-    double worst = 0;
-    for (size_t i = 0; i < after.size(); ++i)
-        worst = std::max(worst, std::hypot(after[i].first - expected[i].first, after[i].second - expected[i].second));
-    EXPECT_LT(worst, 0.001) << "metres";
+    EXPECT_LT(WorstDistance(after, expected), 0.001) << "metres";
 
     const OutputRead read = ReadOutput(out);
     ExpectSilent(read);

@@ -75,7 +75,7 @@ TEST_P(RunBatchModes, ReducedModesWriteThePairsOfTheDrawing)
         models << WriteModel(name + QStringLiteral(".MDL"),
                              {kVer, QStringLiteral("Mode=") + name, QStringLiteral("Lire=") + GetParam().exchange(),
                               QStringLiteral("Export=MIF-MID"), QStringLiteral("Repertoire=") + outputs.last(),
-                              QStringLiteral("INDEXPRECODE=1")});
+                              QStringLiteral("INDEXPRECODE=1"), NoTextsLine()});
     }
     Run(models);
 

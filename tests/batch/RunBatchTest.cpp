@@ -77,7 +77,7 @@ TEST_F(RunBatch, ExpandRunListTakesExchangesModelsAndChainMembers)
     window->ckInVisible->setChecked(true);
     window->ExpandRunList({Edab01(), Ab01Sheet(), model, Model(QStringLiteral("missing.MDL")), chain, other, older});
     EXPECT_EQ(window->RunList,
-              (QStringList{Edab01(), Ab01Sheet(), model, QStringLiteral("/m/x.MDL"), QStringLiteral(" /m/y.MDL ")}));
+              (QStringList{Edab01(), Ab01Sheet(), model, QStringLiteral("/m/x.MDL=rest"), QStringLiteral(" /m/y.MDL ")}));
     EXPECT_FALSE(window->ckInVisible->isChecked());
 }
 
@@ -239,12 +239,14 @@ TEST_F(RunBatch, ReportLinesOutsideARunWriteNothing)
 }
 
 // The coordinate lines of a reading: the exchanges' system comes from
-// their REL (EDAB01 is LAMB2), the destination from the SYS line.
+// their REL (EDAB01 is LAMB2), the destination from the SYS line. A reduced
+// mode draws nothing: its change of system is the MIF/MID export's, which
+// then declares the destination.
 struct CoordCase {
     const char* name;
     const char* mode;
     const char* sys; // "" for no SYS line
-    bool reducedLine;
+    bool changed;
 };
 
 class RunBatchCoord : public RunBatch, public ::testing::WithParamInterface<CoordCase> {};
@@ -260,14 +262,9 @@ TEST_P(RunBatchCoord, SourceLineAndReducedModes)
     const QStringList report = ReportLines(QStringLiteral("Rapport-Sys.TXT"));
     EXPECT_TRUE(report.contains(QStringLiteral("Sys Coord Source =LT 2  Sys Coord Destination =") + QLatin1String(c.sys)))
         << report.join(QLatin1Char('\n')).toStdString();
-    const QString reduced =
-        QStringLiteral("Changement de système de coordonnées impossible sans dessin (mode REDUIT ou EXPRESS)");
-    EXPECT_EQ(report.contains(reduced), c.reducedLine);
-    if (c.reducedLine) {
-        EXPECT_EQ(reader->DataSystem, QStringLiteral("LAMB2")) << "the intermediate files keep their system";
-    }
-    for (const QString& line : report)
-        EXPECT_FALSE(line.startsWith(QStringLiteral("Changement de système de coordonnées de ")));
+    const QString change = QStringLiteral("Changement de système de coordonnées de LT 2 vers ") + QLatin1String(c.sys);
+    EXPECT_EQ(report.contains(change), c.changed) << report.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(reader->DataSystem, c.changed ? QStringLiteral("LAMB93") : QStringLiteral("LAMB2"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RunBatchCoord,
@@ -495,3 +492,108 @@ TEST_P(RunBatchReportView, YesOpensTheRunReportOrSaysThatNoProgramCould)
 INSTANTIATE_TEST_SUITE_P(Desktops, RunBatchReportView,
                          ::testing::Values(ReportViewCase{"WithViewer", true}, ReportViewCase{"WithoutViewer", false}),
                          [](const ::testing::TestParamInfo<ReportViewCase>& info) { return info.param.name; });
+
+// The representation table goes from entry to entry as a model leaves it:
+// the second entry, naming none, neither empties it nor reports its check.
+TEST_F(RunBatch, RepresentationTableStaysAcrossEntries)
+{
+    window->FileDLX->blockSignals(true);
+    window->FileDLX->clear();
+    window->FileDLX->blockSignals(false);
+    const QString table = QDir(SettingsFolder).filePath(QStringLiteral("Lot.DLX"));
+    const QString a = WriteModel(QStringLiteral("A.MDL"), {kVer, QStringLiteral("FileDLX=") + table});
+    const QString b = WriteModel(QStringLiteral("B.MDL"), {kVer});
+    Run({a, b});
+    for (const QString& name : {QStringLiteral("Rapport-A.TXT"), QStringLiteral("Rapport-B.TXT")}) {
+        const QStringList report = ReportLines(name);
+        EXPECT_TRUE(report.filter(QStringLiteral("extension")).isEmpty())
+            << name.toStdString() << "\n" << report.join(u'\n').toStdString();
+    }
+    EXPECT_EQ(window->FileDLX->text(), table);
+    EXPECT_EQ(window->DlxFile, table);
+}
+
+// "Invisible" is each entry's own: a window minimised by one entry is
+// restored while the next, visible, entry runs.
+TEST_F(RunBatch, AVisibleEntryAfterAnInvisibleOneRestoresTheWindows)
+{
+    QWidget shown;
+    shown.show();
+    struct Change {
+        bool minimised;
+        int entry;
+    };
+    std::vector<Change> changes;
+    class StateSpy : public QObject {
+    public:
+        StateSpy(const QWidget& widget, const int32_t& entry, std::vector<Change>& changes)
+            : widget_(widget), entry_(entry), changes_(changes)
+        {
+        }
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::WindowStateChange)
+                changes_.push_back({widget_.isMinimized(), entry_});
+            return false;
+        }
+
+    private:
+        const QWidget& widget_;
+        const int32_t& entry_;
+        std::vector<Change>& changes_;
+    } spy(shown, entryRunning, changes);
+    shown.installEventFilter(&spy);
+    const QString hidden = WriteModel(QStringLiteral("Cache.MDL"),
+                                      {kVer, QStringLiteral("Invisible=OUI"), QStringLiteral("Lire=") + Edab01()});
+    const QString visible = WriteModel(QStringLiteral("Visible.MDL"),
+                                       {kVer, QStringLiteral("Invisible=NON"), QStringLiteral("Lire=") + Edab01()});
+    Run({hidden, visible});
+    shown.removeEventFilter(&spy);
+    ASSERT_GE(changes.size(), 2u);
+    EXPECT_TRUE(changes[0].minimised);
+    EXPECT_FALSE(changes[1].minimised);
+    EXPECT_EQ(changes[1].entry, 1) << "restored while the visible entry runs, not when the run ends";
+    EXPECT_FALSE(shown.isMinimized());
+}
+
+// Nothing of an entry opens a file without a name (Qt's warning on the
+// standard error, once per attempt).
+TEST_F(RunBatch, AnEntryOpensNoFileWithoutName)
+{
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VELQUEN_TEST_PROGRAM_DIR "/general/FormatMIF.dat"),
+                            QDir(SettingsFolder).filePath(QStringLiteral("FormatMIF.dat"))));
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+        warnings.append(text);
+    });
+    const QString model = WriteModel(QStringLiteral("Mif.MDL"), {kVer, QStringLiteral("Mode=EXPRESS"),
+                                                                  QStringLiteral("Lire=") + Edab01(),
+                                                                  QStringLiteral("Export=MIF-MID"),
+                                                                  QStringLiteral("Repertoire=") + Home(QStringLiteral("mif"))});
+    Run({model});
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(warnings.filter(QStringLiteral("No file name specified")).isEmpty()) << warnings.join(u'\n').toStdString();
+}
+
+// A parameter file the model names that does not exist: the window's own
+// defaults (texts sent), and the report says so.
+TEST_F(RunBatch, MissingParameterFileUsesTheWindowsDefaults)
+{
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VELQUEN_TEST_PROGRAM_DIR "/general/FormatMIF.dat"),
+                            QDir(SettingsFolder).filePath(QStringLiteral("FormatMIF.dat"))));
+    const QString missing = QDir(SettingsFolder).filePath(QStringLiteral("ParamMIFMID.MFI"));
+    const QString out = Home(QStringLiteral("mif"));
+    const QString model = WriteModel(QStringLiteral("Mif.MDL"), {kVer, QStringLiteral("Mode=EXPRESS"),
+                                                                  QStringLiteral("Lire=") + Edab01(),
+                                                                  QStringLiteral("Export=MIF-MID"),
+                                                                  QStringLiteral("Repertoire=") + out,
+                                                                  QStringLiteral("FicParam=") + missing});
+    Run({model});
+    const QStringList report = ReportLines(QStringLiteral("Rapport-Mif.TXT"));
+    EXPECT_TRUE(report.contains(QStringLiteral("Fichier de paramètres ") + missing +
+                                QStringLiteral(" non trouvé : paramètres par défaut de la fenêtre")))
+        << report.join(u'\n').toStdString();
+    EXPECT_FALSE(QDir(out).entryList({QStringLiteral("*(Textes).MIF")}, QDir::Files).isEmpty())
+        << QDir(out).entryList(QDir::Files).join(u' ').toStdString();
+}

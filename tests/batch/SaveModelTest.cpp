@@ -58,6 +58,8 @@ protected:
         window->ckFiltre->setChecked(true);
         window->aeFiltre->setText(QStringLiteral("/données/Lot.FIL"));
         window->ckPrecodee->setChecked(true);
+        window->cbSysDest->addItem(QStringLiteral("LT 93  _ Lambert 93"));
+        window->cbSysDest->setCurrentIndex(0);
         window->eFicParam->clear();
         window->FileDLX->blockSignals(true);
         window->FileDLX->clear();
@@ -84,7 +86,7 @@ TEST_P(SaveModelReference, WritesTheLinesOfTheTableInOrder)
                          QStringLiteral("Invisible=NON"),
                          QStringLiteral("Jauge=OUI"),
                          QString(),
-                         QStringLiteral("SYS=WGS84"),
+                         QStringLiteral("SYS=LT 93"),
                          QStringLiteral("Lire=/données/été/E000AB01.THF"),
                          QStringLiteral("LireRep=/données/lots"),
                          QStringLiteral("LireSerie=/données/séries/s1"),
@@ -142,6 +144,24 @@ TEST_F(SaveModel, ParameterFileCorrectedToTheExportsDefaultFile)
     window->eFicParam->setText(QStringLiteral("/p/ParamSHAPE.ini"));
     ASSERT_TRUE(window->SaveModel(Model(QStringLiteral("b.MDL")), kOut));
     EXPECT_TRUE(ModelLines(Model(QStringLiteral("b.MDL"))).contains(QStringLiteral("FicParam=") + SettingsFolder + QStringLiteral("/ParamSHAPE.SHI")));
+}
+
+// The document's conversion holds WGS84 (an interactive conversion or
+// export left it): the window shows "Non défini", and so does the model.
+TEST_F(SaveModel, TheSystemLineIsWhatTheWindowShows)
+{
+    WithDocument document;
+    ASSERT_EQ(window->cbSysDest->currentIndex(), -1);
+    const QString path = Model(QStringLiteral("Sys.MDL"));
+    ASSERT_TRUE(window->SaveModel(path, kOut));
+    EXPECT_TRUE(ModelLines(path).contains(QStringLiteral("SYS="))) << ModelLines(path).join(u'\n').toStdString();
+
+    // A model naming a system shows it, and saves it again.
+    const QString named = WriteModel(QStringLiteral("Named.MDL"), {QStringLiteral("Ver=QRX1.01"), QStringLiteral("SYS=LT 93")});
+    ASSERT_EQ(window->LoadModel(named), 0);
+    EXPECT_EQ(window->cbSysDest->currentText(), QStringLiteral("LT 93"));
+    ASSERT_TRUE(window->SaveModel(path, kOut));
+    EXPECT_TRUE(ModelLines(path).contains(QStringLiteral("SYS=LT 93")));
 }
 
 // Without a filter box no "Filtre" line, without the precoded box no

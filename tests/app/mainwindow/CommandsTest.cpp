@@ -389,8 +389,8 @@ TEST_F(Commands, BatchRunAsksForModelsInTheModelsFolder)
     const platform::FileDialogRequest& asked = dialogs.Requests()[0];
     EXPECT_EQ(asked.kind, platform::FileDialogKind::Open);
     EXPECT_EQ(asked.initialFolder, ModelsFolder);
-    EXPECT_EQ(asked.filter, QStringLiteral("Enchainement de modeles|*.MDC|Traitement d'un Modèle|*.MDL|"
-                                           "Modeles et Enchainements|*.MDL;*.MDC"));
+    EXPECT_EQ(asked.filter, QStringLiteral("Modeles et Enchainements|*.MDL;*.MDC|Traitement d'un Modèle|*.MDL|"
+                                           "Enchainement de modeles|*.MDC"));
     EXPECT_EQ(asked.defaultExtension, QStringLiteral("MDL"));
     EXPECT_TRUE(asked.multiSelect);
     EXPECT_TRUE(asked.fileMustExist);

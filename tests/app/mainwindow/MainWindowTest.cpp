@@ -201,6 +201,10 @@ protected:
     void BeforeMainWindow() override
     {
         for (const auto& [from, to] : kFiles) {
+            // Start-up seeds no default set over an older one: a folder
+            // with the older file has no new one.
+            if (GetParam().oldFile)
+                QFile::remove(SettingsFolder + to);
             if (GetParam().oldFile)
                 WriteFile(SettingsFolder + from, "old");
             if (GetParam().newFile)
@@ -218,7 +222,11 @@ TEST_P(LegacyFiles, AreMovedOnlyToAFreeName)
     for (const auto& [from, to] : kFiles) {
         const bool moved = c.oldFile && !c.newFile;
         EXPECT_EQ(QFileInfo::exists(SettingsFolder + from), c.oldFile && !moved) << qPrintable(from);
-        EXPECT_EQ(QFileInfo::exists(SettingsFolder + to), c.oldFile || c.newFile) << qPrintable(to);
+        // Without either, the shipped default set is seeded.
+        EXPECT_TRUE(QFileInfo::exists(SettingsFolder + to)) << qPrintable(to);
+        if (!c.oldFile && !c.newFile) {
+            EXPECT_EQ(ReadFile(SettingsFolder + to), ReadFile(ProgramFolder() + QStringLiteral("general") + to));
+        }
         if (moved) {
             EXPECT_EQ(ReadFile(SettingsFolder + to), QByteArray("old"));
         }
@@ -232,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(Construction, LegacyFiles,
                          ::testing::Values(LegacyCase{"OldOnlyIsMoved", true, false},
                                            LegacyCase{"NewOnlyStays", false, true},
                                            LegacyCase{"BothStay", true, true},
-                                           LegacyCase{"NeitherNothing", false, false}),
+                                           LegacyCase{"NeitherGetsTheDefault", false, false}),
                          [](const ::testing::TestParamInfo<LegacyCase>& info) { return std::string(info.param.name); });
 
 // ---- Help and About

@@ -99,6 +99,18 @@ const Row kRows[] = {
      [](Context& c) {
          EXPECT_EQ(ReadFile(c.Product() + QStringLiteral("/Modeles/Exemple.MDL")), QByteArray("Ver=QRX1.01\n"));
      }},
+    {"AnOlderParameterSetIsNotShadowedByTheDefaultSet",
+     [](Context& c) {
+         WriteFile(c.P(QStringLiteral("general/ParamMIFMID.MFI")), "[EXPORTMIFMID]\nTextes=1\n");
+         WriteFile(c.Product() + QStringLiteral("/general/ParamMIFMID.INI"), "[EXPORTMIFMID]\nTextes=0\n");
+         return c.D();
+     },
+     [](Context& c) {
+         // The main window renames the older set to the free new name.
+         EXPECT_FALSE(QFileInfo::exists(c.Product() + QStringLiteral("/general/ParamMIFMID.MFI")));
+         EXPECT_EQ(ReadFile(c.Product() + QStringLiteral("/general/ParamMIFMID.INI")),
+                   QByteArray("[EXPORTMIFMID]\nTextes=0\n"));
+     }},
     {"LinkInPlaceOfAFileIsNotWrittenThrough",
      [](Context& c) {
          QDir().mkpath(c.Product() + QStringLiteral("/general"));

@@ -589,3 +589,19 @@ TEST_F(KmlWindow, AFileThatCannotBeWrittenIsReportedAndNothingIsOffered)
 }
 
 } // namespace
+
+// The KML's WGS84 belongs to the export: the drawing's conversion keeps the
+// destination it had (a batch model saved afterwards records that one).
+TEST_F(KmlWindow, TheDrawingKeepsItsDestinationSystem)
+{
+    V->Conversion.SetDestSystem(QStringLiteral("LT 93"));
+    ASSERT_GE(V->Conversion.DestIndex, 0) << "the conversion library and france.txt";
+    const int32_t index = V->Conversion.DestIndex;
+    TFKML& form = MakeKmlWindow();
+    dialogs.Choose(Out(QStringLiteral("D.KML")), 1);
+    messages.Answer(mrNo);
+    Transfer(form);
+    ASSERT_TRUE(QFileInfo::exists(Out(QStringLiteral("D.KML"))));
+    EXPECT_EQ(V->Conversion.GetDestSystem(), QStringLiteral("LT 93"));
+    EXPECT_EQ(V->Conversion.DestIndex, index);
+}
