@@ -310,7 +310,8 @@ TEST_F(DxfWrite, LayerWidthsOfAnySizeGiveALineWeight)
         int weight;
     } rows[] = {{"NONE", 0, -3},         {"NEGATIVE", -5, -3},    {"ONE", 1, 25},
                 {"EIGHT", 8, 200},       {"NINE", 9, 211},        {"HUGE", 2130706432, 211},
-                {"LARGEST", 2147483647, 211}};
+                {"LARGEST", 2147483647, 211}, {"TIMES25WRAPSSMALL", 171798692, 211},
+                {"TIMES25WRAPSNEGATIVE", 100000000, 211}};
     for (const auto& row : rows)
         lcDrwAddLayer(drw, QString::fromLatin1(row.layer), QStringLiteral("7"), 0, row.width);
     const QString native = path(QStringLiteral("widths.lcd"));
