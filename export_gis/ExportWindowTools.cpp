@@ -7,15 +7,46 @@
 #include "drawing/document/WorkspaceServices.h"
 #include "drawing/wrappers/Selection.h"
 
+#include <QEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <QMouseEvent>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QToolButton>
+#include <QVariant>
 
 namespace exportwindow {
+
+namespace {
+// The property that marks a window shown again after a change of its flags.
+constexpr const char* kReshowing = "ExportWindowReshowing";
+
+// Calls its action on a click of the left button in the watched field.
+class cClickFilter : public QObject {
+public:
+    cClickFilter(QWidget* field, std::function<void()> action) : QObject(field), Action(std::move(action)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            Action();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> Action;
+};
+} // namespace
 
 QString WithoutTrailingSeparator(QString path)
 {
@@ -52,6 +83,11 @@ stTranslationTab BuildTranslationTab(QTabWidget* tabs)
     layout->addWidget(t.lYMax, 2, 1);
     t.edTransX = Named(new QLineEdit(QStringLiteral("0.00"), tab), "edTransX");
     t.edTransY = Named(new QLineEdit(QStringLiteral("0.00"), tab), "edTransY");
+    // Signed decimals with two decimals at most, "." or "," whatever the
+    // locale (the offsets are read with either).
+    for (QLineEdit* edit : {t.edTransX, t.edTransY})
+        edit->setValidator(new QRegularExpressionValidator(
+            QRegularExpression(QStringLiteral("[-+]?[0-9]*([.,][0-9]{0,2})?")), edit));
     layout->addWidget(new QLabel(QStringLiteral("Translation en X "), tab), 3, 0);
     layout->addWidget(t.edTransX, 3, 1);
     layout->addWidget(new QLabel(QStringLiteral("Translation en Y "), tab), 4, 0);
@@ -170,6 +206,100 @@ void ShowViewExtents(QLabel* xMin, QLabel* yMin, QLabel* xMax, QLabel* yMax)
     yMin->setText(QStringLiteral("Y mini : ") + FormatNumber(3, 0, y1));
     xMax->setText(QStringLiteral("X maxi : ") + FormatNumber(3, 0, x2));
     yMax->setText(QStringLiteral("Y maxi : ") + FormatNumber(3, 0, y2));
+}
+
+QString CodeBalloon(const QStringList& objectNames, const QString& code)
+{
+    const QString separator = QStringLiteral("|");
+    for (const QString& line : objectNames)
+        if (GetField(line, 1, separator) == code) {
+            const QString text = WrapText(GetField(line, 3, separator), 50).trimmed().toHtmlEscaped();
+            return QStringLiteral("<b>") + code.toHtmlEscaped() + QStringLiteral("</b><br>")
+                   + QString(text).replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+        }
+    return QString();
+}
+
+void ShowCodeBalloons(QTableWidget* grid, int codeColumn, const QStringList& objectNames)
+{
+    for (int r = 0; r < grid->rowCount(); ++r)
+        if (QTableWidgetItem* item = grid->item(r, codeColumn))
+            item->setToolTip(CodeBalloon(objectNames, item->text()));
+}
+
+void ShowCountHint(QTableWidget* grid, int column, bool entities)
+{
+    if (QTableWidgetItem* header = grid->horizontalHeaderItem(column))
+        header->setToolTip(entities ? QStringLiteral("Nombre d'entités du dessin sur les calques des classes du code")
+                                    : QStringLiteral("Nombre d'objets lus des classes du code, textes compris"));
+}
+
+void ResizableColumns(QTableWidget* grid, int first, int last)
+{
+    QHeaderView* header = grid->horizontalHeader();
+    for (int c = 0; c < grid->columnCount(); ++c)
+        header->setSectionResizeMode(c, c >= first && c <= last ? QHeaderView::Interactive : QHeaderView::Fixed);
+}
+
+void CallOnClick(QWidget* field, std::function<void()> action)
+{
+    field->installEventFilter(new cClickFilter(field, std::move(action)));
+}
+
+void SetStaysOnTop(QWidget* window, bool onTop)
+{
+    if (window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop)
+        return;
+    const bool shown = window->isVisible();
+    window->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+    if (shown) {
+        window->setProperty(kReshowing, true);
+        window->show();
+        window->setProperty(kReshowing, QVariant());
+    }
+}
+
+bool IsReshowing(const QWidget* window)
+{
+    return window->property(kReshowing).toBool();
+}
+
+cRunGuard::cRunGuard(QWidget* window, QWidget* controls) : QObject(window), Window(window), Controls(controls)
+{
+    setObjectName(QStringLiteral("RunGuard"));
+    if (Controls) {
+        WasEnabled = Controls->isEnabled();
+        Controls->setEnabled(false);
+    }
+    if (Window)
+        Window->installEventFilter(this);
+}
+
+cRunGuard::~cRunGuard()
+{
+    if (Window)
+        Window->removeEventFilter(this);
+    if (Controls)
+        Controls->setEnabled(WasEnabled);
+}
+
+bool cRunGuard::Running(const QWidget* window)
+{
+    return window && window->findChild<cRunGuard*>(QStringLiteral("RunGuard"), Qt::FindDirectChildrenOnly);
+}
+
+bool cRunGuard::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Window) {
+        if (event->type() == QEvent::Close) {
+            event->ignore();
+            return true;
+        }
+        // Escape would reject the dialog.
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+            return true;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 } // namespace exportwindow

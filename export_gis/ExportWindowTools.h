@@ -1,14 +1,19 @@
 #pragma once
 // ExportWindowTools.h: small pieces the export windows share: controls made
 // with their object names, folder and file-name texts, and the translation
-// of the whole drawing by a fixed offset.
+// of the whole drawing by a fixed offset, and the guard of a run.
 #include <QCheckBox>
+#include <QObject>
+#include <QPointer>
 #include <QPushButton>
 #include <QString>
+
+#include <functional>
 
 class QBoxLayout;
 class QLabel;
 class QLineEdit;
+class QTableWidget;
 class QTabWidget;
 class QToolButton;
 class QWidget;
@@ -106,5 +111,53 @@ void AddTableButtons(QWidget* page, QBoxLayout* layout, const QString& applyCapt
 void TranslateDrawing(double dx, double dy);
 // The four extents labels ("X mini : " ...) from the active view, "0.000".
 void ShowViewExtents(QLabel* xMin, QLabel* yMin, QLabel* xMax, QLabel* yMax);
+
+// The balloon of a name grid's code cell: the code as its title and, as its
+// text, the third "|"-field of the first nomenclature line whose first field
+// is the code, wrapped at 50 characters; empty when no line has the code.
+QString CodeBalloon(const QStringList& objectNames, const QString& code);
+// Every code cell of the grid's column gets its balloon.
+void ShowCodeBalloons(QTableWidget* grid, int codeColumn, const QStringList& objectNames);
+
+// The header hint of a class grid's "Nbre" column: what its counts are, the
+// drawing's entities on the layers of the row's classes or the objects read
+// of those classes (their texts included).
+void ShowCountHint(QTableWidget* grid, int column, bool entities);
+// Only the given columns of the grid may be resized.
+void ResizableColumns(QTableWidget* grid, int first, int last);
+
+// A click of the left button in the field calls action (a field that opens
+// its dialog when clicked).
+void CallOnClick(QWidget* field, std::function<void()> action);
+
+// The window kept on top of the others or not. Changing the flag hides a
+// shown window: a shown one is shown again, and IsReshowing answers true
+// while it is, so that its show handler keeps what the window holds.
+void SetStaysOnTop(QWidget* window, bool onTop);
+bool IsReshowing(const QWidget* window);
+
+// The guard of an export window's run. The progress window processes
+// events whenever a bar moves, so the export window stays live while its run
+// goes: for the guard's life the window's controls are disabled (nothing
+// starts a second run, refills the grids the run reads or closes the window)
+// and its closing is refused. The progress window of the run must not be one
+// of those controls.
+class cRunGuard : public QObject {
+public:
+    // window: the export window; controls: the widget holding its controls
+    // (its tabs).
+    cRunGuard(QWidget* window, QWidget* controls);
+    ~cRunGuard() override;
+    // True while a guard holds the window: a run of it is going.
+    static bool Running(const QWidget* window);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QPointer<QWidget> Window;
+    QPointer<QWidget> Controls;
+    bool WasEnabled = true;
+};
 
 } // namespace exportwindow

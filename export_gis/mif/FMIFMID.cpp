@@ -115,6 +115,7 @@ void TFMIFMID::BuildExportTab()
                                       QStringLiteral("Ok")});
     Table->setColumnHidden(5, true);
     TableColumnSize();
+    exportwindow::ShowCountHint(Table, 4, false);
     Table->setColumnWidth(0, 28);
     Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Table->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -566,8 +567,7 @@ QBrush TFMIFMID::TableGetCellColor(int /*row*/, int column) const
 void TFMIFMID::TableColumnSize()
 {
     // Only columns 2 and up may be resized.
-    Table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
-    Table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Fixed);
+    exportwindow::ResizableColumns(Table, 2, Table->columnCount() - 1);
 }
 
 void TFMIFMID::ReadTicks()
@@ -652,6 +652,8 @@ int TFMIFMID::ConfirmFiles()
 
 void TFMIFMID::TransMIFMIDClick(QObject* sender)
 {
+    if (exportwindow::cRunGuard::Running(this))
+        return;
     ReadTicks();
     if (OutputFolder.isEmpty())
         OutputFolder = WithoutTrailingSeparator(aeDir->text());
@@ -683,16 +685,24 @@ void TFMIFMID::TransMIFMIDClick(QObject* sender)
         return;
 
     Export.reset();
-    ExportFeedback = std::make_unique<cJaugeExportFeedback>(*jauge, Reader);
-    Export = std::make_unique<cMifExport>(Reader, *ExportFeedback);
-    Export->Writer.OutputFolder = OutputFolder;
-    Export->Writer.CoordSysClause = SelectedClause();
-    Export->Writer.Options = Parameters();
-    Export->Run(Rows);
+    ExportFeedback.reset();
+    {
+        const exportwindow::cRunGuard guard(this, pc1);
+        // The run works on its own rows and export: nothing the window does
+        // while the progress window processes events reaches them.
+        std::vector<stMifRow> rows = Rows;
+        cJaugeExportFeedback feedback(*jauge, Reader);
+        cMifExport run(Reader, feedback);
+        run.Writer.OutputFolder = OutputFolder;
+        run.Writer.CoordSysClause = SelectedClause();
+        run.Writer.Options = Parameters();
+        run.Run(rows);
+        Rows = std::move(rows);
+        LastPairs = run.Writer.Pairs;
+        LastFailedFiles = run.Writer.FailedFiles;
+        LastCancelled = run.Cancelled;
+    }
     ShowClassRows();
-    LastPairs = Export->Writer.Pairs;
-    LastFailedFiles = Export->Writer.FailedFiles;
-    LastCancelled = Export->Cancelled;
 
     if (sender) {
         QString text = LastCancelled ? QStringLiteral("Transfert interrompu") : QStringLiteral("Transfert MIF-MID terminé");
@@ -701,10 +711,6 @@ void TFMIFMID::TransMIFMIDClick(QObject* sender)
                     + QStringLiteral(" fichier(s) n'ont pas pu être créés (voir le détail)");
         platform::ShowInfo(text, kFinalCaption);
     }
-    // The progress window goes with the run; the export stays for the
-    // row exports called later, silent.
-    Export.reset();
-    ExportFeedback.reset();
 }
 
 cMifExport& TFMIFMID::RowExport()

@@ -201,8 +201,8 @@ private:
     cEDIGEO& Reader;
     // Set while the program fills a grid: its cell signals are not user edits.
     bool Filling = false;
-    // The run of the window: made by TransMIFMIDClick for its run, or by
-    // RowExport.
+    // The export of the row exports called from outside a run, made by
+    // RowExport (a run has its own).
     std::unique_ptr<cMifExport> Export;
     std::unique_ptr<cExportFeedback> ExportFeedback;
 };

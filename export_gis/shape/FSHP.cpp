@@ -56,6 +56,7 @@ TFSHP::TFSHP(cEDIGEO& reader, QWidget* owner) : QDialog(owner), Reader(reader)
     setObjectName(QStringLiteral("FSHP"));
     setWindowTitle(QStringLiteral("Transfert SHAPE File"));
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    setProperty("HelpContext", 3000);
     auto* layout = new QVBoxLayout(this);
     pc1 = Named(new QTabWidget(this), "pc1");
     layout->addWidget(pc1);
@@ -68,7 +69,6 @@ TFSHP::TFSHP(cEDIGEO& reader, QWidget* owner) : QDialog(owner), Reader(reader)
 
 TFSHP::~TFSHP()
 {
-    CloseShape();
     if (BatchShapeInstance == this)
         BatchShapeInstance = nullptr;
 }
@@ -102,8 +102,8 @@ void TFSHP::BuildExportTab()
                                       QStringLiteral("Ok")});
     Table->setColumnHidden(5, true);
     Table->setColumnWidth(0, 28);
-    Table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
-    Table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Fixed);
+    // Only the columns from 2 on may be resized.
+    exportwindow::ResizableColumns(Table, 2, Table->columnCount() - 1);
     layout->addWidget(Table, 1);
 
     auto* boxes = new QGridLayout;
@@ -189,6 +189,7 @@ void TFSHP::ConnectHandlers()
     connect(Button2, &QPushButton::clicked, this, [this] { CkNomClick(); });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
     connect(OpenTblButton, &QToolButton::clicked, this, [this] { OpenTblClick(); });
+    exportwindow::CallOnClick(OpenTbl, [this] { OpenTblClick(); });
     connect(Button5, &QPushButton::clicked, this, [this] { Button5Click(); });
     connect(Button6, &QPushButton::clicked, this, [this] { Button6Click(); });
 }
@@ -221,13 +222,8 @@ void TFSHP::FormShow()
 
 void TFSHP::FormCloseQuery()
 {
-    CloseShape();
-}
-
-void TFSHP::CloseShape()
-{
-    if (Export)
-        Export->CloseShape();
+    // A run completes its sets itself, and the window cannot be closed while
+    // it goes: nothing is left open.
 }
 
 // ---- Options and parameter sets
@@ -343,6 +339,8 @@ void TFSHP::FillClassTableByAttribute()
 void TFSHP::ShowClassRows()
 {
     Filling = true;
+    // In drawing mode the rows count the entities of their layers.
+    exportwindow::ShowCountHint(Table, 4, Reader.GetMode() == 1);
     Table->setRowCount(int(Rows.size()));
     for (int r = 0; r < int(Rows.size()); ++r) {
         const stShpRow& row = Rows[size_t(r)];
@@ -437,6 +435,11 @@ void TFSHP::ShowNameRows()
     const QBrush tip = palette().brush(QPalette::ToolTipBase);
     for (int r = 0; r < int(Names.Rows.size()); ++r) {
         const QStringList& row = Names.Rows[r];
+        // The whole row is drawn in red when its attribute text or its name
+        // is another row's too.
+        bool repeated = false;
+        for (int c : {int(cShpNameTable::kAttribute), int(cShpNameTable::kName)})
+            repeated = repeated || (!row.value(c).isEmpty() && !Names.DuplicateOf(r, row.value(c)).isEmpty());
         for (int c = 0; c < cShpNameTable::kColumns; ++c) {
             auto* item = new QTableWidgetItem(row.value(c));
             Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
@@ -445,13 +448,12 @@ void TFSHP::ShowNameRows()
             item->setFlags(flags);
             if (c >= 1 && row.value(0) != QLatin1String("X"))
                 item->setBackground(tip);
-            const QString value = row.value(c);
-            if ((c == cShpNameTable::kAttribute || c == cShpNameTable::kName) && !value.isEmpty()
-                && !Names.DuplicateOf(r, value).isEmpty())
+            if (repeated)
                 item->setForeground(Qt::red);
             TableO->setItem(r, c, item);
         }
     }
+    exportwindow::ShowCodeBalloons(TableO, cShpNameTable::kCode, Reader.ObjectNames);
     Filling = false;
 }
 
@@ -501,6 +503,8 @@ void TFSHP::BitBtn2Click()
 void TFSHP::OpenTblClick()
 {
     const QString before = OpenTbl->text();
+    // The field shows the dialog's pattern while the dialog is open.
+    OpenTbl->setText(QStringLiteral("*.TBL"));
     const QString chosen = platform::AskOpenFile(QStringLiteral("Table de conversion MIF MID"), SettingsFolder,
                                                  QStringLiteral("*.TBL|*.TBL"));
     if (!chosen.isEmpty() && QFileInfo(chosen).isFile()) {
@@ -520,6 +524,8 @@ int TFSHP::ConfirmFiles()
 
 void TFSHP::TransSHPClick(QObject* sender)
 {
+    if (exportwindow::cRunGuard::Running(this))
+        return;
     LastRunStarted = false;
     RefillOnShow = 0;
     const bool shown = isVisible();
@@ -535,8 +541,7 @@ void TFSHP::TransSHPClick(QObject* sender)
     if (OutputFolder.isEmpty() && !Reader.ExchangePaths.isEmpty())
         OutputFolder = QFileInfo(GetField(Reader.ExchangePaths.front(), 1, QStringLiteral("|"))).path();
     if (OutputFolder.isEmpty()) {
-        if (sender)
-            ShowInfo(QStringLiteral("Indiquez le répertoire de sortie"));
+        ShowInfo(QStringLiteral("Indiquez le répertoire de sortie"));
         finish();
         return;
     }
@@ -561,17 +566,24 @@ void TFSHP::TransSHPClick(QObject* sender)
         show();
 
     LastRunStarted = true;
-    cJaugeExportFeedback feedback(*jauge, Reader);
-    Export = std::make_unique<cShapeExport>(Reader, feedback);
-    Export->OutputFolder = OutputFolder;
-    Export->Options = Parameters();
-    Export->FindProjection(V);
-    Export->Run(Rows);
+    int failed = 0;
+    {
+        const exportwindow::cRunGuard guard(this, pc1);
+        // The run works on its own rows and export: nothing the window does
+        // while the progress window processes events reaches them.
+        std::vector<stShpRow> rows = Rows;
+        cJaugeExportFeedback feedback(*jauge, Reader);
+        cShapeExport run(Reader, feedback);
+        run.OutputFolder = OutputFolder;
+        run.Options = Parameters();
+        run.FindProjection(V);
+        run.Run(rows);
+        Rows = std::move(rows);
+        LastSets = run.Sets;
+        LastCancelled = run.Cancelled;
+        failed = run.FailedSets();
+    }
     ShowClassRows();
-    LastSets = Export->Sets;
-    LastCancelled = Export->Cancelled;
-    const int failed = Export->FailedSets();
-    Export.reset();
     RefillOnShow = 1;
     if (sender) {
         QString text = LastCancelled ? QStringLiteral("Transfert interrompu") : QStringLiteral("Transfert SHP terminé");

@@ -57,8 +57,6 @@ public:
     void TransSHPClick(QObject* sender);
     // 1 when the user confirms the files.
     int ConfirmFiles();
-    // Completes the run's open set.
-    void CloseShape();
 
     stShpParameters Parameters() const;
     void SetParameters(const stShpParameters& parameters);
@@ -147,7 +145,6 @@ private:
 
     cEDIGEO& Reader;
     bool Filling = false;
-    std::unique_ptr<cShapeExport> Export;
 };
 
 // The window of the main window ("Shape file"): made on first use, kept

@@ -99,6 +99,8 @@ void TFWKT::BuildExportTab()
     for (int i = 0; i < 7; ++i)
         Table->setColumnWidth(i, widths[i]);
     Table->setColumnHidden(5, true);
+    ResizableColumns(Table, 2, 4);
+    ShowCountHint(Table, 4, false);
     Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Table->setContextMenuPolicy(Qt::CustomContextMenu);
     PopupMenu1 = Named(new QMenu(Table), "PopupMenu1");
@@ -316,6 +318,7 @@ void TFWKT::LoadNameTable()
                     break;
                 }
     }
+    ShowCodeBalloons(TableO, kOCode, Reader.ObjectNames);
     Filling = false;
 }
 
@@ -544,13 +547,7 @@ bool TFWKT::TableOCellValidate(int row, int column, const QString& value)
 
 QString TFWKT::TableOCellBalloon(int row, int column) const
 {
-    if (column != kOCode)
-        return QString();
-    const QString code = Cell(TableO, row, column);
-    for (const QString& line : Reader.ObjectNames)
-        if (GetField(line, 1, QStringLiteral("|")) == code)
-            return WrapText(GetField(line, 3, QStringLiteral("|")), 50);
-    return QString();
+    return column == kOCode ? CodeBalloon(Reader.ObjectNames, Cell(TableO, row, column)) : QString();
 }
 
 void TFWKT::ckNomAutoClick()
@@ -607,8 +604,14 @@ void TFWKT::Button4Click()
 void TFWKT::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
+    if (event->spontaneous() || IsReshowing(this))
+        return;
+    // The window comes back with the user's choices: the showing refreshes
+    // the grids and the systems for the loaded data, then puts them back
+    // ("Charge Défaut" is what reads the defaults again).
+    const stSqlParameters kept = Parameters();
+    FormShow();
+    SetParameters(kept);
 }
 
 void TFWKT::closeEvent(QCloseEvent* event)
@@ -631,9 +634,8 @@ void TFWKT::FormShow()
 
 void TFWKT::FormCloseQuery()
 {
-    // A run writes or drops its scripts itself: nothing is left open.
-    if (Export)
-        Export->DropSqlFile();
+    // A run writes or drops its scripts itself, and the window cannot be
+    // closed while it goes: nothing is left open.
 }
 
 void TFWKT::ShowExtents()
@@ -669,8 +671,11 @@ int TFWKT::ConfirmFiles()
 
 void TFWKT::TransWKTClick()
 {
+    if (cRunGuard::Running(this))
+        return;
     SingleScriptPath.clear();
-    setWindowFlag(Qt::WindowStaysOnTopHint, false);
+    // The stops before the run leave the window visible, no longer on top.
+    SetStaysOnTop(this, false);
     ReadTicks();
     QString folder = OutputFolder.isEmpty() ? aeDir->text() : OutputFolder;
     if (folder.trimmed().isEmpty()) {
@@ -690,6 +695,8 @@ void TFWKT::TransWKTClick()
     auto jauge = std::make_unique<TJauge>(this);
     if (Reader.ValidateOnly) {
         ShowInfo(QStringLiteral("Paramètres de transfert mis à jour"));
+        hide();
+        SetStaysOnTop(this, true);
         return;
     }
     if (Reader.ExchangePaths.isEmpty() && !Reader.BatchRunning) {
@@ -704,31 +711,38 @@ void TFWKT::TransWKTClick()
     if (!confirmed)
         return;
 
-    cJaugeExportFeedback feedback(*jauge, Reader);
-    Export = std::make_unique<cSqlExport>(Reader, feedback);
-    const stSqlParameters p = Parameters();
-    Export->Options.OneFilePerCode = p.OneFilePerCode;
-    Export->Options.SubFolder = p.SubFolder;
-    Export->Options.NameTable = p.NameTable;
-    Export->Options.PostGis = p.PostGis;
-    Export->Options.PerClass = p.PerClass;
-    Export->Options.Replaced = p.Replaced;
-    Export->Options.Replacements = p.Replacements;
-    Export->OutputFolder = folder;
-    Export->SingleScript = SingleScriptPath;
-    Export->Srid = Srid;
-    Export->Run(Rows);
+    bool failed = false;
+    {
+        const exportwindow::cRunGuard guard(this, pc1);
+        // The run works on its own rows and export: nothing the window does
+        // while the progress window processes events reaches them.
+        std::vector<stSqlRow> rows = Rows;
+        cJaugeExportFeedback feedback(*jauge, Reader);
+        cSqlExport run(Reader, feedback);
+        const stSqlParameters p = Parameters();
+        run.Options.OneFilePerCode = p.OneFilePerCode;
+        run.Options.SubFolder = p.SubFolder;
+        run.Options.NameTable = p.NameTable;
+        run.Options.PostGis = p.PostGis;
+        run.Options.PerClass = p.PerClass;
+        run.Options.Replaced = p.Replaced;
+        run.Options.Replacements = p.Replacements;
+        run.OutputFolder = folder;
+        run.SingleScript = SingleScriptPath;
+        run.Srid = Srid;
+        run.Run(rows);
+        Rows = std::move(rows);
+        LastScripts = run.Scripts;
+        LastCancelled = run.Cancelled;
+        failed = !run.FailedScript.isEmpty();
+    }
     ShowClassRows();
-    LastScripts = Export->Scripts;
-    LastCancelled = Export->Cancelled;
-    const bool failed = !Export->FailedScript.isEmpty();
-    Export.reset();
     if (LastCancelled)
         ShowInfo(QStringLiteral("Arret du Transfert GIS-SQL"));
     else if (!failed)
         ShowInfo(QStringLiteral("Transfert WKT"));
     hide();
-    setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    SetStaysOnTop(this, true);
 }
 
 void TFWKT::bEnregistreClick()

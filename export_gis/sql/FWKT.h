@@ -154,7 +154,6 @@ private:
     cEDIGEO& Reader;
     bool Filling = false;
     QString InitialTableFolder;
-    std::unique_ptr<cSqlExport> Export;
 };
 
 // The main window's window while it exists (kept modeless until the main
