@@ -6,21 +6,30 @@
 #include "drawing/document/Document.h"
 #include "drawing/document/WorkspaceServices.h"
 #include "drawing/wrappers/Selection.h"
+#include "drawing/wrappers/TableObjects.h"
+#include "edigeo/ObjectClasses.h"
+#include "edigeo/Reader.h"
+#include "platform/FileDialogs.h"
+#include "platform/Messages.h"
 
 #include <QEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QGridLayout>
+#include <QAction>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRegularExpressionValidator>
 #include <QMouseEvent>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVariant>
+#include <QVBoxLayout>
 
 namespace exportwindow {
 
@@ -65,9 +74,8 @@ QString WithExtension(const QString& path, const QString& extension)
     return folder + base + extension;
 }
 
-stTranslationTab BuildTranslationTab(QTabWidget* tabs)
+void BuildTranslationTab(QTabWidget* tabs, stTranslationTab& t)
 {
-    stTranslationTab t;
     t.TabSheet1 = Named(new QWidget(tabs), "TabSheet1");
     QWidget* tab = t.TabSheet1;
     tabs->addTab(tab, QStringLiteral("Translation"));
@@ -98,8 +106,65 @@ stTranslationTab BuildTranslationTab(QTabWidget* tabs)
     layout->addWidget(t.Button6, 5, 1);
     layout->setRowStretch(6, 1);
     layout->setColumnStretch(2, 1);
-    return t;
 }
+
+void AddFormatRow(QWidget* page, QBoxLayout* layout, QLabel* format, bool formatFirst, stExportControls& c)
+{
+    auto* top = new QHBoxLayout;
+    c.Edit1 = Named(new QLineEdit(page), "Edit1");
+    c.Edit1->setReadOnly(true);
+    c.CbFormat = Named(new QComboBox(page), "CbFormat");
+    c.Button7 = NewButton(page, "Button7", QStringLiteral("Sauve"));
+    c.bCharge = NewButton(page, "bCharge", QStringLiteral("Charge"));
+    if (format && formatFirst)
+        top->addWidget(format);
+    top->addWidget(c.Edit1, format ? 0 : 1);
+    if (format && !formatFirst)
+        top->addWidget(format);
+    top->addWidget(c.CbFormat, format ? 1 : 0);
+    top->addWidget(c.Button7);
+    top->addWidget(c.bCharge);
+    layout->addLayout(top);
+}
+
+void AddClassGrid(QWidget* page, QBoxLayout* layout, const QString& column3, QTableWidget*& Table, QMenu** menu,
+                  QAction** invert)
+{
+    Table = Named(new QTableWidget(0, 7, page), "Table");
+    Table->setHorizontalHeaderLabels({QString(), QStringLiteral("Code"), QStringLiteral("Fichier"), column3,
+                                      QStringLiteral("Nbre"), QStringLiteral("Def"), QStringLiteral("Ok")});
+    Table->setColumnHidden(5, true);
+    if (menu) {
+        Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        Table->setContextMenuPolicy(Qt::CustomContextMenu);
+        *menu = Named(new QMenu(Table), "PopupMenu1");
+        *invert = (*menu)->addAction(QStringLiteral("Inverser la sélection"));
+        (*invert)->setObjectName(QStringLiteral("Inverserlaslection1"));
+    }
+    layout->addWidget(Table, 1);
+}
+
+QCheckBox* NewAllNoneBox(QWidget* page)
+{
+    QCheckBox* box = NewBox(page, "CheckBox1", QStringLiteral("Tous/Aucun"));
+    box->setChecked(true);
+    return box;
+}
+
+QString AskParameterFile(const QString& title, const QString& filter, const QString& extension)
+{
+    const QString chosen = platform::AskOpenFile(title, SettingsFolder, filter);
+    if (chosen.isEmpty())
+        return QString();
+    const QString path = WithExtension(chosen, extension);
+    if (!QFileInfo(path).isFile()) {
+        ShowInfo(QStringLiteral("Impossible d'ouvrir le fichier ") + path);
+        return QString();
+    }
+    return path;
+}
+
+namespace {
 
 void AddFolderRow(QWidget* page, QBoxLayout* layout, QLineEdit*& aeDir, QToolButton*& aeDirButton)
 {
@@ -161,6 +226,25 @@ void AddNameOptionsRow(QWidget* page, QBoxLayout* layout, QCheckBox*& ckUnderlin
     layout->addLayout(options);
 }
 
+} // namespace
+
+void AddFolderAndButtons(QWidget* page, QBoxLayout* layout, stExportControls& c, QPushButton** bEnregistre,
+                         QPushButton*& transfer, const char* transferName)
+{
+    AddFolderRow(page, layout, c.aeDir, c.aeDirButton);
+    AddMainButtons(page, layout, c.Button1, c.Button3, bEnregistre, c.BitBtn1, transfer, transferName);
+}
+
+QBoxLayout* AddOptionsTab(stExportControls& c, const QString& heading, const QString& tableCaption,
+                          const QString& pattern)
+{
+    QBoxLayout* layout = AddTab(c.pc1, c.tOptions, "tOptions", QStringLiteral("Options avancées"));
+    layout->addWidget(new QLabel(heading, c.tOptions));
+    AddTableFileRow(c.tOptions, layout, tableCaption, pattern, c.OpenTbl, c.OpenTblButton);
+    AddNameOptionsRow(c.tOptions, layout, c.ckUnderline, c.ckNomAuto);
+    return layout;
+}
+
 void AddTableButtons(QWidget* page, QBoxLayout* layout, const QString& applyCaption, QPushButton*& Button4,
                      QPushButton*& Button2, QPushButton*& BitBtn2)
 {
@@ -173,6 +257,73 @@ void AddTableButtons(QWidget* page, QBoxLayout* layout, const QString& applyCapt
     buttons->addWidget(Button2);
     buttons->addWidget(BitBtn2);
     layout->addLayout(buttons);
+}
+
+void TranslationOk(stTranslationTab& t, QTabWidget* tabs)
+{
+    if (AskYesNo(QStringLiteral("On translate tous les objets du dessin ?")) == 1) {
+        const auto value = [](const QLineEdit* edit) {
+            return TextToFloat(QString(edit->text()).replace(QLatin1Char(','), QLatin1Char('.')).trimmed(), 0.0);
+        };
+        TranslateDrawing(value(t.edTransX), value(t.edTransY));
+    }
+    TranslationCancel(t, tabs);
+}
+
+void TranslationCancel(stTranslationTab& t, QTabWidget* tabs)
+{
+    t.edTransX->setText(QStringLiteral("0"));
+    t.edTransY->setText(QStringLiteral("0"));
+    tabs->setCurrentIndex(0);
+}
+
+bool RefuseTranslationTab(QTabWidget* tabs, int index, const stTranslationTab& t, int readingMode)
+{
+    if (index != tabs->indexOf(t.TabSheet1) || readingMode == 1)
+        return false;
+    ShowInfo(QStringLiteral("La translation n'est possible qu'en mode NORMAL"));
+    tabs->setCurrentIndex(0);
+    return true;
+}
+
+void ShowEveryClass(cEDIGEO& reader, bool on)
+{
+    for (cDefinition* definition : reader.Classes.InKeyOrder()) {
+        definition->VIS = on ? 1 : 0;
+        if (definition->Layer)
+            cLayer(definition->Layer).SetVisible(on);
+    }
+    if (V)
+        V->Redraw();
+}
+
+QString AskModelFile(const QString& outputFolder)
+{
+    if (outputFolder.isEmpty()) {
+        ShowInfo(QStringLiteral("Pour enregistrer un modèle vous devez sélectionner le répertoire de sortie"));
+        return QString();
+    }
+    return platform::AskSaveFile(QString(), ModelsFolder, QString(), QStringLiteral("Traitement batch Modele|*.MDL"),
+                                 QStringLiteral("MDL"));
+}
+
+QBoxLayout* AddTab(QTabWidget* tabs, QWidget*& page, const char* name, const QString& caption)
+{
+    page = Named(new QWidget(tabs), name);
+    tabs->addTab(page, caption);
+    return new QVBoxLayout(page);
+}
+
+void ConnectClassGrid(QWidget* window, QTableWidget* table, const bool& filling, std::function<void(int, bool)> ticked,
+                      QMenu* menu)
+{
+    QObject::connect(table, &QTableWidget::itemChanged, window, [&filling, ticked](QTableWidgetItem* item) {
+        if (!filling && item->column() == 0)
+            ticked(item->row(), item->checkState() == Qt::Checked);
+    });
+    if (menu)
+        QObject::connect(table, &QWidget::customContextMenuRequested, window,
+                         [table, menu](const QPoint& at) { menu->popup(table->viewport()->mapToGlobal(at)); });
 }
 
 void TranslateDrawing(double dx, double dy)

@@ -7,16 +7,21 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QString>
+#include <QTabWidget>
 
 #include <functional>
 
+class QAction;
 class QBoxLayout;
+class QComboBox;
 class QLabel;
+class QMenu;
 class QLineEdit;
 class QTableWidget;
 class QTabWidget;
 class QToolButton;
 class QWidget;
+class cEDIGEO;
 
 namespace exportwindow {
 
@@ -57,8 +62,52 @@ struct stTranslationTab {
     QPushButton* Button5 = nullptr;
     QPushButton* Button6 = nullptr;
 };
-// Adds the tab to the tabs.
-stTranslationTab BuildTranslationTab(QTabWidget* tabs);
+// Adds the tab to the tabs and sets the window's members.
+void BuildTranslationTab(QTabWidget* tabs, stTranslationTab& window);
+// The controls the MIF/MID, shapefile and SQL windows share, with their
+// object names as here. The windows inherit it: its members are theirs.
+struct stExportControls {
+    QTabWidget* pc1 = nullptr;
+    QWidget* tOptions = nullptr;
+    QLineEdit* Edit1 = nullptr;
+    QComboBox* CbFormat = nullptr;
+    QPushButton* Button7 = nullptr; // "Sauve"
+    QPushButton* bCharge = nullptr; // "Charge"
+    QTableWidget* Table = nullptr;  // the class grid
+    QCheckBox* CheckBox1 = nullptr; // "Tous/Aucun"
+    QCheckBox* CkNom = nullptr;
+    QCheckBox* ckRep = nullptr;
+    QLineEdit* aeDir = nullptr;
+    QToolButton* aeDirButton = nullptr;
+    QPushButton* Button1 = nullptr; // "&Sauve Défaut"
+    QPushButton* Button3 = nullptr; // "Charge Défaut"
+    QPushButton* BitBtn1 = nullptr; // close
+    QLineEdit* OpenTbl = nullptr;
+    QToolButton* OpenTblButton = nullptr;
+    QCheckBox* ckUnderline = nullptr;
+    QCheckBox* ckNomAuto = nullptr;
+    QTableWidget* TableO = nullptr; // the name grid
+    QPushButton* Button4 = nullptr; // "&Sauve table"
+    QPushButton* Button2 = nullptr; // applies the names
+    QPushButton* BitBtn2 = nullptr; // cancel of the names tab
+};
+// The row of the system: Edit1 (read-only), CbFormat, then "Sauve" and
+// "Charge"; format: the label "Format" or null, placed before Edit1 when
+// formatFirst, else between Edit1 and CbFormat.
+void AddFormatRow(QWidget* page, QBoxLayout* layout, QLabel* format, bool formatFirst, stExportControls& c);
+// The class grid Table with its seven headings (column 3's given), column 5
+// (the class) hidden and its cells not editable in place, added to the
+// layout; with a pop-up menu (menu non-null) holding "Inverser la
+// sélection".
+void AddClassGrid(QWidget* page, QBoxLayout* layout, const QString& column3, QTableWidget*& Table, QMenu** menu,
+                  QAction** invert);
+// "Tous/Aucun", ticked.
+QCheckBox* NewAllNoneBox(QWidget* page);
+// The open dialog of a parameter file: the chosen name with the extension
+// (".SHI"); empty when the dialog is cancelled, or when that file does not
+// exist ("Impossible d'ouvrir le fichier " and its name said).
+QString AskParameterFile(const QString& title, const QString& filter, const QString& extension);
+
 // The choices the MIF/MID and shapefile windows share, in the order of their
 // parameter files' keys: CkTextes, CkEnvoi, the window's "Donnees" box,
 // CkNom, OpenTbl and ckRep (fields of ExportParameters.h).
@@ -85,25 +134,59 @@ void ShowSharedChoices(W& window, QCheckBox* dataBox, const P& p, bool data)
     window.ckRep->setChecked(p.SubFolder);
 }
 
-// The row "Répertoire " of the first tab: the destination folder aeDir and
-// its button aeDirButton ("...").
-void AddFolderRow(QWidget* page, QBoxLayout* layout, QLineEdit*& aeDir, QToolButton*& aeDirButton);
-// The closing buttons of the first tab: Button1 "&Sauve Défaut", Button3
-// "Charge Défaut", the hidden bEnregistre when asked for, then BitBtn1
-// "&Fermer" and the window's "Transfert" button named transferName.
-void AddMainButtons(QWidget* page, QBoxLayout* layout, QPushButton*& Button1, QPushButton*& Button3,
-                    QPushButton** bEnregistre, QPushButton*& BitBtn1, QPushButton*& transfer,
-                    const char* transferName);
-// The row of the name-table file: its caption, OpenTbl holding the pattern
-// and OpenTblButton ("...").
-void AddTableFileRow(QWidget* page, QBoxLayout* layout, const QString& caption, const QString& pattern,
-                     QLineEdit*& OpenTbl, QToolButton*& OpenTblButton);
-// The row ckUnderline / ckNomAuto of the names tab.
-void AddNameOptionsRow(QWidget* page, QBoxLayout* layout, QCheckBox*& ckUnderline, QCheckBox*& ckNomAuto);
+// The end of the first tab: the row "Répertoire " (the destination folder
+// aeDir and its button aeDirButton "..."), then the buttons Button1
+// "&Sauve Défaut", Button3 "Charge Défaut", the hidden bEnregistre when
+// asked for, BitBtn1 "&Fermer" and the window's "Transfert" button named
+// transferName.
+void AddFolderAndButtons(QWidget* page, QBoxLayout* layout, stExportControls& c, QPushButton** bEnregistre,
+                         QPushButton*& transfer, const char* transferName);
+// The tab "Options avancées" (tOptions) begun: its heading, the row of the
+// name-table file (its caption, OpenTbl holding the pattern, OpenTblButton
+// "...") and the row ckUnderline / ckNomAuto; answers its layout.
+QBoxLayout* AddOptionsTab(stExportControls& c, const QString& heading, const QString& tableCaption,
+                          const QString& pattern);
+// The handlers of the tabs and of the parameter buttons: pc1Change,
+// Button7Click ("Sauve"), bChargeClick, Button1Click and Button3Click.
+template <class W>
+void ConnectParameterButtons(W* w)
+{
+    QObject::connect(w->pc1, &QTabWidget::currentChanged, w, [w](int index) { w->pc1Change(index); });
+    QObject::connect(w->Button7, &QPushButton::clicked, w, [w] { w->Button7Click(); });
+    QObject::connect(w->bCharge, &QPushButton::clicked, w, [w] { w->bChargeClick(); });
+    QObject::connect(w->Button1, &QPushButton::clicked, w, [w] { w->Button1Click(); });
+    QObject::connect(w->Button3, &QPushButton::clicked, w, [w] { w->Button3Click(); });
+}
 // The buttons of the names tab: Button4 "&Sauve table", Button2 (its caption
 // given) and BitBtn2 "Annuler".
 void AddTableButtons(QWidget* page, QBoxLayout* layout, const QString& applyCaption, QPushButton*& Button4,
                      QPushButton*& Button2, QPushButton*& BitBtn2);
+
+// The translation tab's "Ok": asks "On translate tous les objets du dessin
+// ?" and on Yes moves the drawing by the two offsets ("," or "." as the
+// separator); then, as its "Annuler" always does, both offsets back to "0"
+// and the first tab shown.
+void TranslationOk(stTranslationTab& t, QTabWidget* tabs);
+void TranslationCancel(stTranslationTab& t, QTabWidget* tabs);
+
+// The translation tab chosen outside reading mode 1: "La translation n'est
+// possible qu'en mode NORMAL" and the first tab shown again; true then.
+bool RefuseTranslationTab(QTabWidget* tabs, int index, const stTranslationTab& t, int readingMode);
+// Every class of the reader exported or not, its layer shown or hidden as
+// well ("Tous/Aucun"), the drawing redrawn.
+void ShowEveryClass(cEDIGEO& reader, bool on);
+// The model file of a batch run, asked for in the models folder; empty,
+// after "Pour enregistrer un modèle vous devez sélectionner le répertoire de
+// sortie", without output folder.
+QString AskModelFile(const QString& outputFolder);
+
+// A page of the tabs, named, with its layout.
+QBoxLayout* AddTab(QTabWidget* tabs, QWidget*& page, const char* name, const QString& caption);
+// A tick of the class grid's column 0 by the user (not while filling) calls
+// ticked with the row and the new state; with a menu, the grid's context
+// menu pops it up.
+void ConnectClassGrid(QWidget* window, QTableWidget* table, const bool& filling, std::function<void(int, bool)> ticked,
+                      QMenu* menu);
 
 // Moves every entity of the active drawing's model space by (dx, dy): the
 // gathered entities are selected in the engine, moved, unselected, and the

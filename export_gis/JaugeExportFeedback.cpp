@@ -56,8 +56,6 @@ void cJaugeExportFeedback::Hide()
 {
     KeepCancel();
     Jauge.hide();
-    if (!DetailLines.isEmpty() && !Reader.BatchRunning)
-        ShowDetails();
 }
 
 bool cJaugeExportFeedback::Cancelled()
@@ -75,7 +73,7 @@ void cJaugeExportFeedback::Detail(const QString& line)
 void cJaugeExportFeedback::ShowDetails()
 {
     TJauge* window = Reader.Progress.get();
-    if (!window)
+    if (!window || DetailLines.isEmpty() || Reader.BatchRunning)
         return;
     // The run's own window goes with the export window: the reader's one,
     // which lives as long as the program, keeps the lines.

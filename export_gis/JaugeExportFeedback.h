@@ -7,9 +7,9 @@
 // A click on "Annuler" is kept until the next start: the bar ranges of the
 // progress window clear its flag, and a click handled between two passes
 // must still stop the run. The run's progress window goes with the export
-// window; a run that wrote detail lines leaves them, outside batch runs, in
-// the reader's progress window, shown with its memo unfolded until the user
-// closes it.
+// window: ShowDetails, called once the run's final box is closed, leaves
+// the detail lines in the reader's progress window, shown with its memo
+// unfolded until the user closes it.
 #include "export_gis/ExportFeedback.h"
 
 #include <QStringList>
@@ -38,12 +38,13 @@ public:
 
     // The detail lines of the run since its start.
     const QStringList& Details() const { return DetailLines; }
+    // The detail lines into the reader's progress window, shown; nothing
+    // without lines or while a batch runs.
+    void ShowDetails();
 
 private:
     // Notes a click on "Annuler" before the window's flag is cleared.
     void KeepCancel();
-    // The detail lines into the reader's progress window, shown.
-    void ShowDetails();
 
     TJauge& Jauge;
     cEDIGEO& Reader;

@@ -595,8 +595,7 @@ QString cShapeExport::TextClassName(const std::vector<stShpRow>& rows, const cDe
 
 void cShapeExport::ExportTexts(const std::vector<stShpRow>& rows)
 {
-    // A run stopped by the user writes no texts after its classes.
-    if (!Options.SendTexts || Feedback.Cancelled())
+    if (!Options.SendTexts)
         return;
     if (!Indexed)
         IndexDrawing();

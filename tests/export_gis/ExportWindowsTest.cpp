@@ -252,10 +252,14 @@ TEST_P(ExportRunCancel, AClickBetweenTwoPassesStopsTheRun)
     });
     ASSERT_TRUE(clicked) << "only " << ends << " pass ends";
     EXPECT_EQ(LastText(), c.stopped) << qPrintable(messages.Texts().join(u'|'));
-    if (c.stopped != QLatin1String("Arret du Transfert GIS-SQL")) {
-        // No file is begun after the click (a cancelled script is dropped).
-        EXPECT_EQ(FilesUnder(folder), filesAtClick);
-    }
+    // No class file is begun after the click (a cancelled script is
+    // dropped; the shapefile run writes its toponyms whatever the cancel).
+    const auto classFiles = [](QStringList files) {
+        files.removeIf([](const QString& file) { return file.startsWith(QLatin1String("TOPONYMES.")); });
+        return files;
+    };
+    if (c.stopped != QLatin1String("Arret du Transfert GIS-SQL"))
+        EXPECT_EQ(classFiles(FilesUnder(folder)), classFiles(filesAtClick));
 }
 
 INSTANTIATE_TEST_SUITE_P(Boundaries, ExportRunCancel,
