@@ -258,8 +258,9 @@ TEST_P(ExportRunCancel, AClickBetweenTwoPassesStopsTheRun)
         files.removeIf([](const QString& file) { return file.startsWith(QLatin1String("TOPONYMES.")); });
         return files;
     };
-    if (c.stopped != QLatin1String("Arret du Transfert GIS-SQL"))
+    if (c.stopped != QLatin1String("Arret du Transfert GIS-SQL")) {
         EXPECT_EQ(classFiles(FilesUnder(folder)), classFiles(filesAtClick));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Boundaries, ExportRunCancel,
