@@ -6,9 +6,14 @@
 #include "edigeo/Reader.h"
 
 #include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
 
 void cJaugeExportFeedback::Start(int maximum, const QString& caption, bool visible)
 {
+    CancelSeen = false;
+    Caption = caption;
+    DetailLines.clear();
     Jauge.Start(0, maximum, caption);
     if (visible)
         Jauge.show();
@@ -24,8 +29,15 @@ void cJaugeExportFeedback::SetLabel(const QString& text)
     Jauge.SetLabel1(text);
 }
 
+void cJaugeExportFeedback::KeepCancel()
+{
+    if (Jauge.CancelFlag != 0)
+        CancelSeen = true;
+}
+
 void cJaugeExportFeedback::SetRange(int maximum, int step)
 {
+    KeepCancel();
     Jauge.SetRange2(0, maximum);
     Jauge.Step2 = step;
 }
@@ -42,18 +54,36 @@ void cJaugeExportFeedback::FillBar()
 
 void cJaugeExportFeedback::Hide()
 {
+    KeepCancel();
     Jauge.hide();
 }
 
 bool cJaugeExportFeedback::Cancelled()
 {
-    return Jauge.CancelFlag != 0;
+    KeepCancel();
+    return CancelSeen;
 }
 
 void cJaugeExportFeedback::Detail(const QString& line)
 {
-    if (Reader.Progress && Reader.Progress->Memo)
-        Reader.Progress->Memo->appendPlainText(line);
+    DetailLines.append(line);
+    Jauge.Memo->appendPlainText(line);
+}
+
+void cJaugeExportFeedback::ShowDetails()
+{
+    TJauge* window = Reader.Progress.get();
+    if (!window || DetailLines.isEmpty() || Reader.BatchRunning)
+        return;
+    // The run's own window goes with the export window: the reader's one,
+    // which lives as long as the program, keeps the lines.
+    window->Start(0, 1, Caption);
+    window->show();
+    window->CGauge1->setValue(1);
+    window->Memo->setPlainText(DetailLines.join(u'\n'));
+    if (window->FormHeight() <= TJauge::kFoldedHeight)
+        window->Button2->click();
+    window->raise();
 }
 
 void cJaugeExportFeedback::Report(const QString& line)

@@ -1,9 +1,18 @@
 #pragma once
 // JaugeExportFeedback.h: cJaugeExportFeedback, the feedback of an export run
 // shown to the user: bars, label and cancel button of the run's progress
-// window, detail lines in the memo of the reader's progress window, report
-// lines through the reader's batch window, error boxes outside batch runs.
+// window, detail lines in its memo, report lines through the reader's batch
+// window, error boxes outside batch runs.
+//
+// A click on "Annuler" is kept until the next start: the bar ranges of the
+// progress window clear its flag, and a click handled between two passes
+// must still stop the run. The run's progress window goes with the export
+// window: ShowDetails, called once the run's final box is closed, leaves
+// the detail lines in the reader's progress window, shown with its memo
+// unfolded until the user closes it.
 #include "export_gis/ExportFeedback.h"
+
+#include <QStringList>
 
 class TJauge;
 class cEDIGEO;
@@ -27,7 +36,19 @@ public:
     void Report(const QString& line) override;
     void Error(const QString& text) override;
 
+    // The detail lines of the run since its start.
+    const QStringList& Details() const { return DetailLines; }
+    // The detail lines into the reader's progress window, shown; nothing
+    // without lines or while a batch runs.
+    void ShowDetails();
+
 private:
+    // Notes a click on "Annuler" before the window's flag is cleared.
+    void KeepCancel();
+
     TJauge& Jauge;
     cEDIGEO& Reader;
+    bool CancelSeen = false;
+    QString Caption;
+    QStringList DetailLines;
 };

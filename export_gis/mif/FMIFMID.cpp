@@ -77,7 +77,7 @@ TFMIFMID::TFMIFMID(cEDIGEO& reader, QWidget* owner) : QDialog(owner), Reader(rea
     layout->addWidget(pc1);
     BuildExportTab();
     BuildOptionsTab();
-    BuildTranslationTab();
+    exportwindow::BuildTranslationTab(pc1, *this);
     ConnectHandlers();
     resize(760, 620);
 }
@@ -92,40 +92,16 @@ TFMIFMID::~TFMIFMID()
 
 void TFMIFMID::BuildExportTab()
 {
-    tMIFMID = Named(new QWidget(pc1), "tMIFMID");
-    pc1->addTab(tMIFMID, QStringLiteral("Export MIF MID"));
-    auto* layout = new QVBoxLayout(tMIFMID);
+    QBoxLayout* layout = exportwindow::AddTab(pc1, tMIFMID, "tMIFMID", QStringLiteral("Export MIF MID"));
 
-    auto* top = new QHBoxLayout;
-    Edit1 = Named(new QLineEdit(tMIFMID), "Edit1");
-    Edit1->setReadOnly(true);
-    CbFormat = Named(new QComboBox(tMIFMID), "CbFormat");
-    Button7 = NewButton(tMIFMID, "Button7", QStringLiteral("Sauve"));
-    bCharge = NewButton(tMIFMID, "bCharge", QStringLiteral("Charge"));
-    top->addWidget(Edit1);
-    top->addWidget(new QLabel(QStringLiteral("Format"), tMIFMID));
-    top->addWidget(CbFormat, 1);
-    top->addWidget(Button7);
-    top->addWidget(bCharge);
-    layout->addLayout(top);
-
-    Table = Named(new QTableWidget(0, 7, tMIFMID), "Table");
-    Table->setHorizontalHeaderLabels({QString(), QStringLiteral("Code"), QStringLiteral("Fichier"),
-                                      QStringLiteral("Fic Textes"), QStringLiteral("Nbre"), QStringLiteral("Def"),
-                                      QStringLiteral("Ok")});
-    Table->setColumnHidden(5, true);
+    exportwindow::AddFormatRow(tMIFMID, layout, new QLabel(QStringLiteral("Format"), tMIFMID), false, *this);
+    exportwindow::AddClassGrid(tMIFMID, layout, QStringLiteral("Fic Textes"), Table, &PopupMenu1, &Inverserlaslection1);
     TableColumnSize();
+    exportwindow::ShowCountHint(Table, 4, false);
     Table->setColumnWidth(0, 28);
-    Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Table->setContextMenuPolicy(Qt::CustomContextMenu);
-    PopupMenu1 = Named(new QMenu(Table), "PopupMenu1");
-    Inverserlaslection1 = PopupMenu1->addAction(QStringLiteral("Inverser la sélection"));
-    Inverserlaslection1->setObjectName(QStringLiteral("Inverserlaslection1"));
-    layout->addWidget(Table, 1);
 
     auto* boxes = new QGridLayout;
-    CheckBox1 = NewBox(tMIFMID, "CheckBox1", QStringLiteral("Tous/Aucun"));
-    CheckBox1->setChecked(true);
+    CheckBox1 = exportwindow::NewAllNoneBox(tMIFMID);
     CkEnvoi = NewBox(tMIFMID, "CkEnvoi", QStringLiteral("Envoi des Textes"));
     CkEnvoi->setChecked(true);
     CkTextes = NewBox(tMIFMID, "CkTextes", QStringLiteral("Textes dans fichier graphique  séparé"));
@@ -151,21 +127,14 @@ void TFMIFMID::BuildExportTab()
     boxes->addWidget(ckContour, 4, 1, 1, 2);
     layout->addLayout(boxes);
 
-    exportwindow::AddFolderRow(tMIFMID, layout, aeDir, aeDirButton);
-
-    exportwindow::AddMainButtons(tMIFMID, layout, Button1, Button3, &bEnregistre, BitBtn1, TransMIFMID, "TransMIFMID");
+    exportwindow::AddFolderAndButtons(tMIFMID, layout, *this, &bEnregistre, TransMIFMID, "TransMIFMID");
 }
 
 void TFMIFMID::BuildOptionsTab()
 {
-    tOptions = Named(new QWidget(pc1), "tOptions");
-    pc1->addTab(tOptions, QStringLiteral("Options avancées"));
-    auto* layout = new QVBoxLayout(tOptions);
-    layout->addWidget(new QLabel(QStringLiteral("Table de correspondance des noms de fichier en sortie"), tOptions));
-
-    exportwindow::AddTableFileRow(tOptions, layout, QStringLiteral("Nom de la Table "), QStringLiteral("*.TBL"), OpenTbl, OpenTblButton);
-
-    exportwindow::AddNameOptionsRow(tOptions, layout, ckUnderline, ckNomAuto);
+    QBoxLayout* layout = exportwindow::AddOptionsTab(
+        *this, QStringLiteral("Table de correspondance des noms de fichier en sortie"),
+        QStringLiteral("Nom de la Table "), QStringLiteral("*.TBL"));
 
     TableO = Named(new QTableWidget(0, cMifNameTable::kColumns, tOptions), "TableO");
     TableO->setHorizontalHeaderLabels(cMifNameTable::Heading());
@@ -188,20 +157,11 @@ void TFMIFMID::BuildOptionsTab()
     exportwindow::AddTableButtons(tOptions, layout, QStringLiteral("&Appliquer"), Button4, Button2, BitBtn2);
 }
 
-void TFMIFMID::BuildTranslationTab()
-{
-    static_cast<exportwindow::stTranslationTab&>(*this) = exportwindow::BuildTranslationTab(pc1);
-}
-
 void TFMIFMID::ConnectHandlers()
 {
-    connect(pc1, &QTabWidget::currentChanged, this, [this](int index) { pc1Change(index); });
+    exportwindow::ConnectParameterButtons(this);
     // The user's choice only: the selection LoadFormats makes stays silent.
     connect(CbFormat, &QComboBox::activated, this, [this](int index) { CbFormatChange(index); });
-    connect(Button7, &QPushButton::clicked, this, [this] { Button7Click(); });
-    connect(bCharge, &QPushButton::clicked, this, [this] { bChargeClick(); });
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
     connect(bEnregistre, &QPushButton::clicked, this, [this] { bEnregistreClick(); });
     connect(BitBtn1, &QPushButton::clicked, this, [this] { done(2); });
     connect(TransMIFMID, &QPushButton::clicked, this, [this] {
@@ -217,12 +177,8 @@ void TFMIFMID::ConnectHandlers()
     connect(ckNom2, &QCheckBox::toggled, this, [this] { ckNom2Click(); });
     connect(ckNonSign, &QCheckBox::toggled, this, [this] { ckNonSignClick(); });
     connect(ckContour, &QCheckBox::toggled, this, [this] { ckContourClick(); });
-    connect(Table, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
-        if (!Filling && item->column() == 0)
-            TableCheckBoxClick(item->row(), item->checkState() == Qt::Checked);
-    });
-    connect(Table, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { PopupMenu1->popup(Table->viewport()->mapToGlobal(at)); });
+    exportwindow::ConnectClassGrid(this, Table, Filling, [this](int row, bool on) { TableCheckBoxClick(row, on); },
+                                   PopupMenu1);
     connect(Inverserlaslection1, &QAction::triggered, this, [this] { Inverserlaslection1Click(); });
     connect(Button5, &QPushButton::clicked, this, [this] { Button5Click(); });
     connect(Button6, &QPushButton::clicked, this, [this] { Button6Click(); });
@@ -411,27 +367,17 @@ void TFMIFMID::Button7Click()
 
 void TFMIFMID::bChargeClick()
 {
-    const QString chosen = platform::AskOpenFile(QStringLiteral("Charge paramètres MIF-MID"), SettingsFolder,
-                                                 QStringLiteral("Paramètres MIF-MID (*.MFI)|*.MFI"));
-    if (chosen.isEmpty())
+    const QString path = exportwindow::AskParameterFile(QStringLiteral("Charge paramètres MIF-MID"),
+                                                        QStringLiteral("Paramètres MIF-MID (*.MFI)|*.MFI"), QStringLiteral(".MFI"));
+    if (path.isEmpty())
         return;
-    const QString path = WithExtension(chosen, QStringLiteral(".MFI"));
-    if (!QFileInfo(path).isFile()) {
-        ShowInfo(QStringLiteral("Impossible d'ouvrir le fichier ") + path);
-        return;
-    }
     LoadParamFile(path);
     update();
 }
 
 void TFMIFMID::bEnregistreClick()
 {
-    if (OutputFolder.isEmpty()) {
-        ShowInfo(QStringLiteral("Pour enregistrer un modèle vous devez sélectionner le répertoire de sortie"));
-        return;
-    }
-    const QString path = platform::AskSaveFile(QString(), ModelsFolder, QString(),
-                                               QStringLiteral("Traitement batch Modele|*.MDL"), QStringLiteral("MDL"));
+    const QString path = exportwindow::AskModelFile(OutputFolder);
     if (path.isEmpty())
         return;
     const stMifParameters p = Parameters();
@@ -566,8 +512,7 @@ QBrush TFMIFMID::TableGetCellColor(int /*row*/, int column) const
 void TFMIFMID::TableColumnSize()
 {
     // Only columns 2 and up may be resized.
-    Table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
-    Table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Fixed);
+    exportwindow::ResizableColumns(Table, 2, Table->columnCount() - 1);
 }
 
 void TFMIFMID::ReadTicks()
@@ -602,16 +547,10 @@ void TFMIFMID::CheckBox1Click()
         return;
     CheckBox1->setTristate(false);
     const bool on = state == Qt::Checked;
-    for (cDefinition* definition = Reader.Classes.First(); definition; definition = Reader.Classes.Next()) {
-        definition->VIS = on ? 1 : 0;
-        if (definition->Layer)
-            cLayer(definition->Layer).SetVisible(on);
-    }
+    exportwindow::ShowEveryClass(Reader, on);
     for (stMifRow& row : Rows)
         row.Ticked = on;
     ShowClassRows();
-    if (V)
-        V->Redraw();
 }
 
 void TFMIFMID::Inverserlaslection1Click()
@@ -652,6 +591,8 @@ int TFMIFMID::ConfirmFiles()
 
 void TFMIFMID::TransMIFMIDClick(QObject* sender)
 {
+    if (exportwindow::cRunGuard::Running(this))
+        return;
     ReadTicks();
     if (OutputFolder.isEmpty())
         OutputFolder = WithoutTrailingSeparator(aeDir->text());
@@ -683,16 +624,24 @@ void TFMIFMID::TransMIFMIDClick(QObject* sender)
         return;
 
     Export.reset();
-    ExportFeedback = std::make_unique<cJaugeExportFeedback>(*jauge, Reader);
-    Export = std::make_unique<cMifExport>(Reader, *ExportFeedback);
-    Export->Writer.OutputFolder = OutputFolder;
-    Export->Writer.CoordSysClause = SelectedClause();
-    Export->Writer.Options = Parameters();
-    Export->Run(Rows);
+    ExportFeedback.reset();
+    cJaugeExportFeedback feedback(*jauge, Reader);
+    {
+        const exportwindow::cRunGuard guard(this, pc1);
+        // The run works on its own rows and export: nothing the window does
+        // while the progress window processes events reaches them.
+        std::vector<stMifRow> rows = Rows;
+        cMifExport run(Reader, feedback);
+        run.Writer.OutputFolder = OutputFolder;
+        run.Writer.CoordSysClause = SelectedClause();
+        run.Writer.Options = Parameters();
+        run.Run(rows);
+        Rows = std::move(rows);
+        LastPairs = run.Writer.Pairs;
+        LastFailedFiles = run.Writer.FailedFiles;
+        LastCancelled = run.Cancelled;
+    }
     ShowClassRows();
-    LastPairs = Export->Writer.Pairs;
-    LastFailedFiles = Export->Writer.FailedFiles;
-    LastCancelled = Export->Cancelled;
 
     if (sender) {
         QString text = LastCancelled ? QStringLiteral("Transfert interrompu") : QStringLiteral("Transfert MIF-MID terminé");
@@ -701,10 +650,7 @@ void TFMIFMID::TransMIFMIDClick(QObject* sender)
                     + QStringLiteral(" fichier(s) n'ont pas pu être créés (voir le détail)");
         platform::ShowInfo(text, kFinalCaption);
     }
-    // The progress window goes with the run; the export stays for the
-    // row exports called later, silent.
-    Export.reset();
-    ExportFeedback.reset();
+    feedback.ShowDetails();
 }
 
 cMifExport& TFMIFMID::RowExport()
@@ -747,26 +693,15 @@ void TFMIFMID::aeDirClick()
 
 void TFMIFMID::pc1Change(int index)
 {
-    if (index == 2 && Reader.GetMode() != 1) {
-        ShowInfo(QStringLiteral("La translation n'est possible qu'en mode NORMAL"));
-        pc1->setCurrentIndex(0);
-    }
+    exportwindow::RefuseTranslationTab(pc1, index, *this, Reader.GetMode());
 }
 
 void TFMIFMID::Button5Click()
 {
-    if (AskYesNo(QStringLiteral("On translate tous les objets du dessin ?")) == 1 && V) {
-        const auto value = [](const QLineEdit* edit) {
-            return TextToFloat(QString(edit->text()).replace(QLatin1Char(','), QLatin1Char('.')).trimmed(), 0.0);
-        };
-        exportwindow::TranslateDrawing(value(edTransX), value(edTransY));
-    }
-    Button6Click();
+    exportwindow::TranslationOk(*this, pc1);
 }
 
 void TFMIFMID::Button6Click()
 {
-    edTransX->setText(QStringLiteral("0"));
-    edTransY->setText(QStringLiteral("0"));
-    pc1->setCurrentIndex(0);
+    exportwindow::TranslationCancel(*this, pc1);
 }

@@ -20,21 +20,10 @@
 #include <memory>
 #include <vector>
 
-class QAction;
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QPushButton;
-class QTabWidget;
-class QTableWidget;
-class QToolButton;
-class QWidget;
 class cEDIGEO;
 class cExportFeedback;
 
-class TFMIFMID : public QDialog, public exportwindow::stTranslationTab {
+class TFMIFMID : public QDialog, public exportwindow::stExportControls, public exportwindow::stTranslationTab {
     Q_OBJECT
 public:
     // reader: the reader whose classes are exported (it must outlive the
@@ -91,47 +80,25 @@ public:
     QStringList LastFailedFiles;
     bool LastCancelled = false;
 
-    // ---- Controls (object names as here)
-    QTabWidget* pc1 = nullptr;
+    // ---- Controls (object names as here), beside those of
+    // exportwindow::stExportControls
     QWidget* tMIFMID = nullptr;
-    QWidget* tOptions = nullptr;
-    QLineEdit* Edit1 = nullptr;
-    QComboBox* CbFormat = nullptr;
-    QPushButton* Button7 = nullptr;   // "Sauve"
-    QPushButton* bCharge = nullptr;   // "Charge"
-    QTableWidget* Table = nullptr;
     QMenu* PopupMenu1 = nullptr;
     QAction* Inverserlaslection1 = nullptr;
-    QCheckBox* CheckBox1 = nullptr;   // "Tous/Aucun"
     QCheckBox* CkEnvoi = nullptr;
     QCheckBox* CkTextes = nullptr;
     QCheckBox* CkDonnees = nullptr;
-    QCheckBox* CkNom = nullptr;
-    QCheckBox* ckRep = nullptr;
     QCheckBox* ckNom2 = nullptr;
     QCheckBox* ckNonSign = nullptr;
     QLineEdit* aeNonRens = nullptr;
     QCheckBox* ckPrecodee = nullptr;
     QCheckBox* ckContour = nullptr;
-    QLineEdit* aeDir = nullptr;
-    QToolButton* aeDirButton = nullptr;
-    QPushButton* Button1 = nullptr;   // "&Sauve Défaut"
-    QPushButton* Button3 = nullptr;   // "Charge Défaut"
-    QPushButton* BitBtn1 = nullptr;   // "&Fermer"
     QPushButton* TransMIFMID = nullptr;
     QPushButton* bEnregistre = nullptr; // hidden
-    QLineEdit* OpenTbl = nullptr;
-    QToolButton* OpenTblButton = nullptr;
-    QCheckBox* ckUnderline = nullptr;
-    QCheckBox* ckNomAuto = nullptr;
-    QTableWidget* TableO = nullptr;
     QLineEdit* edCherche = nullptr;
     QCheckBox* ckObjet = nullptr;
     QPushButton* bSuivant = nullptr;
     QPushButton* bPrecedent = nullptr;
-    QPushButton* Button4 = nullptr;   // "&Sauve table"
-    QPushButton* Button2 = nullptr;   // "&Appliquer"
-    QPushButton* BitBtn2 = nullptr;   // cancel
 
     // ---- Handlers
     void FormShow();
@@ -181,7 +148,6 @@ protected:
 private:
     void BuildExportTab();
     void BuildOptionsTab();
-    void BuildTranslationTab();
     void ConnectHandlers();
     // The class grid and the name grid shown from Rows and Names; their
     // colours.
@@ -201,8 +167,8 @@ private:
     cEDIGEO& Reader;
     // Set while the program fills a grid: its cell signals are not user edits.
     bool Filling = false;
-    // The run of the window: made by TransMIFMIDClick for its run, or by
-    // RowExport.
+    // The export of the row exports called from outside a run, made by
+    // RowExport (a run has its own).
     std::unique_ptr<cMifExport> Export;
     std::unique_ptr<cExportFeedback> ExportFeedback;
 };

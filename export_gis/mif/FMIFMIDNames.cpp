@@ -66,6 +66,7 @@ void TFMIFMID::ShowNameRows()
         }
         TableO->setRowHidden(r, ckObjet->isChecked() && Names.Rows[r][cMifNameTable::kUsed] != QLatin1String("X"));
     }
+    exportwindow::ShowCodeBalloons(TableO, cMifNameTable::kCode, Reader.ObjectNames);
     Filling = false;
     ColourNameRows();
 }

@@ -196,7 +196,7 @@ void cMifExport::Run(std::vector<stMifRow>& rows)
     IndexDrawing();
     for (stMifRow& row : rows)
         row.Done = 0;
-    for (size_t r = 0; r < rows.size(); ++r) {
+    for (size_t r = 0; r < rows.size() && !Feedback.Cancelled(); ++r) {
         Feedback.SetOuterPosition(int(r) + 1);
         stMifRow& row = rows[r];
         if (!row.Definition || row.Definition->VIS == 0 || row.Done == 1)

@@ -56,59 +56,41 @@ TFSHP::TFSHP(cEDIGEO& reader, QWidget* owner) : QDialog(owner), Reader(reader)
     setObjectName(QStringLiteral("FSHP"));
     setWindowTitle(QStringLiteral("Transfert SHAPE File"));
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    setProperty("HelpContext", 3000);
     auto* layout = new QVBoxLayout(this);
     pc1 = Named(new QTabWidget(this), "pc1");
     layout->addWidget(pc1);
     BuildExportTab();
     BuildOptionsTab();
-    BuildTranslationTab();
+    exportwindow::BuildTranslationTab(pc1, *this);
     ConnectHandlers();
     resize(760, 600);
 }
 
 TFSHP::~TFSHP()
 {
-    CloseShape();
     if (BatchShapeInstance == this)
         BatchShapeInstance = nullptr;
 }
 
 void TFSHP::BuildExportTab()
 {
-    tSHP = Named(new QWidget(pc1), "tSHP");
-    pc1->addTab(tSHP, QStringLiteral("Export SHAPE FILE"));
-    auto* layout = new QVBoxLayout(tSHP);
+    QBoxLayout* layout = exportwindow::AddTab(pc1, tSHP, "tSHP", QStringLiteral("Export SHAPE FILE"));
 
-    auto* top = new QHBoxLayout;
-    Edit1 = Named(new QLineEdit(tSHP), "Edit1");
-    Edit1->setReadOnly(true);
     lFormat = Named(new QLabel(QStringLiteral("Format"), tSHP), "lFormat");
+    exportwindow::AddFormatRow(tSHP, layout, lFormat, false, *this);
+    // No system list in this window.
     lFormat->setVisible(false);
-    CbFormat = Named(new QComboBox(tSHP), "CbFormat");
     CbFormat->setVisible(false);
     CbFormat->setCurrentIndex(0);
-    Button7 = NewButton(tSHP, "Button7", QStringLiteral("Sauve"));
-    bCharge = NewButton(tSHP, "bCharge", QStringLiteral("Charge"));
-    top->addWidget(Edit1, 1);
-    top->addWidget(lFormat);
-    top->addWidget(CbFormat);
-    top->addWidget(Button7);
-    top->addWidget(bCharge);
-    layout->addLayout(top);
 
-    Table = Named(new QTableWidget(0, 7, tSHP), "Table");
-    Table->setHorizontalHeaderLabels({QString(), QStringLiteral("Code"), QStringLiteral("Fichier"),
-                                      QStringLiteral("CREATE perso"), QStringLiteral("Nbre"), QStringLiteral("Def"),
-                                      QStringLiteral("Ok")});
-    Table->setColumnHidden(5, true);
+    exportwindow::AddClassGrid(tSHP, layout, QStringLiteral("CREATE perso"), Table, nullptr, nullptr);
     Table->setColumnWidth(0, 28);
-    Table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
-    Table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Fixed);
-    layout->addWidget(Table, 1);
+    // Only the columns from 2 on may be resized.
+    exportwindow::ResizableColumns(Table, 2, Table->columnCount() - 1);
 
     auto* boxes = new QGridLayout;
-    CheckBox1 = NewBox(tSHP, "CheckBox1", QStringLiteral("Tous/Aucun"));
-    CheckBox1->setChecked(true);
+    CheckBox1 = exportwindow::NewAllNoneBox(tSHP);
     CkEnvoi = NewBox(tSHP, "CkEnvoi", QStringLiteral("Envoi des Textes"));
     CkEnvoi->setChecked(true);
     CkTextes = NewBox(tSHP, "CkTextes", QStringLiteral("Textes dans fichier graphique  séparé"));
@@ -123,19 +105,14 @@ void TFSHP::BuildExportTab()
     boxes->addWidget(ckRep, 1, 1);
     layout->addLayout(boxes);
 
-    exportwindow::AddFolderRow(tSHP, layout, aeDir, aeDirButton);
-
-    exportwindow::AddMainButtons(tSHP, layout, Button1, Button3, nullptr, BitBtn1, TransSHP, "TransSHP");
+    exportwindow::AddFolderAndButtons(tSHP, layout, *this, nullptr, TransSHP, "TransSHP");
 }
 
 void TFSHP::BuildOptionsTab()
 {
-    tOptions = Named(new QWidget(pc1), "tOptions");
-    pc1->addTab(tOptions, QStringLiteral("Options avancées"));
-    auto* layout = new QVBoxLayout(tOptions);
-    layout->addWidget(new QLabel(QStringLiteral("Table de correspondance des noms de fichier en sortie"), tOptions));
-    exportwindow::AddTableFileRow(tOptions, layout, QStringLiteral("Nom de la Table  "), QString::fromLatin1(kShpNameTableFile), OpenTbl, OpenTblButton);
-    exportwindow::AddNameOptionsRow(tOptions, layout, ckUnderline, ckNomAuto);
+    QBoxLayout* layout = exportwindow::AddOptionsTab(
+        *this, QStringLiteral("Table de correspondance des noms de fichier en sortie"),
+        QStringLiteral("Nom de la Table  "), QString::fromLatin1(kShpNameTableFile));
     ckUnderline->setChecked(true);
 
     TableO = Named(new QTableWidget(0, 6, tOptions), "TableO");
@@ -156,18 +133,9 @@ void TFSHP::BuildOptionsTab()
     exportwindow::AddTableButtons(tOptions, layout, QStringLiteral("OK"), Button4, Button2, BitBtn2);
 }
 
-void TFSHP::BuildTranslationTab()
-{
-    static_cast<exportwindow::stTranslationTab&>(*this) = exportwindow::BuildTranslationTab(pc1);
-}
-
 void TFSHP::ConnectHandlers()
 {
-    connect(pc1, &QTabWidget::currentChanged, this, [this](int index) { pc1Change(index); });
-    connect(Button7, &QPushButton::clicked, this, [this] { Button7Click(); });
-    connect(bCharge, &QPushButton::clicked, this, [this] { bChargeClick(); });
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+    exportwindow::ConnectParameterButtons(this);
     connect(BitBtn1, &QPushButton::clicked, this, [this] { close(); });
     connect(TransSHP, &QPushButton::clicked, this, [this] { TransSHPClick(TransSHP); });
     connect(aeDirButton, &QToolButton::clicked, this, [this] { aeDirClick(); });
@@ -176,10 +144,8 @@ void TFSHP::ConnectHandlers()
     connect(CkEnvoi, &QCheckBox::toggled, this, [this] { CkEnvoiClick(); });
     connect(ckDonnees, &QCheckBox::toggled, this, [this] { ckDonneesClick(); });
     connect(CkNom, &QCheckBox::toggled, this, [this] { CkNomClick(); });
-    connect(Table, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
-        if (!Filling && item->column() == 0)
-            TableCheckBoxClick(item->row(), item->checkState() == Qt::Checked);
-    });
+    exportwindow::ConnectClassGrid(this, Table, Filling, [this](int row, bool on) { TableCheckBoxClick(row, on); },
+                                   nullptr);
     connect(TableO, &QTableWidget::cellChanged, this, [this](int row, int column) {
         if (!Filling)
             TableOCellChanging(row, column);
@@ -189,6 +155,7 @@ void TFSHP::ConnectHandlers()
     connect(Button2, &QPushButton::clicked, this, [this] { CkNomClick(); });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
     connect(OpenTblButton, &QToolButton::clicked, this, [this] { OpenTblClick(); });
+    exportwindow::CallOnClick(OpenTbl, [this] { OpenTblClick(); });
     connect(Button5, &QPushButton::clicked, this, [this] { Button5Click(); });
     connect(Button6, &QPushButton::clicked, this, [this] { Button6Click(); });
 }
@@ -221,13 +188,8 @@ void TFSHP::FormShow()
 
 void TFSHP::FormCloseQuery()
 {
-    CloseShape();
-}
-
-void TFSHP::CloseShape()
-{
-    if (Export)
-        Export->CloseShape();
+    // A run completes its sets itself, and the window cannot be closed while
+    // it goes: nothing is left open.
 }
 
 // ---- Options and parameter sets
@@ -290,15 +252,10 @@ void TFSHP::Button7Click()
 
 void TFSHP::bChargeClick()
 {
-    const QString chosen = platform::AskOpenFile(QStringLiteral("Charge Paramètres SHP"), SettingsFolder,
-                                                 QStringLiteral("Paramètres SHP (*.SHI)|*.SHI"));
-    if (chosen.isEmpty())
+    const QString path = exportwindow::AskParameterFile(QStringLiteral("Charge Paramètres SHP"),
+                                                        QStringLiteral("Paramètres SHP (*.SHI)|*.SHI"), QStringLiteral(".SHI"));
+    if (path.isEmpty())
         return;
-    const QString path = WithExtension(chosen, QStringLiteral(".SHI"));
-    if (!QFileInfo(path).isFile()) {
-        ShowInfo(QStringLiteral("Impossible d'ouvrir le fichier ") + path);
-        return;
-    }
     LoadParamFile(path);
 }
 
@@ -343,6 +300,8 @@ void TFSHP::FillClassTableByAttribute()
 void TFSHP::ShowClassRows()
 {
     Filling = true;
+    // In drawing mode the rows count the entities of their layers.
+    exportwindow::ShowCountHint(Table, 4, Reader.GetMode() == 1);
     Table->setRowCount(int(Rows.size()));
     for (int r = 0; r < int(Rows.size()); ++r) {
         const stShpRow& row = Rows[size_t(r)];
@@ -391,13 +350,7 @@ void TFSHP::TableCheckBoxClick(int row, bool checked)
 void TFSHP::CheckBox1Click()
 {
     const bool on = CheckBox1->isChecked();
-    for (cDefinition* definition = Reader.Classes.First(); definition; definition = Reader.Classes.Next()) {
-        definition->VIS = on ? 1 : 0;
-        if (definition->Layer)
-            cLayer(definition->Layer).SetVisible(on);
-    }
-    if (V)
-        V->Redraw();
+    exportwindow::ShowEveryClass(Reader, on);
     for (stShpRow& row : Rows)
         row.Ticked = on;
     ShowClassRows();
@@ -437,6 +390,11 @@ void TFSHP::ShowNameRows()
     const QBrush tip = palette().brush(QPalette::ToolTipBase);
     for (int r = 0; r < int(Names.Rows.size()); ++r) {
         const QStringList& row = Names.Rows[r];
+        // The whole row is drawn in red when its attribute text or its name
+        // is another row's too.
+        bool repeated = false;
+        for (int c : {int(cShpNameTable::kAttribute), int(cShpNameTable::kName)})
+            repeated = repeated || (!row.value(c).isEmpty() && !Names.DuplicateOf(r, row.value(c)).isEmpty());
         for (int c = 0; c < cShpNameTable::kColumns; ++c) {
             auto* item = new QTableWidgetItem(row.value(c));
             Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
@@ -445,13 +403,12 @@ void TFSHP::ShowNameRows()
             item->setFlags(flags);
             if (c >= 1 && row.value(0) != QLatin1String("X"))
                 item->setBackground(tip);
-            const QString value = row.value(c);
-            if ((c == cShpNameTable::kAttribute || c == cShpNameTable::kName) && !value.isEmpty()
-                && !Names.DuplicateOf(r, value).isEmpty())
+            if (repeated)
                 item->setForeground(Qt::red);
             TableO->setItem(r, c, item);
         }
     }
+    exportwindow::ShowCodeBalloons(TableO, cShpNameTable::kCode, Reader.ObjectNames);
     Filling = false;
 }
 
@@ -501,6 +458,8 @@ void TFSHP::BitBtn2Click()
 void TFSHP::OpenTblClick()
 {
     const QString before = OpenTbl->text();
+    // The field shows the dialog's pattern while the dialog is open.
+    OpenTbl->setText(QStringLiteral("*.TBL"));
     const QString chosen = platform::AskOpenFile(QStringLiteral("Table de conversion MIF MID"), SettingsFolder,
                                                  QStringLiteral("*.TBL|*.TBL"));
     if (!chosen.isEmpty() && QFileInfo(chosen).isFile()) {
@@ -520,6 +479,8 @@ int TFSHP::ConfirmFiles()
 
 void TFSHP::TransSHPClick(QObject* sender)
 {
+    if (exportwindow::cRunGuard::Running(this))
+        return;
     LastRunStarted = false;
     RefillOnShow = 0;
     const bool shown = isVisible();
@@ -535,8 +496,7 @@ void TFSHP::TransSHPClick(QObject* sender)
     if (OutputFolder.isEmpty() && !Reader.ExchangePaths.isEmpty())
         OutputFolder = QFileInfo(GetField(Reader.ExchangePaths.front(), 1, QStringLiteral("|"))).path();
     if (OutputFolder.isEmpty()) {
-        if (sender)
-            ShowInfo(QStringLiteral("Indiquez le répertoire de sortie"));
+        ShowInfo(QStringLiteral("Indiquez le répertoire de sortie"));
         finish();
         return;
     }
@@ -559,17 +519,24 @@ void TFSHP::TransSHPClick(QObject* sender)
         show();
 
     LastRunStarted = true;
+    int failed = 0;
     cJaugeExportFeedback feedback(*jauge, Reader);
-    Export = std::make_unique<cShapeExport>(Reader, feedback);
-    Export->OutputFolder = OutputFolder;
-    Export->Options = Parameters();
-    Export->FindProjection(V);
-    Export->Run(Rows);
+    {
+        const exportwindow::cRunGuard guard(this, pc1);
+        // The run works on its own rows and export: nothing the window does
+        // while the progress window processes events reaches them.
+        std::vector<stShpRow> rows = Rows;
+        cShapeExport run(Reader, feedback);
+        run.OutputFolder = OutputFolder;
+        run.Options = Parameters();
+        run.FindProjection(V);
+        run.Run(rows);
+        Rows = std::move(rows);
+        LastSets = run.Sets;
+        LastCancelled = run.Cancelled;
+        failed = run.FailedSets();
+    }
     ShowClassRows();
-    LastSets = Export->Sets;
-    LastCancelled = Export->Cancelled;
-    const int failed = Export->FailedSets();
-    Export.reset();
     RefillOnShow = 1;
     if (sender) {
         QString text = LastCancelled ? QStringLiteral("Transfert interrompu") : QStringLiteral("Transfert SHP terminé");
@@ -580,6 +547,7 @@ void TFSHP::TransSHPClick(QObject* sender)
     }
     OutputFolder.clear();
     hide();
+    feedback.ShowDetails();
     finish();
 }
 
@@ -596,26 +564,15 @@ void TFSHP::aeDirClick()
 
 void TFSHP::pc1Change(int index)
 {
-    if (index == 2 && Reader.GetMode() != 1) {
-        ShowInfo(QStringLiteral("La translation n'est possible qu'en mode NORMAL"));
-        pc1->setCurrentIndex(0);
-    }
+    exportwindow::RefuseTranslationTab(pc1, index, *this, Reader.GetMode());
 }
 
 void TFSHP::Button5Click()
 {
-    if (AskYesNo(QStringLiteral("On translate tous les objets du dessin ?")) == 1) {
-        const auto value = [](const QLineEdit* edit) {
-            return TextToFloat(QString(edit->text()).replace(QLatin1Char(','), QLatin1Char('.')).trimmed(), 0.0);
-        };
-        exportwindow::TranslateDrawing(value(edTransX), value(edTransY));
-    }
-    Button6Click();
+    exportwindow::TranslationOk(*this, pc1);
 }
 
 void TFSHP::Button6Click()
 {
-    edTransX->setText(QStringLiteral("0"));
-    edTransY->setText(QStringLiteral("0"));
-    pc1->setCurrentIndex(0);
+    exportwindow::TranslationCancel(*this, pc1);
 }

@@ -21,18 +21,9 @@
 #include <memory>
 #include <vector>
 
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTabWidget;
-class QTableWidget;
-class QToolButton;
-class QWidget;
 class cEDIGEO;
 
-class TFSHP : public QDialog, public exportwindow::stTranslationTab {
+class TFSHP : public QDialog, public exportwindow::stExportControls, public exportwindow::stTranslationTab {
     Q_OBJECT
 public:
     // reader: the reader whose classes are exported (it must outlive the
@@ -57,8 +48,6 @@ public:
     void TransSHPClick(QObject* sender);
     // 1 when the user confirms the files.
     int ConfirmFiles();
-    // Completes the run's open set.
-    void CloseShape();
 
     stShpParameters Parameters() const;
     void SetParameters(const stShpParameters& parameters);
@@ -72,41 +61,19 @@ public:
     bool LastCancelled = false;
     bool LastRunStarted = false;
 
-    // ---- Controls (object names as here)
-    QTabWidget* pc1 = nullptr;
+    // ---- Controls (object names as here), beside those of
+    // exportwindow::stExportControls
     QWidget* tSHP = nullptr;
-    QWidget* tOptions = nullptr;
-    QLineEdit* Edit1 = nullptr;
     QLabel* lFormat = nullptr;      // hidden
-    QComboBox* CbFormat = nullptr;  // hidden, empty
-    QPushButton* Button7 = nullptr; // "Sauve"
-    QPushButton* bCharge = nullptr; // "Charge"
-    QTableWidget* Table = nullptr;
-    QCheckBox* CheckBox1 = nullptr; // "Tous/Aucun"
     QCheckBox* CkEnvoi = nullptr;
     QCheckBox* CkTextes = nullptr;
     QCheckBox* ckDonnees = nullptr;
-    QCheckBox* CkNom = nullptr;
-    QCheckBox* ckRep = nullptr;
-    QLineEdit* aeDir = nullptr;
-    QToolButton* aeDirButton = nullptr;
-    QPushButton* Button1 = nullptr; // "&Sauve Défaut"
-    QPushButton* Button3 = nullptr; // "Charge Défaut"
     QPushButton* TransSHP = nullptr;
-    QPushButton* BitBtn1 = nullptr; // close
-    QLineEdit* OpenTbl = nullptr;
-    QToolButton* OpenTblButton = nullptr;
-    QCheckBox* ckUnderline = nullptr;
-    QCheckBox* ckNomAuto = nullptr;
-    QTableWidget* TableO = nullptr;
     QTableWidget* TableP = nullptr; // hidden
     QLineEdit* edCherche = nullptr; // hidden, inert
     QPushButton* bSuivant = nullptr;
     QPushButton* bPrecedent = nullptr;
     QCheckBox* ckObjet = nullptr;
-    QPushButton* Button4 = nullptr; // "&Sauve table"
-    QPushButton* Button2 = nullptr; // "OK"
-    QPushButton* BitBtn2 = nullptr; // cancel
 
     // ---- Handlers
     void FormShow();
@@ -139,7 +106,6 @@ protected:
 private:
     void BuildExportTab();
     void BuildOptionsTab();
-    void BuildTranslationTab();
     void ConnectHandlers();
     void ShowClassRows();
     void ShowNameRows();
@@ -147,7 +113,6 @@ private:
 
     cEDIGEO& Reader;
     bool Filling = false;
-    std::unique_ptr<cShapeExport> Export;
 };
 
 // The window of the main window ("Shape file"): made on first use, kept

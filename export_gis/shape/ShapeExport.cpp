@@ -246,7 +246,7 @@ void cShapeExport::Run(std::vector<stShpRow>& rows)
     IndexDrawing();
     for (stShpRow& row : rows)
         row.Done = 0;
-    for (size_t r = 0; r < rows.size(); ++r) {
+    for (size_t r = 0; r < rows.size() && !Feedback.Cancelled(); ++r) {
         Feedback.SetOuterPosition(int(r) + 1);
         stShpRow& row = rows[r];
         if (!row.Definition || row.Definition->VIS == 0 || row.Done == 1)
@@ -518,13 +518,15 @@ void cShapeExport::WriteObject(LcHandle entity)
 }
 
 bool cShapeExport::ExportEntities(stShpRow& row, const QString& code, cDefinition* definition, bool recordsOnly,
-                                  bool& open)
+                                  bool& open, int outerPosition)
 {
     const std::vector<LcHandle>& entities = EntitiesOf(*definition);
     const bool progress = ShowProgress();
     if (progress) {
         if (Feedback.Cancelled())
             return false;
+        if (outerPosition > 0)
+            Feedback.SetOuterPosition(outerPosition);
         Feedback.SetRange(int(entities.size()), kBarStep);
     }
     for (size_t i = 0; i < entities.size(); ++i) {
@@ -564,15 +566,23 @@ void cShapeExport::ExportClass(stShpRow& row, const QString& code)
     }
     if (!Indexed)
         IndexDrawing();
-    std::vector<cDefinition*> classes;
-    for (cDefinition* definition : Reader.Classes.InKeyOrder())
-        if (definition->LAB == code && definition->VIS != 0 && definition->Kind != 5)
-            classes.push_back(definition);
+    // The row's classes with their index in key order: bar 1 goes to
+    // index + 1 while a class is written.
+    std::vector<std::pair<cDefinition*, int>> classes;
+    std::vector<cDefinition*> definitions;
+    int index = 0;
+    for (cDefinition* definition : Reader.Classes.InKeyOrder()) {
+        if (definition->LAB == code && definition->VIS != 0 && definition->Kind != 5) {
+            classes.emplace_back(definition, index + 1);
+            definitions.push_back(definition);
+        }
+        ++index;
+    }
     // The marks of this row's objects start cleared.
-    ClearMarks(classes);
+    ClearMarks(definitions);
     bool open = false;
-    for (cDefinition* definition : classes)
-        if (!ExportEntities(row, code, definition, false, open))
+    for (const auto& [definition, position] : classes)
+        if (!ExportEntities(row, code, definition, false, open, position))
             break;
     CloseShape();
 }

@@ -142,8 +142,10 @@ private:
     void WriteObject(LcHandle entity);
     // The entities of the class's layer into the row's set (opened on the
     // first one written); recordsOnly skips those without attribute
-    // record. False when the user stopped.
-    bool ExportEntities(stShpRow& row, const QString& code, cDefinition* definition, bool recordsOnly, bool& open);
+    // record. Bar 1 goes to outerPosition first when it is positive. False
+    // when the user stopped.
+    bool ExportEntities(stShpRow& row, const QString& code, cDefinition* definition, bool recordsOnly, bool& open,
+                        int outerPosition = 0);
     void ClearMarks(const std::vector<cDefinition*>& classes);
     // The class table fields.
     void AddClassFields(cDefinition* definition, int32_t shapeType);

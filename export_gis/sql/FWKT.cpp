@@ -62,7 +62,7 @@ TFWKT::TFWKT(cEDIGEO& reader, QWidget* owner) : QDialog(owner), Reader(reader)
     layout->addWidget(pc1);
     BuildExportTab();
     BuildOptionsTab();
-    BuildTranslationTab();
+    exportwindow::BuildTranslationTab(pc1, *this);
     ConnectHandlers();
     resize(780, 640);
     InitialTableFolder = SettingsFolder;
@@ -78,39 +78,17 @@ TFWKT::~TFWKT()
 
 void TFWKT::BuildExportTab()
 {
-    tWKT = Named(new QWidget(pc1), "tWKT");
-    pc1->addTab(tWKT, QStringLiteral("Export GIS-SQL"));
-    auto* layout = new QVBoxLayout(tWKT);
-    auto* top = new QHBoxLayout;
-    Edit1 = Named(new QLineEdit(tWKT), "Edit1");
-    Edit1->setReadOnly(true);
-    CbFormat = Named(new QComboBox(tWKT), "CbFormat");
-    Button7 = NewButton(tWKT, "Button7", QStringLiteral("Sauve"));
-    bCharge = NewButton(tWKT, "bCharge", QStringLiteral("Charge"));
-    top->addWidget(new QLabel(QStringLiteral("Format"), tWKT));
-    top->addWidget(Edit1);
-    top->addWidget(CbFormat, 1);
-    top->addWidget(Button7);
-    top->addWidget(bCharge);
-    layout->addLayout(top);
-
-    Table = Named(new QTableWidget(0, 7, tWKT), "Table");
-    Table->setHorizontalHeaderLabels({QString(), QStringLiteral("Code"), QStringLiteral("Fichier"), QStringLiteral("CREATE perso"),
-                                      QStringLiteral("Nbre"), QStringLiteral("Def"), QStringLiteral("Ok")});
+    QBoxLayout* layout = exportwindow::AddTab(pc1, tWKT, "tWKT", QStringLiteral("Export GIS-SQL"));
+    AddFormatRow(tWKT, layout, new QLabel(QStringLiteral("Format"), tWKT), true, *this);
+    AddClassGrid(tWKT, layout, QStringLiteral("CREATE perso"), Table, &PopupMenu1, &Inverserlaslection1);
     const int widths[] = {20, 89, 161, 151, 53, 64, 64};
     for (int i = 0; i < 7; ++i)
         Table->setColumnWidth(i, widths[i]);
-    Table->setColumnHidden(5, true);
-    Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Table->setContextMenuPolicy(Qt::CustomContextMenu);
-    PopupMenu1 = Named(new QMenu(Table), "PopupMenu1");
-    Inverserlaslection1 = PopupMenu1->addAction(QStringLiteral("Inverser la sélection"));
-    Inverserlaslection1->setObjectName(QStringLiteral("Inverserlaslection1"));
-    layout->addWidget(Table, 1);
+    ResizableColumns(Table, 2, 4);
+    ShowCountHint(Table, 4, false);
 
     auto* boxes = new QGridLayout;
-    CheckBox1 = NewBox(tWKT, "CheckBox1", QStringLiteral("Tous/Aucun"));
-    CheckBox1->setChecked(true);
+    CheckBox1 = NewAllNoneBox(tWKT);
     ckFichier = NewBox(tWKT, "ckFichier", QStringLiteral("Un fichier par Code"));
     CkNom = NewBox(tWKT, "CkNom", QStringLiteral("Utilise la table de conversion des Noms de fichier"));
     ckRep = NewBox(tWKT, "ckRep", QStringLiteral("Envoi dans sous répertoire .\\WKT"));
@@ -130,19 +108,14 @@ void TFWKT::BuildExportTab()
     boxes->addWidget(ckAttribut, 3, 0);
     layout->addLayout(boxes);
 
-    exportwindow::AddFolderRow(tWKT, layout, aeDir, aeDirButton);
-
-    exportwindow::AddMainButtons(tWKT, layout, Button1, Button3, &bEnregistre, BitBtn1, TransWKT, "TransWKT");
+    exportwindow::AddFolderAndButtons(tWKT, layout, *this, &bEnregistre, TransWKT, "TransWKT");
 }
 
 void TFWKT::BuildOptionsTab()
 {
-    tOptions = Named(new QWidget(pc1), "tOptions");
-    pc1->addTab(tOptions, QStringLiteral("Options avancées"));
-    auto* layout = new QVBoxLayout(tOptions);
-    layout->addWidget(new QLabel(QStringLiteral("Table de correspondance des noms d'Objets"), tOptions));
-    exportwindow::AddTableFileRow(tOptions, layout, QStringLiteral("Nom de la Table "), QStringLiteral("*.WBL"), OpenTbl, OpenTblButton);
-    exportwindow::AddNameOptionsRow(tOptions, layout, ckUnderline, ckNomAuto);
+    QBoxLayout* layout = exportwindow::AddOptionsTab(
+        *this, QStringLiteral("Table de correspondance des noms d'Objets"),
+        QStringLiteral("Nom de la Table "), QStringLiteral("*.WBL"));
     TableO = Named(new QTableWidget(0, kOColumns, tOptions), "TableO");
     TableO->setHorizontalHeaderLabels({QString(), QStringLiteral("Code"), QStringLiteral("Libelle"), QStringLiteral("Attribut"),
                                        QStringLiteral("Nom"), QString()});
@@ -164,18 +137,9 @@ void TFWKT::BuildOptionsTab()
     BitBtn2->setVisible(false);
 }
 
-void TFWKT::BuildTranslationTab()
-{
-    static_cast<exportwindow::stTranslationTab&>(*this) = exportwindow::BuildTranslationTab(pc1);
-}
-
 void TFWKT::ConnectHandlers()
 {
-    connect(pc1, &QTabWidget::currentChanged, this, [this](int index) { pc1Change(index); });
-    connect(Button7, &QPushButton::clicked, this, [this] { Button7Click(); });
-    connect(bCharge, &QPushButton::clicked, this, [this] { bChargeClick(); });
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+    exportwindow::ConnectParameterButtons(this);
     connect(bEnregistre, &QPushButton::clicked, this, [this] { bEnregistreClick(); });
     connect(BitBtn1, &QPushButton::clicked, this, [this] { done(2); });
     connect(TransWKT, &QPushButton::clicked, this, [this] { TransWKTClick(); });
@@ -184,12 +148,8 @@ void TFWKT::ConnectHandlers()
     connect(CkNom, &QCheckBox::toggled, this, [this] { CkNomClick(); });
     connect(ckAttribut, &QCheckBox::toggled, this, [this] { ckAttributClick(); });
     connect(ckNonSign, &QCheckBox::toggled, this, [this] { ckNonSignClick(); });
-    connect(Table, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
-        if (!Filling && item->column() == 0)
-            TableCheckBoxClick(item->row(), item->checkState() == Qt::Checked);
-    });
-    connect(Table, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { PopupMenu1->popup(Table->viewport()->mapToGlobal(at)); });
+    exportwindow::ConnectClassGrid(this, Table, Filling, [this](int row, bool on) { TableCheckBoxClick(row, on); },
+                                   PopupMenu1);
     connect(Inverserlaslection1, &QAction::triggered, this, [this] { Inverserlaslection1Click(); });
     connect(OpenTbl, &QLineEdit::editingFinished, this, [this] { OpenTblChange(); });
     connect(OpenTblButton, &QToolButton::clicked, this, [this] {
@@ -322,6 +282,7 @@ void TFWKT::LoadNameTable()
                     break;
                 }
     }
+    ShowCodeBalloons(TableO, kOCode, Reader.ObjectNames);
     Filling = false;
 }
 
@@ -400,14 +361,9 @@ void TFWKT::Button7Click()
 
 void TFWKT::bChargeClick()
 {
-    const QString chosen = platform::AskOpenFile(QStringLiteral("Charge paramètres GIS-SQL"), SettingsFolder, kWkiFilter);
-    if (chosen.isEmpty())
+    const QString path = AskParameterFile(QStringLiteral("Charge paramètres GIS-SQL"), kWkiFilter, QStringLiteral(".WKI"));
+    if (path.isEmpty())
         return;
-    const QString path = WithExtension(chosen, QStringLiteral(".WKI"));
-    if (!QFile::exists(path)) {
-        ShowInfo(QStringLiteral("Impossible d'ouvrir le fichier ") + path);
-        return;
-    }
     SetParameters(ReadSqlNamed(path, Parameters()));
 }
 
@@ -444,13 +400,7 @@ void TFWKT::CheckBox1Click()
     if (Filling || CheckBox1->checkState() == Qt::PartiallyChecked)
         return;
     const bool on = CheckBox1->isChecked();
-    for (cDefinition* d : Reader.Classes.InKeyOrder()) {
-        d->VIS = on ? 1 : 0;
-        if (d->Layer)
-            cLayer(d->Layer).SetVisible(on);
-    }
-    if (V)
-        V->Redraw();
+    ShowEveryClass(Reader, on);
     for (stSqlRow& row : Rows)
         row.Ticked = on;
     ShowClassRows();
@@ -550,13 +500,7 @@ bool TFWKT::TableOCellValidate(int row, int column, const QString& value)
 
 QString TFWKT::TableOCellBalloon(int row, int column) const
 {
-    if (column != kOCode)
-        return QString();
-    const QString code = Cell(TableO, row, column);
-    for (const QString& line : Reader.ObjectNames)
-        if (GetField(line, 1, QStringLiteral("|")) == code)
-            return WrapText(GetField(line, 3, QStringLiteral("|")), 50);
-    return QString();
+    return column == kOCode ? CodeBalloon(Reader.ObjectNames, Cell(TableO, row, column)) : QString();
 }
 
 void TFWKT::ckNomAutoClick()
@@ -613,8 +557,14 @@ void TFWKT::Button4Click()
 void TFWKT::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
+    if (event->spontaneous() || IsReshowing(this))
+        return;
+    // The window comes back with the user's choices: the showing refreshes
+    // the grids and the systems for the loaded data, then puts them back
+    // ("Charge Défaut" is what reads the defaults again).
+    const stSqlParameters kept = Parameters();
+    FormShow();
+    SetParameters(kept);
 }
 
 void TFWKT::closeEvent(QCloseEvent* event)
@@ -637,9 +587,8 @@ void TFWKT::FormShow()
 
 void TFWKT::FormCloseQuery()
 {
-    // A run writes or drops its scripts itself: nothing is left open.
-    if (Export)
-        Export->DropSqlFile();
+    // A run writes or drops its scripts itself, and the window cannot be
+    // closed while it goes: nothing is left open.
 }
 
 void TFWKT::ShowExtents()
@@ -675,8 +624,11 @@ int TFWKT::ConfirmFiles()
 
 void TFWKT::TransWKTClick()
 {
+    if (cRunGuard::Running(this))
+        return;
     SingleScriptPath.clear();
-    SetKeptOnTop(false);
+    // The stops before the run leave the window visible, no longer on top.
+    SetStaysOnTop(this, false);
     ReadTicks();
     QString folder = OutputFolder.isEmpty() ? aeDir->text() : OutputFolder;
     if (folder.trimmed().isEmpty()) {
@@ -696,6 +648,8 @@ void TFWKT::TransWKTClick()
     auto jauge = std::make_unique<TJauge>(this);
     if (Reader.ValidateOnly) {
         ShowInfo(QStringLiteral("Paramètres de transfert mis à jour"));
+        hide();
+        SetStaysOnTop(this, true);
         return;
     }
     if (Reader.ExchangePaths.isEmpty() && !Reader.BatchRunning) {
@@ -710,49 +664,44 @@ void TFWKT::TransWKTClick()
     if (!confirmed)
         return;
 
+    bool failed = false;
     cJaugeExportFeedback feedback(*jauge, Reader);
-    Export = std::make_unique<cSqlExport>(Reader, feedback);
-    const stSqlParameters p = Parameters();
-    Export->Options.OneFilePerCode = p.OneFilePerCode;
-    Export->Options.SubFolder = p.SubFolder;
-    Export->Options.NameTable = p.NameTable;
-    Export->Options.PostGis = p.PostGis;
-    Export->Options.PerClass = p.PerClass;
-    Export->Options.Replaced = p.Replaced;
-    Export->Options.Replacements = p.Replacements;
-    Export->OutputFolder = folder;
-    Export->SingleScript = SingleScriptPath;
-    Export->Srid = Srid;
-    Export->Run(Rows);
+    {
+        const exportwindow::cRunGuard guard(this, pc1);
+        // The run works on its own rows and export: nothing the window does
+        // while the progress window processes events reaches them.
+        std::vector<stSqlRow> rows = Rows;
+        cSqlExport run(Reader, feedback);
+        const stSqlParameters p = Parameters();
+        run.Options.OneFilePerCode = p.OneFilePerCode;
+        run.Options.SubFolder = p.SubFolder;
+        run.Options.NameTable = p.NameTable;
+        run.Options.PostGis = p.PostGis;
+        run.Options.PerClass = p.PerClass;
+        run.Options.Replaced = p.Replaced;
+        run.Options.Replacements = p.Replacements;
+        run.OutputFolder = folder;
+        run.SingleScript = SingleScriptPath;
+        run.Srid = Srid;
+        run.Run(rows);
+        Rows = std::move(rows);
+        LastScripts = run.Scripts;
+        LastCancelled = run.Cancelled;
+        failed = !run.FailedScript.isEmpty();
+    }
     ShowClassRows();
-    LastScripts = Export->Scripts;
-    LastCancelled = Export->Cancelled;
-    const bool failed = !Export->FailedScript.isEmpty();
-    Export.reset();
     if (LastCancelled)
         ShowInfo(QStringLiteral("Arret du Transfert GIS-SQL"));
     else if (!failed)
         ShowInfo(QStringLiteral("Transfert WKT"));
     hide();
-    SetKeptOnTop(true);
-}
-
-void TFWKT::SetKeptOnTop(bool on)
-{
-    const bool shown = isVisible();
-    setWindowFlag(Qt::WindowStaysOnTopHint, on);
-    if (shown && !isVisible())
-        show();
+    SetStaysOnTop(this, true);
+    feedback.ShowDetails();
 }
 
 void TFWKT::bEnregistreClick()
 {
-    if (OutputFolder.isEmpty()) {
-        ShowInfo(QStringLiteral("Pour enregistrer un modèle vous devez sélectionner le répertoire de sortie"));
-        return;
-    }
-    const QString path = platform::AskSaveFile(QString(), ModelsFolder, QString(),
-                                               QStringLiteral("Traitement batch Modele|*.MDL"), QStringLiteral("MDL"));
+    const QString path = exportwindow::AskModelFile(OutputFolder);
     if (path.isEmpty())
         return;
     QStringList lines{QStringLiteral("Mode=") + QString::number(Reader.GetMode())};
@@ -778,11 +727,8 @@ void TFWKT::bEnregistreClick()
 
 void TFWKT::pc1Change(int index)
 {
-    if (index == pc1->indexOf(TabSheet1) && Reader.GetMode() != 1) {
-        ShowInfo(QStringLiteral("La translation n'est possible qu'en mode NORMAL"));
-        pc1->setCurrentIndex(0);
+    if (exportwindow::RefuseTranslationTab(pc1, index, *this, Reader.GetMode()))
         return;
-    }
     if (index == pc1->indexOf(tOptions))
         for (int r = 0; r < TableO->rowCount(); ++r)
             if (Cell(TableO, r, kOName).isEmpty()) {
@@ -793,19 +739,10 @@ void TFWKT::pc1Change(int index)
 
 void TFWKT::Button5Click()
 {
-    if (AskYesNo(QStringLiteral("On translate tous les objets du dessin ?")) == 1) {
-        // "," or "." as separator.
-        const auto value = [](const QLineEdit* edit) {
-            return TextToFloat(QString(edit->text()).replace(QLatin1Char(','), QLatin1Char('.')).trimmed(), 0.0);
-        };
-        TranslateDrawing(value(edTransX), value(edTransY));
-    }
-    Button6Click();
+    exportwindow::TranslationOk(*this, pc1);
 }
 
 void TFWKT::Button6Click()
 {
-    edTransX->setText(QStringLiteral("0"));
-    edTransY->setText(QStringLiteral("0"));
-    pc1->setCurrentIndex(0);
+    exportwindow::TranslationCancel(*this, pc1);
 }

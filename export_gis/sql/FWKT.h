@@ -14,19 +14,9 @@
 #include <memory>
 #include <vector>
 
-class QAction;
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QPushButton;
-class QTabWidget;
-class QTableWidget;
-class QToolButton;
 class cEDIGEO;
 
-class TFWKT : public QDialog, public exportwindow::stTranslationTab {
+class TFWKT : public QDialog, public exportwindow::stExportControls, public exportwindow::stTranslationTab {
     Q_OBJECT
 public:
     // reader: the reader whose classes are exported (it must outlive the
@@ -50,9 +40,6 @@ public:
 
     // ---- The run
     void TransWKTClick();
-    // The window kept on top of the others or not; a shown window stays
-    // shown (Qt hides a window whose flags change).
-    void SetKeptOnTop(bool on);
     // 1 when the user names the script and confirms.
     int ConfirmFiles();
     void AskSqlFileName(const QString& folder);
@@ -75,41 +62,19 @@ public:
     QStringList LastScripts;
     bool LastCancelled = false;
 
-    // ---- Controls (object names as here)
-    QTabWidget* pc1 = nullptr;
+    // ---- Controls (object names as here), beside those of
+    // exportwindow::stExportControls
     QWidget* tWKT = nullptr;
-    QWidget* tOptions = nullptr;
-    QLineEdit* Edit1 = nullptr;
-    QComboBox* CbFormat = nullptr;
-    QPushButton* Button7 = nullptr;   // "Sauve"
-    QPushButton* bCharge = nullptr;   // "Charge"
-    QTableWidget* Table = nullptr;
     QMenu* PopupMenu1 = nullptr;
     QAction* Inverserlaslection1 = nullptr;
-    QCheckBox* CheckBox1 = nullptr;   // "Tous/Aucun"
     QCheckBox* ckFichier = nullptr;
-    QCheckBox* CkNom = nullptr;
-    QCheckBox* ckRep = nullptr;
     QCheckBox* ckNonSign = nullptr;
     QLineEdit* aeNonRens = nullptr;
     QCheckBox* ckPostGis = nullptr;
     QCheckBox* ckAttribut = nullptr;
-    QLineEdit* aeDir = nullptr;
-    QToolButton* aeDirButton = nullptr;
-    QPushButton* Button1 = nullptr;   // "&Sauve Défaut"
-    QPushButton* Button3 = nullptr;   // "Charge Défaut"
     QPushButton* TransWKT = nullptr;
-    QPushButton* BitBtn1 = nullptr;   // close
     QPushButton* bEnregistre = nullptr; // hidden model command
-    QLineEdit* OpenTbl = nullptr;
-    QToolButton* OpenTblButton = nullptr;
-    QCheckBox* ckUnderline = nullptr;
-    QCheckBox* ckNomAuto = nullptr;
-    QTableWidget* TableO = nullptr;
     QTableWidget* TableP = nullptr;   // hidden: the name file as read
-    QPushButton* Button4 = nullptr;   // "&Sauve table"
-    QPushButton* Button2 = nullptr;   // "OK"
-    QPushButton* BitBtn2 = nullptr;   // hidden cancel
     QLineEdit* aeSupprime = nullptr;
     QLineEdit* aeRemplace = nullptr;
 
@@ -146,7 +111,6 @@ protected:
 private:
     void BuildExportTab();
     void BuildOptionsTab();
-    void BuildTranslationTab();
     void ConnectHandlers();
     void ShowClassRows();
     void ShowExtents();
@@ -157,7 +121,6 @@ private:
     cEDIGEO& Reader;
     bool Filling = false;
     QString InitialTableFolder;
-    std::unique_ptr<cSqlExport> Export;
 };
 
 // The main window's window while it exists (kept modeless until the main

@@ -12,6 +12,9 @@
 #include "platform/ScriptedFileDialogs.h"
 #include "platform/ScriptedMessages.h"
 
+#include <QTest>
+#include <QVariant>
+
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -314,6 +317,96 @@ TEST_F(ShapeWindow, AnUnattendedRunShowsNoBoxNoWindowAndReportsItsSets)
                                   + QStringLiteral(".shp /DBF /SHX")))
             << name << "\n" << text.toStdString();
     EXPECT_TRUE(window->OutputFolder.isEmpty());
+}
+
+TEST_F(ShapeWindow, AnUnattendedRunWithoutFolderAsksForOne)
+{
+    window->LoadDefaults();
+    window->aeDir->clear();
+    reader->ExchangePaths.clear();
+    window->TransSHPClick(nullptr);
+    EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("Indiquez le répertoire de sortie")});
+}
+
+// Bar 1 as the run moves it.
+class OuterBarFeedback : public miffixture::RecordingFeedback {
+public:
+    std::vector<int> positions;
+    void SetOuterPosition(int position) override { positions.push_back(position); }
+};
+
+TEST_F(ShapeWindow, BarOneMovesToTheRowThenToEachClassIndex)
+{
+    cDefinition* split = AddClass(QStringLiteral("PARCELLE_id"), 4, QString(), QStringLiteral("PARCELLE"), QStringLiteral("2"));
+    AddRecord(split, {}, {Ring(split, {{0, 0}, {1, 0}, {1, 1}})});
+    reader->ShowProgress = 1;
+    std::vector<stShpRow> rows = ShpClassRows(*reader, false);
+    ASSERT_EQ(rows.size(), 2u);
+    // Per row: its number, then for each of its classes that class's index
+    // in key order + 1.
+    std::vector<int> expected;
+    for (size_t r = 0; r < rows.size(); ++r) {
+        expected.push_back(int(r) + 1);
+        int index = 0;
+        for (cDefinition* definition : reader->Classes.InKeyOrder()) {
+            ++index;
+            if (definition->LAB == rows[r].Code && definition->Kind != 5)
+                expected.push_back(index);
+        }
+    }
+    OuterBarFeedback bar;
+    cShapeExport run(*reader, bar);
+    run.OutputFolder = output.path();
+    run.Run(rows);
+    EXPECT_EQ(bar.positions, expected);
+}
+
+// ---- The name grid
+
+TEST_F(ShapeWindow, ARepeatedNameTurnsItsWholeRowRed)
+{
+    window->show();
+    ASSERT_EQ(window->TableO->rowCount(), 2);
+    window->TableO->item(0, 4)->setText(QStringLiteral("Nom"));
+    window->TableO->item(1, 3)->setText(QStringLiteral("NOM"));
+    for (int r = 0; r < 2; ++r)
+        for (int c = 1; c < cShpNameTable::kColumns; ++c)
+            EXPECT_EQ(window->TableO->item(r, c)->foreground().color(), QColor(Qt::red)) << r << "," << c;
+    window->TableO->item(1, 3)->setText(QStringLiteral("Autre"));
+    for (int c = 1; c < cShpNameTable::kColumns; ++c)
+        EXPECT_NE(window->TableO->item(0, c)->foreground().color(), QColor(Qt::red)) << c;
+}
+
+// File dialogs that note what the table-name field shows while they are open.
+class WatchedDialogs : public platform::ScriptedFileDialogs {
+public:
+    QLineEdit* field = nullptr;
+    QStringList shown;
+    platform::FileDialogAnswer Show(const platform::FileDialogRequest& request) override
+    {
+        shown.append(field ? field->text() : QString());
+        return ScriptedFileDialogs::Show(request);
+    }
+};
+
+TEST_F(ShapeWindow, AClickInTheTableNameFieldOpensItsDialog)
+{
+    WatchedDialogs watched;
+    watched.field = window->OpenTbl;
+    window->show();
+    window->pc1->setCurrentIndex(1);
+    const QString before = window->OpenTbl->text();
+    watched.Cancel();
+    QTest::mouseClick(window->OpenTbl, Qt::LeftButton);
+    ASSERT_EQ(watched.Requests().size(), 1u);
+    EXPECT_EQ(watched.Requests()[0].title, QStringLiteral("Table de conversion MIF MID"));
+    EXPECT_EQ(watched.shown, QStringList{QStringLiteral("*.TBL")});
+    EXPECT_EQ(window->OpenTbl->text(), before) << "a cancelled dialog gives the name back";
+}
+
+TEST_F(ShapeWindow, HasItsHelpContext)
+{
+    EXPECT_EQ(window->property("HelpContext").toInt(), 3000);
 }
 
 } // namespace

@@ -19,6 +19,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
+#include <functional>
+
 using namespace sqlfixture;
 using platform::mrNo;
 using platform::mrYes;
@@ -284,6 +286,92 @@ TEST_F(SqlWindow, RunWritesTheChosenScriptWithTheChosenSrid)
     messages.Answer(mrYes);
     window->TransWKT->click();
     EXPECT_EQ(window->LastScripts, (QStringList{Out(QStringLiteral("WKT/parcelle.sql")), Out(QStringLiteral("WKT/borne.sql"))}));
+}
+
+// ---- The window around the run
+
+// A stop before anything is written: what makes it, and its box.
+struct stSqlStop {
+    const char* name;
+    std::function<void(TFWKT&, cEDIGEO&, platform::ScriptedMessages&, platform::ScriptedFileDialogs&, const QString&)> make;
+    QString text; // the start of the last box; empty: no box
+};
+
+void PrintTo(const stSqlStop& stop, std::ostream* os)
+{
+    *os << stop.name;
+}
+
+class SqlWindowStop : public SqlWindow, public ::testing::WithParamInterface<stSqlStop> {};
+
+TEST_P(SqlWindowStop, LeavesTheWindowShownNoLongerOnTopWithItsChoices)
+{
+    window->show();
+    ASSERT_TRUE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    window->ckFichier->setChecked(true);
+    window->ckRep->setChecked(true);
+    window->ckPostGis->setChecked(false);
+    window->ckNonSign->setChecked(true);
+    window->aeNonRens->setText(QStringLiteral("N.R."));
+    window->CbFormat->setCurrentIndex(4);
+    window->aeDir->setText(output.path());
+    GetParam().make(*window, *reader, messages, dialogs, output.path());
+    window->TransWKT->click();
+    if (GetParam().text.isEmpty())
+        EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'|').toStdString();
+    else
+        EXPECT_TRUE(!messages.Texts().isEmpty() && messages.Texts().back().startsWith(GetParam().text))
+            << messages.Texts().join(u'|').toStdString();
+    EXPECT_TRUE(miffixture::FilesUnder(output.path()).isEmpty());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    // Closed and shown again, it keeps the user's choices.
+    window->hide();
+    window->show();
+    EXPECT_TRUE(window->ckFichier->isChecked());
+    EXPECT_TRUE(window->ckRep->isChecked());
+    EXPECT_FALSE(window->ckPostGis->isChecked());
+    EXPECT_TRUE(window->ckNonSign->isChecked());
+    EXPECT_EQ(window->aeNonRens->text(), QStringLiteral("N.R."));
+    EXPECT_EQ(window->CbFormat->currentIndex(), 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stops, SqlWindowStop,
+    ::testing::Values(
+        stSqlStop{"NoFolder",
+                  [](TFWKT& w, cEDIGEO&, platform::ScriptedMessages&, platform::ScriptedFileDialogs&, const QString&) {
+                      w.aeDir->clear();
+                  },
+                  QStringLiteral("Précisez le répertoire de sortie")},
+        stSqlStop{"NoExchange",
+                  [](TFWKT&, cEDIGEO& r, platform::ScriptedMessages&, platform::ScriptedFileDialogs&, const QString&) {
+                      r.ExchangePaths.clear();
+                  },
+                  QStringLiteral("Aucun Fichier à transférer")},
+        stSqlStop{"CancelledFileDialog",
+                  [](TFWKT&, cEDIGEO&, platform::ScriptedMessages&, platform::ScriptedFileDialogs& d, const QString&) {
+                      d.Cancel();
+                  },
+                  QString()},
+        stSqlStop{"RefusedConfirmation",
+                  [](TFWKT&, cEDIGEO&, platform::ScriptedMessages& m, platform::ScriptedFileDialogs& d, const QString& out) {
+                      d.Choose(out + QStringLiteral("/s.sql"));
+                      m.Answer(mrNo);
+                  },
+                  QStringLiteral("Les fichiers '.SQL' vont être crées dans \nle répertoire :")}),
+    [](const ::testing::TestParamInfo<stSqlStop>& info) { return std::string(info.param.name); });
+
+TEST_F(SqlWindow, TheValidateOnlyStopHidesTheWindowAndPutsItBackOnTop)
+{
+    reader->ValidateOnly = 1;
+    window->show();
+    window->aeDir->setText(output.path());
+    window->TransWKT->click();
+    EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("Paramètres de transfert mis à jour")});
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(miffixture::FilesUnder(output.path()).isEmpty());
 }
 
 } // namespace
