@@ -87,15 +87,24 @@ def edigeo_seeds(frame_dir):
 
 
 def archive_seeds(frame_dir):
-    for archive in sorted(EXCHANGES.glob("*/*.tar.bz2")):
-        if archive.stat().st_size <= MAX:
-            put("archive", archive.name, archive.read_bytes())
-    for inside in ("", "EDAB01/"):
+    """The frame packed flat and inside a folder, and each shared sheet
+    archive repacked with its members cut small: a whole sheet takes
+    seconds to read under the sanitizers."""
+    def pack(name, members):
         buffer = io.BytesIO()
         with tarfile.open(fileobj=buffer, mode="w:bz2", format=tarfile.GNU_FORMAT) as tar:
-            for member in sorted(frame_dir.iterdir()):
-                tar.add(member, arcname=inside + member.name)
-        put("archive", f"frame{'-folder' if inside else ''}.tar.bz2", buffer.getvalue())
+            for arcname, data in members:
+                info = tarfile.TarInfo(arcname)
+                info.size = len(data)
+                tar.addfile(info, io.BytesIO(data))
+        put("archive", name, buffer.getvalue())
+    frame_members = [(p.name, p.read_bytes()) for p in sorted(frame_dir.iterdir())]
+    pack("frame.tar.bz2", frame_members)
+    pack("frame-folder.tar.bz2", [("EDAB01/" + n, d) for n, d in frame_members])
+    for archive in sorted(EXCHANGES.glob("*/*.tar.bz2"))[:4]:
+        with tarfile.open(archive, "r:bz2") as tar:
+            members = [(m.name, trimmed(tar.extractfile(m).read(), 3000)) for m in tar.getmembers() if m.isfile()]
+        pack(archive.name, members)
 
 
 def settings_seeds():

@@ -38,11 +38,14 @@ run_one() {
   mkdir -p "$OUT/corpus/$t" "$OUT/artifacts/$t"
   rm -f "$OUT/escapes/$t.log"
   # Fork mode: each input that crashes, hangs or blows up is kept and the
-  # run goes on with a new process.
+  # run goes on with a new process. Reports are not symbolized: with a
+  # one-second timeout the alarm could land inside the symbolizer and stop
+  # the process for good (replaying an input gives the names). The outer
+  # timeout ends a target whose job hangs all the same.
   (cd "$OUT/artifacts/$t" &&
     QT_QPA_PLATFORM=offscreen VELQUEN_FUZZ_ESCAPES="$OUT/escapes/$t.log" \
-    ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    "$BUILD/fuzz-bin/$t" -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
+    ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1:symbolize=0 UBSAN_OPTIONS=print_stacktrace=1:symbolize=0 \
+    timeout -k 30 "$((SECONDS_EACH + 300))" "$BUILD/fuzz-bin/$t" -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
       -max_total_time="$SECONDS_EACH" -timeout=1 -rss_limit_mb=2048 -malloc_limit_mb=512 -max_len=65536 \
       $(dict_of "$t") -artifact_prefix="$OUT/artifacts/$t/" "$OUT/corpus/$t" "$HERE/seeds/$t" \
       >"$OUT/logs/$t.log" 2>&1) || true
