@@ -488,6 +488,17 @@ int TFRecord::ReadLots()
     }
 
     // 5.
+    // An exchange named more than once (a model may repeat its lines, or an
+    // archive be listed whole and by member) is read once: every further
+    // reading would add all its objects again to the drawing and memory.
+    QSet<QString> readExchanges;
+    const auto alreadyRead = [this, &readExchanges](const QString& key, const QString& shown) {
+        if (!readExchanges.contains(key))
+            return false;
+        AddReportLine(QStringLiteral("Lecture de ") + shown + QStringLiteral(" : échange déjà lu, ignoré"));
+        AddMemoLine(shown + QStringLiteral(" déjà lu"));
+        return true;
+    };
     for (int k = 0; k < count; ++k) {
         const QString item = lbFic->item(k)->text();
         const QString position = QString::number(k + 1) + QLatin1Char('/') + QString::number(count);
@@ -529,6 +540,9 @@ int TFRecord::ReadLots()
                 }
                 if (CancelRequested())
                     return 0;
+                const QString key = SamePathKey(archive) + QStringLiteral("|-->") + member.trimmed().toUpper();
+                if (alreadyRead(key, item + QStringLiteral(" ==>") + member))
+                    continue;
                 Reader.CurrentArchive = archive;
                 cTHF& header = nextHeader();
                 const bool read = header.Read(member, show) != -1;
@@ -541,12 +555,13 @@ int TFRecord::ReadLots()
                     AddMemoLine(itemFileName + QStringLiteral(" OK"));
                     Reader.ExchangePaths.append(member);
                     Reader.ExchangeArchives.append(archive);
+                    readExchanges.insert(key);
                 }
                 ReportProblems(header);
                 if (!read)
                     dropHeader();
             }
-        } else {
+        } else if (const QString key = SamePathKey(name); !alreadyRead(key, name)) {
             Reader.CurrentArchive.clear();
             Reader.ExchangePaths.append(name);
             Reader.ExchangeArchives.append(QString());
@@ -558,6 +573,7 @@ int TFRecord::ReadLots()
                 AddMemoLine(name + QStringLiteral(" OK"));
                 AddReportLine(QStringLiteral("Lecture de ") + name + QStringLiteral(" OK"));
                 ReportProblems(header);
+                readExchanges.insert(key);
             }
         }
         if (ckFiltre->isChecked()) {

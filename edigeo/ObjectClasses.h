@@ -5,8 +5,10 @@
 // the representation rows of the current .DLX table.
 #include "engine/lcapi.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <vector>
@@ -186,9 +188,30 @@ public:
     // Gives a class the first matching row, or adds a row copied from it.
     void ApplyRepresentation(cDefinition& definition);
     // The first row of Rows for the class (SameRepresentationKey), or nullptr.
+    // A lookup in an index of Rows, so a table of any size is matched in
+    // time proportional to its rows.
     cDefinition* RowFor(const cDefinition& definition) const;
+    // Row keys made since the table was last read, each for a row indexed or
+    // a class looked up: the work of matching, in proportion to the rows and
+    // lookups, never to their product.
+    int64_t RowKeysMade() const { return Index.keysMade; }
 
 private:
+    // The position of the first row of each representation key, for the
+    // first `count` rows of Rows; `first` and `last` (the first and the last
+    // row indexed) tell whether Rows is still the list that was indexed: Rows
+    // only grows at its end until it is replaced as a whole.
+    struct RowIndex {
+        const cDefinition* first = nullptr;
+        const cDefinition* last = nullptr;
+        size_t count = 0;
+        QHash<QString, size_t> positions;
+        int64_t keysMade = 0;
+    };
+    // Brings the index up to the rows of Rows.
+    void IndexRows() const;
+    mutable RowIndex Index;
+
     // The layer side of a matching row: the class goes to an existing layer
     // named LAY, or its own layer takes that name.
     void ApplyRowLayer(cDefinition& definition, cDefinition& row);

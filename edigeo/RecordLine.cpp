@@ -27,13 +27,20 @@ void AssignTo(QString& target, QStringView text)
 
 // Splits text into lines at CR LF, LF or CR; a final line break adds no
 // empty line. With shared set the lines point into text (which must then
-// outlive them) instead of holding copies.
-void SplitLines(const QString& text, QStringList& lines, bool shared)
+// outlive them) instead of holding copies. With fewEmpty set a run of empty
+// lines is kept as two: NextRecord skips every empty line alike and two
+// keep a file of nothing else one record, so the records are the same, and
+// a member of nothing but line breaks (a few hundred bytes once compressed)
+// does not become hundreds of millions of lines.
+void SplitLines(const QString& text, QStringList& lines, bool shared, bool fewEmpty = false)
 {
     lines.clear();
     const QChar* data = text.constData();
     const qsizetype n = text.size();
     const auto add = [&](qsizetype start, qsizetype length) {
+        const qsizetype count = lines.size();
+        if (fewEmpty && length == 0 && count >= 2 && lines[count - 1].isEmpty() && lines[count - 2].isEmpty())
+            return;
         lines.append(shared ? QString::fromRawData(data + start, length) : QString(data + start, length));
     };
     qsizetype start = 0;
@@ -163,7 +170,7 @@ void UneLigneEdigeo::Open(const QString& fileName, const QString& archive)
             return;
         Text = DecodeText(bytes);
     }
-    SplitLines(Text, Lines, true);
+    SplitLines(Text, Lines, true, true);
     if (Lines.isEmpty())
         return;
     FileName = fileName;

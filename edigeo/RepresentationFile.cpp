@@ -12,6 +12,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 const QString kBar = QStringLiteral("|");
@@ -21,6 +24,79 @@ int IntegerOr(const QString& text, int fallback)
     bool ok = false;
     const int value = text.trimmed().toInt(&ok);
     return ok ? value : fallback;
+}
+
+// The fields SameRepresentationKey compares, in one text: each blank-trimmed
+// field with its length in front, so that no two keys run together.
+QString RepresentationKey(const cDefinition& definition)
+{
+    QString key = QString::number(definition.Kind);
+    for (const QString* field : {&definition.LAB, &definition.LATT, &definition.ATTV}) {
+        const QString trimmed = field->trimmed();
+        key += u'|' + QString::number(trimmed.size()) + u':' + trimmed;
+    }
+    return key;
+}
+
+// The fields a .DLX header names, as column positions (from 0) of its lines;
+// -1 for a field the header lacks. Columns after the first empty name do not
+// count, and a name given twice takes its last column.
+struct DlxColumns {
+    enum Field { LAB, TYP, LATT, ATTV, LIB, LITT, ATTL, LAY, COU, TRA, BOR, BLO, VIS, Count };
+    int column[Count];
+
+    explicit DlxColumns(const QString& header)
+    {
+        static const char* const kNames[Count] = {"LAB", "TYP",  "LATT", "ATTV", "LIB", "LITT", "ATTL",
+                                                  "LAY", "COU", "TRA",  "BOR",  "BLO", "VIS"};
+        std::fill(std::begin(column), std::end(column), -1);
+        const QList<QStringView> names = QStringView(header).split(u'|');
+        for (qsizetype c = 0; c < names.size() && !names[c].isEmpty(); ++c)
+            for (int f = 0; f < Count; ++f)
+                if (names[c] == QLatin1String(kNames[f]))
+                    column[f] = int(c);
+    }
+};
+
+// Fills a row from one line, the line split once, so that a header or a
+// line of any length costs time in proportion to it.
+void FillDlxRow(cDefinition& row, const QString& line, const DlxColumns& columns)
+{
+    row.Reset();
+    const QList<QStringView> values = QStringView(line).split(u'|');
+    const auto value = [&](DlxColumns::Field field, bool* present = nullptr) {
+        const int c = columns.column[field];
+        if (present)
+            *present = c >= 0;
+        if (c < 0)
+            return QString();
+        const QString text = c < values.size() ? values[c].toString() : QString();
+        return c == 0 ? TrimBlanks(text) : text;
+    };
+    bool present = false;
+    const auto text = [&](DlxColumns::Field field, QString& target) {
+        const QString v = value(field, &present);
+        if (present)
+            target = v;
+    };
+    const auto number = [&](DlxColumns::Field field, int& target, int fallback) {
+        const QString v = value(field, &present);
+        if (present)
+            target = IntegerOr(v, fallback);
+    };
+    text(DlxColumns::LAB, row.LAB);
+    number(DlxColumns::TYP, row.Kind, 2);
+    text(DlxColumns::LATT, row.LATT);
+    text(DlxColumns::ATTV, row.ATTV);
+    text(DlxColumns::LIB, row.LIB);
+    text(DlxColumns::LITT, row.LITT);
+    text(DlxColumns::ATTL, row.ATTL);
+    text(DlxColumns::LAY, row.LAY);
+    number(DlxColumns::COU, row.COU, 7);
+    number(DlxColumns::TRA, row.TRA, 0);
+    number(DlxColumns::BOR, row.BOR, -1);
+    text(DlxColumns::BLO, row.BLO);
+    number(DlxColumns::VIS, row.VIS, 1);
 }
 
 // The first four fields of a class line, as the save modes match them.
@@ -56,47 +132,14 @@ bool LoadDlxLines(const QString& path, QStringList& lines)
 
 void cDefinition::ParseDlxLine(const QString& line, const QString& header)
 {
-    Reset();
-    for (int c = 1;; ++c) {
-        const QString name = GetField(header, c, kBar);
-        if (name.isEmpty())
-            break;
-        QString value = GetField(line, c, kBar);
-        if (c == 1)
-            value = TrimBlanks(value);
-        if (name == QLatin1String("LAB"))
-            LAB = value;
-        else if (name == QLatin1String("TYP"))
-            Kind = IntegerOr(value, 2);
-        else if (name == QLatin1String("LATT"))
-            LATT = value;
-        else if (name == QLatin1String("ATTV"))
-            ATTV = value;
-        else if (name == QLatin1String("LIB"))
-            LIB = value;
-        else if (name == QLatin1String("LITT"))
-            LITT = value;
-        else if (name == QLatin1String("ATTL"))
-            ATTL = value;
-        else if (name == QLatin1String("LAY"))
-            LAY = value;
-        else if (name == QLatin1String("COU"))
-            COU = IntegerOr(value, 7);
-        else if (name == QLatin1String("TRA"))
-            TRA = IntegerOr(value, 0);
-        else if (name == QLatin1String("BOR"))
-            BOR = IntegerOr(value, -1);
-        else if (name == QLatin1String("BLO"))
-            BLO = value;
-        else if (name == QLatin1String("VIS"))
-            VIS = IntegerOr(value, 1);
-    }
+    FillDlxRow(*this, line, DlxColumns(header));
 }
 
 int clDefinition::ReadDlx(const QString& fileName)
 {
     const QString path = fileName.isEmpty() ? DefaultDlxPath() : fileName;
     Rows.clear();
+    Index = RowIndex();
     if (!QFileInfo(path).isFile())
         return -1;
     QStringList lines;
@@ -106,29 +149,25 @@ int clDefinition::ReadDlx(const QString& fileName)
         ShowError(QStringLiteral("Fichier incompatible"));
         return 0;
     }
-    const QString header = lines.value(1);
+    const DlxColumns columns(lines.value(1));
     int count = 0;
     for (int i = 2; i < lines.size(); ++i) {
         auto row = std::make_unique<cDefinition>();
-        row->ParseDlxLine(lines.at(i), header);
+        FillDlxRow(*row, lines.at(i), columns);
         cDefinition* added = row.get();
         Rows.push_back(std::move(row));
         ++count;
         // A later line for the same class updates the first row (not its
         // visibility); both rows stay.
-        for (auto& first : Rows) {
-            if (!first->SameRepresentationKey(*added))
-                continue;
-            if (first.get() != added) {
-                first->LAY = added->LAY;
-                first->COU = added->COU;
-                first->TRA = added->TRA;
-                first->BOR = added->BOR;
-                first->BLO = added->BLO;
-                added->LayerId = first->LayerId;
-                added->Layer = first->Layer;
-            }
-            break;
+        cDefinition* first = RowFor(*added);
+        if (first && first != added) {
+            first->LAY = added->LAY;
+            first->COU = added->COU;
+            first->TRA = added->TRA;
+            first->BOR = added->BOR;
+            first->BLO = added->BLO;
+            added->LayerId = first->LayerId;
+            added->Layer = first->Layer;
         }
     }
     return count;
@@ -168,12 +207,32 @@ void cDefinition::TakeLook(const cDefinition& row)
     BLO = row.BLO;
 }
 
+void clDefinition::IndexRows() const
+{
+    // Rows replaced as a whole (read again, moved away) start a new index.
+    const bool same = Index.count <= Rows.size()
+                      && (Index.count == 0
+                          || (Rows.front().get() == Index.first && Rows[Index.count - 1].get() == Index.last));
+    if (!same) {
+        Index.positions.clear();
+        Index.count = 0;
+    }
+    for (; Index.count < Rows.size(); ++Index.count) {
+        const QString key = RepresentationKey(*Rows[Index.count]);
+        if (!Index.positions.contains(key))
+            Index.positions.insert(key, Index.count);
+        ++Index.keysMade;
+    }
+    Index.first = Rows.empty() ? nullptr : Rows.front().get();
+    Index.last = Rows.empty() ? nullptr : Rows.back().get();
+}
+
 cDefinition* clDefinition::RowFor(const cDefinition& definition) const
 {
-    for (const auto& row : Rows)
-        if (row->SameRepresentationKey(definition))
-            return row.get();
-    return nullptr;
+    IndexRows();
+    ++Index.keysMade;
+    const auto it = Index.positions.constFind(RepresentationKey(definition));
+    return it == Index.positions.constEnd() ? nullptr : Rows[*it].get();
 }
 
 void clDefinition::ApplyRepresentation(cDefinition& definition)

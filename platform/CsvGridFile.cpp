@@ -96,6 +96,14 @@ QList<QStringList> CsvGridFile::Parse(const QString& text)
     return rows;
 }
 
+bool CsvGridFile::IsBlankRow(const QStringList& row)
+{
+    for (const QString& cell : row)
+        if (!cell.trimmed().isEmpty())
+            return false;
+    return true;
+}
+
 bool CsvGridFile::Read(const QString& path, QList<QStringList>& rows)
 {
     rows.clear();

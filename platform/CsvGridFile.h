@@ -29,6 +29,11 @@ public:
     // such a text: the pieces behind Read and Write.
     static QString Format(const QList<QStringList>& rows);
     static QList<QStringList> Parse(const QString& text);
+
+    // True when the row has no cell, or only cells that are empty or blanks:
+    // a row of a name table that names nothing (the tables' readers pass
+    // over them, so a file of blank lines loads as no rows).
+    static bool IsBlankRow(const QStringList& row);
 };
 
 } // namespace platform

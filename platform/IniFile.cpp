@@ -121,6 +121,16 @@ bool IniFile::ReadBool(const QString& section, const QString& key, bool defaultV
 
 bool IniFile::WriteString(const QString& section, const QString& key, const QString& value)
 {
+    return SetString(section, key, value) && Save();
+}
+
+bool IniFile::SetInteger(const QString& section, const QString& key, int value)
+{
+    return SetString(section, key, QString::number(value));
+}
+
+bool IniFile::SetString(const QString& section, const QString& key, const QString& value)
+{
     if (section.trimmed().isEmpty() || key.trimmed().isEmpty())
         return false;
     // One value is one line of the file.
@@ -147,7 +157,7 @@ bool IniFile::WriteString(const QString& section, const QString& key, const QStr
             --at;
         s->lines.insert(at, Line{key.trimmed(), line.trimmed(), QString()});
     }
-    return Save();
+    return true;
 }
 
 bool IniFile::WriteInteger(const QString& section, const QString& key, int value)

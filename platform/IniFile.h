@@ -41,6 +41,12 @@ public:
     bool WriteInteger(const QString& section, const QString& key, int value);
     bool WriteBool(const QString& section, const QString& key, bool value);
 
+    // The same changes in memory only, for many keys written at once and
+    // then saved by one Save (each Write* rewrites the whole file); false
+    // for an empty section or key name.
+    bool SetString(const QString& section, const QString& key, const QString& value);
+    bool SetInteger(const QString& section, const QString& key, int value);
+
     // Remove a whole section or one key, then rewrite the file.
     bool EraseSection(const QString& section);
     bool DeleteKey(const QString& section, const QString& key);

@@ -328,9 +328,13 @@ int32_t PaletteToRgb(int32_t index)
 
 QString KmlColor(int32_t colour, int percent)
 {
-    const auto alpha = static_cast<uint32_t>(percent * 255 / 100);
+    // The percent and the colour come from settings files (a hand-edited .KNI
+    // may hold any number): a percent outside 0..100 counts as the nearer end
+    // and only the colour's three low bytes are written, so the text is always
+    // the eight digits aabbggrr and the product stays an int.
+    const auto alpha = static_cast<uint32_t>(std::clamp(percent, 0, 100) * 255 / 100);
     return QString::number(alpha, 16).toUpper().rightJustified(2, QLatin1Char('0'))
-           + QString::number(static_cast<uint32_t>(colour), 16).toUpper().rightJustified(6, QLatin1Char('0'));
+           + QString::number(static_cast<uint32_t>(colour) & 0xFFFFFFu, 16).toUpper().rightJustified(6, QLatin1Char('0'));
 }
 
 // ---- Files, folders and settings ----

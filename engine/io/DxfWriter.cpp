@@ -15,6 +15,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -40,7 +41,9 @@ int LineWeightOfWidth(int width)
 {
     if (width <= 0)
         return -3;   // the default weight
-    const int wanted = width * 25;
+    // Any width past the heaviest weight gives that weight; held there, the
+    // product cannot overflow whatever width a file brings.
+    const int wanted = std::min(width, 100) * 25;
     int best = kLineWeights[0];
     for (int w : kLineWeights)
         if (std::abs(w - wanted) < std::abs(best - wanted))
@@ -80,12 +83,21 @@ QString ValidName(const QString& name)
 
 class NameSet {
 public:
-    // `name` made unique (ignoring case) by a suffix "_2", "_3", ...
+    // `name` made unique (ignoring case) by a suffix "_2", "_3", ... Each
+    // name remembers the suffix it reached, so that many objects of one name
+    // cost time in proportion to their number, not to its square.
     QString unique(const QString& name)
     {
+        const QString upper = name.toUpper();
         QString candidate = name;
-        for (int n = 2; m_used.contains(candidate.toUpper()); ++n)
-            candidate = name + u'_' + QString::number(n);
+        if (m_used.contains(upper)) {
+            int& n = m_nextSuffix[upper];
+            if (n < 2)
+                n = 2;
+            do
+                candidate = name + u'_' + QString::number(n++);
+            while (m_used.contains(candidate.toUpper()));
+        }
         m_used.insert(candidate.toUpper());
         return candidate;
     }
@@ -93,6 +105,7 @@ public:
 
 private:
     QSet<QString> m_used;
+    QHash<QString, int> m_nextSuffix;   // by upper-cased name
 };
 
 class DxfWriter {

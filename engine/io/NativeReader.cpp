@@ -13,6 +13,8 @@
 #include "engine/model/Polyline.h"
 #include "engine/model/RoadPlan.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -95,6 +97,7 @@ private:
     int m_error = kErrorNone;
     uint32_t m_version = kNativeVersion;
     QVector<TableObject*> m_tables[6];
+    QSet<int> m_tableIds[6];   // the ids read so far, per kind
     std::vector<Entity*> m_serials;      // null for records this version skips
     std::vector<PendingRef> m_pending;
     bool m_haveTables = false, m_haveEntities = false, m_haveSettings = false, m_haveCurrent = false;
@@ -273,9 +276,9 @@ bool NativeReader::tableObject(ByteReader r, int kind)
     default: return false;
     }
     const int slot = KindSlot(kind);
-    for (const TableObject* other : m_tables[slot])
-        if (other->id == id)
-            return false;   // ids are unique within a kind
+    if (m_tableIds[slot].contains(id))
+        return false;   // ids are unique within a kind
+    m_tableIds[slot].insert(id);
     m_tables[slot].push_back(o);
     m_d.setObjectId(o, id);
     o->description = r.text();

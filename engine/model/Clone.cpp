@@ -10,6 +10,9 @@
 
 #include <QSet>
 
+#include <utility>
+#include <vector>
+
 namespace engine {
 
 namespace {
@@ -140,11 +143,29 @@ TableObject* ResolveInDrawing(const TableObject& source, Drawing& target)
         return s;
     }
     case ObjectKind::Block: {
-        const auto& sb = static_cast<const Block&>(source);
-        Block* b = target.addBlock(source.name, sb.baseX, sb.baseY);
-        b->copyFieldsFrom(source);
-        FillBlockFrom(sb, *b);
-        return b;
+        // The block and every block its references show, nested or not, are
+        // made as empty blocks first, then filled: their references then find
+        // them by name, so the copy does not recurse through the nesting,
+        // however deep a file nests (a chain of 100,000 blocks would exhaust
+        // the stack).
+        std::vector<std::pair<const Block*, Block*>> made;
+        std::vector<const Block*> pending{static_cast<const Block*>(&source)};
+        while (!pending.empty()) {
+            const Block* sb = pending.back();
+            pending.pop_back();
+            if (target.findByName(kBlocks, sb->name))
+                continue;
+            Block* b = target.addBlock(sb->name, sb->baseX, sb->baseY);
+            b->copyFieldsFrom(*sb);
+            made.push_back({sb, b});
+            for (const Entity* e = sb->first(); e; e = e->next)
+                if (e->type() == kBlockRef)
+                    if (const Block* shown = static_cast<const BlockRefEntity*>(e)->shownBlock())
+                        pending.push_back(shown);
+        }
+        for (const auto& [sb, b] : made)
+            FillBlockFrom(*sb, *b);
+        return made.empty() ? nullptr : made.front().second;
     }
     case ObjectKind::Image: {
         ImageDef* i = target.addImage(source.name);

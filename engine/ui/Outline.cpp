@@ -14,6 +14,17 @@ namespace engine::ui {
 namespace {
 
 constexpr int kMaxDepth = 8;
+// Parts an outline takes from inside block references: references nesting
+// many references multiply at every level, so past this count a reference
+// gives its box.
+constexpr qsizetype kMaxReferencedParts = 200000;
+
+// The box as a closed polygon.
+QPolygonF BoxPolygon(const Box& b)
+{
+    return QPolygonF({QPointF(b.minX, b.minY), QPointF(b.maxX, b.minY), QPointF(b.maxX, b.maxY),
+                      QPointF(b.minX, b.maxY), QPointF(b.minX, b.minY)});
+}
 
 QPolygonF CirclePolygon(double cx, double cy, double r, double start, double sweep, int steps)
 {
@@ -184,7 +195,11 @@ void AppendOutline(const Entity& e, Outline& out, const QTransform& map, int dep
     case kBlockRef: {
         const auto& ref = static_cast<const BlockRefEntity&>(e);
         const Block* shown = ref.shownBlock();
-        if (shown && depth < kMaxDepth) {
+        const qsizetype parts = out.paths.size() + out.nodes.size() + out.areas.size();
+        if (shown && depth < kMaxDepth && parts >= kMaxReferencedParts) {
+            if (const Box b = ref.bounds(); b.valid())
+                out.paths << map.map(BoxPolygon(b));
+        } else if (shown && depth < kMaxDepth) {
             const QTransform inner = ref.placement() * map;
             for (const Entity* c = shown->first(); c; c = c->next)
                 if (!c->erased && c->type() != kAttribute)
@@ -203,12 +218,8 @@ void AppendOutline(const Entity& e, Outline& out, const QTransform& map, int dep
                 out.paths << map.map(line);
             return;
         }
-        const Box b = e.bounds();
-        if (b.valid()) {
-            QPolygonF poly({QPointF(b.minX, b.minY), QPointF(b.maxX, b.minY), QPointF(b.maxX, b.maxY),
-                            QPointF(b.minX, b.maxY), QPointF(b.minX, b.minY)});
-            out.paths << map.map(poly);
-        }
+        if (const Box b = e.bounds(); b.valid())
+            out.paths << map.map(BoxPolygon(b));
         return;
     }
     }

@@ -21,6 +21,11 @@ namespace engine::ui {
 namespace {
 
 constexpr int kMaxDepth = 12;        // nesting of block references drawn
+// Entities drawn through block references in one paint. References that
+// nest many references each multiply at every level (ten of ten of ... is
+// 10^12 at the depth above); past this the remaining references show as
+// their box, so a paint ends whatever a file nests.
+constexpr int kMaxReferencedEntities = 1000000;
 constexpr double kMinPixels = 1.0;   // entities smaller than this are a dot
 constexpr double kSmallPixels = 3.0; // polylines smaller than this are their box
 
@@ -75,7 +80,7 @@ int PackedFromColor(const QColor& c)
 }
 
 Renderer::Renderer(QPainter& painter, const Drawing& drawing, const ViewTransform& view)
-    : m_painter(painter), m_drawing(drawing), m_view(view)
+    : m_painter(painter), m_drawing(drawing), m_view(view), m_referencedLeft(kMaxReferencedEntities)
 {
     m_screen = QRectF(0, 0, view.width(), view.height());
     m_colorOf7 = ColorFromPacked(drawing.colorOf7);
@@ -381,7 +386,9 @@ void Renderer::drawEntity(const Entity& e, const Context& ctx)
     case kBlockRef: {
         const auto& ref = static_cast<const BlockRefEntity&>(e);
         const Block* shown = ref.shownBlock();
-        if (shown && ctx.depth < kMaxDepth && !tiny) {
+        if (shown && ctx.depth < kMaxDepth && !tiny && m_referencedLeft <= 0) {
+            m_painter.drawRect(box);
+        } else if (shown && ctx.depth < kMaxDepth && !tiny) {
             Context inner = ctx;
             inner.map = ref.placement() * ctx.map;
             inner.scale = MeanScale(inner.map);
@@ -396,6 +403,9 @@ void Renderer::drawEntity(const Entity& e, const Context& ctx)
                 const LayerStyle* layer = layerStyle(*c, inner);
                 if (layer && !layer->visible)
                     continue;
+                if (m_referencedLeft <= 0)
+                    break;
+                --m_referencedLeft;
                 drawEntity(*c, inner);
             }
         } else if (tiny) {

@@ -87,6 +87,7 @@ private:
     QHash<Handle, QString> m_styleFamilies;
     QVector<QPointF> m_points;
     QVector<double> m_mlineOffsets;   // drawing units
+    int m_referencedLeft;             // entities block references may still draw
 };
 
 } // namespace engine::ui

@@ -32,7 +32,8 @@ bool cMifNameTable::Load(const QString& path, const QStringList& objectNames)
     }
     Rows.clear();
     for (qsizetype i = 1; i < file.size(); ++i)
-        Rows.append(Normalised(file[i]));
+        if (!platform::CsvGridFile::IsBlankRow(file[i]))
+            Rows.append(Normalised(file[i]));
     return true;
 }
 

@@ -28,7 +28,7 @@ bool cShpNameTable::Load(const QString& path, std::vector<stShpRow>& classRows)
         read = true;
         for (qsizetype i = 1; i < file.size(); ++i) {
             const QStringList& cells = file[i];
-            if (cells.size() <= kName)
+            if (cells.size() <= kName || platform::CsvGridFile::IsBlankRow(cells))
                 continue;
             for (QStringList& row : Rows)
                 if (row[kCode] == cells[kCode] && row[kAttribute] == cells[kAttribute]) {

@@ -38,6 +38,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace exportwindow;
 
 TFWKT* FWKT = nullptr;
@@ -304,6 +306,10 @@ void TFWKT::LoadNameTable()
     TableP->setRowCount(0);
     QList<QStringList> file;
     if (QFile::exists(NameTablePath()) && platform::CsvGridFile::Read(NameTablePath(), file)) {
+        // The heading row stays; the rows after it that name nothing go.
+        file.erase(std::remove_if(file.begin() + std::min<qsizetype>(1, file.size()), file.end(),
+                                  platform::CsvGridFile::IsBlankRow),
+                   file.end());
         TableP->setRowCount(int(file.size()));
         for (int r = 0; r < int(file.size()); ++r)
             for (int c = 0; c < kOColumns; ++c)

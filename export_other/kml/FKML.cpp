@@ -488,6 +488,7 @@ void TFKML::FillLayerTable()
     Table->clearContents();
     Table->setRowCount(1);
     cEDIGEO* reader = ReaderInUse();
+    QStringList refused;
     if (V && reader) {
         const LcHandle drawing = V->GetDrawing();
         cLayer layer;
@@ -498,7 +499,8 @@ void TFKML::FillLayerTable()
             stKmlRow values;
             values.Layer = handle;
             values.Name = layer.GetName();
-            ReadKmlRow(*Settings, values.Name, values);
+            for (const QString& key : ReadKmlRow(*Settings, values.Name, values))
+                refused << u'[' + values.Name + u']' + u' ' + key;
             const int row = Table->rowCount() - 1;
             SetRow(row, values, definition);
             Table->setRowCount(row + 2);
@@ -506,6 +508,17 @@ void TFKML::FillLayerTable()
     }
     SetRow(Table->rowCount() - 1, stKmlRow(), nullptr);
     Label1->setText(QStringLiteral("Table : ") + QFileInfo(Settings->Path()).fileName());
+    if (!refused.isEmpty()) {
+        // Told once for the whole table, the first few named.
+        constexpr int kNamed = 5;
+        QString text = QStringLiteral("Valeurs de plus de %1 caractères ignorées dans %2 : ")
+                           .arg(kMaxKmlValueLength)
+                           .arg(Settings->Path())
+                       + refused.mid(0, kNamed).join(QStringLiteral(", "));
+        if (refused.size() > kNamed)
+            text += QStringLiteral(" (%1 en tout)").arg(refused.size());
+        ShowError(text);
+    }
 }
 
 void TFKML::RefreshColorShapes(int row)

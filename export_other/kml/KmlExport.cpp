@@ -19,13 +19,16 @@
 #include <unordered_set>
 
 stKmlObjectTexts KmlObjectTexts(const QString& codeValues, const QString& exported, const QString& labelAttribute,
-                                const cDefinition* definition)
+                                const cDefinition* definition, QHash<QString, bool>& codesSeen)
 {
     stKmlObjectTexts texts;
     for (const QString& item : codeValues.split(u'\t', Qt::SkipEmptyParts)) {
         const qsizetype colon = item.indexOf(u':');
         const QString code = colon < 0 ? item : item.left(colon);
-        if (!exported.contains(code + u'|'))
+        auto seen = codesSeen.find(code);
+        if (seen == codesSeen.end())
+            seen = codesSeen.insert(code, exported.contains(code + u'|'));
+        if (!*seen)
             continue;
         texts.Description += item + u'\n';
         if (code != labelAttribute)
@@ -110,6 +113,7 @@ stKmlRunResult RunKmlExport(cEDIGEO& reader, ccVec& document, const std::vector<
         kml.BeginFolder(row.Name, QString());
         const cDefinition* definition = reader.ClassOfLayer(row.Layer);
         const bool icon = !row.Icone.isEmpty();
+        QHash<QString, bool> codesSeen;
         selection.Clear();
         selection.SelectBlock(document.GetModelSpace(), row.Layer, false, false);
         for (int32_t i = 0; i < selection.Count(); ++i) {
@@ -118,7 +122,8 @@ stKmlRunResult RunKmlExport(cEDIGEO& reader, ccVec& document, const std::vector<
             if (record && (record->Exported || !done.insert(record).second))
                 continue;
             const stKmlObjectTexts texts =
-                record ? KmlObjectTexts(record->GetCodeValues(), row.Att, row.Lib, definition) : stKmlObjectTexts();
+                record ? KmlObjectTexts(record->GetCodeValues(), row.Att, row.Lib, definition, codesSeen)
+                       : stKmlObjectTexts();
             int written = 0;
             switch (EntType(entity)) {
             case LC_ENT_POLYLINE:

@@ -6,6 +6,7 @@
 // placemark per EDIGEO object, the KML file, and the KMZ archive beside it.
 #include "export_other/kml/KmlSettings.h"
 
+#include <QHash>
 #include <QString>
 #include <vector>
 
@@ -54,13 +55,16 @@ public:
 // by "|", is in exported goes with a line feed into the description; when
 // its code is labelAttribute too, the label is the class's definition, " : "
 // and the value (the value alone without class). The value is everything
-// after the first ":".
+// after the first ":". codesSeen keeps, per code, whether exported holds
+// it: a run passes the same map for every object of a row, so that exported
+// (a settings value of any length) is searched once per code, not once per
+// object.
 struct stKmlObjectTexts {
     QString Description;
     QString Label;
 };
 stKmlObjectTexts KmlObjectTexts(const QString& codeValues, const QString& exported, const QString& labelAttribute,
-                                const cDefinition* definition);
+                                const cDefinition* definition, QHash<QString, bool>& codesSeen);
 
 // The path with the extension of its file name replaced (or added).
 QString KmlWithExtension(const QString& path, const QString& extension);

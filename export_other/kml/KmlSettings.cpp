@@ -9,31 +9,42 @@ QString KmlDefaultSettingsPath()
     return SettingsFolder + QStringLiteral("/KML.Kni");
 }
 
-void ReadKmlRow(const platform::IniFile& file, const QString& section, stKmlRow& row)
+QStringList ReadKmlRow(const platform::IniFile& file, const QString& section, stKmlRow& row)
 {
+    QStringList refused;
+    const auto text = [&](const char* key) {
+        const QString name = QLatin1String(key);
+        QString value = file.ReadString(section, name, QString());
+        if (value.size() > kMaxKmlValueLength) {
+            refused << name;
+            value.clear();
+        }
+        return value;
+    };
     row.Ok = file.ReadInteger(section, QStringLiteral("OK"), 0);
-    row.Lib = file.ReadString(section, QStringLiteral("LIB"), QString());
+    row.Lib = text("LIB");
     row.Coul = file.ReadInteger(section, QStringLiteral("COUL"), 0);
     row.BCoul = file.ReadInteger(section, QStringLiteral("BCOUL"), 0);
     row.Epais = file.ReadInteger(section, QStringLiteral("EPAIS"), 1);
     row.Trans = file.ReadInteger(section, QStringLiteral("TRANS"), 0);
-    row.Att = file.ReadString(section, QStringLiteral("ATT"), QString());
-    row.Icone = file.ReadString(section, QStringLiteral("ICONE"), QString());
+    row.Att = text("ATT");
+    row.Icone = text("ICONE");
     row.Visible = file.ReadInteger(section, QStringLiteral("VISIBLE"), 1);
+    return refused;
 }
 
 void WriteKmlRow(platform::IniFile& file, const QString& section, const stKmlRow& row)
 {
-    file.WriteInteger(section, QStringLiteral("OK"), row.Ok);
-    file.WriteString(section, QStringLiteral("LAYER"), row.Name);
-    file.WriteString(section, QStringLiteral("LIB"), row.Lib);
-    file.WriteInteger(section, QStringLiteral("COUL"), row.Coul);
-    file.WriteInteger(section, QStringLiteral("BCOUL"), row.BCoul);
-    file.WriteInteger(section, QStringLiteral("EPAIS"), row.Epais);
-    file.WriteInteger(section, QStringLiteral("TRANS"), row.Trans);
-    file.WriteString(section, QStringLiteral("ATT"), row.Att);
-    file.WriteString(section, QStringLiteral("ICONE"), row.Icone);
-    file.WriteInteger(section, QStringLiteral("VISIBLE"), row.Visible);
+    file.SetInteger(section, QStringLiteral("OK"), row.Ok);
+    file.SetString(section, QStringLiteral("LAYER"), row.Name);
+    file.SetString(section, QStringLiteral("LIB"), row.Lib);
+    file.SetInteger(section, QStringLiteral("COUL"), row.Coul);
+    file.SetInteger(section, QStringLiteral("BCOUL"), row.BCoul);
+    file.SetInteger(section, QStringLiteral("EPAIS"), row.Epais);
+    file.SetInteger(section, QStringLiteral("TRANS"), row.Trans);
+    file.SetString(section, QStringLiteral("ATT"), row.Att);
+    file.SetString(section, QStringLiteral("ICONE"), row.Icone);
+    file.SetInteger(section, QStringLiteral("VISIBLE"), row.Visible);
 }
 
 bool WriteKmlRows(const QString& path, const std::vector<stKmlRow>& rows)

@@ -6,6 +6,7 @@
 #include "drawing/binding/EngineBinding.h"
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace platform {
@@ -34,10 +35,17 @@ inline const QString kKmlEmptyRowSection = QStringLiteral("*");
 // SettingsFolder + "/KML.Kni".
 QString KmlDefaultSettingsPath();
 
+// The longest LIB, ATT or ICONE value read: an attribute label, the labels
+// of one class or an icon file name are far shorter, and a table cell of
+// megabytes takes seconds at every paint.
+inline constexpr int kMaxKmlValueLength = 4096;
+
 // The row's values from its section (missing keys or section: OK 0, LIB "",
 // COUL 0, BCOUL 0, EPAIS 1, TRANS 0, ATT "", ICONE "", VISIBLE 1); Layer and
-// Name are left as given. Values are not checked against the editors' ranges.
-void ReadKmlRow(const platform::IniFile& file, const QString& section, stKmlRow& row);
+// Name are left as given. Values are not checked against the editors' ranges,
+// but a text value longer than kMaxKmlValueLength counts as missing: answers
+// the keys so refused ("" when none).
+QStringList ReadKmlRow(const platform::IniFile& file, const QString& section, stKmlRow& row);
 // The row's keys in this order: OK, LAYER, LIB, COUL, BCOUL, EPAIS, TRANS,
 // ATT, ICONE, VISIBLE (the file is not saved).
 void WriteKmlRow(platform::IniFile& file, const QString& section, const stKmlRow& row);

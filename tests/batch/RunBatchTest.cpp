@@ -380,3 +380,24 @@ TEST_F(RunBatch, CancelWhileReadingStopsBeforeTheNextItem)
     EXPECT_TRUE(messages.Messages().empty()) << "no final question after a stop";
     EXPECT_TRUE(QFileInfo::exists(ReportPath(QStringLiteral("Rapport.txt"))));
 }
+
+// A model naming one exchange 200 times, and an archive twice: each is read
+// once, every further naming reported, so that the drawing holds each
+// exchange once and the run stays bounded.
+TEST_F(RunBatch, ExchangeNamedManyTimesIsReadOnce)
+{
+    QStringList lines{kVer};
+    for (int i = 0; i < 200; ++i)
+        lines << QStringLiteral("Lire=") + Edab01();
+    lines << QStringLiteral("Lire=") + Ab01Sheet() << QStringLiteral("Lire=") + Ab01Sheet();
+    const QString model = WriteModel(QStringLiteral("Repete.MDL"), lines);
+    Run({model});
+    const QStringList report = ReportLines(QStringLiteral("Rapport-Repete.TXT"));
+    EXPECT_EQ(report.count(QStringLiteral("Lecture de ") + Edab01() + QStringLiteral(" OK")), 1);
+    EXPECT_EQ(report.count(QStringLiteral("Lecture de ") + Edab01() + QStringLiteral(" : échange déjà lu, ignoré")), 199);
+    EXPECT_EQ(report.count(QStringLiteral("Lecture de ") + Ab01Sheet() + QStringLiteral("|> OK")), 1);
+    EXPECT_EQ(report.filter(QStringLiteral(" : échange déjà lu, ignoré")).size(), 200) << "the archive's member once more";
+    EXPECT_EQ(reader->ExchangePaths.count(Edab01()), 1);
+    EXPECT_EQ(reader->ExchangePaths.size(), 2);
+    EXPECT_EQ(reader->Headers.size(), 2u);
+}

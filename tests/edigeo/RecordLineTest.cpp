@@ -76,6 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "RIDSAx3:ABC\r\nRIDSA09:ABC\r\nRI\r\nEOMT 00:\r\n", {"RID=", "RID=ABC", "RI="}},
         LineCase{"FirstLineEmptyTakesContinuation", "\r\nNEXT 02:AB\r\nRIDSA01:X\r\nEOMT 00:\r\n",
                  {"=AB", "RID=X"}},
+        LineCase{"OnlyEmptyLinesGiveOneEmptyRecord", "\r\n\r\n\r\n\r\n", {"="}},
+        LineCase{"EmptyLinesBeforeTheLastLine", "RTYSA03:FEA\n\n\n\n\nRIDSA01:X\n", {"RTY=FEA"}},
         LineCase{"ColumnsFourFiveAndEightNotExamined", "RIDxx05#HELLO\r\nEOMT 00:\r\n", {"RID=HELLO"}},
         LineCase{"Latin1Bytes", "ATVST04:C\xF4te\r\nATVST03:n\xF8""8\r\nEOMT 00:\r\n",
                  {QStringLiteral("ATV=Côte"), QStringLiteral("ATV=nø8")}},
@@ -115,5 +117,25 @@ TEST(RecordLine, ArchiveMembersReadLikeFiles)
     EXPECT_EQ(Ligne.Found, 1);
     EXPECT_EQ(RecordsOf(QStringLiteral("D.THF"), archive), QStringList());
     EXPECT_EQ(Ligne.Found, 0);
+    platform::SetProgramDirOverride(QString());
+}
+
+// A member of millions of line breaks, around records or alone: the same
+// records, from a handful of lines (each line costs memory, and the member
+// is a few hundred bytes once compressed).
+TEST(RecordLine, MemberOfLineBreaksKeepsFewLines)
+{
+    platform::SetProgramDirOverride(QStringLiteral(VELQUEN_TEST_PROGRAM_DIR));
+    QTemporaryDir dir;
+    const QString archive = dir.filePath(QStringLiteral("blank.tar.bz2"));
+    const QByteArray breaks = QByteArray("\r\n").repeated(1 << 18);
+    ASSERT_TRUE(tarfixture::MakeArchive(
+        dir.filePath(QStringLiteral("src")), archive,
+        {{QStringLiteral("V.VEC"), "RTYSA03:FEA\r\n" + breaks + "RIDSA01:X\n" + QByteArray(1 << 18, '\n') + "EOMT 00:\r\n"},
+         {QStringLiteral("B.VEC"), breaks}}));
+    EXPECT_EQ(RecordsOf(QStringLiteral("V.VEC"), archive), (QStringList{"RTY=FEA", "RID=X"}));
+    EXPECT_LE(Ligne.LineCount(), 8);
+    EXPECT_EQ(RecordsOf(QStringLiteral("B.VEC"), archive), QStringList{"="});
+    EXPECT_LE(Ligne.LineCount(), 2);
     platform::SetProgramDirOverride(QString());
 }

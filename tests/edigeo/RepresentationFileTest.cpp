@@ -246,3 +246,65 @@ TEST_F(RepresentationFile, UnreadableTableStopsAnUpdatingSave)
     EXPECT_EQ(QFileInfo(path).size(), 65ll * 1024 * 1024);
     EXPECT_EQ(digest(), before);
 }
+
+// A generated table of 100,000 distinct classes, each given twice: every
+// row is matched to the first of its class with a number of row keys in
+// proportion to the rows (a search of every earlier row would make about
+// 2·10^10), and the later line still updates the first.
+TEST_F(RepresentationFile, LargeTableMatchesItsRowsInLinearWork)
+{
+    constexpr int kClasses = 100000;
+    QStringList lines{kDlxTag, kDlxHeader};
+    for (int pass = 0; pass < 2; ++pass)
+        for (int i = 0; i < kClasses; ++i)
+            lines << QStringLiteral("C_%1|4|||P|||L%2|%3|0|-1||1|").arg(i).arg(pass).arg(pass + 1);
+    ASSERT_EQ(reader.Classes.ReadDlx(Write("large.dlx", lines)), 2 * kClasses);
+    EXPECT_LE(reader.Classes.RowKeysMade(), 4 * kClasses);
+    ASSERT_EQ(reader.Classes.Rows.size(), size_t(2 * kClasses));
+    for (int i : {0, 1, kClasses / 2, kClasses - 1}) {
+        const cDefinition& first = *reader.Classes.Rows[size_t(i)];
+        EXPECT_EQ(first.LAY, QStringLiteral("L1")) << i;
+        EXPECT_EQ(first.COU, 2) << i;
+        auto probe = ClassOf(qPrintable(QStringLiteral("C_%1").arg(i)), 4);
+        EXPECT_EQ(reader.Classes.RowFor(*probe), &first) << i;
+    }
+    auto missing = ClassOf("C_1", 2);
+    EXPECT_EQ(reader.Classes.RowFor(*missing), nullptr) << "another kind is another class";
+}
+
+// Rows the table's user takes away, or appends, are matched as they are now.
+TEST_F(RepresentationFile, RowsChangedAfterReadingAreMatchedAsTheyAre)
+{
+    ASSERT_EQ(reader.Classes.ReadDlx(Write("f.dlx", {kDlxTag, kDlxHeader, "H_11_4_0|4|||P|||A|1|0|-1||1|"})), 1);
+    auto parcels = ClassOf("H_11_4_0", 4);
+    EXPECT_NE(reader.Classes.RowFor(*parcels), nullptr);
+    std::vector<std::unique_ptr<cDefinition>> taken = std::move(reader.Classes.Rows);
+    reader.Classes.Rows.clear();
+    EXPECT_EQ(reader.Classes.RowFor(*parcels), nullptr);
+    reader.Classes.ApplyRepresentation(*parcels);
+    ASSERT_EQ(reader.Classes.Rows.size(), 1u);
+    EXPECT_EQ(reader.Classes.RowFor(*parcels), reader.Classes.Rows[0].get());
+    auto buildings = ClassOf("E_2_1_0", 4, "DUR", "01");
+    reader.Classes.ApplyRepresentation(*buildings);
+    EXPECT_EQ(reader.Classes.RowFor(*buildings), reader.Classes.Rows[1].get());
+    EXPECT_EQ(reader.Classes.RowFor(*ClassOf("E_2_1_0", 4, "DUR", "02")), nullptr);
+}
+
+// A header of 100,000 columns before the known ones: each line is read in
+// time proportional to it, not to the header's width times its position.
+TEST_F(RepresentationFile, WideHeaderIsSplitOnce)
+{
+    QStringList header;
+    for (int c = 0; c < 100000; ++c)
+        header << QStringLiteral("X%1").arg(c);
+    header << QStringLiteral("LAB") << QStringLiteral("TYP") << QStringLiteral("LAY");
+    QStringList lines{kDlxTag, header.join(u'|')};
+    const QString padding = QString(u'|').repeated(100000);
+    for (int i = 0; i < 100; ++i)
+        lines << padding + QStringLiteral("C_%1|3|LAYER%1|").arg(i);
+    ASSERT_EQ(reader.Classes.ReadDlx(Write("wide.dlx", lines)), 100);
+    const cDefinition& last = *reader.Classes.Rows.back();
+    EXPECT_EQ(last.LAB, QStringLiteral("C_99"));
+    EXPECT_EQ(last.Kind, 3);
+    EXPECT_EQ(last.LAY, QStringLiteral("LAYER99"));
+}

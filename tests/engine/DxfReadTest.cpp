@@ -5,6 +5,7 @@
 #include "FileTestSupport.h"
 
 #include <QMap>
+#include <QThread>
 #include <cmath>
 
 using namespace enginetest;
@@ -386,6 +387,39 @@ TEST_F(DxfRead, InsertAndBlockFromFileTakeTheModelSpace)
     const LcHandle b = lcDrwAddBlockFile(drw, QStringLiteral("PLAN"), file, 1, 0);
     ASSERT_NE(b, 0u);
     EXPECT_EQ(lcPropGetInt(b, 1319), 14);
+}
+
+// A chain of 20,000 blocks, each inserting the next, inserted into a drawing
+// and taken as a block file on a thread of 1 MB of stack: the inserted
+// blocks come over whole, without a copy that recurses once per level (which
+// ran out of stack, here as with deeper chains on the main thread's).
+TEST_F(DxfRead, DeepChainOfBlocksInsertsWhole)
+{
+    constexpr int kDepth = 20000;
+    QByteArray dxf("0\nSECTION\n2\nBLOCKS\n");
+    for (int i = 0; i < kDepth; ++i)
+        dxf += "0\nBLOCK\n2\nC" + QByteArray::number(i) + "\n0\nINSERT\n2\nC" + QByteArray::number(i + 1)
+               + "\n0\nENDBLK\n";
+    dxf += "0\nBLOCK\n2\nC" + QByteArray::number(kDepth) + "\n0\nLINE\n10\n0\n20\n0\n11\n1\n21\n1\n0\nENDBLK\n";
+    dxf += "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nINSERT\n2\nC0\n0\nENDSEC\n0\nEOF\n";
+    const QString file = path(QStringLiteral("chain.dxf"));
+    ASSERT_TRUE(WriteBytes(file, dxf));
+    const LcHandle target = lcCreateDrawing();
+    int inserted = 0;
+    LcHandle block = 0;
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        inserted = lcDrwInsert(drw, file, 2, nullptr);
+        block = lcDrwAddBlockFile(target, QStringLiteral("CHAINE"), file, 1, 0);
+    }));
+    worker->setStackSize(1 << 20);
+    worker->start();
+    ASSERT_TRUE(worker->wait());
+    EXPECT_EQ(inserted, 1);
+    const LcHandle last = lcDrwGetObjectByName(drw, 5, QStringLiteral("C%1").arg(kDepth));
+    ASSERT_NE(last, 0u) << "the deepest block came over";
+    EXPECT_EQ(lcPropGetInt(last, 1319), 1);
+    EXPECT_NE(block, 0u) << "the block file ends with its block made";
+    lcDeleteDrawing(target);
 }
 
 struct HostileDxf {

@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QMap>
 #include <QRegularExpression>
+#include <QSet>
 #include <clocale>
 #include <cmath>
 
@@ -297,6 +298,68 @@ TEST_F(DxfWrite, LayersKeepColoursSwitchesAndValidUniqueNames)
     EXPECT_TRUE(linetypes.contains(QStringLiteral("XXX1")));
     EXPECT_TRUE(linetypes.contains(QStringLiteral("XXX2")));
     EXPECT_EQ(r[QStringLiteral("errors")].toArray().size(), 0);
+}
+
+// Layer widths as a native drawing may bring them, up to the largest int:
+// each gives the nearest DXF line weight, the heaviest one past its end.
+TEST_F(DxfWrite, LayerWidthsOfAnySizeGiveALineWeight)
+{
+    const struct {
+        const char* layer;
+        int width;
+        int weight;
+    } rows[] = {{"NONE", 0, -3},         {"NEGATIVE", -5, -3},    {"ONE", 1, 25},
+                {"EIGHT", 8, 200},       {"NINE", 9, 211},        {"HUGE", 2130706432, 211},
+                {"LARGEST", 2147483647, 211}};
+    for (const auto& row : rows)
+        lcDrwAddLayer(drw, QString::fromLatin1(row.layer), QStringLiteral("7"), 0, row.width);
+    const QString native = path(QStringLiteral("widths.lcd"));
+    ASSERT_NE(lcDrwSave(drw, native, 0, 0), 0);
+    ASSERT_EQ(lcDrwLoad(drw, native, nullptr, 0), 1);
+    const QString file = path(QStringLiteral("widths.dxf"));
+    ASSERT_NE(lcDrwSave(drw, file, 0, 0), 0);
+    const QJsonObject r = EzdxfReport(file);
+    const QJsonObject layers = r[QStringLiteral("layers")].toObject();
+    for (const auto& row : rows)
+        EXPECT_EQ(layers[QLatin1String(row.layer)].toObject()[QStringLiteral("lineweight")].toInt(), row.weight)
+            << row.layer;
+    EXPECT_EQ(r[QStringLiteral("errors")].toArray().size(), 0);
+}
+
+// A DXF of 200,000 blocks of one name (the reader keeps them all, as the
+// file has them): written again, each gets a name of its own, "B", "B_2",
+// ... "B_200000", each suffix found at once rather than by trying every
+// smaller one (which would take some 2·10^10 tries here).
+TEST_F(DxfWrite, VeryManyBlocksOfOneNameGetSuffixesInOrder)
+{
+    constexpr int kBlocks = 200000;
+    QByteArray in("0\nSECTION\n2\nBLOCKS\n");
+    in += QByteArray("0\nBLOCK\n2\nB\n0\nPOINT\n10\n1\n20\n2\n0\nENDBLK\n").repeated(kBlocks);
+    in += "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nINSERT\n2\nB\n0\nENDSEC\n0\nEOF\n";
+    const QString source = path(QStringLiteral("blocks.dxf"));
+    ASSERT_TRUE(WriteBytes(source, in));
+    ASSERT_EQ(lcDrwLoad(drw, source, nullptr, 0), 1);
+    const QString file = path(QStringLiteral("blocks-out.dxf"));
+    ASSERT_NE(lcDrwSave(drw, file, 0, 0), 0);
+    const QList<QByteArray> lines = ReadBytes(file).split('\n');
+    QSet<QByteArray> names;
+    int blocks = 0;
+    for (qsizetype i = 0; i + 3 < lines.size(); ++i)
+        if (lines[i].trimmed() == "0" && lines[i + 1].trimmed() == "BLOCK") {
+            for (qsizetype j = i + 2; j + 1 < lines.size() && lines[j].trimmed() != "0"; j += 2)
+                if (lines[j].trimmed() == "2") {
+                    const QByteArray name = lines[j + 1].trimmed();
+                    if (name == "B" || name.startsWith("B_")) {
+                        ++blocks;
+                        names.insert(name);
+                    }
+                    break;
+                }
+        }
+    EXPECT_EQ(blocks, kBlocks);
+    EXPECT_EQ(names.size(), kBlocks) << "no name twice";
+    for (const char* name : {"B", "B_2", "B_3", "B_100000", "B_200000"})
+        EXPECT_TRUE(names.contains(name)) << name;
 }
 
 TEST_F(DxfWrite, OgrinfoReadsEveryLayerWithTheSameFeatureCounts)

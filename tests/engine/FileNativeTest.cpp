@@ -62,6 +62,31 @@ TEST_F(FileNative, RoundTripKeepsEveryObjectAndProperty)
     lcDeleteDrawing(loaded);
 }
 
+// A native drawing of 200,000 blocks reads back whole: each table object's
+// id is checked against those read before it through a set, not by a walk
+// over all of them (some 2·10^10 comparisons here).
+TEST_F(FileNative, DrawingOfVeryManyBlocksReadsBack)
+{
+    constexpr int kBlocks = 200000;
+    QByteArray dxf("0\nSECTION\n2\nBLOCKS\n");
+    for (int i = 0; i < kBlocks; ++i)
+        dxf += "0\nBLOCK\n2\nB" + QByteArray::number(i) + "\n0\nPOINT\n10\n1\n20\n2\n0\nENDBLK\n";
+    dxf += "0\nENDSEC\n0\nEOF\n";
+    const QString source = path(QStringLiteral("blocks.dxf"));
+    ASSERT_TRUE(WriteBytes(source, dxf));
+    ASSERT_EQ(lcDrwLoad(drw, source, nullptr, 0), 1);
+    const QString file = path(QStringLiteral("blocks.lcd"));
+    ASSERT_NE(lcDrwSave(drw, file, 0, 0), 0);
+    const LcHandle loaded = lcCreateDrawing();
+    ASSERT_EQ(lcDrwLoad(loaded, file, nullptr, 0), 1);
+    int blocks = 0;
+    for (LcHandle b = lcDrwGetFirstObject(loaded, 5); b; b = lcDrwGetNextObject(loaded, b))
+        ++blocks;
+    EXPECT_EQ(blocks, kBlocks + 1) << "with the model space";
+    EXPECT_NE(lcDrwGetObjectByName(loaded, 5, QStringLiteral("B199999")), 0u);
+    lcDeleteDrawing(loaded);
+}
+
 TEST_F(FileNative, DataStringsKeepTheirSeparatorAndUserDataIsNotWritten)
 {
     const LcHandle pl = Polyline({{0, 0}, {1, 0}, {1, 1}}, true);

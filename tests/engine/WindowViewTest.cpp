@@ -202,3 +202,28 @@ TEST(WindowUnload, UninitializeThenUnloadBeforeTheParentGoesDoesNotCrash)
     EXPECT_EQ(helper.exitStatus(), QProcess::NormalExit) << helper.readAllStandardError().toStdString();
     EXPECT_EQ(helper.exitCode(), 0) << helper.readAllStandardError().toStdString();
 }
+
+// Eleven levels of blocks that each hold ten references to the next, the
+// deepest the view draws: 10^11 lines through the references. The paint draws a bounded part (the first
+// lines, then the remaining references as boxes) and a click on the
+// reference takes it from a bounded outline; both end.
+TEST_F(WindowView, ReferencesMultiplyingAtEveryLevelPaintAndTakeAClick)
+{
+    LcHandle inner = lcDrwAddBlock(drawing, u"N11", 0, 0);
+    const LcHandle line = lcBlockAddLine(inner, 0, 0, 100, 0);
+    lcPropPutStr(line, 3003, u"255,0,0");
+    for (int level = 10; level >= 0; --level) {
+        const QString name = QStringLiteral("N%1").arg(level);
+        const LcHandle outer = lcDrwAddBlock(drawing, reinterpret_cast<LcText>(name.utf16()), 0, 0);
+        for (int k = 0; k < 10; ++k)
+            ASSERT_NE(lcBlockAddBlockRef(outer, inner, 0, k * 0.001, 1, 0), 0u);
+        inner = outer;
+    }
+    const LcHandle reference = lcBlockAddBlockRef(modelSpace(), inner, 0, 0, 1, 0);
+    ASSERT_NE(reference, 0u);
+    lcWndExeCommand(window, 403, 0);
+    EXPECT_GT(CountPixels(grab(), IsRed), 0) << "the first lines are drawn";
+    lcBlockUnselect(modelSpace());
+    QTest::mouseClick(canvas(), Qt::LeftButton, Qt::NoModifier, PixelOf(window, 50, 0));
+    EXPECT_EQ(lcBlockGetFirstSel(modelSpace()), reference);
+}

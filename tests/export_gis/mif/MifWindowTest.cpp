@@ -396,6 +396,28 @@ TEST_F(MifWindow, AnUnreadableNameTableGivesTheDefaultRows)
     EXPECT_EQ(window->Names.Rows[0][2], QStringLiteral("PARCELLE"));
 }
 
+// A table file of a megabyte of blank rows (empty lines, rows of empty or
+// blank cells) between its rows loads as those rows alone: nothing is lost,
+// and the grid is not filled with half a million rows that name nothing.
+TEST_F(MifWindow, BlankRowsOfTheNameTableAreNotLoaded)
+{
+    reader->ObjectNames = {QStringLiteral("H_11_4_0|PARCELLE|Parcelle")};
+    QByteArray bytes(",Code,Libelle,Objet,Texte\r\n,H_11_4_0,PARCELLE,Parcelles,\r\n");
+    bytes += QByteArray("\r\n").repeated(256 * 1024) + QByteArray(", , ,,\r\n").repeated(64 * 1024);
+    bytes += ",B_1_0_0,Bati,Batiments,Textes\r\n";
+    bytes += QByteArray("\n").repeated(128 * 1024);
+    QFile file(SettingsFile("TableMIFMID.tbl"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+    file.close();
+    window->InitForm();
+    ASSERT_GE(window->Names.Rows.size(), 2);
+    EXPECT_LE(window->Names.Rows.size(), 3) << "the two rows and at most a row added for a loaded class";
+    EXPECT_EQ(window->Names.Rows[0].mid(1), (QStringList{"H_11_4_0", "PARCELLE", "Parcelles", ""}));
+    EXPECT_EQ(window->Names.Rows[1].mid(1), (QStringList{"B_1_0_0", "Bati", "Batiments", "Textes"}));
+    EXPECT_EQ(window->TableO->rowCount(), window->Names.Rows.size());
+}
+
 TEST_F(MifWindow, AutomaticNamesFillEmptyObjectNames)
 {
     reader->ObjectNames = {QStringLiteral("H_11_4_0|Parcelle cadastrale|x"), QStringLiteral("B_1_0_0|Bati|x")};

@@ -197,6 +197,26 @@ TEST_F(SqlWindow, NameTableMatchesCodeAndAttributeAndKeepsOtherRows)
     EXPECT_EQ(codes, (QStringList{"Code", "H_11_4_0", "I_2_4_0", "I_2_4_0", "Z_9"}));
 }
 
+// Blank rows of a name file (a megabyte of empty lines and of rows of blank
+// cells) are not loaded; the heading and the rows that name something are.
+TEST_F(SqlWindow, BlankRowsOfTheNameFileAreNotLoaded)
+{
+    const QString wbl = SettingsFile("TableWKT.WBL");
+    QByteArray bytes(",Code,Libelle,Attribut,Nom,\r\n");
+    bytes += QByteArray("\r\n").repeated(256 * 1024) + QByteArray(" ,,, ,,\r\n").repeated(64 * 1024);
+    bytes += ",H_11_4_0,Parcelle,,Parcelles,1\r\n";
+    bytes += QByteArray("\r\n").repeated(128 * 1024);
+    QFile file(wbl);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+    file.close();
+    window->OpenTbl->setText(wbl);
+    window->OpenTblChange();
+    EXPECT_EQ(window->TableP->rowCount(), 2);
+    ASSERT_GE(window->TableO->rowCount(), 1);
+    EXPECT_EQ(window->TableO->item(0, 4)->text(), QStringLiteral("Parcelles"));
+}
+
 TEST_F(SqlWindow, NameFileWithoutWblExtensionIsReplacedAtCreation)
 {
     platform::IniFile ini(SettingsFile("ParamWKT.WKI"));

@@ -3,6 +3,7 @@
 // PROJ, and what xmllint and GDAL's two KML drivers read from documents
 // written from small drawings and from a shared exchange.
 #include "export_other/kml/GKML.h"
+#include "export_other/kml/KmlSettings.h"
 
 #include "tests/export_other/kml/KmlFixture.h"
 
@@ -10,6 +11,7 @@
 #include "drawing/wrappers/TableObjects.h"
 #include "edigeo/ObjectClasses.h"
 #include "edigeo/Reader.h"
+#include "platform/IniFile.h"
 
 #include <QFile>
 #include <QProcess>
@@ -109,6 +111,47 @@ TEST(KmlDocument, FrameFoldersAndStylesFollowTheirTemplates)
     EXPECT_TRUE(bytes.endsWith("</kml>\r\n"));
     ExpectWellFormedAndQuiet(path);
 }
+
+// A fill read from a .KNI the user was given is written as eight digits
+// whatever its values: an opacity beyond 0..100 counts as the nearer end, a
+// colour keeps its three colour bytes.
+struct KniOpacityCase {
+    const char* name;
+    const char* trans; // the TRANS value of the .KNI section
+    const char* bcoul; // its BCOUL value
+    const char* fill;  // the PolyStyle colour written
+};
+
+class KmlKniOpacity : public ::testing::TestWithParam<KniOpacityCase> {};
+
+TEST_P(KmlKniOpacity, FillColourKeepsOneAlphaByte)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("hostile.KNI"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("[PARCELLE]\r\nOK=1\r\nCOUL=255\r\nBCOUL=") + GetParam().bcoul + "\r\nTRANS=" + GetParam().trans
+                   + "\r\n");
+    }
+    stKmlRow row;
+    ReadKmlRow(platform::IniFile(path), QStringLiteral("PARCELLE"), row);
+    EXPECT_EQ(row.Trans, QByteArray(GetParam().trans).toInt());
+    cGKML kml;
+    kml.AddLineStyle(QStringLiteral("P"), row.Coul, 100, row.Epais, row.BCoul, row.Trans);
+    EXPECT_TRUE(kml.Lines().contains(QStringLiteral("\t\t <color>") + QLatin1String(GetParam().fill) + QStringLiteral("</color>")))
+        << kml.Lines().join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, KmlKniOpacity,
+                         ::testing::Values(KniOpacityCase{"Half", "50", "255", "7F0000FF"},
+                                           KniOpacityCase{"AboveHundred", "250", "255", "FF0000FF"},
+                                           KniOpacityCase{"IntMax", "2147483647", "255", "FF0000FF"},
+                                           KniOpacityCase{"Negative", "-40", "255", "000000FF"},
+                                           KniOpacityCase{"IntMin", "-2147483648", "255", "000000FF"},
+                                           KniOpacityCase{"NegativeColour", "100", "-1", "FFFFFFFF"},
+                                           KniOpacityCase{"ColourAboveThreeBytes", "100", "2147483647", "FFFFFFFF"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(KmlDocument, AFileThatCannotBeCreatedIsReported)
 {

@@ -204,6 +204,30 @@ TEST_F(KmlWindow, MissingKeysReadAsTheDefaults)
     EXPECT_EQ(read[1].Epais, 60) << "values are not checked against the editors";
 }
 
+// A .KNI holding a 3 MB value (a table cell of it takes seconds at every
+// paint): the value counts as missing, the row keeps its other values, and
+// one error box names the file, the section and the key.
+TEST_F(KmlWindow, AValueOfMegabytesIsRefusedAndTold)
+{
+    std::vector<stKmlRow> rows = MakeKmlWindow().Rows();
+    kmlWindow.reset();
+    ASSERT_GE(rows.size(), 2u);
+    const QString path = SettingsFolder + QStringLiteral("/KML.Kni");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const QByteArray huge = QByteArray("NUMERO|").repeated(3 << 20 >> 3);
+    file.write("[" + rows[0].Name.toUtf8() + "]\r\nOK=1\r\nCOUL=255\r\nATT=" + huge + "\r\nLIB=NUMERO\r\n");
+    file.close();
+    messages.Clear();
+    const std::vector<stKmlRow> read = MakeKmlWindow().Rows();
+    EXPECT_EQ(read[0].Ok, 1);
+    EXPECT_EQ(read[0].Coul, 255);
+    EXPECT_EQ(read[0].Lib, QStringLiteral("NUMERO"));
+    EXPECT_TRUE(read[0].Att.isEmpty());
+    EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("Valeurs de plus de 4096 caractères ignorées dans ") + path
+                                            + QStringLiteral(" : [") + rows[0].Name + QStringLiteral("] ATT")});
+}
+
 // ---- Cells
 
 TEST_F(KmlWindow, TheLabelListAndTheExportedAttributesComeFromTheClassModel)
