@@ -310,7 +310,8 @@ void cLSCD::MergeTwins()
     std::map<const cDIC*, std::vector<cSCD*>> byDic;
     for (auto& [id, entry] : Entries)
         byDic[entry->Dic].push_back(entry.get());
-    for (auto& [dic, twins] : byDic) {
+    for (auto& group : byDic) {
+        std::vector<cSCD*>& twins = group.second;
         if (twins.size() < 2)
             continue;
         std::vector<QSet<QString>> labels(twins.size());
