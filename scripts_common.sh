@@ -44,3 +44,13 @@ build() {
   cmake -S "$HERE" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
   cmake --build "$BUILD_DIR" -j "$(nproc)"
 }
+
+# The fuzz targets of fuzz/, built by clang in a build folder of their own
+# (FUZZ_BUILD_DIR, default build-fuzz): only they and the libraries they
+# read through are compiled there, so the ordinary build stays as it is.
+build_fuzz() {
+  export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
+  FUZZ_BUILD_DIR="${FUZZ_BUILD_DIR:-$HERE/build-fuzz}"
+  CC=clang CXX=clang++ cmake -S "$HERE" -B "$FUZZ_BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELQUEN_FUZZ=ON "$@"
+  cmake --build "$FUZZ_BUILD_DIR" -j "$(nproc)" --target fuzz_targets
+}

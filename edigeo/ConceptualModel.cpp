@@ -8,6 +8,7 @@
 #include "edigeo/Reader.h"
 
 #include <QFileInfo>
+#include <QSet>
 #include <algorithm>
 
 using edigeo::FieldOf;
@@ -283,6 +284,12 @@ void cLSCD::Store(std::unique_ptr<cSCD> entry)
 void cLSCD::LinkAttributes()
 {
     for (auto& [id, entry] : Entries) {
+        // An entry not linked yet has at most the attributes it points to: a
+        // larger count read from the file (AAC) names no more of them, and
+        // neither sizes the list nor the loops over the entry's attributes.
+        // Entries linked by an earlier reading keep theirs.
+        if (entry->Attributes.empty())
+            entry->AttributeCount = std::clamp(entry->AttributeCount, 0, int(entry->AttributePointers.size()));
         if (entry->AttributePointers.isEmpty() || entry->AttributeCount == 0)
             continue;
         const QStringList pointers = std::move(entry->AttributePointers);
@@ -295,26 +302,46 @@ void cLSCD::LinkAttributes()
 void cLSCD::MergeTwins()
 {
     // Entries sharing a dictionary entry (two without one count as sharing)
-    // take over each other's attributes, each keeping its own first.
+    // take over each other's attributes, each keeping its own first: each
+    // pair in turn, both ways. A twin holding every label of its group
+    // takes nothing more, and once all of them do the group is done, so a
+    // large group (a damaged dictionary leaves every entry without one)
+    // costs its size times its labels, not its size squared.
     std::map<const cDIC*, std::vector<cSCD*>> byDic;
     for (auto& [id, entry] : Entries)
         byDic[entry->Dic].push_back(entry.get());
-    const auto takeOver = [](const cSCD* from, cSCD* to) {
-        const std::vector<cSCD*> taken = from->Attributes;
-        for (cSCD* attribute : taken)
-            if (attribute && attribute->Dic && !to->HasSameAttribute(attribute)) {
-                to->Attributes.push_back(attribute);
-                ++to->AttributeCount;
-            }
-    };
-    for (auto& [dic, twins] : byDic) {
+    for (auto& group : byDic) {
+        std::vector<cSCD*>& twins = group.second;
         if (twins.size() < 2)
             continue;
-        for (cSCD* e1 : twins)
-            for (cSCD* e2 : twins)
-                if (e1 != e2) {
-                    takeOver(e1, e2);
-                    takeOver(e2, e1);
+        std::vector<QSet<QString>> labels(twins.size());
+        QSet<QString> all;
+        for (size_t i = 0; i < twins.size(); ++i)
+            for (const cSCD* attribute : twins[i]->Attributes)
+                if (attribute && attribute->Dic) {
+                    labels[i].insert(attribute->Dic->LAB);
+                    all.insert(attribute->Dic->LAB);
+                }
+        size_t complete = 0;
+        for (const QSet<QString>& held : labels)
+            complete += held.size() == all.size() ? 1 : 0;
+        const auto takeOver = [&](size_t from, size_t to) {
+            if (labels[to].size() == all.size())
+                return;
+            const std::vector<cSCD*> taken = twins[from]->Attributes;
+            for (cSCD* attribute : taken)
+                if (attribute && attribute->Dic && !labels[to].contains(attribute->Dic->LAB)) {
+                    twins[to]->Attributes.push_back(attribute);
+                    ++twins[to]->AttributeCount;
+                    labels[to].insert(attribute->Dic->LAB);
+                }
+            complete += labels[to].size() == all.size() ? 1 : 0;
+        };
+        for (size_t i = 0; i < twins.size() && complete < twins.size(); ++i)
+            for (size_t j = 0; j < twins.size() && complete < twins.size(); ++j)
+                if (i != j) {
+                    takeOver(i, j);
+                    takeOver(j, i);
                 }
     }
 }

@@ -1,0 +1,38 @@
+#pragma once
+// EdigeoFuzz.h: what the EDIGEO targets share: the reading mode taken from
+// the first byte of an input, and the reading of one exchange of the work
+// folder in that mode, as the program reads the exchanges of its list.
+#include "FuzzSupport.h"
+
+#include "edigeo/Reader.h"
+
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace edigeofuzz {
+
+// Mode 1 (drawing), 2 or 3 (intermediate files) from a byte: "1", "2" and
+// "3" stand for themselves, any other byte for one of them.
+inline int ModeOf(uint8_t byte)
+{
+    return byte >= '1' && byte <= '3' ? byte - '0' : 1 + byte % 3;
+}
+
+// Reads the exchange whose header is thf (a file of the work folder, or a
+// member of archive) in mode, through a reader of its own.
+inline void ReadExchange(const QString& thf, int mode, const QString& archive = QString())
+{
+    if (mode == 1)
+        fuzzsupport::FreshDocument();
+    auto reader = std::make_unique<cEDIGEO>();
+    reader->SetMode(mode);
+    reader->ExchangePaths.append(thf);
+    reader->ExchangeArchives.append(archive);
+    reader->ExchangeStates.append(u'0');
+    fuzzsupport::ReadExchanges(*reader);
+}
+
+} // namespace edigeofuzz

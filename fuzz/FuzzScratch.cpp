@@ -1,0 +1,101 @@
+// FuzzScratch.cpp: see FuzzScratch.h.
+#include "FuzzScratch.h"
+#include "WriteGuard.h"
+
+#include <QApplication>
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdlib>
+
+namespace fuzzsupport {
+namespace {
+
+Folders folders;
+// Never destroyed: at exit the statics it would reach are gone already.
+QApplication* app = nullptr;
+
+void RemoveScratch()
+{
+    // Nothing of the inputs is left behind once the fuzzer ends.
+    writeguard::Arm(false);
+    QDir(folders.root).removeRecursively();
+}
+
+} // namespace
+
+const Folders& Scratch()
+{
+    if (app)
+        return folders;
+    QByteArray base = qgetenv("VELQUEN_FUZZ_SCRATCH");
+    if (base.isEmpty())
+        base = qgetenv("TMPDIR").isEmpty() ? QByteArray("/tmp") : qgetenv("TMPDIR");
+    QByteArray pattern = base + "/velquen-fuzz-XXXXXX";
+    if (!mkdtemp(pattern.data()))
+        abort();
+    folders.root = QString::fromLocal8Bit(pattern);
+    folders.work = folders.root + QStringLiteral("/work");
+    QDir().mkpath(folders.work);
+    // Whatever Qt or the program keeps per user goes into the scratch
+    // folder too.
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR", "TMPDIR"}) {
+        const QString folder = folders.root + u'/' + QString::fromLatin1(name).toLower();
+        QDir().mkpath(folder);
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv(name, folder.toLocal8Bit());
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    atexit(RemoveScratch);
+
+    static int argc = 1;
+    static char name[] = "velquen_fuzz";
+    static char* argv[] = {name, nullptr};
+    app = new QApplication(argc, argv);
+    writeguard::SetScratch(folders.root.toLocal8Bit().constData());
+    return folders;
+}
+
+Input::Input()
+{
+    Scratch();
+    writeguard::Arm(true);
+}
+
+Input::~Input()
+{
+    writeguard::Arm(false);
+    QDir work(folders.work);
+    if (!work.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+        work.removeRecursively();
+        QDir().mkpath(folders.work);
+    }
+}
+
+QString WriteWorkFile(const QString& name, const char* data, size_t size)
+{
+    const QString path = Scratch().work + u'/' + name;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(data, qint64(size));
+    return path;
+}
+
+} // namespace fuzzsupport
+
+// The sanitizers' defaults for every target, so that a reproducer runs the
+// same by hand: Qt keeps caches until exit, which the leak check would
+// report on every run; an allocation refused by the cap answers null as
+// malloc would, and the fuzzer reports it.
+extern "C" const char* __asan_default_options()
+{
+    return "detect_leaks=0:allocator_may_return_null=1";
+}
+
+extern "C" const char* __ubsan_default_options()
+{
+    return "print_stacktrace=1";
+}

@@ -1,0 +1,39 @@
+#pragma once
+// FuzzScratch.h: what every fuzz target shares: a scratch folder of its own
+// (HOME, TMPDIR and the XDG folders point into it; a work folder emptied
+// after each input), a headless Qt application, and the write check of
+// WriteGuard.h armed while one input is read. The first call of Scratch()
+// makes it all; the folder goes when the process ends.
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace fuzzsupport {
+
+struct Folders {
+    QString root; // the scratch folder
+    QString work; // emptied after each input
+};
+
+const Folders& Scratch();
+
+// One input being read: arms the write check; its end disarms it and
+// empties the work folder.
+class Input {
+public:
+    Input();
+    ~Input();
+    Input(const Input&) = delete;
+    Input& operator=(const Input&) = delete;
+};
+
+// Writes bytes to name (a plain name, or a relative path of plain names)
+// inside the work folder; answers the absolute path.
+QString WriteWorkFile(const QString& name, const char* data, size_t size);
+inline QString WriteWorkFile(const QString& name, const uint8_t* data, size_t size)
+{
+    return WriteWorkFile(name, reinterpret_cast<const char*>(data), size);
+}
+
+} // namespace fuzzsupport

@@ -1,0 +1,146 @@
+// FuzzSupport.cpp: see FuzzSupport.h.
+#include "FuzzSupport.h"
+
+#include "drawing/binding/EngineBinding.h"
+#include "drawing/binding/EngineIds.h"
+#include "drawing/common/Utilities.h"
+#include "drawing/document/Document.h"
+#include "drawing/document/EventHandlers.h"
+#include "drawing/document/WorkspaceServices.h"
+#include "drawing/document/XRefs.h"
+#include "edigeo/ReadFeedback.h"
+#include "edigeo/Reader.h"
+#include "platform/Folders.h"
+#include "platform/ProgramDir.h"
+#include "platform/ScriptedFileDialogs.h"
+#include "platform/ScriptedMessages.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QWidget>
+
+#include <cstdlib>
+#include <memory>
+
+namespace fuzzsupport {
+namespace {
+
+// Copies a folder's files and sub-folders into target.
+void CopyFolder(const QString& source, const QString& target)
+{
+    QDir().mkpath(target);
+    QDirIterator it(source, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString to = target + u'/' + QDir(source).relativeFilePath(path);
+        if (it.fileInfo().isDir())
+            QDir().mkpath(to);
+        else
+            QFile::copy(path, to);
+    }
+}
+
+struct State {
+    bool ready = false;
+    std::unique_ptr<platform::ScriptedMessages> messages;
+    std::unique_ptr<platform::ScriptedFileDialogs> dialogs;
+    // The drawing document of FreshDocument.
+    std::unique_ptr<QWidget> parent;
+    std::unique_ptr<cV> document;
+    std::unique_ptr<cXRef> xrefs;
+    cEventHandlerList handlers;
+};
+
+State& TheState()
+{
+    static State state;
+    return state;
+}
+
+// At exit, before the engine's own statics go: the document and its window
+// first, then the engine, as the program closes them.
+void CloseDocument()
+{
+    State& s = TheState();
+    V = nullptr;
+    s.document.reset();
+    s.parent.reset();
+    XRefs = nullptr;
+    s.xrefs.reset();
+    WorkspaceServices = stWorkspaceServices();
+    lcUninitialize(0);
+    UnloadCadEngine();
+}
+
+// A reading that reports nothing and is never cancelled.
+class Silent : public cReadFeedback {};
+
+} // namespace
+
+const Folders& Environment()
+{
+    const Folders& folders = Scratch();
+    State& s = TheState();
+    if (s.ready)
+        return folders;
+    s.ready = true;
+    s.messages = std::make_unique<platform::ScriptedMessages>();
+    s.dialogs = std::make_unique<platform::ScriptedFileDialogs>();
+    const QString program = QStringLiteral(VELQUEN_FUZZ_PROGRAM_DIR);
+    platform::SetProgramDirOverride(program);
+    platform::SetDocumentsFolderOverride(folders.root + QStringLiteral("/home"));
+    SettingsFolder = folders.root + QStringLiteral("/general");
+    ModelsFolder = folders.root + QStringLiteral("/Modeles");
+    TempFolder = folders.root + QStringLiteral("/Temp");
+    CopyFolder(program + QStringLiteral("/general"), SettingsFolder);
+    QDir().mkpath(ModelsFolder);
+    QDir().mkpath(TempFolder);
+    return folders;
+}
+
+ProgramInput::ProgramInput()
+{
+    Environment();
+}
+
+ProgramInput::~ProgramInput()
+{
+    TheState().messages->Clear();
+}
+
+void FreshDocument()
+{
+    State& s = TheState();
+    Environment();
+    if (!s.document) {
+        if (LoadCadEngine() != 1)
+            abort();
+        lcPropPutStr(0, LC_PROP_G_PROGRAM_FOLDER, QStringLiteral(VELQUEN_FUZZ_PROGRAM_DIR "/"));
+        lcInitialize();
+        WorkspaceServices = stWorkspaceServices();
+        WorkspaceServices.Handlers = &s.handlers;
+        s.xrefs = std::make_unique<cXRef>();
+        XRefs = s.xrefs.get();
+        s.parent = std::make_unique<QWidget>();
+        s.parent->resize(400, 300);
+        s.document = std::make_unique<cV>(s.parent.get());
+        V = s.document.get();
+        if (!s.document->CreateWindowAndDrawing(s.parent.get(), 0, 0, 400, 300, 0))
+            abort();
+        atexit(CloseDocument);
+        return;
+    }
+    V = s.document.get();
+    s.document->NewDrawing(QString());
+}
+
+void ReadExchanges(cEDIGEO& reader)
+{
+    Silent silent;
+    reader.Feedback = &silent;
+    reader.ReadLots(0);
+    reader.Feedback = nullptr;
+}
+
+} // namespace fuzzsupport

@@ -1,0 +1,37 @@
+#pragma once
+// FuzzSupport.h: what the targets of the program's own readers add to
+// FuzzScratch.h: the program's per-user folders (settings, models,
+// temporary) inside the scratch folder, the program folder of the build,
+// message boxes and file dialogs answered without showing, the engine with
+// a drawing document, and the reading of exchanges as the program does it.
+#include "FuzzScratch.h"
+
+class cEDIGEO;
+
+namespace fuzzsupport {
+
+// Sets the program up once inside the scratch folder.
+const Folders& Environment();
+
+// One input of a program reader: Input after Environment(); its end also
+// forgets the boxes shown.
+class ProgramInput {
+public:
+    ProgramInput();
+    ~ProgramInput();
+    ProgramInput(const ProgramInput&) = delete;
+    ProgramInput& operator=(const ProgramInput&) = delete;
+
+private:
+    Input input_;
+};
+
+// The engine of the program folder, loaded once, and an active drawing
+// document (V) made once; each call starts a new empty drawing in it.
+void FreshDocument();
+
+// Reads every exchange of the reader's list as the program does (ReadLots),
+// silently; mode 1 draws into the active document.
+void ReadExchanges(cEDIGEO& reader);
+
+} // namespace fuzzsupport

@@ -1,0 +1,19 @@
+#pragma once
+// WriteGuard.h: the check that a fuzz target writes nothing outside its
+// scratch folder. The target's executable defines the C library's entry
+// points that create, open for writing, rename or remove files (open,
+// openat, creat, mkdir, rename, unlink and their kin); while the guard is
+// armed, each call whose path resolves outside the scratch folder is
+// reported on stderr, recorded in the file named by VELQUEN_FUZZ_ESCAPES
+// (one line per escape) and stops the run with abort(), as a crash would.
+// Reading is never checked.
+
+namespace writeguard {
+
+// The folder writes may go to (absolute, links resolved); set once before
+// arming.
+void SetScratch(const char* folder);
+// Arms or disarms the check (the fuzzer's own files are written disarmed).
+void Arm(bool armed);
+
+} // namespace writeguard

@@ -1,7 +1,0 @@
-// NativeReaderFuzz.cpp: libFuzzer target of the native drawing reader.
-#include "FileReaderFuzz.h"
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
-    return filefuzz::ReadOnce(&engine::io::ReadNative, data, size);
-}
