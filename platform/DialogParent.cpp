@@ -2,7 +2,9 @@
 #include "platform/DialogParent.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QPointer>
+#include <QWindow>
 #include <QWidget>
 
 namespace platform {
@@ -33,14 +35,52 @@ QWidget* DialogParent()
     return nullptr;
 }
 
-bool StayOnTopWindowShown()
+namespace {
+
+// A shown window of the program that stays on top, other than `besides`;
+// the active one first.
+QWidget* StayOnTopWindow(const QWidget* besides = nullptr)
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return false;
-    for (const QWidget* window : QApplication::topLevelWidgets())
-        if (CanCarry(window) && window->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
-            return true;
-    return false;
+        return nullptr;
+    QWidget* found = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window != besides && CanCarry(window) && window->windowFlags().testFlag(Qt::WindowStaysOnTopHint)
+            && (!found || window->isActiveWindow()))
+            found = window;
+    return found;
+}
+
+} // namespace
+
+bool StayOnTopWindowShown()
+{
+    return StayOnTopWindow() != nullptr;
+}
+
+void KeepAboveStayOnTopWindows(QWidget& window)
+{
+    QWidget* onTop = StayOnTopWindow(&window);
+    if (!onTop)
+        return;
+    window.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    // A window manager keeps a dialog with the window it belongs to: one
+    // that belongs to a window not on top stays under the windows on top
+    // whatever its own flag. It then belongs to the window on top while it
+    // is shown (its owner, for Qt, is unchanged).
+    const QWidget* owner = window.parentWidget() ? window.parentWidget()->window() : nullptr;
+    if (owner && !owner->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+        window.winId();
+        onTop->winId();
+        if (window.windowHandle() && onTop->windowHandle())
+            window.windowHandle()->setTransientParent(onTop->windowHandle());
+    }
+}
+
+int ExecModal(QDialog& dialog)
+{
+    KeepAboveStayOnTopWindows(dialog);
+    return dialog.exec();
 }
 
 void SetMainWindow(QWidget* window)

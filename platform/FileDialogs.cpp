@@ -36,7 +36,7 @@ public:
         // takes the dialog with it (the answer is then a cancel).
         QPointer<QFileDialog> dialog = new QFileDialog(DialogParent(), request.title, request.initialFolder);
         const auto release = qScopeGuard([&dialog] { delete dialog.data(); });
-        dialog->setWindowFlag(Qt::WindowStaysOnTopHint, StayOnTopWindowShown());
+        KeepAboveStayOnTopWindows(*dialog);
         if (request.kind == FileDialogKind::Folder) {
             dialog->setFileMode(QFileDialog::Directory);
             dialog->setOption(QFileDialog::ShowDirsOnly, true);

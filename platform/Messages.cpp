@@ -34,7 +34,7 @@ public:
         // heap: should that window be destroyed while the box is open, it
         // takes the box with it and exec() answers a rejection.
         QPointer<QMessageBox> box = new QMessageBox(DialogParent());
-        box->setWindowFlag(Qt::WindowStaysOnTopHint, StayOnTopWindowShown());
+        KeepAboveStayOnTopWindows(*box);
         box->setWindowTitle(message.caption);
         box->setText(message.text);
         switch (message.kind) {

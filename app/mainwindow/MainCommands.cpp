@@ -21,6 +21,7 @@
 #include "edigeo/representation/Aspect.h"
 #include "edigeo/selection/FilterWindow.h"
 #include "edigeo/selection/SelectionDialog.h"
+#include "platform/DialogParent.h"
 #include "platform/FileDialogs.h"
 #include "platform/Messages.h"
 #include "platform/Shell.h"
@@ -62,7 +63,7 @@ void RunModal(QDialog* window)
 {
     std::unique_ptr<QDialog> use(window);
     if (use)
-        use->exec();
+        platform::ExecModal(*use);
 }
 
 } // namespace
@@ -109,7 +110,9 @@ void TMainForm::FicAjouteExecute()
     auto dialog = std::make_unique<TFOuvre>(*Reader, this);
     // Its "Batch" button has run the batch itself and closed it with
     // another result.
-    if (dialog->exec() == platform::mrOk) {
+    // Above the batch window or any other that stays on top, which would
+    // otherwise cover it while it holds the input.
+    if (platform::ExecModal(*dialog) == platform::mrOk) {
         gTimer->stop();
         SetWaitCursor(0);
         Reader->SetMode(1);
@@ -237,7 +240,7 @@ void TMainForm::tFiltreExecute()
     if (!Reader)
         return;
     TFFiltre filter(*Reader, this);
-    filter.exec();
+    platform::ExecModal(filter);
 }
 
 void TMainForm::tKMLExecute()
@@ -408,5 +411,5 @@ void TMainForm::Aide3Click()
 void TMainForm::APropos1Click()
 {
     TAboutBox1 box(this);
-    box.exec();
+    platform::ExecModal(box);
 }

@@ -16,6 +16,7 @@
 #include "export_gis/ExportWindowTools.h"
 #include "export_gis/JaugeExportFeedback.h"
 #include "export_gis/mif/MifFormats.h"
+#include "platform/DialogParent.h"
 #include "platform/FileDialogs.h"
 #include "platform/Messages.h"
 #include "platform/TextCodec.h"
@@ -48,7 +49,7 @@ int ShowMifMidWindow(cEDIGEO* reader, QWidget* owner)
         return 0;
     auto window = std::make_unique<TFMIFMID>(*reader, owner);
     FMIFMID = window.get();
-    const int result = window->exec();
+    const int result = platform::ExecModal(*window);
     window.reset();
     FMIFMID = nullptr;
     return result;

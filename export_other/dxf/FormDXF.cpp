@@ -10,6 +10,7 @@
 #include "drawing/wrappers/TableObjects.h"
 #include "edigeo/ObjectClasses.h"
 #include "edigeo/Reader.h"
+#include "platform/DialogParent.h"
 #include "platform/FileDialogs.h"
 
 #include <QCheckBox>
@@ -42,7 +43,7 @@ TFormDXF* MakeDxfWindow(cEDIGEO* reader, QWidget* owner, bool oneFilePerExchange
 int ShowDxfWindow(cEDIGEO* reader, QWidget* owner, bool oneFilePerExchange)
 {
     const std::unique_ptr<TFormDXF> window(MakeDxfWindow(reader, owner, oneFilePerExchange));
-    return window ? window->exec() : 0;
+    return window ? platform::ExecModal(*window) : 0;
 }
 
 namespace {

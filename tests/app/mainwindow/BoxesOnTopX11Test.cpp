@@ -250,6 +250,70 @@ const BoxCase kCases[] = {
 INSTANTIATE_TEST_SUITE_P(StayOnTopWindows, BoxesOnTop, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<BoxCase>& info) { return info.param.name; });
 
+// The program's own modal dialogs opened from the main window while the
+// batch window (which stays on top) is shown: the selection dialog is the
+// topmost window with the keyboard, and a real Escape closes it. One row
+// per way it opens with nothing loaded.
+struct OpenCase {
+    const char* name;
+    // Returns once the dialog has come (`came`) and closed.
+    std::function<void(MainOnX11&, const bool& came)> open;
+};
+void PrintTo(const OpenCase& open, std::ostream* out)
+{
+    *out << open.name;
+}
+
+class OwnDialogsOnTop : public ::testing::TestWithParam<OpenCase>, public MainOnX11 {
+protected:
+    void SetUp() override { Start(true); }
+    void TearDown() override { Stop(); }
+};
+
+TEST_P(OwnDialogsOnTop, TheSelectionDialogOpensAboveTheBatchWindow)
+{
+    TFRecord* batch = ShowBatch();
+    ASSERT_NE(batch, nullptr);
+    ASSERT_TRUE(x11test::WaitUntil([batch] { return x11test::IsOnTopWithKeyboard(batch); }))
+        << qPrintable(x11test::Describe(batch));
+    Seen seen;
+    bool came = false;
+    bool closedByKey = false;
+    WhenModal("FOuvre", [&](QWidget* dialog) {
+        came = true;
+        seen.onTop = x11test::WaitUntil([dialog] { return x11test::IsOnTopWithKeyboard(dialog); });
+        if (!seen.onTop)
+            seen.how = x11test::Describe(dialog);
+        seen.keySent = x11test::PressKey(QStringLiteral("Escape"));
+        // Should the key not reach it, the test must not hang in its loop.
+        closedByKey = x11test::WaitUntil([dialog] { return !dialog->isVisible(); });
+        if (!closedByKey)
+            static_cast<QDialog*>(dialog)->reject();
+    });
+    GetParam().open(*this, came);
+    BatchEntryRunning = 1;
+    ASSERT_TRUE(came) << "no selection dialog came";
+    EXPECT_TRUE(seen.onTop) << qPrintable(seen.how);
+    EXPECT_TRUE(seen.keySent);
+    EXPECT_TRUE(closedByKey);
+    EXPECT_TRUE(batch->isVisible()) << "the batch window stays";
+}
+
+const OpenCase kOpens[] = {
+    // The main window activated again, nothing loaded: it opens the dialog.
+    {"ByTheMainWindowsActivation",
+     [](MainOnX11& t, const bool& came) {
+         BatchEntryRunning = 0;
+         t.main->activateWindow();
+         x11test::WaitUntil([&came] { return came && QApplication::activeModalWidget() == nullptr; });
+     }},
+    // "Ajoute" from the main window's menu while the batch window is active.
+    {"ByAjoute", [](MainOnX11& t, const bool&) { t.main->FicAjoute->trigger(); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Opens, OwnDialogsOnTop, ::testing::ValuesIn(kOpens),
+                         [](const ::testing::TestParamInfo<OpenCase>& info) { return info.param.name; });
+
 // Closing the batch window gives the keyboard back to the main window: its
 // menu answers a real Alt+T. One row per way of closing it, one after a
 // box of the batch window was answered.
