@@ -119,8 +119,9 @@ TEST_P(ExportLinksTest, EveryFileReplacesALinkAtItsName)
     for (const auto& [name, bytes] : written) {
         QDir().mkpath(QFileInfo(out.filePath(name)).path());
         const QString aim = out.filePath(QStringLiteral("aim-%1.keep").arg(++n));
-        if (target == LinkTarget::File)
+        if (target == LinkTarget::File) {
             ASSERT_TRUE(dxffixture::WriteBytes(aim, "kept"));
+        }
         ASSERT_TRUE(QFile::link(aim, out.filePath(name))) << name.toStdString();
         targets[name] = aim;
     }
