@@ -147,12 +147,14 @@ QMap<QString, int> CountsOf(LcHandle drawing, bool fills = false)
 TEST_F(DrawingSheets, SavedDrawingAndItsDxfOpenWithTheSameCounts)
 {
     drawing = std::make_unique<DrawnReading>();
+    // The program's default table fills the surfaces the file must keep.
+    ASSERT_GT(drawing->reader->Classes.ReadDlx(QStringLiteral(VELQUEN_TEST_PROGRAM_DIR "/general/Defaut.dlx")), 0);
     const RealExchange edab01 = ExchangeNamed(QStringLiteral("geotools-EDAB01"));
     drawing->Add(edab01.thf, edab01.archive);
     drawing->ReadAll();
     const QMap<QString, int> ours = CountsOf(drawing->Drawing());
-    ASSERT_GT(ours.value(QStringLiteral("LWPOLYLINE|H_11_4_0")), 0);
-    EXPECT_EQ(ours.value(QStringLiteral("TEXT|H_11_4_0_T")), 155);
+    ASSERT_GT(ours.value(QStringLiteral("LWPOLYLINE|PARCELLE")), 0);
+    EXPECT_EQ(ours.value(QStringLiteral("TEXT|PARCELLE_T")), 155);
 
     QTemporaryDir dir;
     const QString native = dir.filePath(QStringLiteral("lecture.lcd"));

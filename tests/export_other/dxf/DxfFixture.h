@@ -289,6 +289,14 @@ protected:
         doctest::DocumentTest::TearDown();
     }
 
+    // Reads the exchanges as the program does, with its default
+    // representation table: the surfaces the table fills are filled.
+    void ReadWithDefaultTable(const QList<RealExchange>& exchanges)
+    {
+        ASSERT_GT(reader->Classes.ReadDlx(QStringLiteral(VELQUEN_TEST_PROGRAM_DIR "/general/Defaut.dlx")), 0);
+        Read(exchanges);
+    }
+
     // Adds the exchanges to the reader's list and reads them.
     void Read(const QList<RealExchange>& exchanges)
     {

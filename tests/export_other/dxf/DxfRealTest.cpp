@@ -164,7 +164,13 @@ protected:
         }
         EXPECT_GT(closed, 0);
         EXPECT_GT(texts, 0);
-        EXPECT_GT(filled, 0) << "the surfaces the screen fills";
+        // A sheet of classes that the table fills has solid HATCHes.
+        bool tableFills = false;
+        for (const cDefinition* definition : reader->Classes.InKeyOrder())
+            tableFills = tableFills || (definition->Kind == 4 && definition->BOR >= 0 && definition->ObjectCount > 0);
+        if (tableFills) {
+            EXPECT_GT(filled, 0) << "the surfaces the screen fills";
+        }
 
         // Parcels: one closed polyline per OGR ring.
         int rings = 0;
@@ -201,7 +207,7 @@ class DxfRealExchange : public DxfReal, public ::testing::WithParamInterface<Rea
 
 TEST_P(DxfRealExchange, OneFileHoldsTheVisibleLayersOfTheDrawing)
 {
-    Read({GetParam()});
+    ReadWithDefaultTable({GetParam()});
     CheckAgainstDrawing(ExportOneFile(), {GetParam()});
 }
 
@@ -215,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(SharedExchanges, DxfRealExchange, ::testing::ValuesIn(d
 // BOR, fills, hatches): the file shows the drawing as it is then.
 TEST_F(DxfReal, TheAppliedRepresentationReachesTheFile)
 {
-    Read({drawingfixture::ExchangeNamed(QStringLiteral("geotools-EDAB01"))});
+    ReadWithDefaultTable({drawingfixture::ExchangeNamed(QStringLiteral("geotools-EDAB01"))});
     // Each class a colour of its own, the surfaces a fill and every other
     // surface class hatched.
     int n = 0;
@@ -241,7 +247,7 @@ TEST_F(DxfReal, EightSheetsInOneFile)
 {
     const QList<RealExchange> sheets = Sheets25354();
     ASSERT_EQ(sheets.size(), 8);
-    Read(sheets);
+    ReadWithDefaultTable(sheets);
     CheckAgainstDrawing(ExportOneFile(), sheets);
 }
 

@@ -622,6 +622,7 @@ TEST_F(KmlWindow, TheDrawingKeepsItsDestinationSystem)
     ASSERT_GE(V->Conversion.DestIndex, 0) << "the conversion library and france.txt";
     const int32_t index = V->Conversion.DestIndex;
     TFKML& form = MakeKmlWindow();
+    TickParcels(form);
     dialogs.Choose(Out(QStringLiteral("D.KML")), 1);
     messages.Answer(mrNo);
     Transfer(form);
