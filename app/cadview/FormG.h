@@ -84,9 +84,13 @@ public:
     // decimals, shown until OK on a number or cancel; the value is the
     // number typed (initial value on cancel). Answers the last modal result.
     int AskNumber(const QString& title, const QString& content, int decimals, double& value, double initial);
-    // The numbers typed in aeAbs and aeOrd; the default when the text is no number.
-    double AbsValue(double defaultValue = 9e99) const;
-    double OrdValue(double defaultValue = 9e99) const;
+    // The dialog InputStandard over panAbsOrd, shown again after the box
+    // "Entrez une valeur numérique !" until OK finds a number in both edits,
+    // or cancel. Answers the last modal result (1 OK, 2 cancel).
+    int AskAbscissaOrdinate(const QString& title, const QString& content);
+    // The numbers typed in aeAbs and aeOrd; false, the values untouched, when
+    // either edit holds no number.
+    bool AbscissaOrdinate(double& abscissa, double& ordinate) const;
 
     // ---- Actions (FormGActions.cpp)
     void _ExecExecute(QAction* action);
@@ -285,8 +289,6 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // A click on the window itself is "Nouveau".
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void BuildLayout();
@@ -306,6 +308,13 @@ private:
     QString AskReferenceFile(int filterIndex);
     // Reports "Fichier : " and the drawing's file name to the status-text hook.
     void ReportFile();
+    // Before a command replaces the drawing: true when it holds nothing
+    // (no exchange read, no entity in its model space) or the user answered
+    // Yes to "On efface les données en cours ?".
+    bool MayReplaceDrawing() const;
+    // After the drawing was replaced: the main drawing's readings are
+    // cleared as the main window's "Nouveau" clears them.
+    void DrawingReplaced();
     // The cklRef items of the document's references.
     void FillReferenceList();
     // Redraws the document's window.

@@ -1,6 +1,7 @@
 // FormGDialogs.cpp: the input dialogs of the CAD view window that the
 // surveying command calls: a panel of the caller's (AskPanel), a number
-// (AskNumber), and the abscissa and ordinate edits of panAbsOrd.
+// (AskNumber), and the abscissa and ordinate of panAbsOrd
+// (AskAbscissaOrdinate), each asked again until it reads as a number.
 #include "app/cadview/FormG.h"
 #include "app/cadview/InputDialogs.h"
 
@@ -70,12 +71,26 @@ int TFormG::AskNumber(const QString& title, const QString& content, int decimals
     return result;
 }
 
-double TFormG::AbsValue(double defaultValue) const
+int TFormG::AskAbscissaOrdinate(const QString& title, const QString& content)
 {
-    return ReadTypedNumber(aeAbs->text(), defaultValue);
+    int result = 0;
+    double abscissa = 0, ordinate = 0;
+    for (;;) {
+        result = AskPanel(panAbsOrd, title, content);
+        if (result != 1 || AbscissaOrdinate(abscissa, ordinate))
+            break;
+        ShowInfo(QStringLiteral("Entrez une valeur numérique !"));
+    }
+    return result;
 }
 
-double TFormG::OrdValue(double defaultValue) const
+bool TFormG::AbscissaOrdinate(double& abscissa, double& ordinate) const
 {
-    return ReadTypedNumber(aeOrd->text(), defaultValue);
+    const double typedAbscissa = ReadTypedNumber(aeAbs->text(), kNoNumber);
+    const double typedOrdinate = ReadTypedNumber(aeOrd->text(), kNoNumber);
+    if (typedAbscissa == kNoNumber || typedOrdinate == kNoNumber)
+        return false;
+    abscissa = typedAbscissa;
+    ordinate = typedOrdinate;
+    return true;
 }

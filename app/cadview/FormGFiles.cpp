@@ -1,9 +1,12 @@
 // FormGFiles.cpp: the drawing-file commands of the CAD view window (open,
-// new, save, save as, recent files, insert, reference, close, print), the
+// new, save, save as, recent files, insert, reference, close, print; those
+// that replace the drawing ask first when it holds data, and clear the
+// main window's readings after), the
 // colour button, the layer drop-down and the refresh button of the "Fichier"
 // toolbar, the connection commands, and the side pages (folder, page set-up,
 // points and topography placeholders, video capture).
 #include "app/cadview/FormG.h"
+#include "app/mainwindow/MainForm.h"
 
 #include "drawing/binding/EngineBinding.h"
 #include "drawing/binding/EngineIds.h"
@@ -25,7 +28,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -98,9 +100,24 @@ void TFormG::RedrawView()
         V->Redraw();
 }
 
+bool TFormG::MayReplaceDrawing() const
+{
+    const bool read = MainForm && MainForm->HasExchanges();
+    if (!read && cBlock(V->GetModelSpace()).GetEntityCount() == 0)
+        return true;
+    return AskYesNo(QStringLiteral("On efface les données en cours ?")) == 1;
+}
+
+void TFormG::DrawingReplaced()
+{
+    // A window's own document (the DXF export's) holds no reading.
+    if (MainForm && !V->OwnDrawingOnly)
+        MainForm->ClearReadings();
+}
+
 void TFormG::fOuvrirExecute()
 {
-    if (!V)
+    if (!V || !MayReplaceDrawing())
         return;
     const QString file = AskDrawingFile();
     if (!file.isEmpty()) {
@@ -110,6 +127,7 @@ void TFormG::fOuvrirExecute()
             ReportLoadFailure();
             return;
         }
+        DrawingReplaced();
         V->RefreshLayerDropDown();
     }
     ReportFile();
@@ -117,19 +135,11 @@ void TFormG::fOuvrirExecute()
 
 void TFormG::fNewExecute()
 {
-    if (!V)
+    if (!V || !MayReplaceDrawing())
         return;
     V->NewDrawing(QString());
+    DrawingReplaced();
     ReportFile();
-}
-
-void TFormG::mouseReleaseEvent(QMouseEvent* event)
-{
-    QWidget::mouseReleaseEvent(event);
-    // Only a click on the window itself: a click that a control left
-    // unhandled comes up here too.
-    if (event->button() == Qt::LeftButton && !childAt(event->position().toPoint()))
-        fNewExecute();
 }
 
 void TFormG::fSauveExecute()
@@ -183,10 +193,12 @@ bool TFormG::fSaveAsExecute()
 
 void TFormG::fRecentExecute()
 {
-    if (!V)
+    if (!V || !MayReplaceDrawing())
         return;
     if (lcDrwLoad(V->GetDrawing(), QStringLiteral("<Recent>"), this, V->GetWindow()) == 0)
         ReportLoadFailure();
+    else
+        DrawingReplaced();
     ReportFile();
 }
 

@@ -448,8 +448,8 @@ void ccSegment::RunState(double x, double y)
         circleBDone();
         break;
     case 50:
-        if (G && G->AskPanel(G->panAbsOrd, QStringLiteral("POINT ALIGNE"),
-                             QStringLiteral("Abscisse et ordonnéedepuis le 1er point")) == 1) {
+        if (G && G->AskAbscissaOrdinate(QStringLiteral("POINT ALIGNE"),
+                                        QStringLiteral("Abscisse et ordonnéedepuis le 1er point")) == 1) {
             State = 51;
             Level = 5;
             ReEnter();
@@ -621,9 +621,11 @@ int32_t ccSegment::ComputeResults(double x, double y)
     case 5: {
         if (Level != 5)
             return 0;
+        // The dialog took only numbers: text that is none places no point.
+        double abscissa = 0, ordinate = 0;
+        if (!G || !G->AbscissaOrdinate(abscissa, ordinate))
+            return 0;
         const gDroite d1 = Line(P(0), P(1).X, P(1).Y, 0.0);
-        const double abscissa = G ? G->AbsValue(0.0) : 0.0;
-        const double ordinate = G ? G->OrdValue(0.0) : 0.0;
         d1.PointAt(abscissa, ordinate, Result1.X, Result1.Y);
         count = 1;
         break;

@@ -9,6 +9,7 @@
 #include "drawing/binding/EngineIds.h"
 #include "drawing/document/Document.h"
 #include "drawing/binding/EntityIds.h"
+#include "drawing/wrappers/Entity.h"
 #include "drawing/wrappers/Polylines.h"
 #include "drawing/wrappers/Selection.h"
 #include "platform/Messages.h"
@@ -70,16 +71,23 @@ void TTFLayer::IconZoneClick(QTreeWidgetItem* node)
     } else {
         state = NodeImage(node) == imVisible;
     }
-    // Only layer nodes' children stand for layers whose visibility follows.
-    const bool children_are_layers = !node->parent();
+    // The children of a top-level node stand for layers, those of a layer
+    // node for its entities (shown once the node was expanded).
+    const bool childrenAreLayers = !node->parent();
+    const bool childrenAreEntities = !childrenAreLayers && !node->parent()->parent();
+    // The root stands for no layer: no category to read (handle 0 is the
+    // engine's own).
+    const bool childrenFollow = !clicked.GetHandle() || clicked.GetGisType() != 6;
     for (int i = 0; i < node->childCount(); ++i) {
         QTreeWidgetItem* child = node->child(i);
-        cLayer layer(children_are_layers ? NodeHandle(child) : 0);
+        cLayer layer(childrenAreLayers ? NodeHandle(child) : 0);
         SetNodeImage(child, IsCurrent(layer) ? imCurrentLayer : (state ? imVisible : imHidden));
-        // The root stands for no layer: no category to read (handle 0 is
-        // the engine's own).
-        if (layer.GetHandle() && (!clicked.GetHandle() || clicked.GetGisType() != 6))
+        if (!childrenFollow)
+            continue;
+        if (layer.GetHandle())
             layer.SetVisible(state);
+        else if (childrenAreEntities && NodeHandle(child))
+            cEnt(NodeHandle(child)).SetVisible(state);
     }
     V->Redraw();
     V->SetFocus();

@@ -83,7 +83,14 @@ void TMainForm::FicNewExecute()
         return;
     SetDrawingDefaults();
     V->NewDrawing(QString());
-    Reader->Reset();
+    ClearReadings();
+    FicAjouteExecute();
+}
+
+void TMainForm::ClearReadings()
+{
+    if (Reader)
+        Reader->Reset();
     // The caption the readings set ("Velquen Lecture : ...") named what is
     // gone.
     ShowUnnamedCaption();
@@ -93,12 +100,14 @@ void TMainForm::FicNewExecute()
         Aspect->hide();
     }
     cbFicTHF->clear();
-    Memo2->clear();
     clbInfo->clear();
-    V->PaintList->Clear();
+    if (V)
+        V->PaintList->Clear();
     Memo1->clear();
     MemoGeo->clear();
-    FicAjouteExecute();
+    // Until the activation that follows, the exports would read classes the
+    // reader no longer holds.
+    UpdateExportCommands();
 }
 
 void TMainForm::FicAjouteExecute()

@@ -178,6 +178,17 @@ public:
     void RunEngineCommand(int32_t command);
     // The reader's exchange list holds at least one entry.
     bool HasExchanges() const;
+    // The one reset of a replaced main drawing (a new one, or a file loaded
+    // into it), run by "Nouveau" and by the CAD view window's file commands:
+    // the reader forgets every exchange, the caption names none, the
+    // loaded-exchange list and its description, the information panel and
+    // the overlay points are emptied, the representation window reloads the
+    // default table and hides, and the export commands follow (disabled).
+    void ClearReadings();
+    // The export commands follow what is loaded: MIF/MID and DXF per
+    // exchange with any exchange, the others in the reading mode with
+    // drawing; all disabled with nothing loaded.
+    void UpdateExportCommands();
 
     // Set when the close query accepted the close; resizing does nothing then.
     int Closing = 0;

@@ -58,6 +58,7 @@ constexpr int32_t LC_PROP_ENT_INT_3022 = 3022;   // int: 20 on the definitions e
 constexpr int32_t LC_PROP_ENT_FLAG_3023 = 3023;  // bool: required to be taken from the engine selection
 constexpr int32_t LC_PROP_ENT_FLAG_3024 = 3024;  // bool: taken from a block walk only with 3023
 constexpr int32_t LC_PROP_ENT_FLAG_3027 = 3027;  // bool: never taken into a selection set
+constexpr int32_t LC_PROP_ENT_VISIBLE = 3030;    // bool: the entity itself shown (its layer's visibility apart)
 constexpr int32_t LC_PROP_ENT_Z = 3035;          // real: elevation
 
 // ---- Points (107)

@@ -204,6 +204,16 @@ QString cEnt::GetData() const
     return PropText(LC_PROP_ENT_DATA);
 }
 
+bool cEnt::GetVisible() const
+{
+    return PropBool(LC_PROP_ENT_VISIBLE);
+}
+
+void cEnt::SetVisible(bool visible)
+{
+    PutBool(LC_PROP_ENT_VISIBLE, visible);
+}
+
 void cEnt::Select(int32_t flag)
 {
     lcBlockSelectEnt(GetBlock(), handle_, flag);

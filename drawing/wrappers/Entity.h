@@ -129,6 +129,9 @@ public:
     void SetFillColor(const QString& color);
     int32_t GetInt3001() const;
     bool GetBool3023() const;
+    // 3030: the entity itself shown; it shows only on a visible layer.
+    bool GetVisible() const;
+    void SetVisible(bool visible);
     QString GetData() const;                   // 3033, the data string
     // Selects (1) or unselects (0) the entity in its owner block.
     void Select(int32_t flag);

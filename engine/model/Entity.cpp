@@ -23,10 +23,10 @@ Layer* Entity::layerObject() const
     return d ? d->layer(layer) : nullptr;
 }
 
-bool Entity::onVisibleLayer() const
+bool Entity::isShown() const
 {
     const Layer* l = layerObject();
-    return !l || l->visible;
+    return visible && (!l || l->visible);
 }
 
 bool Entity::onLockedLayer() const
@@ -52,11 +52,12 @@ bool Entity::readProperty(int number, Value& out) const
         out = Value::ofHandle(d ? d->handle() : 0);
         return true;
     }
-    case 3023: out = Value::ofBool(!erased && onVisibleLayer()); return true;
+    case 3023: out = Value::ofBool(!erased && isShown()); return true;
     case 3024: out = Value::ofBool(onLockedLayer()); return true;
     case 3026: out = Value::ofInt(m_type); return true;
     case 3027: out = Value::ofBool(erased); return true;
     case 3029: out = Value::ofBool(selected); return true;
+    case 3030: out = Value::ofBool(visible); return true;
     case 3033: out = Value::ofText(data); return true;
     case 3035: out = Value::ofFloat(z); return true;
     default: return false;
@@ -93,6 +94,7 @@ bool Entity::writeProperty(int number, const Value& value)
         if (owner)
             owner->select(this, value.toBool());
         return true;
+    case 3030: visible = value.toBool(); return true;
     case 3033: data = value.toText(); return true;
     case 3035: z = value.toFloat(); return true;
     case 3017:
@@ -116,6 +118,7 @@ void Entity::copyCommonTo(Entity& other) const
     other.z = z;
     other.linetypeScale = linetypeScale;
     other.lineWeight = lineWeight;
+    other.visible = visible;
     other.copyExtraFrom(*this);
 }
 

@@ -5,9 +5,10 @@
 // s3003 colour text ("ByLayer" on new entities), s3004 fill colour text
 // (" " = none), h3005 linetype (0 = ByLayer), f3006 linetype scale,
 // i3007 line weight, h3013 layer, i3016 id, h3017 owner block,
-// h3018 owner drawing, b3023 selectable (live, on a visible layer),
-// b3024 on a locked layer, i3026 type code, b3027 erased, b3029 selected
-// (a write selects or unselects), s3033 data string, f3035 elevation.
+// h3018 owner drawing, b3023 selectable (live and shown), b3024 on a
+// locked layer, i3026 type code, b3027 erased, b3029 selected (a write
+// selects or unselects), b3030 visible (true on new entities), s3033 data
+// string, f3035 elevation.
 // Any other number (3001, 3009, 3010, 3011, 3019, 3022, ...) is stored.
 //
 // Geometry is in the coordinates of the owner block. Derived values (lengths,
@@ -61,10 +62,12 @@ public:
     int lineWeight = 0;
     bool erased = false;
     bool selected = false;
+    bool visible = true;
     uint32_t selectionStamp = 0;   // see Block::select
 
     Layer* layerObject() const;
-    bool onVisibleLayer() const;
+    // Visible itself and on a visible layer: only then drawn and picked.
+    bool isShown() const;
     bool onLockedLayer() const;
 
     bool readProperty(int number, Value& out) const override;

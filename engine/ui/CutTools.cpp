@@ -212,7 +212,7 @@ protected:
         QVector<Handle> out;
         if (const Block* b = block())
             for (const Entity* e = b->first(); e; e = e->next)
-                if (e->onVisibleLayer())
+                if (e->isShown())
                     out.push_back(e->handle());
         return out;
     }

@@ -564,7 +564,7 @@ void RunQuickSelect(EngineWindow& window)
     b->unselectAll();
     Entity* last = nullptr;
     for (Entity* e = b->first(); e; e = e->next) {
-        if (e->erased || !e->onVisibleLayer() || e->onLockedLayer())
+        if (e->erased || !e->isShown() || e->onLockedLayer())
             continue;
         if (wantedType && e->type() != wantedType)
             continue;

@@ -572,7 +572,7 @@ private:
         bool found = false;
         QVector<QPolygonF> paths;
         for (const Entity* e = b->first(); e; e = e->next) {
-            if (!e->onVisibleLayer() || e->type() == kHatch)
+            if (!e->isShown() || e->type() == kHatch)
                 continue;
             const Box box = e->bounds();
             if (!box.valid() || p.x() < box.minX || p.x() > box.maxX || p.y() < box.minY || p.y() > box.maxY)
@@ -846,7 +846,7 @@ public:
         Edit edit(*d, QStringLiteral("Ajoute point"));
         TinEntity* tin = nullptr;
         for (Entity* e = b->first(); e && !tin; e = e->next)
-            if (e->type() == kTin && e->onVisibleLayer())
+            if (e->type() == kTin && e->isShown())
                 tin = static_cast<TinEntity*>(e);
         if (!tin)
             tin = static_cast<TinEntity*>(edit.add(*b, std::make_unique<TinEntity>(), true));

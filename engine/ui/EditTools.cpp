@@ -58,7 +58,7 @@ QVector<Handle> EntitiesInRect(const Block& block, const QPointF& a, const QPoin
     rect.add(b);
     QVector<Handle> out;
     for (const Entity* e = block.first(); e; e = e->next) {
-        if (e->erased || !e->onVisibleLayer() || e->onLockedLayer())
+        if (e->erased || !e->isShown() || e->onLockedLayer())
             continue;
         const Box bounds = e->bounds();
         if (!bounds.valid())

@@ -478,7 +478,7 @@ Entity* EngineWindow::pick(double x, double y, bool selectableOnly) const
         if (!bounds.valid() || !bounds.intersects(rect))
             continue;
         Entity* e = Handles().findAs<Entity>(boxes[i].entity, ObjectKind::Entity);
-        if (!e || e->erased || !e->onVisibleLayer())
+        if (!e || e->erased || !e->isShown())
             continue;
         if (selectableOnly && e->onLockedLayer())
             continue;
@@ -510,7 +510,7 @@ void EngineWindow::selectRect(const QPointF& a, const QPointF& bpt, bool crossin
     rect.add(bpt);
     Entity* last = nullptr;
     for (Entity* e = b->first(); e; e = e->next) {
-        if (e->erased || !e->onVisibleLayer() || e->onLockedLayer())
+        if (e->erased || !e->isShown() || e->onLockedLayer())
             continue;
         const Box bounds = e->bounds();
         if (!bounds.valid())
@@ -571,7 +571,7 @@ QPointF EngineWindow::inputPoint(const QPointF& pixel, bool raiseSnap, const QPo
             m_lastSnapFound = true;
         };
         for (const Entity* e = b->first(); e; e = e->next) {
-            if (e->erased || !e->onVisibleLayer())
+            if (e->erased || !e->isShown())
                 continue;
             const Box bounds = e->bounds();
             if (!bounds.valid() || !bounds.intersects(near))

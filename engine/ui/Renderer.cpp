@@ -234,7 +234,7 @@ void Renderer::drawBlock(const Block& block, QVector<Handle>* drawn)
     ctx.scale = 1.0 / m_view.unitsPerPixel();
     ctx.byBlock = m_colorOf7;
     for (const Entity* e = block.first(); e; e = e->next) {
-        if (e->erased)
+        if (e->erased || !e->visible)
             continue;
         const LayerStyle* layer = layerStyle(*e, ctx);
         if (layer && !layer->visible)
@@ -398,7 +398,7 @@ void Renderer::drawEntity(const Entity& e, const Context& ctx)
                 ? e.layer : ctx.layerZeroAs;
             for (const Entity* c = shown->first(); c; c = c->next) {
                 // The reference's own attributes stand for the block's definitions.
-                if (c->erased || c->type() == kAttribute)
+                if (c->erased || !c->visible || c->type() == kAttribute)
                     continue;
                 const LayerStyle* layer = layerStyle(*c, inner);
                 if (layer && !layer->visible)

@@ -227,7 +227,7 @@ public:
             box.add(q);
         Entity* last = nullptr;
         for (Entity* e = b->first(); e; e = e->next) {
-            if (e->erased || !e->onVisibleLayer() || e->onLockedLayer() || e->selected)
+            if (e->erased || !e->isShown() || e->onLockedLayer() || e->selected)
                 continue;
             if (!e->bounds().intersects(box))
                 continue;

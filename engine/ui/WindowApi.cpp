@@ -321,7 +321,7 @@ LCAPI int32_t lcViewGetEntsByRect(LcHandle hView, double x0, double y0, double x
             if (!bounds.valid() || !bounds.intersects(rect))
                 continue;
             const Entity* e = Handles().findAs<Entity>(boxes[i].entity, ObjectKind::Entity);
-            if (!e || e->erased || !e->onVisibleLayer())
+            if (!e || e->erased || !e->isShown())
                 continue;
             const bool hit = mode == 0
                 ? (rect.minX <= bounds.minX && bounds.maxX <= rect.maxX && rect.minY <= bounds.minY

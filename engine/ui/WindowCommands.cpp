@@ -111,7 +111,7 @@ bool EngineWindow::execute(int command, int param)
         if (b) {
             Entity* last = nullptr;
             for (Entity* e = b->first(); e; e = e->next)
-                if (!e->erased && e->onVisibleLayer() && !e->onLockedLayer()) {
+                if (!e->erased && e->isShown() && !e->onLockedLayer()) {
                     b->select(e, true);
                     last = e;
                 }

@@ -583,21 +583,18 @@ TEST_F(CadView, TheSnapMenuAndTheLayerDropDownAreInstalledWhileTheWindowLives)
     EXPECT_EQ(WorkspaceServices.LayerDropDown, nullptr);
 }
 
-TEST_F(CadView, AClickOnTheWindowStartsANewDrawing)
+TEST_F(CadView, AClickOnTheWindowsEmptyAreaReplacesNothing)
 {
-    lcBlockAddLine(V->GetModelSpace(), 0, 0, 10, 10);
-    ASSERT_NE(lcBlockGetFirstEnt(V->GetModelSpace()), 0u);
+    const LcHandle line = lcBlockAddLine(V->GetModelSpace(), 0, 0, 10, 10);
     G->show();
-    // A click on a control, or on the status bar, is not one on the window.
     QTest::mouseClick(G->stBar, Qt::LeftButton, Qt::NoModifier, QPoint(G->stBar->width() - 2, 2));
-    QTest::mouseClick(G->PanDessin, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
-    EXPECT_NE(lcBlockGetFirstEnt(V->GetModelSpace()), 0u);
     // The window's own margin around its rows.
     const QPoint margin(0, G->height() / 2);
     ASSERT_EQ(G->childAt(margin), nullptr);
     QTest::mouseClick(G, Qt::LeftButton, Qt::NoModifier, margin);
     G->hide();
-    EXPECT_EQ(lcBlockGetFirstEnt(V->GetModelSpace()), 0u);
+    EXPECT_EQ(lcBlockGetFirstEnt(V->GetModelSpace()), line);
+    EXPECT_TRUE(messages.Texts().isEmpty()) << qPrintable(messages.Texts().join(u'|'));
 }
 
 TEST_F(CadView, TheConversionToolbarDocksOnTheDocumentsTopDockAndComesBack)

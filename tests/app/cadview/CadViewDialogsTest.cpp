@@ -1,6 +1,6 @@
 // CadViewDialogsTest.cpp: the CAD view window's input dialogs driven through
 // their real widgets (AskNumber in the C and in the French locale, AskPanel,
-// the abscissa and ordinate edits), and its coordinate-system menu opened
+// the abscissa and ordinate panel, which refuses text that is no number), and its coordinate-system menu opened
 // from the main window's status bar, with the conversion of the selected
 // entities checked against cs2cs.
 #include "tests/app/AppFixture.h"
@@ -121,25 +121,74 @@ TEST_F(CadViewDialogs, AskPanelShowsThePanelAndAnswersOneOnOk)
     EXPECT_EQ(G->AskPanel(panel, QStringLiteral("Point"), QStringLiteral("Coordonnées")), 2);
 }
 
-TEST_F(CadViewDialogs, AbscissaAndOrdinateReadEitherSeparator)
+TEST_F(CadViewDialogs, AbscissaAndOrdinateReadEitherSeparatorAndNothingElse)
 {
     EXPECT_EQ(G->aeAbs->text(), QStringLiteral("0.000"));
     EXPECT_EQ(G->aeOrd->text(), QStringLiteral("0.000"));
+    double abscissa = -1, ordinate = -1;
     G->aeAbs->setText(QStringLiteral("10,5"));
-    EXPECT_DOUBLE_EQ(G->AbsValue(), 10.5);
-    G->aeAbs->setText(QStringLiteral("10.5"));
-    EXPECT_DOUBLE_EQ(G->AbsValue(), 10.5);
     G->aeOrd->setText(QStringLiteral(" -3,25"));
-    EXPECT_DOUBLE_EQ(G->OrdValue(), -3.25);
-    G->aeOrd->setText(QStringLiteral("3,2.5"));
-    EXPECT_EQ(G->OrdValue(-1), -1);
-    EXPECT_EQ(ReadTypedNumber(QStringLiteral("1e3"), 0), 1000.0);
+    ASSERT_TRUE(G->AbscissaOrdinate(abscissa, ordinate));
+    EXPECT_DOUBLE_EQ(abscissa, 10.5);
+    EXPECT_DOUBLE_EQ(ordinate, -3.25);
+    G->aeAbs->setText(QStringLiteral("10.5"));
+    G->aeOrd->setText(QStringLiteral("1e3"));
+    ASSERT_TRUE(G->AbscissaOrdinate(abscissa, ordinate));
+    EXPECT_DOUBLE_EQ(abscissa, 10.5);
+    EXPECT_DOUBLE_EQ(ordinate, 1000.0);
     EXPECT_EQ(ReadTypedNumber(QStringLiteral("12 "), 7), 7.0);
-    G->aeAbs->setText(QStringLiteral("0x10"));
-    EXPECT_EQ(G->AbsValue(-1), -1);
-    G->aeOrd->setText(QStringLiteral("nan"));
-    EXPECT_EQ(G->OrdValue(-1), -1);
+    // Text that is no number is refused in either edit, never read as 0.
+    for (const char* text : {"3,2.5", "0x10", "nan", "1O", ""}) {
+        for (QLineEdit* edit : {G->aeAbs, G->aeOrd}) {
+            G->aeAbs->setText(QStringLiteral("1"));
+            G->aeOrd->setText(QStringLiteral("2"));
+            edit->setText(QString::fromLatin1(text));
+            abscissa = ordinate = -1;
+            EXPECT_FALSE(G->AbscissaOrdinate(abscissa, ordinate)) << text << " in " << qPrintable(edit->objectName());
+            EXPECT_EQ(abscissa, -1);
+            EXPECT_EQ(ordinate, -1);
+        }
+    }
 }
+
+struct AbsOrdRow {
+    const char* name;
+    std::vector<DialogScript::Step> steps; // "abscissa|ordinate" each
+    int result;
+    double abscissa, ordinate;             // read after OK
+    int boxes;                             // "Entrez une valeur numérique !" shown
+};
+
+class AskAbscissaOrdinateTest : public MainWindowTest, public ::testing::WithParamInterface<AbsOrdRow> {};
+
+TEST_P(AskAbscissaOrdinateTest, ThePanelStaysUntilBothReadAsNumbers)
+{
+    const AbsOrdRow& row = GetParam();
+    DialogScript script({row.steps.begin(), row.steps.end()});
+    EXPECT_EQ(G->AskAbscissaOrdinate(QStringLiteral("POINT ALIGNE"), QStringLiteral("Abscisse")), row.result);
+    EXPECT_EQ(script.Seen(), int(row.steps.size()));
+    EXPECT_EQ(script.Titles, QStringList(int(row.steps.size()), QStringLiteral("POINT ALIGNE")));
+    EXPECT_EQ(messages.Texts(), QStringList(row.boxes, QStringLiteral("Entrez une valeur numérique !")));
+    if (row.result == 1) {
+        double abscissa = -1, ordinate = -1;
+        ASSERT_TRUE(G->AbscissaOrdinate(abscissa, ordinate));
+        EXPECT_DOUBLE_EQ(abscissa, row.abscissa);
+        EXPECT_DOUBLE_EQ(ordinate, row.ordinate);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CadView, AskAbscissaOrdinateTest,
+    ::testing::Values(
+        AbsOrdRow{"CommaAndPoint", {{true, QStringLiteral("10,5|-3.25")}}, 1, 10.5, -3.25, 0},
+        AbsOrdRow{"NanAgainThenNumbers", {{true, QStringLiteral("nan|2")}, {true, QStringLiteral("1|2")}}, 1, 1, 2, 1},
+        AbsOrdRow{"LetterOInTheOrdinateAgain", {{true, QStringLiteral("3|1O")}, {true, QStringLiteral("3|10")}}, 1, 3,
+                  10, 1},
+        AbsOrdRow{"TwoSeparatorsAgainTwice",
+                  {{true, QStringLiteral("3,2.5|0")}, {true, QStringLiteral("3|")}, {true, QStringLiteral("3|0")}}, 1,
+                  3, 0, 2},
+        AbsOrdRow{"HexadecimalAgainThenCancel", {{true, QStringLiteral("0x10|0")}, {false, QString()}}, 2, 0, 0, 1}),
+    [](const ::testing::TestParamInfo<AbsOrdRow>& info) { return std::string(info.param.name); });
 
 // ---- The coordinate-system menu
 

@@ -101,6 +101,7 @@ protected:
 };
 
 const Counts kPlan{{QStringLiteral("A"), 3}, {QStringLiteral("B"), 2}};
+const QString kReplaceQuestion = QStringLiteral("On efface les données en cours ?");
 
 TEST_F(CadViewFiles, OuvrirDessinLoadsTheEntitiesOfADxf)
 {
@@ -153,6 +154,7 @@ TEST_P(SaveAs, TheFilterGivesTheExtension)
     if (path.endsWith(QLatin1String(".DXF"))) {
         EXPECT_EQ(Python(QString::fromLatin1(kAudit), {path}), QStringLiteral("0 A=3 B=2"));
     } else {
+        messages.Answer(platform::mrYes);
         G->fNew->trigger();
         EXPECT_TRUE(Entities().empty());
         dialogs.Choose(path);
@@ -282,6 +284,7 @@ TEST_F(CadViewFiles, FichiersRecentsLoadsTheFileChosenInTheEnginesList)
     ShowMain();
     dialogs.Choose(dxf);
     G->fOuvrir->trigger();
+    messages.Answer(platform::mrYes);
     G->fNew->trigger();
     ASSERT_TRUE(Entities().empty());
     QTimer::singleShot(50, [] {
@@ -295,6 +298,7 @@ TEST_F(CadViewFiles, FichiersRecentsLoadsTheFileChosenInTheEnginesList)
     EXPECT_EQ(Entities(), kPlan);
 
     // Closed without a choice: nothing loaded, nothing reported.
+    messages.Answer(platform::mrYes);
     G->fNew->trigger();
     QTimer::singleShot(50, [] {
         if (QWidget* menu = QApplication::activePopupWidget())
@@ -302,8 +306,94 @@ TEST_F(CadViewFiles, FichiersRecentsLoadsTheFileChosenInTheEnginesList)
     });
     G->fRecent->trigger();
     EXPECT_TRUE(Entities().empty());
-    EXPECT_TRUE(messages.Texts().isEmpty()) << qPrintable(messages.Texts().join(u'|'));
+    // Only the questions of the two "Nouveau" over the loaded plan.
+    EXPECT_EQ(messages.Texts(), QStringList(2, kReplaceQuestion));
+
+    // Over a drawing that holds data, the recent file waits for the answer.
+    dialogs.Choose(dxf);
+    G->fOuvrir->trigger();
+    messages.Clear();
+    messages.Answer(platform::mrNo);
+    G->fRecent->trigger();
+    EXPECT_EQ(messages.Texts(), QStringList{kReplaceQuestion});
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "no list of recent files";
+    EXPECT_EQ(Entities(), kPlan);
 }
+
+// ---- Replacing a drawing that holds data
+
+// What a command that replaces the drawing does first: its file chosen
+// (none for "Nouveau").
+struct ReplaceRow {
+    const char* name;
+    QAction* TFormG::*action;
+    bool choosesFile;
+};
+
+class ReplacingTheDrawing : public CadViewFiles, public ::testing::WithParamInterface<ReplaceRow> {
+protected:
+    void SetUp() override
+    {
+        CadViewFiles::SetUp();
+        ReadEdab01(*main);
+        // As the activation that follows a reading does.
+        main->UpdateExportCommands();
+        main->navBar->SetActivePanel(1);
+        main->Memo1->setPlainText(QStringLiteral("x"));
+        main->MemoGeo->setPlainText(QStringLiteral("x"));
+        main->clbInfo->addItem(QStringLiteral("x"));
+        ASSERT_EQ(main->cbFicTHF->count(), 2);
+        ASSERT_TRUE(main->tShape->isEnabled());
+        caption = main->windowTitle();
+        ASSERT_TRUE(caption.contains(QStringLiteral("E000AB01.THF"))) << qPrintable(caption);
+        read = Entities();
+        ASSERT_FALSE(read.empty());
+    }
+    void Run()
+    {
+        if (GetParam().choosesFile)
+            dialogs.Choose(dxf);
+        (G->*GetParam().action)->trigger();
+    }
+    QString caption;
+    Counts read;
+};
+
+TEST_P(ReplacingTheDrawing, AsksFirstAndNoKeepsTheReading)
+{
+    messages.Answer(platform::mrNo);
+    Run();
+    EXPECT_EQ(messages.Texts(), QStringList{kReplaceQuestion});
+    EXPECT_TRUE(dialogs.Requests().empty()) << "no file asked for";
+    EXPECT_EQ(Entities(), read);
+    EXPECT_EQ(main->Reader->ExchangePaths.size(), 1);
+    EXPECT_EQ(main->cbFicTHF->count(), 2);
+    EXPECT_EQ(main->windowTitle(), caption);
+    EXPECT_TRUE(main->tShape->isEnabled());
+}
+
+TEST_P(ReplacingTheDrawing, YesClearsReaderListPanelsAndCaptionAsNouveau)
+{
+    messages.Answer(platform::mrYes);
+    Run();
+    EXPECT_EQ(messages.Texts(), QStringList{kReplaceQuestion});
+    EXPECT_EQ(Entities(), GetParam().choosesFile ? kPlan : Counts());
+    EXPECT_TRUE(main->Reader->ExchangePaths.isEmpty());
+    EXPECT_EQ(main->Reader->Classes.Count(), 0);
+    EXPECT_EQ(main->cbFicTHF->count(), 0);
+    for (QPlainTextEdit* memo : {main->Memo1, main->MemoGeo, main->Memo2})
+        EXPECT_TRUE(memo->toPlainText().isEmpty()) << qPrintable(memo->objectName());
+    EXPECT_EQ(main->clbInfo->count(), 0);
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("Velquen_4 :   Sans Nom  "));
+    for (QAction* exporter : {main->tMIFMID, main->tShape, main->tDXF, main->tVEC, main->tDXFParLot, main->tWKT,
+                              main->tKML})
+        EXPECT_FALSE(exporter->isEnabled()) << qPrintable(exporter->objectName());
+}
+
+INSTANTIATE_TEST_SUITE_P(CadView, ReplacingTheDrawing,
+                         ::testing::Values(ReplaceRow{"Nouveau", &TFormG::fNew, false},
+                                           ReplaceRow{"OuvrirDessin", &TFormG::fOuvrir, true}),
+                         [](const ::testing::TestParamInfo<ReplaceRow>& info) { return std::string(info.param.name); });
 
 // ---- References
 

@@ -334,6 +334,43 @@ const CalcRow kRows[] = {
 INSTANTIATE_TEST_SUITE_P(Calculs, CalculsScenario, ::testing::ValuesIn(kRows),
                          [](const ::testing::TestParamInfo<CalcRow>& info) { return std::string(info.param.name); });
 
+// The abscissa and ordinate of "POINT ALIGNE": text that is no number is
+// refused with the box and asked again; a cancel ends the command.
+struct AlignedRow {
+    const char* name;
+    std::vector<DialogScript::Step> dialogs; // "abscissa|ordinate" each
+    int32_t count;                           // results at the end
+    double x, y;
+};
+
+class CalculsAligned : public CalculsTest, public ::testing::WithParamInterface<AlignedRow> {};
+
+TEST_P(CalculsAligned, TextThatIsNoNumberIsAskedAgain)
+{
+    const AlignedRow& row = GetParam();
+    DialogScript script({row.dialogs.begin(), row.dialogs.end()});
+    ccSegment* segment = Start(5);
+    for (const Act& act : {C(0, 0), C(100, 0), T(""), C(1, 1)})
+        Do(act);
+    EXPECT_EQ(script.Seen(), int(row.dialogs.size()));
+    EXPECT_EQ(messages.Texts(), QStringList(int(row.dialogs.size()) - 1, QStringLiteral("Entrez une valeur numérique !")));
+    if (row.count == 0) {
+        EXPECT_EQ(Running(), 0u) << "cancelled: the command ends";
+        return;
+    }
+    EXPECT_EQ(Running(), segment->Handle);
+    ExpectResults(row.count, row.x, row.y, 0, 0);
+    Type(QStringLiteral("A"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calculs, CalculsAligned,
+    ::testing::Values(AlignedRow{"NanAbscissa", {Ok("nan|10"), Ok("30|10")}, 1, 30, -10},
+                      AlignedRow{"LetterOOrdinate", {Ok("30|1O"), Ok("30|10")}, 1, 30, -10},
+                      AlignedRow{"HexadecimalThenEmpty", {Ok("0x10|10"), Ok("30|"), Ok("30,5|10")}, 1, 30.5, -10},
+                      AlignedRow{"RefusedThenCancelled", {Ok("abc|10"), kCancel}, 0, 0, 0}),
+    [](const ::testing::TestParamInfo<AlignedRow>& info) { return std::string(info.param.name); });
+
 // ---- Start, keywords, dialogs and values kept
 
 TEST_F(CalculsTest, TypedNameStartsTheCurrentOperation)

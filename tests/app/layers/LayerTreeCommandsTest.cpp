@@ -1,9 +1,10 @@
 // LayerTreeCommandsTest.cpp: the layer tree's commands on plain layers and
 // on the class layers of a real exchange: grouping and its refusals, the
-// icon zone of a group, isolating, the double click, deleting with its
+// icon zone of a group and of a layer with its listed entities, isolating, the double click, deleting with its
 // refusals and question, "Infos".
 #include "tests/app/layers/LayerWindowFixture.h"
 
+#include "drawing/wrappers/Entity.h"
 #include "drawing/wrappers/Polylines.h"
 #include "drawing/wrappers/Selection.h"
 
@@ -49,6 +50,52 @@ TEST_F(LayerTreeCommands, GroupingMakesATopLevelNodeWhoseIconZoneHidesAndShowsIt
     QTest::mouseClick(window->TVLayer->viewport(), Qt::LeftButton, {}, QPoint(rect.left() + 8, rect.center().y()));
     EXPECT_TRUE(a.GetVisible());
     EXPECT_TRUE(b.GetVisible());
+}
+
+TEST_F(LayerTreeCommands, ALayersIconZoneSwitchesTheLayerAndItsListedEntities)
+{
+    const cLayer a(AddLayer(QStringLiteral("A")));
+    const cLayer b(AddLayer(QStringLiteral("B")));
+    const LcHandle model = V->GetModelSpace();
+    QList<cEnt> onA;
+    for (int i = 0; i < 2; ++i) {
+        onA << cEnt(lcBlockAddLine(model, i * 10, 0, i * 10 + 5, 5));
+        onA.last().SetLayer(a.GetHandle());
+    }
+    cEnt onB(lcBlockAddLine(model, 0, 50, 5, 55));
+    onB.SetLayer(b.GetHandle());
+    window->FillTree();
+    QTreeWidgetItem* node = Node(QStringLiteral("A (2)"));
+    ASSERT_NE(node, nullptr);
+    node->setExpanded(true);
+    ASSERT_EQ(node->childCount(), 2);
+    for (const cEnt& entity : onA)
+        ASSERT_TRUE(entity.GetVisible());
+
+    const auto clickIcon = [&] {
+        const QRect rect = window->TVLayer->visualItemRect(node);
+        QTest::mouseClick(window->TVLayer->viewport(), Qt::LeftButton, {}, QPoint(rect.left() + 8, rect.center().y()));
+    };
+    clickIcon();
+    EXPECT_FALSE(a.GetVisible());
+    for (const cEnt& entity : onA) {
+        EXPECT_FALSE(entity.GetVisible());
+        EXPECT_FALSE(entity.GetBool3023()) << "a hidden entity is not picked";
+    }
+    EXPECT_TRUE(onB.GetVisible());
+    EXPECT_TRUE(b.GetVisible());
+    for (int i = 0; i < node->childCount(); ++i)
+        EXPECT_EQ(TTFLayer::NodeImage(node->child(i)), 0) << i;
+
+    clickIcon();
+    EXPECT_TRUE(a.GetVisible());
+    for (const cEnt& entity : onA) {
+        EXPECT_TRUE(entity.GetVisible());
+        EXPECT_TRUE(entity.GetBool3023());
+    }
+    for (int i = 0; i < node->childCount(); ++i)
+        EXPECT_EQ(TTFLayer::NodeImage(node->child(i)), 1) << i;
+    EXPECT_TRUE(messages.Texts().isEmpty());
 }
 
 TEST_F(LayerTreeCommands, GroupingWithAnEmptyOrTakenNameIsRefusedAndChangesNothing)
