@@ -185,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
         AbsOrdRow{"LetterOInTheOrdinateAgain", {{true, QStringLiteral("3|1O")}, {true, QStringLiteral("3|10")}}, 1, 3,
                   10, 1},
         AbsOrdRow{"TwoSeparatorsAgainTwice",
-                  {{true, QStringLiteral("3,2.5|0")}, {true, QStringLiteral("3|")}, {true, QStringLiteral("3|0")}}, 1,
+                  {{true, QStringLiteral("3,2.5|0")}, {true, QStringLiteral("3|0,0,1")}, {true, QStringLiteral("3|0")}}, 1,
                   3, 0, 2},
         AbsOrdRow{"HexadecimalAgainThenCancel", {{true, QStringLiteral("0x10|0")}, {false, QString()}}, 2, 0, 0, 1}),
     [](const ::testing::TestParamInfo<AbsOrdRow>& info) { return std::string(info.param.name); });

@@ -6,6 +6,7 @@
 
 #include "app/cadview/ColorSelector.h"
 #include "app/cadview/TouchKeyboard.h"
+#include "app/mainwindow/NavBar.h"
 #include "drawing/binding/EngineIds.h"
 #include "drawing/document/PaintList.h"
 #include "drawing/document/XRefs.h"
@@ -287,10 +288,13 @@ TEST_F(CadViewFiles, FichiersRecentsLoadsTheFileChosenInTheEnginesList)
     messages.Answer(platform::mrYes);
     G->fNew->trigger();
     ASSERT_TRUE(Entities().empty());
+    // The reset after "Nouveau" reads the prototype drawing too, which the
+    // list then shows first: the plan is chosen by its name.
     QTimer::singleShot(50, [] {
         if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-            if (!menu->actions().isEmpty())
-                menu->setActiveAction(menu->actions().first());
+            for (QAction* entry : menu->actions())
+                if (entry->text().contains(QLatin1String("plan.dxf")))
+                    menu->setActiveAction(entry);
             QTest::keyClick(menu, Qt::Key_Return);
         }
     });
@@ -310,14 +314,13 @@ TEST_F(CadViewFiles, FichiersRecentsLoadsTheFileChosenInTheEnginesList)
     EXPECT_EQ(messages.Texts(), QStringList(2, kReplaceQuestion));
 
     // Over a drawing that holds data, the recent file waits for the answer.
-    dialogs.Choose(dxf);
-    G->fOuvrir->trigger();
+    cEnt(lcBlockAddLine(V->GetModelSpace(), 0, 0, 10, 10)).SetLayer(FindTableObject(V->GetDrawing(), QStringLiteral("0"), LC_OBJ_LAYER));
     messages.Clear();
     messages.Answer(platform::mrNo);
     G->fRecent->trigger();
     EXPECT_EQ(messages.Texts(), QStringList{kReplaceQuestion});
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "no list of recent files";
-    EXPECT_EQ(Entities(), kPlan);
+    EXPECT_EQ(Entities(), (Counts{{QStringLiteral("0"), 1}}));
 }
 
 // ---- Replacing a drawing that holds data

@@ -367,7 +367,8 @@ INSTANTIATE_TEST_SUITE_P(
     Calculs, CalculsAligned,
     ::testing::Values(AlignedRow{"NanAbscissa", {Ok("nan|10"), Ok("30|10")}, 1, 30, -10},
                       AlignedRow{"LetterOOrdinate", {Ok("30|1O"), Ok("30|10")}, 1, 30, -10},
-                      AlignedRow{"HexadecimalThenEmpty", {Ok("0x10|10"), Ok("30|"), Ok("30,5|10")}, 1, 30.5, -10},
+                      AlignedRow{"HexadecimalThenTwoSeparators", {Ok("0x10|10"), Ok("30|1,0.0"), Ok("30,5|10")}, 1, 30.5,
+                                 -10},
                       AlignedRow{"RefusedThenCancelled", {Ok("abc|10"), kCancel}, 0, 0, 0}),
     [](const ::testing::TestParamInfo<AlignedRow>& info) { return std::string(info.param.name); });
 

@@ -67,12 +67,15 @@ TEST_F(LayerTreeCommands, ALayersIconZoneSwitchesTheLayerAndItsListedEntities)
     window->FillTree();
     QTreeWidgetItem* node = Node(QStringLiteral("A (2)"));
     ASSERT_NE(node, nullptr);
+    node->parent()->setExpanded(true);
     node->setExpanded(true);
     ASSERT_EQ(node->childCount(), 2);
     for (const cEnt& entity : onA)
         ASSERT_TRUE(entity.GetVisible());
 
     const auto clickIcon = [&] {
+        // The tree lays out the expanded node's children first.
+        QApplication::processEvents();
         const QRect rect = window->TVLayer->visualItemRect(node);
         QTest::mouseClick(window->TVLayer->viewport(), Qt::LeftButton, {}, QPoint(rect.left() + 8, rect.center().y()));
     };
