@@ -95,7 +95,10 @@ int cFlowLayout::Arrange(const QRect& rect, bool testOnly) const
     for (QLayoutItem* item : items_) {
         if (item->isEmpty())
             continue;
-        const QSize size = item->sizeHint();
+        // A toolbar wider than a whole line takes the line: its overflow
+        // button holds what does not fit.
+        QSize size = item->sizeHint();
+        size.setWidth(std::max(std::min(size.width(), area.width()), item->minimumSize().width()));
         if (x > area.x() && x + size.width() > area.right() + 1) {
             x = area.x();
             y += lineHeight + spacing();

@@ -47,6 +47,9 @@ void TFormG::BuildLayout()
     PanDessin = new QWidget(middle);
     PanDessin->setObjectName(QStringLiteral("PanDessin"));
     PanDessin->installEventFilter(this);
+    // The drawing lives in the main window's Panel1: this panel would only
+    // be an empty field.
+    PanDessin->hide();
     Split = new QFrame(middle);
     Split->setObjectName(QStringLiteral("Split"));
     Split->setFrameShape(QFrame::VLine);

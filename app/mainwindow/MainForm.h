@@ -125,8 +125,9 @@ public:
     void HideExportForms();
 
     // ---- The CAD workspace's windows (WindowCommands.cpp)
-    // "Fenêtre CAO": the CAD view window, a tool window along the bottom of
-    // this one, holding the controls that act on the active document.
+    // "Fenêtre CAO": the CAD view window, a tool window where it covers least
+    // of this one's drawing area, holding the controls that act on the
+    // active document.
     void FenetreCAOExecute();
     // "Gestion des Layers": the layer table window.
     void GestionLayersExecute();
@@ -369,6 +370,14 @@ private:
     int activating_ = 0;
     bool closeDeferred_ = false;
 };
+
+// Where a tool window covers least of the drawing area (screen
+// coordinates): of the widths from the window's narrowest to the area's,
+// each with the height its layout needs at that width, and of the places
+// along the edges of the area and of the drawing, the frame (the window
+// manager's frame margins added) that covers least of it; among equals the
+// smallest, then the lowest, then the leftmost.
+QRect LeastCoveringFrame(const QWidget& window, const QRect& drawing, const QRect& area, const QMargins& frame);
 
 // Fills a combo box with the systems of the conversion library
 // (FillSystemList), each item's data the system's index; answers the

@@ -3,7 +3,9 @@
 // toolbars, snap switches, status bar, file commands, references and side
 // panels) and "Gestion des Layers" (the layer table window), "Outils" →
 // "Définitions" (the active document's definitions editor). Each window is
-// shown beside the main window, above it, and raised again when shown.
+// shown above the main window and raised again when shown: the CAD view
+// window where it covers least of the drawing area, the others beside the
+// main window.
 #include "app/mainwindow/MainForm.h"
 
 #include "app/cadview/FormG.h"
@@ -34,7 +36,59 @@ void PlaceBeside(QWidget* window, const QWidget* main, int top)
     window->move(std::max(area.left(), x), std::max(area.top(), y));
 }
 
+// The frame the window manager puts around a window, as it stands around
+// the main window (none while that is not mapped).
+QMargins FrameOf(const QWidget* window)
+{
+    const QRect frame = window->frameGeometry();
+    const QRect client = window->geometry();
+    return QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                    frame.bottom() - client.bottom());
+}
+
 } // namespace
+
+QRect LeastCoveringFrame(const QWidget& window, const QRect& drawing, const QRect& area, const QMargins& frame)
+{
+    const int sides = frame.left() + frame.right();
+    const int narrowest = std::max(window.minimumSizeHint().width(), window.minimumWidth());
+    const auto heightAt = [&](int width) {
+        return std::max(window.hasHeightForWidth() ? window.heightForWidth(width) : window.sizeHint().height(),
+                        window.minimumSizeHint().height());
+    };
+    QRect best;
+    qint64 bestCovered = -1;
+    const auto consider = [&](const QRect& place) {
+        const QRect covered = place.intersected(drawing);
+        const qint64 cost = covered.isEmpty() ? 0 : qint64(covered.width()) * covered.height();
+        const qint64 size = qint64(place.width()) * place.height();
+        const qint64 bestSize = qint64(best.width()) * best.height();
+        const bool better = bestCovered < 0 || cost < bestCovered
+                            || (cost == bestCovered
+                                && (size < bestSize
+                                    || (size == bestSize
+                                        && (place.top() > best.top()
+                                            || (place.top() == best.top() && place.left() < best.left())))));
+        if (better) {
+            best = place;
+            bestCovered = cost;
+        }
+    };
+    for (int width = narrowest; width == narrowest || width + sides <= area.width(); width += 20) {
+        const QSize outer(std::min(width + sides, area.width()),
+                          std::min(heightAt(width) + frame.top() + frame.bottom(), area.height()));
+        const int xs[] = {area.left(), area.right() + 1 - outer.width(), drawing.left() - outer.width(),
+                          drawing.right() + 1};
+        const int ys[] = {area.bottom() + 1 - outer.height(), area.top(), drawing.top() - outer.height(),
+                          drawing.bottom() + 1};
+        for (int x : xs)
+            for (int y : ys)
+                consider(QRect(QPoint(std::clamp(x, area.left(), area.right() + 1 - outer.width()),
+                                      std::clamp(y, area.top(), area.bottom() + 1 - outer.height())),
+                               outer));
+    }
+    return best;
+}
 
 void TMainForm::BuildWindowItems(QMenu* view, QMenu* tools)
 {
@@ -65,14 +119,23 @@ void TMainForm::ShowToolWindow(QWidget* window, int top)
 
 void TMainForm::FenetreCAOExecute()
 {
-    // Along the bottom of this window, over its status and command lines,
-    // as high as its toolbars' lines, side panels and status bar need.
-    constexpr int kHeight = 560;
-    if (G && !G->isVisible()) {
+    if (!G)
+        return;
+    // As high as its toolbars' lines, side panels and status bar need, where
+    // it covers least of the drawing area: the same place each time, since
+    // it is worked out again from this window's place at every showing.
+    if (!G->isVisible()) {
         G->setWindowTitle(FenetreCAO->text());
-        G->resize(std::min(width() - 40, 1180), kHeight);
+        const QRect area = screen() ? screen()->availableGeometry() : frameGeometry();
+        const QRect drawing(Panel1->mapToGlobal(QPoint(0, 0)), Panel1->size());
+        const QMargins frame = FrameOf(this);
+        const QRect place = LeastCoveringFrame(*G, drawing, area, frame);
+        G->resize(place.size().shrunkBy(frame));
+        G->move(place.topLeft());
     }
-    ShowToolWindow(G, height() - kHeight - 30);
+    G->show();
+    G->raise();
+    G->activateWindow();
 }
 
 void TMainForm::GestionLayersExecute()
