@@ -603,6 +603,7 @@ int TFRecord::ReadLots()
             if (header.Read(name, show) == -1) {
                 AddMemoLine(name + QStringLiteral(" impossible"));
                 AddReportLine(QStringLiteral("Lecture de ") + name + QStringLiteral(" impossible"));
+                ReportProblems(header);
             } else {
                 AddMemoLine(name + QStringLiteral(" OK"));
                 AddReportLine(QStringLiteral("Lecture de ") + name + QStringLiteral(" OK"));
@@ -644,6 +645,10 @@ void TFRecord::ReportProblems(const cTHF& header)
     for (const QString& line : header.Problems) {
         AddReportLine(line);
         AddMemoLine(line);
+    }
+    if (!header.SystemNote.isEmpty()) {
+        AddReportLine(header.SystemNote);
+        AddMemoLine(header.SystemNote);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "batch/ModelFile.h"
 #include "drawing/common/CoordConversion.h"
 #include "drawing/common/Utilities.h"
+#include "drawing/document/Document.h"
 #include "edigeo/ExchangeHeader.h"
 #include "edigeo/Reader.h"
 #include "edigeo/selection/Controls.h"
@@ -313,6 +314,7 @@ TFRecord::TFRecord(cEDIGEO& reader, QWidget* owner) : QDialog(owner), Reader(rea
     connect(ckFiltre, &QCheckBox::toggled, this, [this] { ckFiltreClick(); });
     connect(ckDepart, &QCheckBox::toggled, this, [this] { ckDepartClick(); });
     connect(cbSysDest, &QComboBox::currentIndexChanged, this, [this] { cbSysDestChange(); });
+    connect(cbSysDest, &QComboBox::activated, this, [this] { SystemChosen = true; });
     connect(Button6, &QPushButton::clicked, this, [this] { Button6Click(); });
     connect(Button9, &QPushButton::clicked, this, [this] { Button9Click(); });
     connect(Button7, &QPushButton::clicked, this, [this] { Button7Click(); });
@@ -320,6 +322,7 @@ TFRecord::TFRecord(cEDIGEO& reader, QWidget* owner) : QDialog(owner), Reader(rea
     connect(EncOuvre, &QPushButton::clicked, this, [this] { EncOuvreClick(); });
     connect(EncEnr, &QPushButton::clicked, this, [this] { SauveChaineClick(); });
     UpdateFileCount();
+    FillSystemDestinations();
 }
 
 TFRecord::~TFRecord()
@@ -475,6 +478,10 @@ void TFRecord::FormShow()
 {
     PageControl1->setCurrentIndex(kFilesPage);
     PageControl1Change();
+    FillSystemDestinations();
+    // A new model takes the destination of the drawing the user works on.
+    if (!SystemChosen && V)
+        ShowSystem(V->Conversion.GetDestSystem());
 }
 
 void TFRecord::PageControl1Change()

@@ -110,6 +110,15 @@ public:
     // The system name of cbSysDest's entry ("LT 93"), "" while it shows
     // "Non défini": the SYS line of a model saved.
     QString ShownSystem() const;
+    // cbSysDest: "Non défini", then the program's system list (as the main
+    // window's lists show it); the system shown stays shown.
+    void FillSystemDestinations();
+    // cbSysDest shows the entry of that system name ("LT 2", blanks around
+    // it ignored), "Non défini" for "". A name the list does not hold is
+    // added to it.
+    void ShowSystem(const QString& name);
+    // The first entry of cbSysDest.
+    static inline const QString kNoSystem = QStringLiteral("Non défini");
 
     // 1 when no entry of lbFic equals path exactly, else 0.
     int IsNewFile(const QString& path) const;
@@ -328,6 +337,7 @@ private:
     void HideProgress();
     bool CancelRequested() const;
     void AddMemoLine(const QString& text);
+    // The lines of what the exchange could not read and of its system.
     void ReportProblems(const cTHF& header);
 
     // The conversion of the points of a reduced-mode export: the active
@@ -335,6 +345,10 @@ private:
     GeoConversion::CConversion& PointConversion();
     std::unique_ptr<GeoConversion::CConversion> OwnConversion;
 
+    // Set once a model was loaded or the user chose a destination: until
+    // then the window is a new model, whose destination is the active
+    // drawing's, preselected each time the window is shown.
+    bool SystemChosen = false;
     // Set by a click on the progress window's "Annuler" during a run.
     bool RunCancelled = false;
     // Readings of the run that found no exchange to read: the run's last

@@ -5,6 +5,7 @@
 #include "batch/BatchWindow.h"
 
 #include "batch/ModelFile.h"
+#include "drawing/common/CoordConversion.h"
 #include "drawing/common/ProgressWindow.h"
 #include "drawing/common/Utilities.h"
 #include "drawing/document/Document.h"
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QSignalBlocker>
 
 #include <set>
 
@@ -147,9 +149,43 @@ bool TFRecord::SaveModel(const QString& path, const QString& outputFolder)
 
 QString TFRecord::ShownSystem() const
 {
-    if (cbSysDest->currentIndex() < 0)
+    // Entry 0 is "Non défini".
+    if (cbSysDest->currentIndex() <= 0)
         return QString();
     return cbSysDest->currentText().section(QLatin1Char('_'), 0, 0).trimmed();
+}
+
+void TFRecord::FillSystemDestinations()
+{
+    const QString shown = ShownSystem();
+    GeoConversion::SystemList systems;
+    FillSystemList(PointConversion(), systems);
+    const QSignalBlocker blocker(cbSysDest);
+    cbSysDest->clear();
+    cbSysDest->addItem(kNoSystem);
+    for (const GeoConversion::SystemListItem& item : systems)
+        cbSysDest->addItem(item.text, item.object);
+    ShowSystem(shown);
+}
+
+void TFRecord::ShowSystem(const QString& name)
+{
+    const QString wanted = name.trimmed();
+    int shown = 0;
+    if (!wanted.isEmpty()) {
+        // The entry of that very name: "LT 2" is part of "LT 2+" too.
+        shown = -1;
+        for (int i = 1; i < cbSysDest->count() && shown < 0; ++i)
+            if (cbSysDest->itemText(i).section(QLatin1Char('_'), 0, 0).trimmed() == wanted)
+                shown = i;
+        // A system the list does not hold joins it, so that the window
+        // shows what the model names and saves it again.
+        if (shown < 0) {
+            cbSysDest->addItem(wanted);
+            shown = cbSysDest->count() - 1;
+        }
+    }
+    cbSysDest->setCurrentIndex(shown);
 }
 
 // ---- Reading a model
@@ -169,6 +205,10 @@ int TFRecord::LoadModel(const QString& path)
     SeriesList.clear();
     ClearExportChoice();
     UpdateFileCount();
+    // The destination is the model's own: without a SYS line, none.
+    Reader.TargetSystem.clear();
+    ShowSystem(QString());
+    SystemChosen = true;
 
     if (!QFileInfo::exists(path)) {
         AddReportLine(QStringLiteral("Fichier ") + path + QStringLiteral(" non trouvé"));
@@ -318,19 +358,7 @@ void TFRecord::ApplyModelLine(const QString& line, bool& isModel)
         Reader.DepartementCode = aeDepart->text();
     } else if (key == QLatin1String("SYS")) {
         Reader.TargetSystem = QuotesToSpaces(value);
-        if (!Reader.TargetSystem.isEmpty()) {
-            int found = -1;
-            for (int i = 0; i < cbSysDest->count(); ++i)
-                if (cbSysDest->itemText(i).trimmed().contains(Reader.TargetSystem))
-                    found = i;
-            // A system the list does not hold joins it, so that the window
-            // shows what the model names and saves it again.
-            if (found < 0 && Reader.TargetSystem.trimmed().size() > 0) {
-                cbSysDest->addItem(Reader.TargetSystem.trimmed());
-                found = cbSysDest->count() - 1;
-            }
-            cbSysDest->setCurrentIndex(found < 0 ? 0 : found);
-        }
+        ShowSystem(Reader.TargetSystem);
     }
 }
 

@@ -149,6 +149,7 @@ int cTHF::Read(const QString& path, int showProgress)
     Reader.PlanText.clear();
     Reader.LonSuffix.clear();
     Problems.clear();
+    SystemNote.clear();
     if (Reader.CurrentArchive.isEmpty() && !QFileInfo::exists(path))
         return -1;
     ArchiveName = Reader.CurrentArchive;
@@ -192,8 +193,16 @@ int cTHF::Read(const QString& path, int showProgress)
         Reader.Model.Read(file);
         Reader.Model.First();
     });
+    const QString heldSystem = Reader.DataSystem;
     member(GON, ".GEO", [&](const QString& file) { Reader.ReadGeo(file); });
     Reader.Vectors.Clear();
+    // An exchange in another system than the data read before it is either
+    // converted into theirs or not read.
+    const int systemChange = headerFound ? Reader.CheckExchangeSystem(heldSystem, *this) : 0;
+    if (systemChange < 0) {
+        Reader.CurrentArchive.clear();
+        return -1;
+    }
 
     const auto countsLabel = [&] {
         return QString::number(Reader.RecordsRead) + QStringLiteral(" Objets lus ")
@@ -219,6 +228,17 @@ int cTHF::Read(const QString& path, int showProgress)
         Reader.Feedback->Warning(QStringLiteral("Fichiers non lus de l'échange ") + path
                                  + QStringLiteral(" :\n") + Problems.join(u'\n'));
 
+    if (systemChange > 0) {
+        const bool converted = Reader.ConvertStore(*this);
+        if (Reader.Feedback && converted)
+            Reader.Feedback->Warning(SystemNote);
+        if (!converted) {
+            Reader.Vectors.Clear();
+            Reader.CurrentArchive.clear();
+            return -1;
+        }
+    }
+
     if (feedback)
         feedback->SetLabel(1, QStringLiteral("Liens ..."));
     Reader.Vectors.ResolveLinks();
@@ -235,6 +255,8 @@ int cTHF::Read(const QString& path, int showProgress)
         Reader.GraphicsCreated += Reader.Vectors.CreateEntities();
     else if (Reader.Mode == 2 || Reader.Mode == 3)
         Reader.Vectors.WriteTmpFiles();
+    if (Reader.Mode >= 1 && Reader.Mode <= 3)
+        Reader.SystemHeld = 1;
     if (feedback)
         feedback->SetLabel(2, countsLabel());
     if (Reader.Feedback)

@@ -29,6 +29,10 @@ public:
     // What the last Read could not read, one French line per member file
     // (missing, unreadable or refused name); empty when all was there.
     QStringList Problems;
+    // The one line of the last Read about the exchange's system: its
+    // points converted into the system of the data read before it, or the
+    // reason why it was not read; "" when its points stayed as they are.
+    QString SystemNote;
 
     // Empties the header fields and Entities (Path and ArchiveName stay).
     void Clear();
@@ -37,10 +41,14 @@ public:
 
     // Reads the whole exchange: header, dictionary, model, georeferencing,
     // every vector member, links. Returns -1 when the header file does not
-    // exist (files in a folder only), 1 without reading while the reader's
-    // ValidateOnly is set, 0 otherwise (also after a cancel). Missing members
-    // are read as empty and listed in Problems, and told to the reader's
-    // feedback in one warning.
+    // exist (files in a folder only) or when the exchange's system differs
+    // from the data's and cannot be converted into it (SystemNote says why;
+    // nothing of its vector members is read), 1 without reading while the
+    // reader's ValidateOnly is set, 0 otherwise (also after a cancel).
+    // Missing members are read as empty and listed in Problems, and told to
+    // the reader's feedback in one warning; the points of an exchange in
+    // another system than the data's are converted into it, and SystemNote
+    // is told to the feedback as a warning of its own.
     int Read(const QString& path, int showProgress);
 
     // Appends the information lines of the exchange ("Auteur  : ...").

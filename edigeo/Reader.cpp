@@ -5,6 +5,7 @@
 #include "drawing/binding/EngineBinding.h"
 #include "drawing/binding/EngineIds.h"
 #include "drawing/binding/EntityIds.h"
+#include "drawing/common/CoordConversion.h"
 #include "drawing/common/ProgressWindow.h"
 #include "drawing/common/Utilities.h"
 #include "drawing/document/Document.h"
@@ -66,6 +67,7 @@ void cEDIGEO::Reset()
     TargetSystem.clear();
     SourceSystem.clear();
     TmpConversion = nullptr;
+    SystemHeld = 0;
     CurrentHeader = nullptr;
     Headers.clear();
     SheetNames.clear();
@@ -137,7 +139,8 @@ int cEDIGEO::ReadLot(const QString& path, int index, int showProgress)
     CurrentArchive = archive;
 
     if (header->Read(path, showProgress) == -1)
-        ShowError(QStringLiteral("Lecture du Fichier ") + path + QStringLiteral(" impossible"));
+        ShowError(QStringLiteral("Lecture du Fichier ") + path + QStringLiteral(" impossible")
+                  + (header->SystemNote.isEmpty() ? QString() : QStringLiteral("\n") + header->SystemNote));
     Headers.push_back(std::move(header));
     SheetNames.append(PlanText);
     if (index < ExchangeStates.size())

@@ -118,6 +118,12 @@ public:
     // so that their reader skips them), since construction.
     int TmpObjectsWithoutGeometry = 0;
 
+    // 1 once an exchange read since the last Reset put its data into the
+    // drawing (or the intermediate files): DataSystem is then the system of
+    // those data, and every later exchange of another REL is converted into
+    // it as it is read. Reset sets it back to 0.
+    int SystemHeld = 0;
+
     // Forgets every loaded exchange and clears the options (see the
     // members that stay: DataSystem, MissingValueText, ValidateOnly,
     // BatchRunning, LoadLinkedTexts and the counters). The intermediate
@@ -157,6 +163,24 @@ public:
 
     // Loads the nomenclature lists from the program folder's general/ folder.
     void ReadNomenclature(const QString& programFolder);
+
+    // ---- Exchanges in another system than the data read (ExchangeSystem.cpp)
+    // Called by the header reader once the exchange's .GEO is read, with
+    // heldSystem the DataSystem before it. While the reader holds data of
+    // another system than the exchange's REL, DataSystem goes back to
+    // heldSystem and the exchange is to be converted into it: the answer is
+    // 1 and header.SystemNote names both systems. -1 when the conversion
+    // library does not know one of the two systems (header.SystemNote says
+    // why: the exchange is not to be read); 0 when the exchange's points
+    // stay as they are (no data yet, same system, no REL).
+    int CheckExchangeSystem(const QString& heldSystem, cTHF& header);
+    // Converts every point of the record store from the system of the
+    // exchange to that of the data, as CheckExchangeSystem found them, with
+    // the conversion library and projection list of the whole-drawing
+    // conversion. False, with header.SystemNote saying how many points the
+    // library refused, when any point could not be converted (the store is
+    // then partly converted and must not be used).
+    bool ConvertStore(cTHF& header);
 
     // ---- The drawing side (the active document V; nothing without one)
     // With OptDropDuplicateCommunes: the entities of the first commune class
@@ -268,6 +292,11 @@ private:
     int AttributeIdBase = 0;
     // Class files written since construction or the last Reset.
     QSet<QString> TmpFilesStarted;
+
+    // The conversion of the exchanges read in another system than the
+    // data, made on first need; source and destination are the systems
+    // CheckExchangeSystem last found.
+    std::unique_ptr<GeoConversion::CConversion> ExchangeConversion;
 };
 
 // The reader of the program, set by whoever creates it (the main window).

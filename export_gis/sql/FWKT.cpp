@@ -561,9 +561,14 @@ void TFWKT::showEvent(QShowEvent* event)
         return;
     // The window comes back with the user's choices: the showing refreshes
     // the grids and the systems for the loaded data, then puts them back
-    // ("Charge Défaut" is what reads the defaults again).
-    const stSqlParameters kept = Parameters();
+    // ("Charge Défaut" is what reads the defaults again). A format chosen
+    // for data of another system goes: kept, the script would declare a
+    // system its coordinates are not in.
+    const QString shownSystem = Edit1->text();
+    stSqlParameters kept = Parameters();
     FormShow();
+    if (Edit1->text() != shownSystem)
+        kept.Format = -1;
     SetParameters(kept);
 }
 

@@ -8,6 +8,7 @@
 
 #include "BatchFixture.h"
 
+#include "tests/Cs2cs.h"
 #include "tests/drawing/document/DocumentFixture.h"
 
 #include "drawing/common/ProgressWindow.h"
@@ -94,38 +95,12 @@ inline OutputRead ReadOutput(const QString& folder, const QString& vertices = QS
     return read;
 }
 
-// The points through cs2cs from one system to another.
+// The points through cs2cs, and the largest distance between two lists.
 inline std::vector<std::pair<double, double>> ThroughCs2cs(const std::vector<std::pair<double, double>>& points, const QString& from, const QString& to)
 {
-    QProcess process;
-    process.start(QStringLiteral("cs2cs"), {QStringLiteral("-f"), QStringLiteral("%.6f"), from, to});
-    if (!process.waitForStarted())
-        return {};
-    QByteArray input;
-    for (const auto& [x, y] : points)
-        input += QByteArray::number(x, 'f', 6) + ' ' + QByteArray::number(y, 'f', 6) + '\n';
-    process.write(input);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(60000))
-        return {};
-    std::vector<std::pair<double, double>> result;
-    for (const QByteArray& line : process.readAllStandardOutput().split('\n')) {
-        const QList<QByteArray> parts = line.simplified().split(' ');
-        if (parts.size() >= 2)
-            result.emplace_back(parts[0].toDouble(), parts[1].toDouble());
-    }
-    return result;
+    return cs2cs::Through(points, from, to);
 }
-
-// The largest distance between the points of two lists of the same size.
-inline double WorstDistance(const std::vector<std::pair<double, double>>& a,
-                            const std::vector<std::pair<double, double>>& b)
-{
-    double worst = 0;
-    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
-        worst = std::max(worst, std::hypot(a[i].first - b[i].first, a[i].second - b[i].second));
-    return worst;
-}
+using cs2cs::WorstDistance;
 
 // The batch window of a reader made as the program makes it, over a drawing
 // document of the real engine; its reports are read back line by line.

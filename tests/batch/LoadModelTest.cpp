@@ -156,7 +156,7 @@ TEST_F(LoadModel, OptionsDepartementAndSystemReachTheReader)
               (std::vector<int>(7, 1)));
     EXPECT_TRUE(window->ckPrecodee->isChecked());
     EXPECT_EQ(reader->TargetSystem, QStringLiteral(" LT 93 "));
-    EXPECT_EQ(window->cbSysDest->currentText(), QStringLiteral("LT 93")) << "the window shows the model's system";
+    EXPECT_EQ(window->ShownSystem(), QStringLiteral("LT 93")) << "the window shows the model's system";
     EXPECT_EQ(window->DlxFile, QStringLiteral("/t/T.DLX"));
     EXPECT_EQ(window->FileDLX->text(), QStringLiteral("/t/T.DLX"));
     EXPECT_EQ(window->ParamFile, QStringLiteral("/p/P.MFI"));

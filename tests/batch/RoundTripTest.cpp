@@ -91,8 +91,7 @@ TEST_P(ModelRoundTrip, ReadsBackIntoTheSameState)
     window->Label2->setText(QStringLiteral("/données/sortie"));
     window->FileDLX->setText(QStringLiteral("/données/Table.DLX"));
     window->eFicParam->setText(QStringLiteral("/données/Param.MFI"));
-    window->cbSysDest->addItem(QStringLiteral("LT 93  _ Lambert 93"));
-    window->cbSysDest->setCurrentIndex(0);
+    window->cbSysDest->setCurrentIndex(window->cbSysDest->findText(QStringLiteral("LT 93  _ "), Qt::MatchStartsWith));
     GetParam().set(*window);
     const QString path = Model(QStringLiteral("Aller-retour.MDL"));
     ASSERT_TRUE(window->SaveModel(path, window->Label2->text()));

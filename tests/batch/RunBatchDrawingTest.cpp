@@ -9,6 +9,7 @@
 #include "drawing/binding/EngineBinding.h"
 #include "drawing/binding/EntityIds.h"
 #include "drawing/document/Document.h"
+#include "drawing/wrappers/DataString.h"
 #include "drawing/wrappers/Polylines.h"
 #include "edigeo/Attributes.h"
 #include "edigeo/JaugeFeedback.h"
@@ -88,13 +89,15 @@ void ExpectSilent(const OutputRead& read)
 using Points = std::vector<std::pair<double, double>>;
 
 // The vertices of the parcels' outlines in the active document, in drawing
-// order.
-Points ParcelVertices(const cEDIGEO& reader)
+// order; with an exchange number, those of that exchange ("LOT") only.
+Points ParcelVertices(const cEDIGEO& reader, int exchange = -1)
 {
     Points points;
     const LcHandle model = V->GetModelSpace();
     for (LcHandle e = lcBlockGetFirstEnt(model); e; e = lcBlockGetNextEnt(model, e)) {
         if (EntType(e) != LC_ENT_POLYLINE || reader.ClassCodeOf(e) != kParcels)
+            continue;
+        if (exchange >= 0 && EntGetXData(e, QStringLiteral("LOT")) != QString::number(exchange))
             continue;
         cPline pline(e);
         for (int32_t i = 0; i < pline.GetPointCount(); ++i)
@@ -341,6 +344,54 @@ TEST_F(RunBatchDrawing, SeriesFoldersWriteTheirOwnObjects)
             const double y = v.toArray().at(1).toDouble();
             ASSERT_TRUE(x > 100000 && x < 1300000 && y > 6000000 && y < 7200000) << x << " " << y;
         }
+    }
+}
+
+// A folder entry holding a Lambert-93 sheet and the Lambert II one, read in
+// that order, with no destination system: the Lambert II objects are
+// converted into Lambert-93 as they are read (within 1 mm of cs2cs), the
+// report says so and declares Lambert-93, and every parcel written lies in
+// Lambert-93.
+TEST_F(RunBatchDrawing, AFolderOfTwoSystemsIsReadInTheSystemOfItsFirstSheet)
+{
+    Run({Model(QStringLiteral("Seule.MDL"), {QStringLiteral("Lire=") + Edab01()})});
+    const Points asRead = ParcelVertices(*reader);
+    ASSERT_GT(asRead.size(), 1000u);
+
+    const QString folder = Home(QStringLiteral("melange"));
+    QDir().mkpath(folder);
+    // The archive's name comes first in name order.
+    ASSERT_TRUE(QFile::link(Ab01Sheet(), folder + QStringLiteral("/0-feuille.tar.bz2")));
+    const QDir edab01(QFileInfo(Edab01()).absolutePath());
+    for (const QString& name : edab01.entryList(QDir::Files))
+        ASSERT_TRUE(QFile::link(edab01.filePath(name), folder + QLatin1Char('/') + name));
+    const QString out = Home(QStringLiteral("sortie"));
+    Run({Model(QStringLiteral("Melange.MDL"), {QStringLiteral("Lire=") + folder + QStringLiteral("/*.*"),
+                                               QStringLiteral("Export=MIF-MID"), QStringLiteral("Repertoire=") + out})});
+    const QStringList report = ReportLines(QStringLiteral("Rapport-Melange.TXT"));
+    EXPECT_TRUE(report.contains(QStringLiteral("Échange ") + folder
+                                + QStringLiteral("/E000AB01.THF : coordonnées converties de LAMB2 (LT 2) vers LAMB93 "
+                                                 "(LT 93), le système des données déjà lues")))
+        << Joined(report).toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("Sys Coord Source =LT 93  Sys Coord Destination =")));
+    EXPECT_EQ(reader->DataSystem, QStringLiteral("LAMB93"));
+
+    const Points converted = ParcelVertices(*reader, 1);
+    const Points expected = ThroughCs2cs(asRead, QStringLiteral("EPSG:27562"), QStringLiteral("EPSG:2154"));
+    ASSERT_EQ(expected.size(), asRead.size()) << "cs2cs answered every point";
+    ASSERT_EQ(converted.size(), asRead.size());
+    EXPECT_LT(WorstDistance(converted, expected), 0.001) << "metres";
+
+    const OutputRead read = ReadOutput(out, kParcels);
+    ExpectSilent(read);
+    const OutputFile parcels = read.files.value(kParcels + QStringLiteral(".MIF"));
+    EXPECT_EQ(parcels.count, OgrObjectsPerLabel(QStringLiteral("EDAB01")).at(kParcels)
+                                 + OgrObjectsPerLabel(QStringLiteral("25354-AB01")).at(kParcels));
+    EXPECT_TRUE(parcels.wkt.contains(QStringLiteral("ID[\"EPSG\",2154]")));
+    ASSERT_FALSE(parcels.vertices.isEmpty());
+    for (const QJsonValue& v : parcels.vertices) {
+        const double y = v.toArray().at(1).toDouble();
+        ASSERT_TRUE(y > 6000000 && y < 7200000) << y;
     }
 }
 

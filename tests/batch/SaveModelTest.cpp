@@ -8,6 +8,9 @@
 #include "drawing/document/Document.h"
 #include "drawing/document/WorkspaceServices.h"
 
+#include <QRegularExpression>
+#include <QTest>
+
 using namespace batchfixture;
 
 namespace {
@@ -58,8 +61,7 @@ protected:
         window->ckFiltre->setChecked(true);
         window->aeFiltre->setText(QStringLiteral("/données/Lot.FIL"));
         window->ckPrecodee->setChecked(true);
-        window->cbSysDest->addItem(QStringLiteral("LT 93  _ Lambert 93"));
-        window->cbSysDest->setCurrentIndex(0);
+        window->cbSysDest->setCurrentIndex(window->cbSysDest->findText(QStringLiteral("LT 93  _ "), Qt::MatchStartsWith));
         window->eFicParam->clear();
         window->FileDLX->blockSignals(true);
         window->FileDLX->clear();
@@ -146,22 +148,54 @@ TEST_F(SaveModel, ParameterFileCorrectedToTheExportsDefaultFile)
     EXPECT_TRUE(ModelLines(Model(QStringLiteral("b.MDL"))).contains(QStringLiteral("FicParam=") + SettingsFolder + QStringLiteral("/ParamSHAPE.SHI")));
 }
 
-// The document's conversion holds WGS84 (an interactive conversion or
-// export left it): the window shows "Non défini", and so does the model.
-TEST_F(SaveModel, TheSystemLineIsWhatTheWindowShows)
+// cbSysDest lists "Non défini" and the program's systems. A new model shows
+// the destination of the active drawing each time the window is shown,
+// until the user chooses one or a model is loaded; a model saves what the
+// window shows; a model without SYS shows "Non défini" and leaves the reader
+// without destination.
+TEST_F(SaveModel, ANewModelTakesTheDrawingsDestinationAModelItsOwn)
 {
-    WithDocument document;
-    ASSERT_EQ(window->cbSysDest->currentIndex(), -1);
+    WithDocument document; // its destination WGS84
+    ASSERT_GT(window->cbSysDest->count(), 2);
+    EXPECT_EQ(window->cbSysDest->itemText(0), QStringLiteral("Non défini"));
+    EXPECT_EQ(window->cbSysDest->itemText(1), QStringLiteral("WGS84 _ Longitude Latitude"));
+    EXPECT_NE(window->cbSysDest->findText(QStringLiteral("LT 2+  _ "), Qt::MatchStartsWith), -1);
     const QString path = Model(QStringLiteral("Sys.MDL"));
-    ASSERT_TRUE(window->SaveModel(path, kOut));
-    EXPECT_TRUE(ModelLines(path).contains(QStringLiteral("SYS="))) << ModelLines(path).join(u'\n').toStdString();
+    const auto savedSystem = [&] {
+        EXPECT_TRUE(window->SaveModel(path, kOut));
+        return ModelLines(path).filter(QRegularExpression(QStringLiteral("^SYS="))).join(u'|');
+    };
+    window->show();
+    EXPECT_EQ(window->cbSysDest->currentText(), QStringLiteral("WGS84 _ Longitude Latitude"));
+    EXPECT_EQ(savedSystem(), QStringLiteral("SYS=WGS84"));
+    window->hide();
+    V->Conversion.SetDestSystem(QStringLiteral("LT 2"));
+    window->show();
+    EXPECT_EQ(window->ShownSystem(), QStringLiteral("LT 2"));
 
-    // A model naming a system shows it, and saves it again.
-    const QString named = WriteModel(QStringLiteral("Named.MDL"), {QStringLiteral("Ver=QRX1.01"), QStringLiteral("SYS=LT 93")});
-    ASSERT_EQ(window->LoadModel(named), 0);
-    EXPECT_EQ(window->cbSysDest->currentText(), QStringLiteral("LT 93"));
-    ASSERT_TRUE(window->SaveModel(path, kOut));
-    EXPECT_TRUE(ModelLines(path).contains(QStringLiteral("SYS=LT 93")));
+    // The user's choice stays from one showing to the next.
+    QTest::keyClick(window->cbSysDest, Qt::Key_Home);
+    EXPECT_EQ(window->cbSysDest->currentText(), QStringLiteral("Non défini"));
+    window->hide();
+    window->show();
+    EXPECT_EQ(window->cbSysDest->currentText(), QStringLiteral("Non défini"));
+    EXPECT_EQ(savedSystem(), QStringLiteral("SYS="));
+
+    // A model shows its own system, that very one ("LT 2+" also holds
+    // "LT 2"), and saves it again.
+    ASSERT_EQ(window->LoadModel(WriteModel(QStringLiteral("Deux.MDL"), {QStringLiteral("Ver=QRX1.01"), QStringLiteral("SYS=LT 2")})), 0);
+    EXPECT_EQ(window->ShownSystem(), QStringLiteral("LT 2"));
+    EXPECT_EQ(reader->TargetSystem, QStringLiteral("LT 2"));
+    EXPECT_EQ(savedSystem(), QStringLiteral("SYS=LT 2"));
+
+    // Without SYS: none, neither shown nor kept by the reader.
+    ASSERT_EQ(window->LoadModel(WriteModel(QStringLiteral("Sans.MDL"), {QStringLiteral("Ver=QRX1.01")})), 0);
+    EXPECT_EQ(window->cbSysDest->currentText(), QStringLiteral("Non défini"));
+    EXPECT_TRUE(reader->TargetSystem.isEmpty());
+    EXPECT_EQ(savedSystem(), QStringLiteral("SYS="));
+    window->hide();
+    window->show();
+    EXPECT_EQ(window->cbSysDest->currentText(), QStringLiteral("Non défini")) << "a loaded model is no new model";
 }
 
 // Without a filter box no "Filtre" line, without the precoded box no

@@ -39,8 +39,7 @@ TEST_F(Window, PagesCaptionsAndDesignState)
     EXPECT_EQ(window->aeFiltre->toolTip(), QStringLiteral("Fichier filtre (*.FIL) ou rien si charge tout"));
     EXPECT_EQ(window->aeFichier->text(), QStringLiteral("FichierDxx"));
     EXPECT_EQ(window->Label2->text(), documents);
-    EXPECT_EQ(window->cbSysDest->count(), 0);
-    EXPECT_EQ(window->cbSysDest->placeholderText(), QStringLiteral("Non défini"));
+    EXPECT_EQ(window->cbSysDest->currentText(), QStringLiteral("Non défini"));
     EXPECT_EQ(window->Label1->text(), QStringLiteral("Aucun Fichier sélectionné"));
     EXPECT_FALSE(window->bSupprime->isEnabled());
     EXPECT_EQ(window->FileDLXDialog.initialFolder, SettingsFolder);

@@ -1,7 +1,8 @@
 # The batch library (with the exporters it links); the archive library is
 # loaded from the program folder at run time when a folder search opens an
-# archive: built with the tests.
-list(APPEND VQ_TEST_LIBS velquen_batch)
+# archive: built with the tests. Qt's test events for the window's controls.
+find_package(Qt6 REQUIRED COMPONENTS Test)
+list(APPEND VQ_TEST_LIBS velquen_batch Qt6::Test)
 function(velquen_batch_tests_extra target)
   foreach(lib velquen_archive velquen_conv)
     if(TARGET ${lib})

@@ -17,6 +17,7 @@
 #include "platform/ScriptedMessages.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QTableWidget>
 #include <QValidator>
@@ -368,6 +369,33 @@ TEST_P(ExportWindowGrids, OnlyTheColumnsFromTheFileNameOnCanBeResized)
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ExportWindowGrids, ::testing::ValuesIn(Windows()),
+                         [](const ::testing::TestParamInfo<stWindowCase>& info) { return std::string(info.param.name); });
+
+// ---- The declared system of the windows with a system list (the
+// shapefile window has none: each run writes the .prj of the data's
+// system)
+
+class ExportWindowSystem : public ExportRun, public ::testing::WithParamInterface<stWindowCase> {};
+
+// The user chose another format for Lambert-93 data; shown again over data
+// of CC48, the window shows and declares CC48.
+TEST_P(ExportWindowSystem, ShownAgainForDataOfAnotherSystemItDeclaresThatSystem)
+{
+    Open(GetParam());
+    auto* shown = window->findChild<QLineEdit*>(QStringLiteral("Edit1"));
+    auto* format = window->findChild<QComboBox*>(QStringLiteral("CbFormat"));
+    ASSERT_TRUE(shown && format);
+    ASSERT_EQ(shown->text(), QStringLiteral("LAMB93"));
+    format->setCurrentIndex(4);
+    ASSERT_FALSE(format->currentText().contains(QStringLiteral("CC48")));
+    window->hide();
+    reader->DataSystem = QStringLiteral("RGF93CC48");
+    window->show();
+    EXPECT_EQ(shown->text(), QStringLiteral("RGF93CC48"));
+    EXPECT_TRUE(format->currentText().contains(QStringLiteral("CC48"))) << format->currentText().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ExportWindowSystem, ::testing::Values(WindowCase("MifMid"), WindowCase("Sql")),
                          [](const ::testing::TestParamInfo<stWindowCase>& info) { return std::string(info.param.name); });
 
 } // namespace
