@@ -278,7 +278,9 @@ public:
         ConsoleReporter::Finalize();
         std::printf("\n%-28s %9s %9s %8s %9s %8s %6s %9s %8s %6s %8s %9s\n", "sheet", "bzip2 ms", "NORMAL ms",
                     "CPU ms", "x bzip2", "EXPRESS", "CPU ms", "x NORMAL", "tar+ogr", "CPU ms", "tar ms", "faster");
-        double bzip2 = 0, normal = 0, express = 0, theirs = 0, normalCpu = 0, expressCpu = 0, theirsCpu = 0;
+        double bzip2 = 0, normal = 0, express = 0, theirs = 0, bzip2Cpu = 0, normalCpu = 0, expressCpu = 0,
+               theirsCpu = 0;
+        int slowerExpressCpu = 0;
         int slowerExpress = 0;
         for (const BatchSheet& s : batch_) {
             const std::string& name = s.unpacked.name;
@@ -290,7 +292,10 @@ public:
             normal += n;
             express += e;
             theirs += o;
+            bzip2Cpu += Cpu("Bunzip2/" + name);
             normalCpu += Cpu("Batch/NORMAL/" + name);
+            if (Cpu("Batch/EXPRESS/" + name) > Cpu("Batch/NORMAL/" + name))
+                ++slowerExpressCpu;
             expressCpu += Cpu("Batch/EXPRESS/" + name);
             theirsCpu += Cpu("TarOgr2ogr/" + name);
             if (e > n)
@@ -303,9 +308,10 @@ public:
         std::printf("%-28s %9.2f %9.1f %8.1f %9.2f %8.1f %6.1f %9.2f %8.1f %6.1f %8s %9.2f\n", "sum", bzip2, normal,
                     normalCpu, bzip2 > 0 ? normal / bzip2 : 0.0, express, expressCpu,
                     normal > 0 ? express / normal : 0.0, theirs, theirsCpu, "", normal > 0 ? theirs / normal : 0.0);
-        std::printf("NORMAL sheets: %.2f times their bzip2 decompression (wall, summed); EXPRESS slower than "
-                    "NORMAL on %d of %zu sheets\n",
-                    bzip2 > 0 ? normal / bzip2 : 0.0, slowerExpress, batch_.size());
+        std::printf("NORMAL sheets: %.2f times their bzip2 decompression in wall time, %.2f in CPU time (summed); "
+                    "EXPRESS slower than NORMAL on %d of %zu sheets in wall time, %d in CPU time\n",
+                    bzip2 > 0 ? normal / bzip2 : 0.0, bzip2Cpu > 0 ? normalCpu / bzip2Cpu : 0.0, slowerExpress,
+                    batch_.size(), slowerExpressCpu);
         PrintStarts(int(batch_.size()), normal, theirs);
         const double chain = Ms("Chain/" + std::to_string(batch_.size()));
         std::printf("chain of %zu sheets: %.1f ms, %.2f times the sum of the sheets run alone\n", batch_.size(), chain,
