@@ -352,6 +352,16 @@ TARLIB_API int TarGetArchiveType(const char* archivePath)
 {
     return guarded(
         [&]() {
+            // The whole archive is read at once, as the listing that always
+            // follows would read it: a look at the first header alone costs
+            // the decoding of the first bzip2 block, most of a sheet. Only an
+            // archive that cannot be read whole, or lists no member, is
+            // judged by its first header.
+            const std::shared_ptr<const ArchiveImage> image = readImage(archivePath);
+            if (image && !image->members.empty()) {
+                succeed();
+                return 1;
+            }
             Reader reader = openReader(archivePath);
             if (!reader)
                 return 0;

@@ -28,6 +28,7 @@
 #include <QCheckBox>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,7 +37,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QSet>
 #include <QWidget>
 
@@ -399,8 +399,12 @@ void TFRecord::RunBatch(const QStringList& paths)
         QString text;
         for (const QString& line : runReport)
             text += line + QStringLiteral("\r\n");
-        QSaveFile file(runReportPath);
-        if (!file.open(QIODevice::WriteOnly) || file.write(platform::ToAnsi(text)) < 0 || !file.commit())
+        // Written in place, without the forced write to disk a saved-file
+        // commit makes: the run is not the worse for a report lost in a
+        // power cut, and the wait for the disk would cost each run more than
+        // its smaller sheets take to read.
+        QFile file(runReportPath);
+        if (!file.open(QIODevice::WriteOnly) || file.write(platform::ToAnsi(text)) < 0 || !file.flush())
             platform::ShowError(QStringLiteral("Impossible de créer le fichier ") + runReportPath);
 
         // 6.

@@ -4,6 +4,7 @@
 // with the count of what was drawn; GDAL's ogr2ogr of a sheet as a
 // benchmark; a console reporter that keeps each run's time for a table.
 #include "bench/BenchSmoke.h"
+#include "bench/ProcessTimes.h"
 #include "bench/SharedExchanges.h"
 #include "drawing/binding/EngineBinding.h"
 #include "drawing/binding/EntityIds.h"
@@ -91,8 +92,12 @@ inline void ExportSheetOnly(benchmark::State& state, const Sheet* sheet, const Q
     Session session;
     session.Read({sheet});
     const QString out = scratch + QStringLiteral("/export-") + QString::fromStdString(sheet->name);
+    CpuMeter cpu;
     for (auto _ : state) {
-        if (exportAll(session, out) == 0) {
+        cpu.Start();
+        const size_t made = exportAll(session, out);
+        cpu.Stop();
+        if (made == 0) {
             state.SkipWithError("nothing exported");
             break;
         }
@@ -100,15 +105,20 @@ inline void ExportSheetOnly(benchmark::State& state, const Sheet* sheet, const Q
     QDir(out).removeRecursively();
     state.SetItemsProcessed(state.iterations());
     state.counters["vertices"] = double(sheet->vertices);
+    cpu.Report(state);
 }
 
 inline void ReadAndExportSheet(benchmark::State& state, const Sheet* sheet, const QString& scratch, SheetExport exportAll)
 {
     const QString out = scratch + QStringLiteral("/read-export-") + QString::fromStdString(sheet->name);
+    CpuMeter cpu;
     for (auto _ : state) {
+        cpu.Start();
         Session session;
         session.Read({sheet});
-        if (exportAll(session, out) == 0) {
+        const size_t made = exportAll(session, out);
+        cpu.Stop();
+        if (made == 0) {
             state.SkipWithError("nothing exported");
             break;
         }
@@ -118,6 +128,7 @@ inline void ReadAndExportSheet(benchmark::State& state, const Sheet* sheet, cons
     }
     QDir(out).removeRecursively();
     state.SetItemsProcessed(state.iterations());
+    cpu.Report(state);
 }
 
 // `ogr2ogr -f <format>` of the sheet into a fresh folder of scratch (the
@@ -125,11 +136,15 @@ inline void ReadAndExportSheet(benchmark::State& state, const Sheet* sheet, cons
 inline void Ogr2ogr(benchmark::State& state, const Sheet* sheet, const QString& scratch, const QString& format)
 {
     int n = 0;
+    CpuMeter cpu;
     for (auto _ : state) {
         state.PauseTiming();
         const QString out = scratch + QStringLiteral("/ogr-%1-%2").arg(QString::fromStdString(sheet->name)).arg(n++);
         state.ResumeTiming();
-        if (!RunQuiet(QStringLiteral("ogr2ogr"), {QStringLiteral("-f"), format, out, sheet->thf})) {
+        cpu.Start();
+        const bool ran = RunQuiet(QStringLiteral("ogr2ogr"), {QStringLiteral("-f"), format, out, sheet->thf});
+        cpu.Stop();
+        if (!ran) {
             state.SkipWithError("ogr2ogr failed");
             break;
         }
@@ -138,26 +153,65 @@ inline void Ogr2ogr(benchmark::State& state, const Sheet* sheet, const QString& 
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations());
+    cpu.Report(state);
 }
 
-// The console report; each run's real time (in its unit, ms here) is kept
-// by benchmark name for the table of the sheets that Finalize prints.
+// The process starts that a comparison with ogr2ogr prints apart: that of
+// `ogr2ogr --formats` (which converts nothing) and that of our own side
+// (OwnStartup), each wall and CPU.
+struct stStarts {
+    stWallCpu ogr2ogr;
+    stWallCpu ours;
+};
+
+// Both starts timed now (the median of a few runs each); `executable` is the
+// benchmark's own, started again for OwnStartup.
+inline stStarts TimeStarts(const QString& executable)
+{
+    const int runs = SmokeRun() ? 1 : 5;
+    return {TimeProgram(QStringLiteral("ogr2ogr"), {QStringLiteral("--formats")}, runs), OwnStartup(executable, runs)};
+}
+
+// The console report; each run's real time (in its unit, ms here) and CPU
+// time (ProcessTimes.h) are kept by benchmark name for the table of the
+// sheets that Finalize prints.
 class TimesReporter : public benchmark::ConsoleReporter {
 public:
-    explicit TimesReporter(const std::vector<Sheet>& sheets) : sheets_(sheets) {}
+    explicit TimesReporter(const std::vector<Sheet>& sheets) : sheets_(sheets), load_(LoadAverage()) {}
 
     void ReportRuns(const std::vector<Run>& runs) override
     {
         CountFailedRuns(runs);
         for (const Run& run : runs)
-            if (!run.error_occurred && run.iterations > 0)
+            if (!run.error_occurred && run.iterations > 0) {
                 ms_[run.benchmark_name()] = run.GetAdjustedRealTime();
+                cpu_[run.benchmark_name()] = CpuMsOf(run);
+            }
         ConsoleReporter::ReportRuns(runs);
     }
 
+    stStarts starts;
+
 protected:
+    // The starts, and for a sum of `runs` of each side (ours, ogr2ogr's,
+    // both with their process starts where they have one) how many times
+    // faster ours is with the starts and without them.
+    void PrintStarts(int runs, double ours, double theirs) const
+    {
+        std::printf("process start: ogr2ogr --formats %.1f ms (CPU %.1f ms), ours %.1f ms (CPU %.1f ms)\n",
+                    starts.ogr2ogr.wallMs, starts.ogr2ogr.cpuMs, starts.ours.wallMs, starts.ours.cpuMs);
+        const double oursWith = ours + runs * starts.ours.wallMs;
+        const double theirsWithout = theirs - runs * starts.ogr2ogr.wallMs;
+        std::printf("faster than ogr2ogr over %d runs: %.2f times with each side's process start, %.2f times "
+                    "without\n",
+                    runs, oursWith > 0 ? theirs / oursWith : 0.0, ours > 0 ? theirsWithout / ours : 0.0);
+        std::printf("load average: %s at the start, %s at the end\n", load_.c_str(), LoadAverage().c_str());
+    }
+
     const std::vector<Sheet>& sheets_;
     std::map<std::string, double> ms_;
+    std::map<std::string, double> cpu_; // CPU ms per iteration, 0 when not measured
+    std::string load_;
 };
 
 // The console report, then per exchange the times of an export benchmark
@@ -171,10 +225,12 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        std::printf("\n%-28s %9s %10s %12s %12s %14s %11s %7s\n", "exchange", "vertices", "export ms", "ms/1e5 vert.",
-                    "read+exp ms", "r+e/1e5 vert.", "ogr2ogr ms", "faster");
-        double exports = 0, both = 0, theirs = 0;
+        std::printf("\n%-28s %9s %10s %8s %12s %12s %8s %14s %11s %8s %7s\n", "exchange", "vertices", "export ms",
+                    "CPU ms", "ms/1e5 vert.", "read+exp ms", "CPU ms", "r+e/1e5 vert.", "ogr2ogr ms", "CPU ms",
+                    "faster");
+        double exports = 0, both = 0, theirs = 0, exportsCpu = 0, bothCpu = 0, theirsCpu = 0;
         qint64 vertices = 0;
+        int runs = 0;
         for (const Sheet& s : sheets_) {
             if (!ms_.count("ReadAndExport/" + s.name))
                 continue;
@@ -184,15 +240,22 @@ public:
             exports += exported;
             both += read;
             theirs += ogr;
+            exportsCpu += cpu_["Export/" + s.name];
+            bothCpu += cpu_["ReadAndExport/" + s.name];
+            theirsCpu += cpu_["Ogr2ogr/" + s.name];
             vertices += s.vertices;
+            ++runs;
             const double per = s.vertices ? 1e5 / double(s.vertices) : 0.0;
-            std::printf("%-28s %9lld %10.1f %12.1f %12.1f %14.1f %11.1f %7.2f\n", s.name.c_str(),
-                        (long long)s.vertices, exported, exported * per, read, read * per, ogr,
+            std::printf("%-28s %9lld %10.1f %8.1f %12.1f %12.1f %8.1f %14.1f %11.1f %8.1f %7.2f\n", s.name.c_str(),
+                        (long long)s.vertices, exported, cpu_["Export/" + s.name], exported * per, read,
+                        cpu_["ReadAndExport/" + s.name], read * per, ogr, cpu_["Ogr2ogr/" + s.name],
                         read > 0 ? ogr / read : 0.0);
         }
         const double per = vertices ? 1e5 / double(vertices) : 0.0;
-        std::printf("%-28s %9lld %10.1f %12.1f %12.1f %14.1f %11.1f %7.2f\n", "sum", (long long)vertices, exports,
-                    exports * per, both, both * per, theirs, both > 0 ? theirs / both : 0.0);
+        std::printf("%-28s %9lld %10.1f %8.1f %12.1f %12.1f %8.1f %14.1f %11.1f %8.1f %7.2f\n", "sum",
+                    (long long)vertices, exports, exportsCpu, exports * per, both, bothCpu, both * per, theirs,
+                    theirsCpu, both > 0 ? theirs / both : 0.0);
+        PrintStarts(runs, both, theirs);
     }
 };
 
@@ -272,6 +335,10 @@ void RegisterExportBenchmarks(const std::vector<Sheet>& sheets, const QString& s
 inline int RunExportBenchmarks(int argc, char** argv, SheetExport exportAll, const QString& ogrFormat)
 {
     return RunWithEngine(argc, argv, [&](const QString& scratch) {
+        if (StartupOnly()) {
+            Session session; // what the first reading needs
+            return 0;
+        }
         const std::vector<Sheet> sheets = CountedSheets(scratch);
         RegisterExportBenchmarks(
             sheets, scratch,
@@ -283,6 +350,7 @@ inline int RunExportBenchmarks(int argc, char** argv, SheetExport exportAll, con
             },
             ogrFormat);
         ExportSideBySide reporter(sheets);
+        reporter.starts = TimeStarts(QCoreApplication::applicationFilePath());
         return RunRegisteredBenchmarks(argc, argv, &reporter);
     });
 }

@@ -1,14 +1,18 @@
 // batch_bench.cpp: batch runs over the shared archives (one model per sheet,
 // "Lire=" the archive read in place, "Jauge=OUI" so the progress window is
 // shown and updated as in a real run, the MIF-MID export), in NORMAL and
-// EXPRESS, side by side with GDAL's `ogr2ogr -f "MapInfo File"` of the same
-// sheet unpacked beforehand (the `tar xjf` time shown beside, not added).
+// EXPRESS, side by side with the sheet's own bzip2 decompression (the
+// archive decoded into memory by libbz2, the least any reading of it costs)
+// and with `tar -xjf` of the same archive followed by GDAL's
+// `ogr2ogr -f "MapInfo File"` of the unpacked sheet, both timed (GDAL reads
+// no .tar.bz2 itself). The process starts of both sides are timed apart.
 // Then a chain of every sheet, against the sum of the sheets run alone (each
 // run as from a fresh start: its archive not yet in the archive library's
 // memory, as for every entry of the chain), and
 // the time from a cancel requested while the first sheet is read to the
-// run's end. The table gives per sheet the times and how many times faster
-// the batch run is than ogr2ogr.
+// run's end. The table gives per sheet the wall and CPU times, the NORMAL
+// run against the decompression, and how many times faster the batch run
+// is than tar + ogr2ogr.
 #include "bench/DrawnSheets.h"
 #include "batch/BatchWindow.h"
 #include "drawing/common/ProgressWindow.h"
@@ -27,6 +31,7 @@
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
+#include <bzlib.h>
 
 #include <cstdio>
 #include <map>
@@ -39,7 +44,6 @@ namespace {
 struct BatchSheet {
     Sheet unpacked;       // for ogr2ogr: the .THF unpacked in scratch
     QString archive;      // what the models read
-    double tarMs = 0;     // the unpacking's time
 };
 
 // The program's objects of a batch run: a document, the reader and its batch
@@ -107,11 +111,14 @@ void BatchRun(benchmark::State& state, const BatchSheet* sheet, QString mode, QS
 {
     const QString out = scratch + QStringLiteral("/out-") + mode + u'-' + QString::fromStdString(sheet->unpacked.name);
     const QString model = Workspace->Model(*sheet, mode, out);
+    CpuMeter cpu;
     for (auto _ : state) {
         state.PauseTiming();
         ForgetLastArchive();
         state.ResumeTiming();
+        cpu.Start();
         Workspace->window->RunBatch({model});
+        cpu.Stop();
         if (!QFileInfo(QDir(TempFolder).filePath(QStringLiteral("Rapport.txt"))).isFile()) {
             state.SkipWithError("no run report");
             break;
@@ -119,6 +126,79 @@ void BatchRun(benchmark::State& state, const BatchSheet* sheet, QString mode, QS
     }
     QDir(out).removeRecursively();
     state.SetItemsProcessed(state.iterations());
+    cpu.Report(state);
+}
+
+// The archive's bzip2 stream decoded into memory (the tar inside is not
+// parsed), the file read beforehand: the decompression a reading of the
+// sheet cannot do without.
+void Bunzip2(benchmark::State& state, const BatchSheet* sheet)
+{
+    QFile file(sheet->archive);
+    QByteArray packed = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    std::vector<char> out(1 << 20);
+    CpuMeter cpu;
+    for (auto _ : state) {
+        cpu.Start();
+        bz_stream stream{};
+        bool ok = BZ2_bzDecompressInit(&stream, 0, 0) == BZ_OK;
+        stream.next_in = packed.data();
+        stream.avail_in = unsigned(packed.size());
+        int result = BZ_OK;
+        while (ok && result == BZ_OK) {
+            stream.next_out = out.data();
+            stream.avail_out = unsigned(out.size());
+            result = BZ2_bzDecompress(&stream);
+            benchmark::DoNotOptimize(out.data());
+        }
+        BZ2_bzDecompressEnd(&stream);
+        cpu.Stop();
+        if (!ok || result != BZ_STREAM_END) {
+            state.SkipWithError("bzip2 decompression failed");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+    cpu.Report(state);
+}
+
+// `tar -xjf` of the archive into a fresh folder, then `ogr2ogr -f "MapInfo
+// File"` of its .THF (the folders' removal is not timed); the unpacking's
+// own time is the counter "tar_ms".
+void TarAndOgr2ogr(benchmark::State& state, const BatchSheet* sheet, const QString& scratch)
+{
+    int n = 0;
+    double tarMs = 0;
+    CpuMeter cpu;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString folder =
+            scratch + QStringLiteral("/tar-%1-%2").arg(QString::fromStdString(sheet->unpacked.name)).arg(n);
+        const QString out =
+            scratch + QStringLiteral("/ogr-%1-%2").arg(QString::fromStdString(sheet->unpacked.name)).arg(n++);
+        QDir().mkpath(folder);
+        state.ResumeTiming();
+        cpu.Start();
+        QElapsedTimer tar;
+        tar.start();
+        bool ran = RunQuiet(QStringLiteral("tar"), {QStringLiteral("-C"), folder, QStringLiteral("-xjf"), sheet->archive});
+        tarMs += double(tar.nsecsElapsed()) / 1e6;
+        ran = ran && RunQuiet(QStringLiteral("ogr2ogr"),
+                              {QStringLiteral("-f"), QStringLiteral("MapInfo File"), out,
+                               QDir(folder).filePath(QFileInfo(sheet->unpacked.thf).fileName())});
+        cpu.Stop();
+        state.PauseTiming();
+        QDir(folder).removeRecursively();
+        QDir(out).removeRecursively();
+        state.ResumeTiming();
+        if (!ran) {
+            state.SkipWithError("tar or ogr2ogr failed");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["tar_ms"] = benchmark::Counter(tarMs, benchmark::Counter::kAvgIterations);
+    cpu.Report(state);
 }
 
 // A chain of every sheet's NORMAL model.
@@ -178,33 +258,61 @@ public:
     double cancelMs = -1;
     int cancelEntries = -1;
 
-    // The time of a run by name, whatever iteration suffix it got.
-    double Ms(const std::string& name) const
+    void ReportRuns(const std::vector<Run>& runs) override
     {
-        for (const auto& [key, ms] : ms_)
-            if (key == name || key.rfind(name + "/iterations:", 0) == 0)
-                return ms;
-        return 0.0;
+        for (const Run& run : runs)
+            if (!run.error_occurred && run.iterations > 0) {
+                const auto tar = run.counters.find("tar_ms");
+                if (tar != run.counters.end())
+                    tarMs_[run.benchmark_name()] = double(tar->second);
+            }
+        TimesReporter::ReportRuns(runs);
     }
+
+    // The CPU time of a run by name, as Ms.
+    double Cpu(const std::string& name) const { return Find(cpu_, name); }
+    double Ms(const std::string& name) const { return Find(ms_, name); }
 
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        std::printf("\n%-28s %11s %11s %11s %8s %7s\n", "sheet", "NORMAL ms", "EXPRESS ms", "ogr2ogr ms", "tar ms",
-                    "faster");
-        double normal = 0, express = 0, theirs = 0;
+        std::printf("\n%-28s %9s %9s %8s %9s %8s %6s %9s %8s %6s %8s %9s\n", "sheet", "bzip2 ms", "NORMAL ms",
+                    "CPU ms", "x bzip2", "EXPRESS", "CPU ms", "x NORMAL", "tar+ogr", "CPU ms", "tar ms", "faster");
+        double bzip2 = 0, normal = 0, express = 0, theirs = 0, bzip2Cpu = 0, normalCpu = 0, expressCpu = 0,
+               theirsCpu = 0;
+        int slowerExpressCpu = 0;
+        int slowerExpress = 0;
         for (const BatchSheet& s : batch_) {
             const std::string& name = s.unpacked.name;
+            const double b = Ms("Bunzip2/" + name);
             const double n = Ms("Batch/NORMAL/" + name);
             const double e = Ms("Batch/EXPRESS/" + name);
-            const double o = Ms("Ogr2ogr/" + name);
+            const double o = Ms("TarOgr2ogr/" + name);
+            bzip2 += b;
             normal += n;
             express += e;
             theirs += o;
-            std::printf("%-28s %11.1f %11.1f %11.1f %8.1f %7.2f\n", name.c_str(), n, e, o, s.tarMs, n > 0 ? o / n : 0.0);
+            bzip2Cpu += Cpu("Bunzip2/" + name);
+            normalCpu += Cpu("Batch/NORMAL/" + name);
+            if (Cpu("Batch/EXPRESS/" + name) > Cpu("Batch/NORMAL/" + name))
+                ++slowerExpressCpu;
+            expressCpu += Cpu("Batch/EXPRESS/" + name);
+            theirsCpu += Cpu("TarOgr2ogr/" + name);
+            if (e > n)
+                ++slowerExpress;
+            std::printf("%-28s %9.2f %9.1f %8.1f %9.2f %8.1f %6.1f %9.2f %8.1f %6.1f %8.1f %9.2f\n", name.c_str(), b, n,
+                        Cpu("Batch/NORMAL/" + name), b > 0 ? n / b : 0.0, e, Cpu("Batch/EXPRESS/" + name),
+                        n > 0 ? e / n : 0.0, o, Cpu("TarOgr2ogr/" + name), Find(tarMs_, "TarOgr2ogr/" + name),
+                        n > 0 ? o / n : 0.0);
         }
-        std::printf("%-28s %11.1f %11.1f %11.1f %8s %7.2f\n", "sum", normal, express, theirs, "",
-                    normal > 0 ? theirs / normal : 0.0);
+        std::printf("%-28s %9.2f %9.1f %8.1f %9.2f %8.1f %6.1f %9.2f %8.1f %6.1f %8s %9.2f\n", "sum", bzip2, normal,
+                    normalCpu, bzip2 > 0 ? normal / bzip2 : 0.0, express, expressCpu,
+                    normal > 0 ? express / normal : 0.0, theirs, theirsCpu, "", normal > 0 ? theirs / normal : 0.0);
+        std::printf("NORMAL sheets: %.2f times their bzip2 decompression in wall time, %.2f in CPU time (summed); "
+                    "EXPRESS slower than NORMAL on %d of %zu sheets in wall time, %d in CPU time\n",
+                    bzip2 > 0 ? normal / bzip2 : 0.0, bzip2Cpu > 0 ? normalCpu / bzip2Cpu : 0.0, slowerExpress,
+                    batch_.size(), slowerExpressCpu);
+        PrintStarts(int(batch_.size()), normal, theirs);
         const double chain = Ms("Chain/" + std::to_string(batch_.size()));
         std::printf("chain of %zu sheets: %.1f ms, %.2f times the sum of the sheets run alone\n", batch_.size(), chain,
                     normal > 0 ? chain / normal : 0.0);
@@ -214,7 +322,17 @@ public:
     }
 
 private:
+    // The value of a run by name, whatever iteration suffix it got.
+    static double Find(const std::map<std::string, double>& values, const std::string& name)
+    {
+        for (const auto& [key, value] : values)
+            if (key == name || key.rfind(name + "/iterations:", 0) == 0)
+                return value;
+        return 0.0;
+    }
+
     const std::vector<BatchSheet>& batch_;
+    std::map<std::string, double> tarMs_;
 };
 
 } // namespace
@@ -222,7 +340,11 @@ private:
 int main(int argc, char** argv)
 {
     return RunWithEngine(argc, argv, [&](const QString& scratch) {
-        // The shared archives, each unpacked once for ogr2ogr (timed apart).
+        if (StartupOnly()) {
+            BatchWorkspace workspace(scratch); // what the first sheet's run needs
+            return 0;
+        }
+        // The shared archives, each unpacked once to find its .THF.
         std::vector<BatchSheet> sheets;
         const QDir root(QStringLiteral(VELQUEN_BENCH_TESTDATA_DIR "/edigeo"));
         for (const QString& name : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
@@ -235,11 +357,8 @@ int main(int argc, char** argv)
             s.unpacked.name = name.toStdString();
             const QString out = scratch + QStringLiteral("/unpacked/") + name;
             QDir().mkpath(out);
-            QElapsedTimer tar;
-            tar.start();
             if (!RunQuiet(QStringLiteral("tar"), {QStringLiteral("-C"), out, QStringLiteral("-xjf"), s.archive}))
                 continue;
-            s.tarMs = double(tar.nsecsElapsed()) / 1e6;
             const QStringList thf = QDir(out).entryList({QStringLiteral("*.THF")}, QDir::Files);
             if (thf.isEmpty())
                 continue;
@@ -272,13 +391,15 @@ int main(int argc, char** argv)
             if (workspace.window) {
                 for (size_t i = 0; i < sheets.size(); ++i) {
                     const std::string& name = sheets[i].unpacked.name;
+                    benchmark::RegisterBenchmark(("Bunzip2/" + name).c_str(), Bunzip2, &sheets[i])
+                        ->Unit(benchmark::kMillisecond)
+                        ->Apply(OnceInSmokeRun);
                     for (const QString& mode : {QStringLiteral("NORMAL"), QStringLiteral("EXPRESS")})
                         benchmark::RegisterBenchmark(("Batch/" + mode.toStdString() + "/" + name).c_str(), BatchRun,
                                                      &sheets[i], mode, scratch)
                             ->Unit(benchmark::kMillisecond)
                             ->Apply(OnceInSmokeRun);
-                    benchmark::RegisterBenchmark(("Ogr2ogr/" + name).c_str(), Ogr2ogr, &unpacked[i], scratch,
-                                                 QStringLiteral("MapInfo File"))
+                    benchmark::RegisterBenchmark(("TarOgr2ogr/" + name).c_str(), TarAndOgr2ogr, &sheets[i], scratch)
                         ->Unit(benchmark::kMillisecond)
                         ->Apply(OnceInSmokeRun);
                 }
@@ -287,6 +408,7 @@ int main(int argc, char** argv)
                     ->Unit(benchmark::kMillisecond)
                     ->Iterations(1);
                 BatchSideBySide reporter(unpacked, sheets);
+                reporter.starts = TimeStarts(QCoreApplication::applicationFilePath());
                 reporter.cancelMs = CancelLatency(sheets, scratch, reporter.cancelEntries);
                 code = RunRegisteredBenchmarks(argc, argv, &reporter);
             }

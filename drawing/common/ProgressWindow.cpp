@@ -11,6 +11,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -75,6 +76,14 @@ TJauge::TJauge(QWidget* owner)
     Button2 = new QPushButton(QStringLiteral("détail >>"), this);
     Button2->setGeometry(8, 113, 57, 25);
     Button2->setAutoDefault(false);
+    BarPaint = new QTimer(this);
+    BarPaint->setSingleShot(true);
+    BarPaint->setInterval(kBarPaintIntervalMs);
+    // Updates on again: a bar held back is painted with its last value.
+    connect(BarPaint, &QTimer::timeout, this, [this] {
+        CGauge1->setUpdatesEnabled(true);
+        CGauge2->setUpdatesEnabled(true);
+    });
     connect(Button1, &QPushButton::clicked, this, [this] { CancelFlag = 1; });
     connect(Button2, &QPushButton::clicked, this, [this] { ToggleDetail(); });
 
@@ -101,10 +110,20 @@ void TJauge::Start(int minimum, int maximum, const QString& caption)
     Step2 = 1;
 }
 
+void TJauge::SetBarValue(QProgressBar* bar, int value)
+{
+    if (BarPaint->isActive()) {
+        bar->setUpdatesEnabled(false);
+    } else if (bar->updatesEnabled()) {
+        BarPaint->start();
+    }
+    bar->setValue(value);
+}
+
 void TJauge::SetRange1(int minimum, int maximum)
 {
     CGauge1->setRange(minimum, maximum);
-    CGauge1->setValue(minimum);
+    SetBarValue(CGauge1, minimum);
     CancelFlag = 0;
     platform::ProcessPendingEvents();
 }
@@ -113,7 +132,7 @@ void TJauge::SetRange2(int minimum, int maximum)
 {
     CGauge2->show();
     CGauge2->setRange(minimum, maximum);
-    CGauge2->setValue(minimum);
+    SetBarValue(CGauge2, minimum);
     CancelFlag = 0;
     platform::ProcessPendingEvents();
 }
@@ -122,7 +141,7 @@ void TJauge::MoveBar(QProgressBar* bar, int position, int step)
 {
     if (!isVisible() || static_cast<long long>(position) - bar->value() < step)
         return;
-    bar->setValue(std::clamp(position, bar->minimum(), bar->maximum()));
+    SetBarValue(bar, std::clamp(position, bar->minimum(), bar->maximum()));
     platform::ProcessPendingEvents();
 }
 
@@ -140,7 +159,7 @@ void TJauge::FillBar2()
 {
     if (!isVisible())
         return;
-    CGauge2->setValue(CGauge2->maximum());
+    SetBarValue(CGauge2, CGauge2->maximum());
     platform::ProcessPendingEvents();
 }
 

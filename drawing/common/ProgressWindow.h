@@ -8,6 +8,9 @@
 // hides the window at the end. The bars move only forward and only by at
 // least their step; every move processes pending events, which is when the
 // user's click on "Annuler" is handled, so callers must expect re-entry there.
+// A bar takes every value at once but is painted at most every
+// kBarPaintIntervalMs: a reading or an export moves it thousands of times,
+// and each paint would cost more than the step it shows.
 #include <QDialog>
 #include <cstdint>
 
@@ -15,6 +18,7 @@ class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
+class QTimer;
 
 class TJauge : public QDialog {
     Q_OBJECT
@@ -22,6 +26,8 @@ public:
     // Window heights, frame and caption included: the memo folded and unfolded.
     static constexpr int kFoldedHeight = 174;
     static constexpr int kUnfoldedHeight = 340;
+    // Least time between two paints of the bars.
+    static constexpr int kBarPaintIntervalMs = 50;
 
     // Builds the window; bar 2 hidden, CancelFlag 0, both steps 1.
     explicit TJauge(QWidget* owner = nullptr);
@@ -77,7 +83,13 @@ private:
     void SetFormHeight(int height);
     void LayOutMemo();
     void MoveBar(QProgressBar* bar, int position, int step);
+    // The bar's value; painted now, or with the first paint due (BarPaint).
+    void SetBarValue(QProgressBar* bar, int value);
     void ToggleDetail();
+
+    // Running from a paint of a bar for kBarPaintIntervalMs; a bar given a
+    // value meanwhile keeps its updates off until it ends.
+    QTimer* BarPaint = nullptr;
 };
 
 // The progress window of the program, created at start-up.

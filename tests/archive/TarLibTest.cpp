@@ -335,3 +335,58 @@ TEST(TarLib, ArchiveRewrittenInPlaceIsReadAgain)
     Extract(path, "E000AB01.THF", 10, result);
     EXPECT_EQ(result, TAR_ERROR_OPEN);
 }
+
+namespace {
+
+// Bytes this process read from files and pipes so far (/proc/self/io).
+qint64 BytesRead()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
+} // namespace
+
+// What a reading of a sheet archive asks for, in the program's order: the
+// type check, the list, then each member. bzip2 has no index, so the archive
+// must be read from the disk once for all of it, not once for the check and
+// again for the list (the check's look at the first header decodes the first
+// bzip2 block, most of a sheet).
+TEST(TarLib, TypeCheckListAndMembersReadTheArchiveOnce)
+{
+    QTemporaryDir dir;
+    const QString archive = dir.path() + QStringLiteral("/lot.tar.bz2");
+    // Text that bzip2 barely shrinks, so the archive spans many of the
+    // library's read blocks.
+    std::vector<std::pair<QString, QByteArray>> members;
+    quint32 seed = 12345;
+    for (const char* name : {"E000AB01.THF", "EDAB01SE.DIC", "EDAB01T1.VEC"}) {
+        QByteArray text;
+        for (int i = 0; i < 300000; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            text.append(char('A' + (seed >> 16) % 26));
+        }
+        members.emplace_back(QString::fromLatin1(name), text);
+    }
+    ASSERT_TRUE(tarfixture::MakeArchive(dir.path() + QStringLiteral("/a"), archive, members));
+    const qint64 size = QFileInfo(archive).size();
+    ASSERT_GT(size, 300000);
+    const QByteArray path = Bytes(archive);
+
+    const qint64 before = BytesRead();
+    ASSERT_GE(before, 0);
+    EXPECT_EQ(TarGetArchiveType(path.constData()), 1);
+    EXPECT_EQ(TarGetFileCount(path.constData()), 3);
+    for (const auto& [name, text] : members) {
+        int result = -1;
+        EXPECT_EQ(Extract(path, name.toLatin1(), uint32_t(text.size()), result), text);
+    }
+    const qint64 read = BytesRead() - before;
+    EXPECT_GE(read, size);
+    EXPECT_LT(read, size + size / 4) << "the archive was read " << double(read) / double(size) << " times";
+}

@@ -4,6 +4,7 @@
 #include "tests/QtPrinters.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -199,3 +200,37 @@ TEST(TJauge, SetControlTextOnAnyControl)
 }
 
 } // namespace
+
+// Counts the paints of a widget.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// A reading moves bar 2 once per record: every value is taken at once, but
+// the bar is painted a few times, not once per pixel it grows, and its last
+// value is painted once the paint interval is over.
+TEST_F(TJaugeTest, ManyMovesPaintTheBarAFewTimesAndItsLastValue)
+{
+    jauge.SetRange2(0, 2000);
+    QCoreApplication::processEvents();
+    PaintCounter counter2(jauge.CGauge2);
+    for (int position = 1; position <= 2000; ++position) {
+        jauge.SetPos2(position);
+        ASSERT_EQ(jauge.CGauge2->value(), position);
+    }
+    EXPECT_LE(counter2.paints, 3);
+    const int before = counter2.paints;
+    const QDeadlineTimer deadline(5000);
+    while (counter2.paints == before && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    EXPECT_GT(counter2.paints, before);
+    EXPECT_TRUE(jauge.CGauge2->updatesEnabled());
+}

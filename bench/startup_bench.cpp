@@ -1,0 +1,239 @@
+// startup_bench.cpp: what a user waits for at the program's start: from the
+// process's launch to the main window shown (its first paint), then to the
+// first drawing of a shared sheet (the archive chosen as "Ajoute" reads it,
+// until the drawing area's first paint after the reading). Each run is a
+// process of its own: this executable started again in the child role,
+// which runs the program's start-up (RunProgram, the same as main's) in the
+// program folder of the build, with per-user folders in scratch (seeded by
+// a first run beforehand, so that every timed start finds them as a user
+// does). The child prints when each step ended, counted from its launch:
+// its main entered (the process start and the loading of the libraries),
+// the application object made, the main window shown, the sheet read, the
+// drawing painted. The parent times the whole child, wall and CPU.
+#include "bench/BenchSmoke.h"
+#include "bench/ProcessTimes.h"
+#include "bench/SharedExchanges.h"
+
+#include "app/startup/Startup.h"
+#include "app/startup/VelquenApplication.h"
+#include "drawing/document/Document.h"
+#include "edigeo/Archive.h"
+#include "edigeo/Reader.h"
+#include "platform/Folders.h"
+#include "platform/ProgramDir.h"
+#include "platform/ScriptedMessages.h"
+
+#include <QDir>
+#include <QEvent>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const kChildSheet = "VELQUEN_BENCH_STARTUP_SHEET";    // archive the child reads
+const char* const kChildLaunch = "VELQUEN_BENCH_STARTUP_LAUNCH";  // steady clock at launch, ns
+const char* const kChildDocuments = "VELQUEN_BENCH_STARTUP_DOCUMENTS";
+
+qint64 SteadyNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// ---- The child
+
+// Watches the paints: the main window's first one, then, once the sheet is
+// read, the drawing area's; prints the steps and ends the process there.
+class cStepWatch : public QObject {
+public:
+    cStepWatch(qint64 launch, QString archive) : launch_(launch), archive_(std::move(archive)) {}
+
+    double Since() const { return double(SteadyNs() - launch_) / 1e6; }
+
+    double mainMs = 0;
+    double applicationMs = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint)
+            return false;
+        if (shownMs_ == 0 && watched == StartupWindows.MainForm) {
+            shownMs_ = Since();
+            QTimer::singleShot(0, this, [this] { ReadSheet(); });
+        } else if (readMs_ > 0 && drawnMs_ == 0 &&
+                   QByteArray(watched->metaObject()->className()).endsWith("CanvasWidget")) {
+            drawnMs_ = Since();
+            // After the paint itself: the answer is printed once it is done.
+            QTimer::singleShot(0, this, [this] { End(0); });
+        }
+        return false;
+    }
+
+private:
+    // What "Ajoute" does once the user chose the archive's exchange.
+    void ReadSheet()
+    {
+        cEDIGEO* reader = EdigeoReader;
+        const QStringList members = cBZ2(archive_).FilesWithExt(QStringLiteral(".THF"));
+        if (!reader || !V || members.isEmpty())
+            End(1);
+        reader->ExchangePaths.append(members.first());
+        reader->ExchangeArchives.append(archive_);
+        reader->ExchangeStates.append(u'0');
+        reader->SetMode(1);
+        reader->ReadLots(1);
+        V->Regen(0);
+        readMs_ = Since();
+        entities_ = reader->GraphicsCreated;
+        // No paint of the drawing area within 20 s: the run failed.
+        QTimer::singleShot(20000, this, [this] { End(1); });
+    }
+
+    void End(int code) const
+    {
+        std::printf("main %.2f application %.2f shown %.2f read %.2f drawn %.2f entities %d\n", mainMs, applicationMs,
+                    shownMs_, readMs_, drawnMs_, entities_);
+        std::fflush(stdout);
+        // The program's own end (its windows freed) is not what the user
+        // waits for.
+        std::_Exit(code);
+    }
+
+    qint64 launch_;
+    QString archive_;
+    double shownMs_ = 0;
+    double readMs_ = 0;
+    double drawnMs_ = 0;
+    int entities_ = 0;
+};
+
+int RunChild(int argc, char** argv)
+{
+    cStepWatch watch(qgetenv(kChildLaunch).toLongLong(), QString::fromLocal8Bit(qgetenv(kChildSheet)));
+    watch.mainMs = watch.Since();
+    cVelquenApplication application(argc, argv);
+    watch.applicationMs = watch.Since();
+    platform::SetProgramDirOverride(QStringLiteral(VELQUEN_BENCH_PROGRAM_DIR));
+    platform::SetDocumentsFolderOverride(QString::fromLocal8Bit(qgetenv(kChildDocuments)));
+    platform::ScriptedMessages messages;
+    messages.fallbackAnswer = platform::mrYes;
+    application.installEventFilter(&watch);
+    RunProgram();
+    return 1; // the watch ends the process; the event loop ending first is a failure
+}
+
+// ---- The parent
+
+struct stSteps {
+    double main = 0, application = 0, shown = 0, read = 0, drawn = 0;
+    double wallMs = 0, cpuMs = 0;
+    int entities = 0;
+};
+
+bool RunStart(const QString& archive, const QString& documents, stSteps& steps)
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kChildSheet), archive);
+    environment.insert(QString::fromLatin1(kChildDocuments), documents);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    child.setStandardErrorFile(QProcess::nullDevice());
+    const double cpu = ProcessCpuMs();
+    const qint64 launch = SteadyNs();
+    environment.insert(QString::fromLatin1(kChildLaunch), QString::number(launch));
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    if (!child.waitForFinished(60000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        return false;
+    steps.wallMs = double(SteadyNs() - launch) / 1e6;
+    steps.cpuMs = ProcessCpuMs() - cpu;
+    const QByteArray line = child.readAllStandardOutput().trimmed();
+    return std::sscanf(line.constData(), "main %lf application %lf shown %lf read %lf drawn %lf entities %d",
+                       &steps.main, &steps.application, &steps.shown, &steps.read, &steps.drawn,
+                       &steps.entities) == 6;
+}
+
+struct stSheet {
+    std::string name;
+    QString archive;
+};
+
+void StartAndDraw(benchmark::State& state, const stSheet* sheet, const QString& documents)
+{
+    stSteps sum;
+    for (auto _ : state) {
+        stSteps steps;
+        if (!RunStart(sheet->archive, documents, steps)) {
+            state.SkipWithError("the program's start failed");
+            break;
+        }
+        state.SetIterationTime(steps.drawn / 1e3);
+        sum.main += steps.main;
+        sum.application += steps.application;
+        sum.shown += steps.shown;
+        sum.read += steps.read;
+        sum.cpuMs += steps.cpuMs;
+        sum.wallMs += steps.wallMs;
+        sum.entities = steps.entities;
+    }
+    const auto average = [](double value) { return benchmark::Counter(value, benchmark::Counter::kAvgIterations); };
+    state.counters["main_ms"] = average(sum.main);
+    state.counters["app_ms"] = average(sum.application);
+    state.counters["shown_ms"] = average(sum.shown);
+    state.counters["read_ms"] = average(sum.read);
+    state.counters["process_ms"] = average(sum.wallMs);
+    state.counters["cpu_ms"] = average(sum.cpuMs);
+    state.counters["entities"] = double(sum.entities);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsSet(kChildLaunch))
+        return RunChild(argc, argv);
+
+    QCoreApplication application(argc, argv);
+    QTemporaryDir scratch;
+    std::vector<stSheet> sheets;
+    const QDir root(QStringLiteral(VELQUEN_BENCH_TESTDATA_DIR "/edigeo"));
+    for (const QString& name : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        const QDir folder(root.filePath(name));
+        const QStringList archives = folder.entryList({QStringLiteral("*.tar.bz2")}, QDir::Files);
+        if (!archives.isEmpty())
+            sheets.push_back({name.toStdString(), folder.filePath(archives.first())});
+    }
+    sheets = SmallestInSmokeRun(sheets, [](const stSheet& s) { return QFileInfo(s.archive).size(); });
+    const QString documents = scratch.path() + QStringLiteral("/Documents");
+    QDir().mkpath(documents);
+    // The first start of a user seeds the per-user folders: not timed.
+    stSteps seeding;
+    if (sheets.empty() || !RunStart(sheets.front().archive, documents, seeding)) {
+        std::fprintf(stderr, "the program's start failed\n");
+        return 1;
+    }
+    for (const stSheet& s : sheets)
+        benchmark::RegisterBenchmark(("StartAndDraw/" + s.name).c_str(), StartAndDraw, &s, documents)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(5)
+            ->Apply(OnceInSmokeRun);
+    const std::string load = LoadAverage();
+    const int code = RunRegisteredBenchmarks(argc, argv);
+    std::printf("Time: launch to the sheet's first drawing; main_ms: to main entered (process start, libraries); "
+                "app_ms: application object made; shown_ms: main window's first paint; read_ms: sheet read; "
+                "process_ms and cpu_ms: the whole child process, wall and CPU\n");
+    std::printf("load average: %s at the start, %s at the end\n", load.c_str(), LoadAverage().c_str());
+    return code;
+}
