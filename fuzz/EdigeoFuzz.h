@@ -10,7 +10,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 
 namespace edigeofuzz {
 
@@ -22,17 +21,18 @@ inline int ModeOf(uint8_t byte)
 }
 
 // Reads the exchange whose header is thf (a file of the work folder, or a
-// member of archive) in mode, through a reader of its own.
+// member of archive) in mode, through the targets' reader as the previous
+// input found it, with a new empty drawing in the active document as the
+// program's main window has one in every mode.
 inline void ReadExchange(const QString& thf, int mode, const QString& archive = QString())
 {
-    if (mode == 1)
-        fuzzsupport::FreshDocument();
-    auto reader = std::make_unique<cEDIGEO>();
-    reader->SetMode(mode);
-    reader->ExchangePaths.append(thf);
-    reader->ExchangeArchives.append(archive);
-    reader->ExchangeStates.append(u'0');
-    fuzzsupport::ReadExchanges(*reader);
+    fuzzsupport::FreshDocument();
+    cEDIGEO& reader = fuzzsupport::FreshReader();
+    reader.SetMode(mode);
+    reader.ExchangePaths.append(thf);
+    reader.ExchangeArchives.append(archive);
+    reader.ExchangeStates.append(u'0');
+    fuzzsupport::ReadExchanges(reader);
 }
 
 } // namespace edigeofuzz

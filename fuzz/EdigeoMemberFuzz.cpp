@@ -7,24 +7,39 @@
 #include <QDir>
 #include <QFile>
 
-#include <map>
-
 namespace {
 
-// The frame's members, read once: file name and bytes.
-const std::map<QString, QByteArray>& Frame()
+struct Frame {
+    QString folder; // the frame's other members, kept for every input
+    QString member; // the name of the member each input replaces
+    QString header; // the .THF path
+};
+
+// The frame's other members, written once into a folder of their own that
+// no input empties: each input writes its member beside them.
+const Frame& TheFrame()
 {
-    static const std::map<QString, QByteArray> frame = [] {
-        std::map<QString, QByteArray> members;
+    static const Frame frame = [] {
+        Frame f;
+        f.folder = fuzzsupport::Scratch().root + QStringLiteral("/frame");
         const QDir dir(QStringLiteral(VQ_FUZZ_FRAME_DIR));
         for (const QString& name : dir.entryList(QDir::Files)) {
-            QFile file(dir.filePath(name));
-            if (file.open(QIODevice::ReadOnly))
-                members[name] = file.readAll();
+            QString path = f.folder + u'/' + name;
+            if (name.endsWith(QStringLiteral("." VQ_FUZZ_MEMBER))) {
+                f.member = name;
+            } else {
+                QFile file(dir.filePath(name));
+                if (!file.open(QIODevice::ReadOnly))
+                    abort();
+                const QByteArray bytes = file.readAll();
+                path = fuzzsupport::WriteWorkFile(name, bytes.constData(), size_t(bytes.size()), f.folder);
+            }
+            if (name.endsWith(QLatin1String(".THF")))
+                f.header = path;
         }
-        if (members.empty())
+        if (f.member.isEmpty() || f.header.isEmpty())
             abort();
-        return members;
+        return f;
     }();
     return frame;
 }
@@ -36,15 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 1)
         return 0;
     fuzzsupport::ProgramInput input;
-    const QString kind = QStringLiteral("." VQ_FUZZ_MEMBER);
-    QString header;
-    for (const auto& [name, bytes] : Frame()) {
-        const QString path = name.endsWith(kind)
-            ? fuzzsupport::WriteWorkFile(name, data + 1, size - 1)
-            : fuzzsupport::WriteWorkFile(name, bytes.constData(), size_t(bytes.size()));
-        if (name.endsWith(QLatin1String(".THF")))
-            header = path;
-    }
-    edigeofuzz::ReadExchange(header, edigeofuzz::ModeOf(data[0]));
+    const Frame& frame = TheFrame();
+    fuzzsupport::WriteWorkFile(frame.member, data + 1, size - 1, frame.folder);
+    edigeofuzz::ReadExchange(frame.header, edigeofuzz::ModeOf(data[0]));
     return 0;
 }

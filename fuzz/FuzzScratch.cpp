@@ -74,9 +74,9 @@ Input::~Input()
     }
 }
 
-QString WriteWorkFile(const QString& name, const char* data, size_t size)
+QString WriteWorkFile(const QString& name, const char* data, size_t size, const QString& folder)
 {
-    const QString path = Scratch().work + u'/' + name;
+    const QString path = (folder.isEmpty() ? Scratch().work : folder) + u'/' + name;
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))

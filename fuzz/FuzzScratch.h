@@ -29,11 +29,12 @@ public:
 };
 
 // Writes bytes to name (a plain name, or a relative path of plain names)
-// inside the work folder; answers the absolute path.
-QString WriteWorkFile(const QString& name, const char* data, size_t size);
-inline QString WriteWorkFile(const QString& name, const uint8_t* data, size_t size)
+// inside folder (the work folder by default), making the folders it needs;
+// answers the absolute path.
+QString WriteWorkFile(const QString& name, const char* data, size_t size, const QString& folder = QString());
+inline QString WriteWorkFile(const QString& name, const uint8_t* data, size_t size, const QString& folder = QString())
 {
-    return WriteWorkFile(name, reinterpret_cast<const char*>(data), size);
+    return WriteWorkFile(name, reinterpret_cast<const char*>(data), size, folder);
 }
 
 } // namespace fuzzsupport

@@ -8,6 +8,7 @@
 #include "drawing/document/EventHandlers.h"
 #include "drawing/document/WorkspaceServices.h"
 #include "drawing/document/XRefs.h"
+#include "edigeo/ObjectClasses.h"
 #include "edigeo/ReadFeedback.h"
 #include "edigeo/Reader.h"
 #include "platform/Folders.h"
@@ -50,6 +51,9 @@ struct State {
     std::unique_ptr<cV> document;
     std::unique_ptr<cXRef> xrefs;
     cEventHandlerList handlers;
+    // The reader of FreshReader, and the number of rows of its table as read.
+    std::unique_ptr<cEDIGEO> reader;
+    size_t tableRows = 0;
 };
 
 State& TheState()
@@ -63,6 +67,7 @@ State& TheState()
 void CloseDocument()
 {
     State& s = TheState();
+    s.reader.reset();
     V = nullptr;
     s.document.reset();
     s.parent.reset();
@@ -133,6 +138,41 @@ void FreshDocument()
     }
     V = s.document.get();
     s.document->NewDrawing(QString());
+}
+
+cEDIGEO& FreshReader()
+{
+    State& s = TheState();
+    Environment();
+    if (!s.reader) {
+        s.reader = std::make_unique<cEDIGEO>();
+        s.reader->ReadNomenclature(QStringLiteral(VELQUEN_FUZZ_PROGRAM_DIR));
+        if (s.reader->Classes.ReadDlx() <= 0)
+            abort();
+        s.tableRows = s.reader->Classes.Rows.size();
+        // The reader goes before the engine at exit (CloseDocument), or with
+        // the process when no drawing was ever made.
+        if (!s.document)
+            atexit([] { TheState().reader.reset(); });
+        return *s.reader;
+    }
+    cEDIGEO& reader = *s.reader;
+    const bool wroteFiles = reader.GetMode() == 2 || reader.GetMode() == 3;
+    reader.Reset();
+    // A reading adds a row for each class the table lacks and gives the
+    // rows the layers of its drawing: the next input finds the table as read.
+    std::vector<std::unique_ptr<cDefinition>>& rows = reader.Classes.Rows;
+    if (rows.size() > s.tableRows)
+        rows.resize(s.tableRows);
+    for (const std::unique_ptr<cDefinition>& row : rows) {
+        row->Layer = 0;
+        row->LayerId = 0;
+    }
+    if (wroteFiles) {
+        reader.PurgeTmpFiles();
+        reader.TmpObjectsWithoutGeometry = 0;
+    }
+    return reader;
 }
 
 void ReadExchanges(cEDIGEO& reader)

@@ -34,4 +34,11 @@ void FreshDocument();
 // silently; mode 1 draws into the active document.
 void ReadExchanges(cEDIGEO& reader);
 
+// The reader of the EDIGEO targets, made once per process with what the
+// program's main window gives its reader before any reading: the
+// nomenclature and the default representation table. Each call hands it
+// back as the previous input found it: loaded exchanges forgotten (Reset),
+// the table's rows as read, no intermediate file left.
+cEDIGEO& FreshReader();
+
 } // namespace fuzzsupport

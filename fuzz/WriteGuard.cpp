@@ -67,6 +67,33 @@ std::string Resolved(const std::string& absolute)
     }
 }
 
+// Where a path leads when its last name is followed: through each link it
+// names (a link inside the scratch folder may point out of it, to a file
+// that exists or one the call would create), then Resolved. Links of more
+// than 40 steps give the path as it stands, whose parent decides.
+std::string Followed(const std::string& absolute)
+{
+    std::string path = absolute;
+    for (int step = 0; step < 40; ++step) {
+        struct stat info;
+        if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            break;
+        char target[PATH_MAX];
+        const ssize_t n = readlink(path.c_str(), target, sizeof target - 1);
+        if (n <= 0)
+            break;
+        target[n] = '\0';
+        if (target[0] == '/') {
+            path = target;
+        } else {
+            const size_t slash = path.find_last_of('/');
+            path = path.substr(0, slash + 1) + target;
+        }
+        path = std::filesystem::path(path).lexically_normal().string();
+    }
+    return Resolved(path);
+}
+
 bool Allowed(const std::string& path)
 {
     if (path == "/dev/null" || path.rfind("/dev/shm/", 0) == 0 || path.rfind("/proc/self/", 0) == 0)
@@ -91,13 +118,19 @@ void Escape(const char* what, const std::string& path)
     abort();
 }
 
-void Check(const char* what, int dirfd, const char* path)
+// How a call treats the last name of its path: the call acts on the link
+// itself (unlink, rename, mkdir), or writes where the link leads (open).
+enum class Last { Itself, Follow };
+
+void Check(const char* what, int dirfd, const char* path, Last last = Last::Itself)
 {
     if (!armed.load(std::memory_order_relaxed) || inside || path == nullptr || scratch.empty())
         return;
     inside = true;
     const std::string absolute = Absolute(dirfd, path);
-    const std::string resolved = absolute.empty() ? std::string(path) : Resolved(absolute);
+    const std::string resolved = absolute.empty()       ? std::string(path)
+                                 : last == Last::Follow ? Followed(absolute)
+                                                        : Resolved(absolute);
     const bool ok = !absolute.empty() && Allowed(absolute) && Allowed(resolved);
     inside = false;
     if (!ok)
@@ -107,6 +140,19 @@ void Check(const char* what, int dirfd, const char* path)
 bool Writes(int flags)
 {
     return (flags & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC | O_APPEND)) != 0;
+}
+
+// An open follows a link in last place unless told not to, or unless it
+// must create the file itself.
+Last LastOf(int flags)
+{
+    return (flags & O_NOFOLLOW) || ((flags & O_CREAT) && (flags & O_EXCL)) ? Last::Itself : Last::Follow;
+}
+
+// A stdio mode that writes: "w", "a" or any "+".
+bool WritesMode(const char* mode)
+{
+    return mode && (strchr(mode, 'w') || strchr(mode, 'a') || strchr(mode, '+'));
 }
 
 template <typename F>
@@ -150,7 +196,7 @@ int open(const char* path, int flags, ...)
 {
     VQ_OPEN_MODE(flags);
     if (Writes(flags))
-        Check("open", AT_FDCWD, path);
+        Check("open", AT_FDCWD, path, LastOf(flags));
     static auto next = Next<int (*)(const char*, int, ...)>("open");
     return next(path, flags, mode);
 }
@@ -159,7 +205,7 @@ int open64(const char* path, int flags, ...)
 {
     VQ_OPEN_MODE(flags);
     if (Writes(flags))
-        Check("open", AT_FDCWD, path);
+        Check("open", AT_FDCWD, path, LastOf(flags));
     static auto next = Next<int (*)(const char*, int, ...)>("open64");
     return next(path, flags, mode);
 }
@@ -168,7 +214,7 @@ int openat(int dirfd, const char* path, int flags, ...)
 {
     VQ_OPEN_MODE(flags);
     if (Writes(flags))
-        Check("open", dirfd, path);
+        Check("open", dirfd, path, LastOf(flags));
     static auto next = Next<int (*)(int, const char*, int, ...)>("openat");
     return next(dirfd, path, flags, mode);
 }
@@ -177,21 +223,21 @@ int openat64(int dirfd, const char* path, int flags, ...)
 {
     VQ_OPEN_MODE(flags);
     if (Writes(flags))
-        Check("open", dirfd, path);
+        Check("open", dirfd, path, LastOf(flags));
     static auto next = Next<int (*)(int, const char*, int, ...)>("openat64");
     return next(dirfd, path, flags, mode);
 }
 
 int creat(const char* path, mode_t mode)
 {
-    Check("creat", AT_FDCWD, path);
+    Check("creat", AT_FDCWD, path, Last::Follow);
     static auto next = Next<int (*)(const char*, mode_t)>("creat");
     return next(path, mode);
 }
 
 int creat64(const char* path, mode_t mode)
 {
-    Check("creat", AT_FDCWD, path);
+    Check("creat", AT_FDCWD, path, Last::Follow);
     static auto next = Next<int (*)(const char*, mode_t)>("creat64");
     return next(path, mode);
 }
@@ -260,6 +306,104 @@ int symlink(const char* target, const char* path)
     Check("symlink", AT_FDCWD, path);
     static auto next = Next<int (*)(const char*, const char*)>("symlink");
     return next(target, path);
+}
+
+// The C library's own calls that open, create or remove files reach its
+// inner entry points directly, past the ones above: they are checked here.
+FILE* fopen(const char* path, const char* mode)
+{
+    if (WritesMode(mode))
+        Check("fopen", AT_FDCWD, path, Last::Follow);
+    static auto next = Next<FILE* (*)(const char*, const char*)>("fopen");
+    return next(path, mode);
+}
+
+FILE* fopen64(const char* path, const char* mode)
+{
+    if (WritesMode(mode))
+        Check("fopen", AT_FDCWD, path, Last::Follow);
+    static auto next = Next<FILE* (*)(const char*, const char*)>("fopen64");
+    return next(path, mode);
+}
+
+FILE* freopen(const char* path, const char* mode, FILE* stream)
+{
+    if (WritesMode(mode))
+        Check("freopen", AT_FDCWD, path, Last::Follow);
+    static auto next = Next<FILE* (*)(const char*, const char*, FILE*)>("freopen");
+    return next(path, mode, stream);
+}
+
+FILE* freopen64(const char* path, const char* mode, FILE* stream)
+{
+    if (WritesMode(mode))
+        Check("freopen", AT_FDCWD, path, Last::Follow);
+    static auto next = Next<FILE* (*)(const char*, const char*, FILE*)>("freopen64");
+    return next(path, mode, stream);
+}
+
+int remove(const char* path)
+{
+    Check("remove", AT_FDCWD, path);
+    static auto next = Next<int (*)(const char*)>("remove");
+    return next(path);
+}
+
+int truncate(const char* path, off_t length)
+{
+    Check("truncate", AT_FDCWD, path, Last::Follow);
+    static auto next = Next<int (*)(const char*, off_t)>("truncate");
+    return next(path, length);
+}
+
+int truncate64(const char* path, off64_t length)
+{
+    Check("truncate", AT_FDCWD, path, Last::Follow);
+    static auto next = Next<int (*)(const char*, off64_t)>("truncate64");
+    return next(path, length);
+}
+
+int mkdirat(int dirfd, const char* path, mode_t mode)
+{
+    Check("mkdir", dirfd, path);
+    static auto next = Next<int (*)(int, const char*, mode_t)>("mkdirat");
+    return next(dirfd, path, mode);
+}
+
+// The temporary names: the folder of the template decides.
+int mkstemp(char* pattern)
+{
+    Check("mkstemp", AT_FDCWD, pattern);
+    static auto next = Next<int (*)(char*)>("mkstemp");
+    return next(pattern);
+}
+
+int mkstemp64(char* pattern)
+{
+    Check("mkstemp", AT_FDCWD, pattern);
+    static auto next = Next<int (*)(char*)>("mkstemp64");
+    return next(pattern);
+}
+
+int mkostemp(char* pattern, int flags)
+{
+    Check("mkstemp", AT_FDCWD, pattern);
+    static auto next = Next<int (*)(char*, int)>("mkostemp");
+    return next(pattern, flags);
+}
+
+int mkostemp64(char* pattern, int flags)
+{
+    Check("mkstemp", AT_FDCWD, pattern);
+    static auto next = Next<int (*)(char*, int)>("mkostemp64");
+    return next(pattern, flags);
+}
+
+char* mkdtemp(char* pattern)
+{
+    Check("mkdtemp", AT_FDCWD, pattern);
+    static auto next = Next<char* (*)(char*)>("mkdtemp");
+    return next(pattern);
 }
 
 } // extern "C"

@@ -379,7 +379,7 @@ LCAPI LcHandle lcDrwAddBlockFile(LcHandle hDrw, LcText name, LcText fileName, in
         for (Entity* e = source->first(); e; e = e->next)
             CloneEntity(*e, *carrier);
         if (TableObject* clash = scratch.drawing->findByName(kBlocks, n); clash && clash != carrier)
-            clash->name = QStringLiteral("*file*") + clash->name;   // the file's own block of that name
+            clash->rename(QStringLiteral("*file*") + clash->name);   // the file's own block of that name
         if (CopyBlocksBetween(*scratch.drawing, *d, n) == 0)
             return LcHandle(0);
         d->skippedOnRead = scratch.drawing->skippedOnRead;

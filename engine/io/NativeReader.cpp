@@ -271,7 +271,7 @@ bool NativeReader::tableObject(ByteReader r, int kind)
     case kImages: o = m_d.addImage(name); break;
     case kViews:
         o = m_d.addView(0);
-        o->name = name;
+        o->rename(name);
         break;
     default: return false;
     }

@@ -46,11 +46,37 @@ void Drawing::addToTable(TableObject* object)
     const int k = KindIndex(object->tableKind());
     object->id = m_nextId[k]++;
     m_tables[k].push_back(object);
+    // At the end of the table: an earlier object of the same name stays
+    // the first.
+    if (m_names[k].valid) {
+        ++m_namesHashed;
+        TableObject*& first = m_names[k].first[object->name];
+        if (!first)
+            first = object;
+    }
 }
 
 void Drawing::dropFromTable(TableObject* object)
 {
     tableRef(object->tableKind()).removeOne(object);
+    forgetNames(object->tableKind());
+}
+
+void Drawing::forgetNames(int kind)
+{
+    const int k = KindIndex(kind);
+    if (k >= 0) {
+        m_names[k].valid = false;
+        m_names[k].first.clear();
+    }
+}
+
+void Drawing::forgetAllNames()
+{
+    for (NameIndex& index : m_names) {
+        index.valid = false;
+        index.first.clear();
+    }
 }
 
 void Drawing::setObjectId(TableObject* object, int id)
@@ -65,10 +91,30 @@ void Drawing::setObjectId(TableObject* object, int id)
 
 TableObject* Drawing::findByName(int kind, const QString& name) const
 {
-    for (TableObject* o : table(kind))
-        if (o->name == name)
-            return o;
-    return nullptr;
+    const int k = KindIndex(kind);
+    if (k < 0)
+        return nullptr;
+    NameIndex& index = m_names[k];
+    // A name written past rename() leaves an object under its old name:
+    // the index is made again.
+    if (index.valid) {
+        const auto it = index.first.constFind(name);
+        if (it != index.first.cend() && (*it)->name != name)
+            index.valid = false;
+    }
+    if (!index.valid) {
+        index.first.clear();
+        index.first.reserve(m_tables[k].size());
+        for (TableObject* o : m_tables[k]) {
+            TableObject*& first = index.first[o->name];
+            if (!first)
+                first = o;
+        }
+        m_namesHashed += m_tables[k].size();
+        index.valid = true;
+    }
+    ++m_namesHashed;
+    return index.first.value(name, nullptr);
 }
 
 TableObject* Drawing::findById(int kind, int id) const
@@ -205,6 +251,7 @@ void Drawing::clearContent()
     const QVector<TableObject*> withdrawn = std::exchange(m_withdrawn, {});
     for (TableObject* o : withdrawn)
         Handles().destroy(o->handle());
+    forgetAllNames();
     currentLayer = currentLinetype = currentTextStyle = currentView = 0;
     touch();
 }
@@ -224,7 +271,7 @@ void Drawing::resetAsNew()
     TextStyle* standard = addTextStyle(QStringLiteral("Standard"), QString());
     Block* model = addBlock(QStringLiteral("*Model_Space"), 0, 0);
     View* v = addView(model->handle());
-    v->name = QStringLiteral("*Active");
+    v->rename(QStringLiteral("*Active"));
     currentLayer = zero->handle();
     currentLinetype = cont->handle();
     currentTextStyle = standard->handle();
@@ -245,6 +292,8 @@ void Drawing::takeContentFrom(Drawing& other)
         for (TableObject* o : m_tables[k])
             o->setDrawing(this);
     }
+    forgetAllNames();
+    other.forgetAllNames();
     m_nextEntityId = other.m_nextEntityId;
     currentLayer = other.currentLayer;
     currentLinetype = other.currentLinetype;
@@ -281,6 +330,7 @@ void Drawing::sortTable(int kind)
             return a == keepFirst && b != keepFirst;
         return a->name.compare(b->name, Qt::CaseInsensitive) < 0;
     });
+    forgetNames(kind);
     touch();
 }
 
@@ -456,6 +506,12 @@ bool Drawing::restoreObject(TableObject* object)
     if (!object || !m_withdrawn.removeOne(object))
         return false;
     tableRef(object->tableKind()).push_back(object);
+    if (NameIndex& index = m_names[KindIndex(object->tableKind())]; index.valid) {
+        ++m_namesHashed;
+        TableObject*& first = index.first[object->name];
+        if (!first)
+            first = object;
+    }
     touch();
     return true;
 }
@@ -529,6 +585,7 @@ bool Drawing::readProperty(int number, Value& out) const
     case 401: out = Value::ofText(title); return true;
     case 402: out = Value::ofText(fileName.isEmpty() ? QStringLiteral(" ") : fileName); return true;
     case 403: out = Value::ofText(skippedOnRead); return true;
+    case 404: out = Value::ofInt(int(std::min<int64_t>(m_namesHashed, INT32_MAX))); return true;
     case 414: out = Value::ofInt(background); return true;
     case 416: out = Value::ofInt(colorOf7); return true;
     case 418: out = Value::ofInt(highlight); return true;
@@ -555,7 +612,8 @@ bool Drawing::writeProperty(int number, const Value& value)
         fileName = t.trimmed().isEmpty() ? QString() : t;
         return true;
     }
-    case 403: return true;   // read only
+    case 403:
+    case 404: return true;   // read only
     case 414: background = value.toInt(); return true;
     case 416: colorOf7 = value.toInt(); return true;
     case 418: highlight = value.toInt(); return true;

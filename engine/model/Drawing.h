@@ -9,7 +9,9 @@
 // new entities still take "ByLayer"), h511/512/514 current layer, linetype,
 // text style, h517 current view, h518 and h539 model space, h531 layer "0",
 // s403 what the last file read into the drawing left out (read only, empty
-// when nothing: "Entités non lues : SPLINE 3, ACAD_TABLE 1").
+// when nothing: "Entités non lues : SPLINE 3, ACAD_TABLE 1"), i404 the names
+// hashed by the searches of its tables by name since it was made (read
+// only: their work, one per object indexed and one per search).
 // Anything else (560, ...) is stored.
 //
 // All objects of a drawing are owned by the handle table and destroyed with
@@ -17,6 +19,7 @@
 #include "engine/model/Entity.h"
 #include "engine/model/TableObjects.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QVector>
@@ -66,7 +69,13 @@ public:
     void takeContentFrom(Drawing& other);
 
     const QVector<TableObject*>& table(int kind) const;
-    TableObject* findByName(int kind, const QString& name) const;   // first match in table order
+    // First match in table order, through an index of the table's names:
+    // a table of any size is searched in constant time, and made again in
+    // one walk after a change other than an addition at its end.
+    TableObject* findByName(int kind, const QString& name) const;
+    // A table object of that kind changed its name: the index of the
+    // table's names is made again at the next search.
+    void forgetNames(int kind);
     TableObject* findById(int kind, int id) const;
     TableObject* nextInTable(const TableObject* object) const;
     TableObject* findTableObject(Handle h) const;                   // of this drawing, any kind
@@ -144,7 +153,16 @@ private:
     void addToTable(TableObject* object);
     void dropFromTable(TableObject* object);
     void releaseBlocks(const QSet<Handle>& doomed);
+    // The first object of each name of a table, for findByName; valid
+    // while the table has only grown at its end since it was made.
+    struct NameIndex {
+        bool valid = false;
+        QHash<QString, TableObject*> first;
+    };
+    void forgetAllNames();
     QVector<TableObject*> m_tables[6];
+    mutable NameIndex m_names[6];
+    mutable int64_t m_namesHashed = 0;
     QVector<TableObject*> m_withdrawn;
     int m_nextId[6] = {3, 3, 3, 3, 3, 3};
     int m_nextEntityId = 1;

@@ -56,7 +56,7 @@ bool TableObject::writeProperty(int number, const Value& value)
 {
     switch (number) {
     case 1001: return true;   // ids are the engine's
-    case 1002: name = value.toText(); return true;
+    case 1002: rename(value.toText()); return true;
     case 1003: description = value.toText(); return true;
     case 1004:
     case 3026: return true;
@@ -67,9 +67,18 @@ bool TableObject::writeProperty(int number, const Value& value)
     }
 }
 
+void TableObject::rename(const QString& newName)
+{
+    if (name == newName)
+        return;
+    name = newName;
+    if (m_drawing)
+        m_drawing->forgetNames(tableKind());
+}
+
 void TableObject::copyFieldsFrom(const TableObject& other)
 {
-    name = other.name;
+    rename(other.name);
     description = other.description;
     data = other.data;
     category = other.category;

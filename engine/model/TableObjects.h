@@ -26,11 +26,16 @@ public:
     void setDrawing(Drawing* d) { m_drawing = d; }
 
     int id = 0;
+    // Changed through rename() once the object is in a table: its drawing
+    // finds the objects of a table by name through an index of the names.
     QString name;
     QString description;
     QString data;                   // data string (1015)
     int category = 0;               // 1016
     int parentId = 0;               // 1017
+
+    // name := newName; the drawing's index of names follows.
+    void rename(const QString& newName);
 
     QString displayName() const override { return name; }
     bool readProperty(int number, Value& out) const override;

@@ -422,6 +422,56 @@ TEST_F(DxfRead, DeepChainOfBlocksInsertsWhole)
     lcDeleteDrawing(target);
 }
 
+// A DXF of 100,000 distinct blocks, their points on 1,000 layers, inserted
+// into a drawing that has blocks already: each block and layer of the file
+// is found by name in the drawing with a number of names hashed in
+// proportion to the objects (a walk of the table for each search would
+// compare some 10^10 names), and every block comes over.
+TEST_F(DxfRead, InsertOfVeryManyBlocksFindsTheirNamesInLinearWork)
+{
+    constexpr int kBlocks = 100000;
+    QByteArray dxf("0\nSECTION\n2\nBLOCKS\n");
+    for (int i = 0; i < kBlocks; ++i)
+        dxf += "0\nBLOCK\n2\nB" + QByteArray::number(i) + "\n0\nPOINT\n8\nL" + QByteArray::number(i % 1000)
+               + "\n10\n1\n20\n2\n0\nENDBLK\n";
+    dxf += "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nINSERT\n2\nB" + QByteArray::number(kBlocks - 1)
+           + "\n10\n5\n20\n5\n0\nENDSEC\n0\nEOF\n";
+    const QString file = path(QStringLiteral("blocks.dxf"));
+    ASSERT_TRUE(WriteBytes(file, dxf));
+    ASSERT_NE(lcDrwAddBlock(drw, QStringLiteral("B0"), 0, 0), 0u) << "a block of the drawing is refilled";
+    const int before = lcPropGetInt(drw, 404);
+    ASSERT_EQ(lcDrwInsert(drw, file, 2, nullptr), 1);
+    const int hashed = lcPropGetInt(drw, 404) - before;
+    EXPECT_GE(hashed, kBlocks) << "each block is searched for";
+    EXPECT_LE(hashed, 10 * kBlocks);
+    EXPECT_EQ(lcDrwCountObjects(drw, 5), kBlocks + 1) << "with the model space";
+    EXPECT_EQ(lcDrwCountObjects(drw, 1), 1000 + 1) << "with layer 0";
+    const LcHandle last = lcDrwGetObjectByName(drw, 5, QStringLiteral("B%1").arg(kBlocks - 1));
+    ASSERT_NE(last, 0u);
+    EXPECT_EQ(lcPropGetInt(last, 1319), 1);
+    const LcHandle reference = lcBlockGetFirstEnt(model);
+    ASSERT_NE(reference, 0u);
+    EXPECT_EQ(lcPropGetHandle(reference, 3531), last);
+}
+
+// Renamed, deleted and sorted table objects are found under the names they
+// have now, the first of equal names first.
+TEST_F(DxfRead, TablesAreSearchedByTheNamesTheyHaveNow)
+{
+    const LcHandle a = lcDrwAddLayer(drw, QStringLiteral("A"), QStringLiteral("1"), 0, 0);
+    const LcHandle b = lcDrwAddLayer(drw, QStringLiteral("B"), QStringLiteral("2"), 0, 0);
+    ASSERT_EQ(lcDrwGetObjectByName(drw, 1, QStringLiteral("A")), a);
+    lcPropPutStr(a, 1002, QStringLiteral("C"));
+    EXPECT_EQ(lcDrwGetObjectByName(drw, 1, QStringLiteral("A")), 0u);
+    EXPECT_EQ(lcDrwGetObjectByName(drw, 1, QStringLiteral("C")), a);
+    lcPropPutStr(b, 1002, QStringLiteral("C"));
+    EXPECT_EQ(lcDrwGetObjectByName(drw, 1, QStringLiteral("C")), a) << "the first in table order";
+    ASSERT_NE(lcDrwDeleteObject(drw, a), 0);
+    EXPECT_EQ(lcDrwGetObjectByName(drw, 1, QStringLiteral("C")), b);
+    EXPECT_EQ(lcDrwAddLayer(drw, QStringLiteral("C"), QStringLiteral("3"), 0, 0), 0u) << "the name is taken";
+    EXPECT_NE(lcDrwAddLayer(drw, QStringLiteral("A"), QStringLiteral("3"), 0, 0), 0u) << "the old name is free";
+}
+
 struct HostileDxf {
     const char* label;
     QByteArray (*bytes)();

@@ -1,0 +1,170 @@
+// WriteGuardTest.cpp: the write check of the fuzz targets catches each way
+// a call may write outside the scratch folder (links inside it that lead
+// out, the C library's stdio and temporary-file calls), counts each escape
+// in its log, and lets writes inside the folder and reads anywhere through.
+#include "WriteGuard.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+namespace {
+
+struct Folders {
+    std::string scratch; // links resolved, as the guard sees it
+    std::string outside;
+    std::string escapes; // the escape log, outside the scratch folder
+};
+
+std::string MadeFolder(const char* stem)
+{
+    std::string pattern = std::string(getenv("TMPDIR") ? getenv("TMPDIR") : "/tmp") + "/" + stem + "-XXXXXX";
+    if (!mkdtemp(pattern.data()))
+        abort();
+    char real[PATH_MAX];
+    return realpath(pattern.c_str(), real) ? std::string(real) : pattern;
+}
+
+// Made once, before the guard is ever armed: a file outside, and inside
+// the scratch folder a link to it and a link to a file not yet there.
+const Folders& TheFolders()
+{
+    // Never destroyed: the folders go at exit.
+    static const Folders& folders = *[] {
+        auto* made = new Folders{MadeFolder("guard-scratch"), MadeFolder("guard-outside"), std::string()};
+        Folders& f = *made;
+        f.escapes = f.outside + "/escapes.log";
+        std::ofstream(f.outside + "/kept") << "kept";
+        if (symlink((f.outside + "/kept").c_str(), (f.scratch + "/link").c_str()) != 0
+            || symlink((f.outside + "/new").c_str(), (f.scratch + "/dangling").c_str()) != 0
+            || symlink("link", (f.scratch + "/relative").c_str()) != 0)
+            abort();
+        setenv("VELQUEN_FUZZ_ESCAPES", f.escapes.c_str(), 1);
+        writeguard::SetScratch(f.scratch.c_str());
+        atexit([] {
+            std::filesystem::remove_all(TheFolders().scratch);
+            std::filesystem::remove_all(TheFolders().outside);
+        });
+        return made;
+    }();
+    return folders;
+}
+
+int EscapesLogged()
+{
+    std::ifstream log(TheFolders().escapes);
+    int lines = 0;
+    for (std::string line; std::getline(log, line);)
+        ++lines;
+    return lines;
+}
+
+std::string Outside(const char* name) { return TheFolders().outside + "/" + name; }
+std::string Inside(const char* name) { return TheFolders().scratch + "/" + name; }
+
+std::string Contents(const std::string& path)
+{
+    std::ifstream file(path);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// Runs call with the guard armed.
+void Armed(const std::function<void()>& call)
+{
+    writeguard::Arm(true);
+    call();
+    writeguard::Arm(false);
+}
+
+struct GuardCase {
+    const char* name;
+    std::function<void()> call;
+};
+
+std::string RowName(const ::testing::TestParamInfo<GuardCase>& info)
+{
+    return info.param.name;
+}
+
+class WriteGuardEscape : public ::testing::TestWithParam<GuardCase> {
+protected:
+    // The calls die in a child forked from this process, which shares its
+    // folders and log.
+    void SetUp() override { TheFolders(); }
+};
+
+// Each call stops the run with the escape reported, one line more in the
+// log, and the file outside as it was.
+TEST_P(WriteGuardEscape, IsStoppedAndCounted)
+{
+    const int before = EscapesLogged();
+    EXPECT_DEATH(Armed(GetParam().call), "ESCAPE: ");
+    EXPECT_EQ(EscapesLogged(), before + 1);
+    EXPECT_EQ(Contents(Outside("kept")), "kept");
+    EXPECT_EQ(access(Outside("new").c_str(), F_OK), -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, WriteGuardEscape,
+    ::testing::Values(
+        GuardCase{"OpenThroughLinkInScratch", [] { close(open(Inside("link").c_str(), O_WRONLY | O_TRUNC)); }},
+        GuardCase{"OpenThroughLinkToLink", [] { close(open(Inside("relative").c_str(), O_RDWR)); }},
+        GuardCase{"CreateThroughDanglingLink",
+                  [] { close(open(Inside("dangling").c_str(), O_WRONLY | O_CREAT, 0644)); }},
+        GuardCase{"CreatThroughLink", [] { close(creat(Inside("link").c_str(), 0644)); }},
+        GuardCase{"FopenOutside", [] { fclose(fopen(Outside("new").c_str(), "w")); }},
+        GuardCase{"FopenThroughLinkInScratch", [] { fclose(fopen(Inside("link").c_str(), "a")); }},
+        GuardCase{"FopenUpdateThroughLink", [] { fclose(fopen(Inside("link").c_str(), "r+")); }},
+        GuardCase{"FreopenOutside", [] { freopen(Outside("new").c_str(), "w", stdin); }},
+        GuardCase{"RemoveOutside", [] { remove(Outside("kept").c_str()); }},
+        GuardCase{"TruncateThroughLink", [] { (void)!truncate(Inside("link").c_str(), 0); }},
+        GuardCase{"MkstempOutside", [] {
+                      std::string pattern = Outside("newXXXXXX");
+                      close(mkstemp(pattern.data()));
+                  }},
+        GuardCase{"MkdtempOutside", [] {
+                      std::string pattern = Outside("newXXXXXX");
+                      mkdtemp(pattern.data());
+                  }}),
+    RowName);
+
+// Writes inside the folder, a call on a link itself, and reads through
+// links or outside are let through and logged nowhere.
+TEST(WriteGuard, LetsTheScratchFolderAndReadsThrough)
+{
+    TheFolders();
+    const int before = EscapesLogged();
+    Armed([] {
+        FILE* file = fopen(Inside("plain").c_str(), "w");
+        ASSERT_NE(file, nullptr);
+        fputs("x", file);
+        fclose(file);
+        EXPECT_EQ(remove(Inside("plain").c_str()), 0);
+        FILE* read = fopen(Inside("link").c_str(), "r");
+        ASSERT_NE(read, nullptr);
+        fclose(read);
+        const int fd = open(Inside("link").c_str(), O_WRONLY | O_NOFOLLOW);
+        EXPECT_EQ(fd, -1) << "the link itself is not opened";
+        std::string pattern = Inside("tmpXXXXXX");
+        const int temporary = mkstemp(pattern.data());
+        EXPECT_GE(temporary, 0);
+        close(temporary);
+        EXPECT_EQ(unlink(pattern.c_str()), 0);
+        EXPECT_EQ(symlink("kept", Inside("other").c_str()), 0);
+        EXPECT_EQ(rename(Inside("other").c_str(), Inside("moved").c_str()), 0);
+        EXPECT_EQ(unlink(Inside("moved").c_str()), 0) << "removing a link leaves its target";
+    });
+    EXPECT_EQ(EscapesLogged(), before);
+    EXPECT_EQ(Contents(Outside("kept")), "kept");
+}
+
+} // namespace
