@@ -6,6 +6,7 @@
 #include "drawing/binding/EngineBinding.h"
 #include "drawing/common/CoordConversion.h"
 #include "drawing/common/ProgressWindow.h"
+#include "drawing/common/RunState.h"
 #include "drawing/common/Utilities.h"
 #include "drawing/document/Document.h"
 #include "drawing/document/WorkspaceServices.h"
@@ -282,6 +283,10 @@ void TFRecord::AddMemoLine(const QString& text)
 
 void TFRecord::RunBatch(const QStringList& paths)
 {
+    // One run at a time: another one (an export, a batch) holds the reader.
+    if (RefusedDuringRun())
+        return;
+    const cRunUnderWay underWay(QStringLiteral("Traitement par lot"));
     // A model being edited would keep the reader from reading: its window
     // closes first, which ends the editing.
     if (BatchMifMidInstance && BatchMifMidInstance->isVisible())

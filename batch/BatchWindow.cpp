@@ -4,6 +4,7 @@
 
 #include "batch/ModelFile.h"
 #include "drawing/common/CoordConversion.h"
+#include "drawing/common/RunState.h"
 #include "drawing/common/Utilities.h"
 #include "drawing/document/Document.h"
 #include "edigeo/ExchangeHeader.h"
@@ -276,6 +277,7 @@ TFRecord::TFRecord(cEDIGEO& reader, QWidget* owner) : QDialog(owner), Reader(rea
         dialog->initialFolder = SettingsFolder;
 
     // ---- Handlers
+    connect(&cRunState::Instance(), &cRunState::Changed, this, [this](bool underWay) { FollowRunState(underWay); });
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
     connect(Button5, &QPushButton::clicked, this, [this] { Button5Click(); });
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
@@ -498,6 +500,15 @@ void TFRecord::FormCloseQuery()
     hide();
 }
 
+void TFRecord::FollowRunState(bool underWay)
+{
+    // A run loads its entries into these controls and reads lbFic; a model
+    // opened meanwhile would change the reader's options under it. Only
+    // "Fermer" stays.
+    for (QWidget* control : std::initializer_list<QWidget*>{PageControl1, Button3, bSauve, EncOuvre, EncEnr})
+        control->setEnabled(!underWay);
+}
+
 void TFRecord::FormClose()
 {
     for (platform::FileDialogRequest* dialog : {&FileDLXDialog, &eFicParamDialog, &aeFiltreDialog})
@@ -581,6 +592,8 @@ void TFRecord::Button10Click()
 
 void TFRecord::Button3Click()
 {
+    if (RefusedDuringRun())
+        return;
     const QString file = ChoosePath(OpenDialog2, true);
     if (file.isEmpty())
         return;
@@ -608,6 +621,8 @@ void TFRecord::RepertClick()
 
 void TFRecord::Button4Click()
 {
+    if (RefusedDuringRun())
+        return;
     MifMidWindow();
     Reader.ValidateOnly = 10;
     BatchMifMidInstance->show();

@@ -133,6 +133,8 @@ public:
     void PageControl1Change();
     void FormCloseQuery();
     void FormClose();
+    // While a run is under way (RunState.h) only "Fermer" can be used.
+    void FollowRunState(bool underWay);
     void Button5Click();  // "Fermer"
     void Button1Click();  // "Ajouter fichier"
     void lbFicClick();

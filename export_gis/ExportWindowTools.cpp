@@ -261,6 +261,9 @@ void AddTableButtons(QWidget* page, QBoxLayout* layout, const QString& applyCapt
 
 void TranslationOk(stTranslationTab& t, QTabWidget* tabs)
 {
+    // Another window's run reads the entities the translation would move.
+    if (RefusedDuringRun())
+        return;
     if (AskYesNo(QStringLiteral("On translate tous les objets du dessin ?")) == 1) {
         const auto value = [](const QLineEdit* edit) {
             return TextToFloat(QString(edit->text()).replace(QLatin1Char(','), QLatin1Char('.')).trimmed(), 0.0);
@@ -415,7 +418,8 @@ bool IsReshowing(const QWidget* window)
     return window->property(kReshowing).toBool();
 }
 
-cRunGuard::cRunGuard(QWidget* window, QWidget* controls) : QObject(window), Window(window), Controls(controls)
+cRunGuard::cRunGuard(QWidget* window, QWidget* controls, const QString& runName)
+    : QObject(window), Window(window), Controls(controls), UnderWay(runName)
 {
     setObjectName(QStringLiteral("RunGuard"));
     if (Controls) {

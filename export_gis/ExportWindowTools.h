@@ -2,6 +2,8 @@
 // ExportWindowTools.h: small pieces the export windows share: controls made
 // with their object names, folder and file-name texts, and the translation
 // of the whole drawing by a fixed offset, and the guard of a run.
+#include "drawing/common/RunState.h"
+
 #include <QCheckBox>
 #include <QObject>
 #include <QPointer>
@@ -224,12 +226,13 @@ bool IsReshowing(const QWidget* window);
 // goes: for the guard's life the window's controls are disabled (nothing
 // starts a second run, refills the grids the run reads or closes the window)
 // and its closing is refused. The progress window of the run must not be one
-// of those controls.
+// of those controls. The run is also under way for the whole program
+// (RunState.h): the other windows refuse what would free what it reads.
 class cRunGuard : public QObject {
 public:
     // window: the export window; controls: the widget holding its controls
-    // (its tabs).
-    cRunGuard(QWidget* window, QWidget* controls);
+    // (its tabs); runName: what the other windows' refusal box names.
+    cRunGuard(QWidget* window, QWidget* controls, const QString& runName);
     ~cRunGuard() override;
     // True while a guard holds the window: a run of it is going.
     static bool Running(const QWidget* window);
@@ -241,6 +244,7 @@ private:
     QPointer<QWidget> Window;
     QPointer<QWidget> Controls;
     bool WasEnabled = true;
+    cRunUnderWay UnderWay;
 };
 
 } // namespace exportwindow

@@ -1,9 +1,11 @@
 // JaugeExportFeedback.cpp: export feedback in the progress windows and boxes.
 #include "export_gis/JaugeExportFeedback.h"
+#include "export_gis/RunDetails.h"
 
 #include "drawing/common/ProgressWindow.h"
 #include "drawing/common/Utilities.h"
 #include "edigeo/Reader.h"
+#include "platform/DialogParent.h"
 
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -72,18 +74,15 @@ void cJaugeExportFeedback::Detail(const QString& line)
 
 void cJaugeExportFeedback::ShowDetails()
 {
-    TJauge* window = Reader.Progress.get();
-    if (!window || DetailLines.isEmpty() || Reader.BatchRunning)
+    if (DetailLines.isEmpty() || Reader.BatchRunning)
         return;
-    // The run's own window goes with the export window: the reader's one,
-    // which lives as long as the program, keeps the lines.
-    window->Start(0, 1, Caption);
-    window->show();
-    window->CGauge1->setValue(1);
-    window->Memo->setPlainText(DetailLines.join(u'\n'));
-    if (window->FormHeight() <= TJauge::kFoldedHeight)
-        window->Button2->click();
-    window->raise();
+    // The run's own window goes with the export window, and a progress
+    // window would offer an "Annuler" that cancels nothing: the lines go to
+    // a window of their own, kept by one that lives as long as the program.
+    QWidget* owner = platform::MainWindow();
+    if (!owner)
+        owner = Reader.Progress.get();
+    TRunDetails::ShowLines(owner, Caption, DetailLines);
 }
 
 void cJaugeExportFeedback::Report(const QString& line)

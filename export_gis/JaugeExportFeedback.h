@@ -8,8 +8,8 @@
 // progress window clear its flag, and a click handled between two passes
 // must still stop the run. The run's progress window goes with the export
 // window: ShowDetails, called once the run's final box is closed, leaves
-// the detail lines in the reader's progress window, shown with its memo
-// unfolded until the user closes it.
+// the detail lines in a window of their own (TRunDetails) until the user
+// closes it.
 #include "export_gis/ExportFeedback.h"
 
 #include <QStringList>
@@ -38,8 +38,9 @@ public:
 
     // The detail lines of the run since its start.
     const QStringList& Details() const { return DetailLines; }
-    // The detail lines into the reader's progress window, shown; nothing
-    // without lines or while a batch runs.
+    // The detail lines shown in the details window of the main window (of
+    // the reader's progress window without one); nothing without lines or
+    // while a batch runs.
     void ShowDetails();
 
 private:

@@ -6,6 +6,7 @@
 
 #include "drawing/binding/EngineBinding.h"
 #include "drawing/binding/EngineIds.h"
+#include "drawing/common/RunState.h"
 #include "drawing/common/Utilities.h"
 #include "drawing/document/Document.h"
 #include "drawing/document/WorkspaceServices.h"
@@ -35,6 +36,7 @@ TFormG::TFormG(QWidget* owner) : QWidget(owner, Qt::Tool)
     BuildDialogs();
     BuildSidePanels();
     BuildReferencePanel();
+    connect(&cRunState::Instance(), &cRunState::Changed, this, &TFormG::FollowRunState);
 
     LayerRefreshFlag = 0;
     TouchKeyboardAuto = 0;

@@ -136,6 +136,10 @@ public:
     void fFileBlocAddExecute();
     void FFermerExecute();
     void fImprimeExecute();
+    // While a run is under way (RunState.h) the commands that replace the
+    // drawing or read one into it are disabled (and refuse with a box), then
+    // enabled again as they were.
+    void FollowRunState(bool underWay);
     void dImageExecute();
     void dMiseEnPageExecute();
     void divCaptureVideoExecute();
@@ -322,6 +326,8 @@ private:
 
     QWidget* toolBarRow_ = nullptr;        // where the toolbars sit on this window
     class QHBoxLayout* drawingRow_ = nullptr; // PanDessin, Split and PanProp, in the side's order
+    // The drawing-file actions FollowRunState disabled when the run began.
+    QList<QAction*> runDisabled_;
 };
 
 // The CAD view window, made by the main window's construction.

@@ -10,6 +10,7 @@
 
 #include "drawing/binding/EngineBinding.h"
 #include "drawing/binding/EngineIds.h"
+#include "drawing/common/RunState.h"
 #include "drawing/common/Utilities.h"
 #include "drawing/document/Document.h"
 #include "drawing/document/PaintList.h"
@@ -117,7 +118,8 @@ void TFormG::DrawingReplaced()
 
 void TFormG::fOuvrirExecute()
 {
-    if (!V || !MayReplaceDrawing())
+    // A run reads the entities the opened drawing would replace.
+    if (!V || RefusedDuringRun() || !MayReplaceDrawing())
         return;
     const QString file = AskDrawingFile();
     if (!file.isEmpty()) {
@@ -135,7 +137,7 @@ void TFormG::fOuvrirExecute()
 
 void TFormG::fNewExecute()
 {
-    if (!V || !MayReplaceDrawing())
+    if (!V || RefusedDuringRun() || !MayReplaceDrawing())
         return;
     V->NewDrawing(QString());
     DrawingReplaced();
@@ -193,7 +195,7 @@ bool TFormG::fSaveAsExecute()
 
 void TFormG::fRecentExecute()
 {
-    if (!V || !MayReplaceDrawing())
+    if (!V || RefusedDuringRun() || !MayReplaceDrawing())
         return;
     if (lcDrwLoad(V->GetDrawing(), QStringLiteral("<Recent>"), this, V->GetWindow()) == 0)
         ReportLoadFailure();
@@ -204,7 +206,7 @@ void TFormG::fRecentExecute()
 
 void TFormG::fAddDrwExecute()
 {
-    if (!V)
+    if (!V || RefusedDuringRun())
         return;
     const QString file = AskDrawingFile();
     if (file.isEmpty() || RefusedDwg(file))
@@ -215,7 +217,7 @@ void TFormG::fAddDrwExecute()
 
 void TFormG::fFileBlocAddExecute()
 {
-    if (!V)
+    if (!V || RefusedDuringRun())
         return;
     const QString file = AskReferenceFile(1);
     if (file.isEmpty())
@@ -246,6 +248,22 @@ QString TFormG::AskReferenceFile(int filterIndex)
     if (!answer.accepted || answer.paths.isEmpty() || RefusedDwg(answer.paths.first()))
         return QString();
     return answer.paths.first();
+}
+
+void TFormG::FollowRunState(bool underWay)
+{
+    if (underWay) {
+        runDisabled_.clear();
+        for (QAction* action : {fOuvrir, fNew, fRecent, fAddDrw, fFileBlocAdd})
+            if (action && action->isEnabled()) {
+                runDisabled_.append(action);
+                action->setEnabled(false);
+            }
+        return;
+    }
+    for (QAction* action : std::as_const(runDisabled_))
+        action->setEnabled(true);
+    runDisabled_.clear();
 }
 
 void TFormG::FFermerExecute()

@@ -6,6 +6,7 @@
 
 #include "app/cadview/FormG.h"
 #include "drawing/binding/EngineIds.h"
+#include "drawing/common/RunState.h"
 #include "drawing/common/Utilities.h"
 #include "drawing/document/Document.h"
 #include "edigeo/Reader.h"
@@ -93,7 +94,7 @@ void TMainForm::ckConvertClick()
 
 void TMainForm::Button17Click()
 {
-    if (!V || !Reader)
+    if (!V || !Reader || RefusedDuringRun())
         return;
     GeoConversion::CConversion& conversion = V->Conversion;
     conversion.SetSourceSystem(cbSysSource->currentText());

@@ -12,6 +12,7 @@
 #include "batch/BatchWindow.h"
 #include "drawing/binding/EngineBinding.h"
 #include "drawing/binding/EngineIds.h"
+#include "drawing/common/RunState.h"
 #include "drawing/common/Utilities.h"
 #include "drawing/document/Document.h"
 #include "drawing/document/PaintList.h"
@@ -78,6 +79,9 @@ void TMainForm::RunEngineCommand(int32_t command)
 
 void TMainForm::FicNewExecute()
 {
+    // A run reads the reader's classes and the drawing's entities.
+    if (RefusedDuringRun())
+        return;
     navBar->SetActivePanel(0);
     if (HasExchanges() && AskYesNo(QStringLiteral("On efface les données en cours ?")) != 1)
         return;
@@ -107,11 +111,13 @@ void TMainForm::ClearReadings()
     MemoGeo->clear();
     // Until the activation that follows, the exports would read classes the
     // reader no longer holds.
-    UpdateExportCommands();
+    EnableExportCommands();
 }
 
 void TMainForm::FicAjouteExecute()
 {
+    if (RefusedDuringRun())
+        return;
     BatchEntryRunning = 0;
     if (selectionRunning_ || !Reader)
         return;
@@ -149,6 +155,8 @@ void TMainForm::FicAjouteExecute()
 
 void TMainForm::FicQuitteExecute()
 {
+    if (RefusedDuringRun())
+        return;
     close();
 }
 
@@ -210,6 +218,8 @@ void TMainForm::HideExportForms()
 
 void TMainForm::tMIFMIDExecute()
 {
+    if (RefusedDuringRun())
+        return;
     if (!HasExchanges() || !WindowMakers.MifMid)
         return;
     HideExportForms();
@@ -218,6 +228,8 @@ void TMainForm::tMIFMIDExecute()
 
 void TMainForm::tShapeExecute()
 {
+    if (RefusedDuringRun())
+        return;
     if (!HasExchanges() || !WindowMakers.Shape)
         return;
     HideExportForms();
@@ -226,6 +238,8 @@ void TMainForm::tShapeExecute()
 
 void TMainForm::tWKTExecute()
 {
+    if (RefusedDuringRun())
+        return;
     if (!HasExchanges() || !WindowMakers.Sql)
         return;
     HideExportForms();
@@ -234,18 +248,24 @@ void TMainForm::tWKTExecute()
 
 void TMainForm::tDXFExecute()
 {
+    if (RefusedDuringRun())
+        return;
     if (WindowMakers.Dxf)
         RunModal(WindowMakers.Dxf(this, false));
 }
 
 void TMainForm::tDXFParLotExecute()
 {
+    if (RefusedDuringRun())
+        return;
     if (WindowMakers.Dxf)
         RunModal(WindowMakers.Dxf(this, true));
 }
 
 void TMainForm::tFiltreExecute()
 {
+    if (RefusedDuringRun())
+        return;
     if (!Reader)
         return;
     TFFiltre filter(*Reader, this);
@@ -254,6 +274,8 @@ void TMainForm::tFiltreExecute()
 
 void TMainForm::tKMLExecute()
 {
+    if (RefusedDuringRun())
+        return;
     if (V->Conversion.GetSourceSystem().isEmpty()) {
         ShowInfo(QStringLiteral("Renseignez le système de coordonnées d'origine"));
         return;
@@ -264,6 +286,9 @@ void TMainForm::tKMLExecute()
 
 void TMainForm::tVECExecute()
 {
+    // The save deletes the empty layers.
+    if (RefusedDuringRun())
+        return;
     // The first exchange of the list without its extension: a plain
     // exchange's .THF path, an archive member's name as stored.
     QString proposed;
@@ -297,6 +322,8 @@ void TMainForm::ModeleExecute()
 
 void TMainForm::MLancerExecute()
 {
+    if (RefusedDuringRun())
+        return;
     if (!WindowMakers.RunBatch)
         return;
     const QString previous = OpenDialog2.initialFolder;

@@ -9,6 +9,7 @@
 
 #include "drawing/binding/EngineBinding.h"
 #include "drawing/binding/EngineIds.h"
+#include "drawing/common/RunState.h"
 #include "drawing/common/Utilities.h"
 #include "drawing/document/Document.h"
 #include "drawing/wrappers/DrawingWrappers.h"
@@ -24,6 +25,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTimer>
 
 TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner)
@@ -48,6 +50,7 @@ TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner)
     ConnectInfoPanel();
     ConnectCoordinatePanel();
     connect(stBar, &cMainStatusBar::panelClick, this, &TMainForm::stBarPanelClick);
+    connect(&cRunState::Instance(), &cRunState::Changed, this, &TMainForm::FollowRunState);
 
     // 2. Nothing of the workspace exists yet.
     Closing = 0;
@@ -177,20 +180,6 @@ bool TMainForm::HasExchanges() const
     return Reader && !Reader->ExchangePaths.isEmpty();
 }
 
-void TMainForm::UpdateExportCommands()
-{
-    if (HasExchanges()) {
-        tMIFMID->setEnabled(true);
-        tDXFParLot->setEnabled(true);
-        if (Reader->GetMode() == 1)
-            for (QAction* action : {tShape, tDXF, tVEC, tWKT, tKML})
-                action->setEnabled(true);
-    } else {
-        for (QAction* action : {tMIFMID, tShape, tDXF, tVEC, tDXFParLot, tWKT, tGXT, tKML})
-            action->setEnabled(false);
-    }
-}
-
 void TMainForm::FormActivate()
 {
     // The selection dialog and its reading are running: an activation they
@@ -206,7 +195,7 @@ void TMainForm::FormActivate()
         Panel1->show();
         return;
     }
-    UpdateExportCommands();
+    EnableExportCommands();
     repaint();
     platform::ProcessPendingEvents();
     if (isVisible()) {
@@ -216,10 +205,56 @@ void TMainForm::FormActivate()
     // The activation that follows the closing of the selection dialog would
     // open it again at once: only a later activation, once the window has
     // been left, does.
-    // Nor does one that comes while the window closes.
+    // Nor does one that comes while the window closes, or while a run
+    // (between two batch entries) has emptied the reader.
     if (BatchEntryRunning == 0 && !HasExchanges() && !awaitingDeactivation_ && !selectionRunning_
-        && !closeQueried_ && !closeDeferred_)
+        && !closeQueried_ && !closeDeferred_ && !RunUnderWay())
         FicAjouteExecute();
+}
+
+void TMainForm::EnableExportCommands()
+{
+    if (RunUnderWay())
+        return;
+    if (HasExchanges()) {
+        tMIFMID->setEnabled(true);
+        tDXFParLot->setEnabled(true);
+        if (Reader->GetMode() == 1)
+            for (QAction* action : {tShape, tDXF, tVEC, tWKT, tKML})
+                action->setEnabled(true);
+    } else {
+        for (QAction* action : {tMIFMID, tShape, tDXF, tVEC, tDXFParLot, tWKT, tGXT, tKML})
+            action->setEnabled(false);
+    }
+}
+
+QList<QAction*> TMainForm::RunRefusedActions() const
+{
+    return {FicNew, FicAjoute, FicQuitte, tMIFMID, tShape, tDXF, tVEC, tDXFParLot, tWKT, tKML, tFiltre, MLancer};
+}
+
+void TMainForm::FollowRunState(bool underWay)
+{
+    if (underWay) {
+        runDisabled_.clear();
+        for (QAction* action : RunRefusedActions())
+            if (action->isEnabled()) {
+                runDisabled_.append(action);
+                action->setEnabled(false);
+            }
+        runDisabledConversion_ = Button17->isEnabled();
+        Button17->setEnabled(false);
+        return;
+    }
+    for (const QPointer<QAction>& action : std::as_const(runDisabled_))
+        if (action)
+            action->setEnabled(true);
+    runDisabled_.clear();
+    if (runDisabledConversion_)
+        Button17->setEnabled(true);
+    runDisabledConversion_ = false;
+    // A batch run leaves other exchanges (or none) than it found.
+    EnableExportCommands();
 }
 
 bool TMainForm::event(QEvent* event)
@@ -276,6 +311,11 @@ void TMainForm::FormClose()
 
 void TMainForm::closeEvent(QCloseEvent* event)
 {
+    // Closing frees the reader and the export windows a run is using.
+    if (Closing == 0 && RefusedDuringRun()) {
+        event->ignore();
+        return;
+    }
     // The activation runs pending events while Qt still holds the window
     // that had the focus (the reader's progress window, which the close
     // frees): the close waits for the activation's end.

@@ -70,9 +70,10 @@ public:
     // without a document window or once the window is closing.
     void FormResize();
     // Events on; a hidden window is shown and nothing more; otherwise the
-    // export commands follow what is loaded and, with nothing loaded and no
-    // batch entry running, the exchange-selection dialog opens (not again
-    // for the activation that follows its closing, never while it is up).
+    // export commands follow what is loaded and, with nothing loaded, no
+    // batch entry running and no run under way, the exchange-selection
+    // dialog opens (not again for the activation that follows its closing,
+    // never while it is up).
     void FormActivate();
     // Frees the export, island and representation windows and the reader;
     // the window is closing from then on. Always allows the close.
@@ -186,10 +187,19 @@ public:
     // the overlay points are emptied, the representation window reloads the
     // default table and hides, and the export commands follow (disabled).
     void ClearReadings();
-    // The export commands follow what is loaded: MIF/MID and DXF per
-    // exchange with any exchange, the others in the reading mode with
-    // drawing; all disabled with nothing loaded.
-    void UpdateExportCommands();
+    // ---- A run under way (RunState.h)
+    // The commands that would free or replace what a run reads: disabled
+    // while any run is under way (their handlers refuse them with a box
+    // too), enabled again at its end as they were, the export commands then
+    // following what is loaded.
+    void FollowRunState(bool underWay);
+    // The actions FollowRunState disables.
+    QList<QAction*> RunRefusedActions() const;
+    // Activation step 3, and after a drawing is replaced: the export
+    // commands follow what is loaded (MIF/MID and DXF per exchange with any
+    // exchange, the others in the reading mode with drawing; all disabled
+    // with nothing loaded); nothing while a run is under way.
+    void EnableExportCommands();
 
     // Set when the close query accepted the close; resizing does nothing then.
     int Closing = 0;
@@ -303,6 +313,7 @@ protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // Refused with a box while a run is under way.
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -369,6 +380,9 @@ private:
     // Activations being handled; a close that came meanwhile.
     int activating_ = 0;
     bool closeDeferred_ = false;
+    // What FollowRunState disabled when the run began.
+    QList<QPointer<QAction>> runDisabled_;
+    bool runDisabledConversion_ = false;
 };
 
 // Where a tool window covers least of the drawing area (screen

@@ -594,6 +594,9 @@ void TFMIFMID::TransMIFMIDClick(QObject* sender)
 {
     if (exportwindow::cRunGuard::Running(this))
         return;
+    // The batch run calls it with no sender, inside its own run.
+    if (sender && RefusedDuringRun())
+        return;
     ReadTicks();
     if (OutputFolder.isEmpty())
         OutputFolder = WithoutTrailingSeparator(aeDir->text());
@@ -628,7 +631,7 @@ void TFMIFMID::TransMIFMIDClick(QObject* sender)
     ExportFeedback.reset();
     cJaugeExportFeedback feedback(*jauge, Reader);
     {
-        const exportwindow::cRunGuard guard(this, pc1);
+        const exportwindow::cRunGuard guard(this, pc1, QStringLiteral("Transfert MIF-MID"));
         // The run works on its own rows and export: nothing the window does
         // while the progress window processes events reaches them.
         std::vector<stMifRow> rows = Rows;

@@ -481,6 +481,9 @@ void TFSHP::TransSHPClick(QObject* sender)
 {
     if (exportwindow::cRunGuard::Running(this))
         return;
+    // The batch run calls it with no sender, inside its own run.
+    if (sender && RefusedDuringRun())
+        return;
     LastRunStarted = false;
     RefillOnShow = 0;
     const bool shown = isVisible();
@@ -522,7 +525,7 @@ void TFSHP::TransSHPClick(QObject* sender)
     int failed = 0;
     cJaugeExportFeedback feedback(*jauge, Reader);
     {
-        const exportwindow::cRunGuard guard(this, pc1);
+        const exportwindow::cRunGuard guard(this, pc1, QStringLiteral("Transfert SHP"));
         // The run works on its own rows and export: nothing the window does
         // while the progress window processes events reaches them.
         std::vector<stShpRow> rows = Rows;

@@ -629,7 +629,7 @@ int TFWKT::ConfirmFiles()
 
 void TFWKT::TransWKTClick()
 {
-    if (cRunGuard::Running(this))
+    if (cRunGuard::Running(this) || RefusedDuringRun())
         return;
     SingleScriptPath.clear();
     // The stops before the run leave the window visible, no longer on top.
@@ -672,7 +672,7 @@ void TFWKT::TransWKTClick()
     bool failed = false;
     cJaugeExportFeedback feedback(*jauge, Reader);
     {
-        const exportwindow::cRunGuard guard(this, pc1);
+        const exportwindow::cRunGuard guard(this, pc1, QStringLiteral("Transfert GIS-SQL"));
         // The run works on its own rows and export: nothing the window does
         // while the progress window processes events reaches them.
         std::vector<stSqlRow> rows = Rows;

@@ -4,6 +4,7 @@
 
 #include "drawing/binding/EngineBinding.h"
 #include "drawing/binding/EngineIds.h"
+#include "drawing/common/RunState.h"
 #include "drawing/common/Utilities.h"
 #include "drawing/document/Document.h"
 #include "drawing/document/WorkspaceServices.h"
@@ -450,8 +451,9 @@ void TFormDXF::LoadParameters(const QString& fileName)
 
 void TFormDXF::Button1Click()
 {
-    if (!Main || !Own)
+    if (!Main || !Own || RefusedDuringRun())
         return;
+    const cRunUnderWay run(QStringLiteral("Transfert DXF"));
     const cSetting429 setting;
     Main->Regen(0);
     if (ckUnParLot->isChecked())

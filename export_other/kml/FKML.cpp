@@ -6,6 +6,7 @@
 #include "export_other/kml/FWImage.h"
 
 #include "drawing/common/CoordConversion.h"
+#include "drawing/common/RunState.h"
 #include "drawing/common/Utilities.h"
 #include "drawing/document/Document.h"
 #include "drawing/document/WorkspaceServices.h"
@@ -767,6 +768,9 @@ void TFKML::Button1Click()
 
 void TFKML::BitBtn3Click()
 {
+    if (RefusedDuringRun())
+        return;
+    const cRunUnderWay run(QStringLiteral("Transfert KML"));
     lastRun = stKmlRunResult();
     // Nothing ticked: said at once, before any question; the window stays
     // open for the ticks.

@@ -4,27 +4,32 @@
 // so the export window stays live while it runs: a second "Transfert" or a
 // box that refills the class grid, pressed then, changes nothing and the run
 // ends as without them; a click on "Annuler" landing between two passes
-// stops the run; the run's detail lines stay shown in a visible window after
-// it. The grids: balloons of the name grids' codes, the "Nbre" header hint;
-// the translation offsets.
+// stops the run; the run's detail lines stay shown after it, in a window of
+// their own that "Fermer" closes, off the centre of the main window's
+// drawing; without detail lines nothing stays. The grids: balloons of the
+// name grids' codes, the "Nbre" header hint; the translation offsets.
 #include "tests/export_gis/mif/MifFixture.h"
 
 #include "drawing/common/ProgressWindow.h"
 #include "export_gis/mif/FMIFMID.h"
 #include "export_gis/shape/FSHP.h"
 #include "export_gis/sql/FWKT.h"
+#include "platform/DialogParent.h"
 #include "platform/ScriptedFileDialogs.h"
 #include "platform/ScriptedMessages.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QTableWidget>
 #include <QValidator>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -214,6 +219,39 @@ TEST_P(ExportRunGuard, ASecondTransferOrARefillDuringTheRunChangesNothing)
     EXPECT_TRUE(window->findChild<QTabWidget*>(QStringLiteral("pc1"))->isEnabled());
 }
 
+TEST_P(ExportRunGuard, AnotherWindowsTransferDuringTheRunIsRefused)
+{
+    const stWindowCase& c = GetParam();
+    const auto at = std::find_if(Windows().begin(), Windows().end(),
+                                 [&](const stWindowCase& w) { return std::string(w.name) == c.name; });
+    const stWindowCase& other = Windows()[size_t((at - Windows().begin() + 1) % qsizetype(Windows().size()))];
+    std::unique_ptr<QDialog> second = other.make(*reader);
+    second->show();
+    const QString otherFolder = Out(QStringLiteral("other"));
+    QDir().mkpath(otherFolder);
+    other.prepare(*second, otherFolder, messages, dialogs);
+    Open(c);
+    const QString folder = Out(QStringLiteral("run"));
+    Prepare(c, folder);
+    bool pressed = false;
+    QStringList boxesAtClick;
+    DuringRun(c, [&](TJauge&) {
+        if (pressed)
+            return;
+        pressed = true;
+        messages.Clear();
+        second->findChild<QPushButton*>(QString::fromLatin1(other.transfer))->click();
+        boxesAtClick = messages.Texts();
+    });
+    ASSERT_TRUE(pressed) << "the run's progress window never processed events";
+    ASSERT_EQ(boxesAtClick.size(), 1) << qPrintable(boxesAtClick.join(u'|'));
+    EXPECT_TRUE(boxesAtClick[0].startsWith(QStringLiteral("Commande impossible pendant le traitement en cours")))
+        << boxesAtClick[0].toStdString();
+    EXPECT_EQ(LastText(), c.done) << qPrintable(messages.Texts().join(u'|'));
+    EXPECT_TRUE(FilesUnder(otherFolder).isEmpty()) << qPrintable(FilesUnder(otherFolder).join(u'|'));
+    EXPECT_FALSE(FilesUnder(folder).isEmpty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Windows, ExportRunGuard, ::testing::ValuesIn(Windows()),
                          [](const ::testing::TestParamInfo<stWindowCase>& info) { return std::string(info.param.name); });
 
@@ -277,9 +315,27 @@ INSTANTIATE_TEST_SUITE_P(Boundaries, ExportRunCancel,
 
 // ---- The detail lines
 
-class ExportRunDetails : public ExportRun, public ::testing::WithParamInterface<stWindowCase> {};
+class ExportRunDetails : public ExportRun, public ::testing::WithParamInterface<stWindowCase> {
+protected:
+    // The progress windows still shown (the run's, the reader's).
+    static int ShownProgressWindows()
+    {
+        int shown = 0;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            shown += qobject_cast<TJauge*>(window) && window->isVisible() ? 1 : 0;
+        return shown;
+    }
+    // The window that shows a run's detail lines, while it shows.
+    static QWidget* ShownDetails()
+    {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->objectName() == QLatin1String("RunDetails") && window->isVisible())
+                return window;
+        return nullptr;
+    }
+};
 
-TEST_P(ExportRunDetails, StayShownInAVisibleWindowAfterTheRun)
+TEST_P(ExportRunDetails, StayShownInAWindowThatFermerCloses)
 {
     const stWindowCase& c = GetParam();
     c.detailData(*this);
@@ -287,16 +343,59 @@ TEST_P(ExportRunDetails, StayShownInAVisibleWindowAfterTheRun)
     Prepare(c, Out(QStringLiteral("run")));
     Transfer(c)->click();
     ASSERT_EQ(LastText(), c.done);
-    // The run's own window is gone with the run: the reader's shows the lines.
-    EXPECT_EQ(RunProgress(), nullptr);
-    ASSERT_TRUE(reader->Progress);
-    EXPECT_TRUE(reader->Progress->isVisible());
-    EXPECT_TRUE(reader->Progress->Memo->isVisible());
-    EXPECT_EQ(reader->Progress->FormHeight(), TJauge::kUnfoldedHeight);
-    EXPECT_TRUE(reader->Progress->Memo->toPlainText().contains(c.detail)) << reader->Progress->Memo->toPlainText().toStdString();
+    // No progress window is left with an "Annuler" that cancels nothing.
+    EXPECT_EQ(ShownProgressWindows(), 0);
+    QWidget* details = ShownDetails();
+    ASSERT_NE(details, nullptr);
+    auto* memo = details->findChild<QPlainTextEdit*>();
+    ASSERT_NE(memo, nullptr);
+    EXPECT_TRUE(memo->toPlainText().contains(c.detail)) << memo->toPlainText().toStdString();
+    const QList<QPushButton*> buttons = details->findChildren<QPushButton*>();
+    ASSERT_EQ(buttons.size(), 1);
+    EXPECT_EQ(buttons[0]->text(), QStringLiteral("Fermer"));
     // Until the user closes it.
-    reader->Progress->close();
-    EXPECT_FALSE(reader->Progress->isVisible());
+    buttons[0]->click();
+    EXPECT_EQ(ShownDetails(), nullptr);
+}
+
+TEST_P(ExportRunDetails, WithoutDetailLinesNoWindowStaysAfterTheFinalBox)
+{
+    const stWindowCase& c = GetParam();
+    Open(c);
+    Prepare(c, Out(QStringLiteral("run")));
+    // Nothing ticked: no class file, no detail line.
+    auto* all = window->findChild<QCheckBox*>(QStringLiteral("CheckBox1"));
+    ASSERT_NE(all, nullptr);
+    if (all->isChecked())
+        all->click();
+    Transfer(c)->click();
+    ASSERT_EQ(LastText(), c.done);
+    EXPECT_EQ(ShownProgressWindows(), 0);
+    EXPECT_EQ(ShownDetails(), nullptr);
+}
+
+TEST_P(ExportRunDetails, StandOffTheCentreOfTheMainWindowsDrawing)
+{
+    const stWindowCase& c = GetParam();
+    QMainWindow main;
+    auto* drawing = new QWidget(&main);
+    main.setCentralWidget(drawing);
+    main.setGeometry(QApplication::primaryScreen()->availableGeometry());
+    main.show();
+    platform::SetMainWindow(&main);
+    c.detailData(*this);
+    Open(c);
+    Prepare(c, Out(QStringLiteral("run")));
+    Transfer(c)->click();
+    ASSERT_EQ(LastText(), c.done);
+    QWidget* details = ShownDetails();
+    ASSERT_NE(details, nullptr);
+    const QPoint centre = drawing->mapToGlobal(drawing->rect().center());
+    EXPECT_FALSE(details->frameGeometry().contains(centre))
+        << details->frameGeometry().x() << "," << details->frameGeometry().y() << " " << details->width() << "x"
+        << details->height() << " over " << centre.x() << "," << centre.y();
+    EXPECT_TRUE(QApplication::primaryScreen()->availableGeometry().contains(details->frameGeometry()));
+    platform::SetMainWindow(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ExportRunDetails, ::testing::ValuesIn(Windows()),

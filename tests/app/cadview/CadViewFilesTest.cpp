@@ -340,7 +340,7 @@ protected:
         CadViewFiles::SetUp();
         ReadEdab01(*main);
         // As the activation that follows a reading does.
-        main->UpdateExportCommands();
+        main->EnableExportCommands();
         main->navBar->SetActivePanel(1);
         main->Memo1->setPlainText(QStringLiteral("x"));
         main->MemoGeo->setPlainText(QStringLiteral("x"));

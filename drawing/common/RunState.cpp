@@ -1,0 +1,55 @@
+// RunState.cpp: the program-wide "run under way" state and its refusal box.
+#include "drawing/common/RunState.h"
+
+#include "drawing/common/Utilities.h"
+
+cRunState& cRunState::Instance()
+{
+    static cRunState state;
+    return state;
+}
+
+void cRunState::Enter(const QString& name)
+{
+    if (Depth++ > 0)
+        return;
+    OuterName = name;
+    emit Changed(true);
+}
+
+void cRunState::Leave()
+{
+    if (Depth == 0 || --Depth > 0)
+        return;
+    OuterName.clear();
+    emit Changed(false);
+}
+
+cRunUnderWay::cRunUnderWay(const QString& name)
+{
+    cRunState::Instance().Enter(name);
+}
+
+cRunUnderWay::~cRunUnderWay()
+{
+    cRunState::Instance().Leave();
+}
+
+bool RunUnderWay()
+{
+    return cRunState::Instance().UnderWay();
+}
+
+QString RunRefusalText(const QString& name)
+{
+    return QStringLiteral("Commande impossible pendant le traitement en cours (") + name
+           + QStringLiteral(").\nAttendez sa fin ou interrompez-le avec « Annuler ».");
+}
+
+bool RefusedDuringRun()
+{
+    if (!RunUnderWay())
+        return false;
+    ShowInfo(RunRefusalText(cRunState::Instance().RunName()));
+    return true;
+}
