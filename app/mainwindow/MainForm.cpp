@@ -177,6 +177,20 @@ bool TMainForm::HasExchanges() const
     return Reader && !Reader->ExchangePaths.isEmpty();
 }
 
+void TMainForm::EnableExportCommands()
+{
+    if (HasExchanges()) {
+        tMIFMID->setEnabled(true);
+        tDXFParLot->setEnabled(true);
+        if (Reader->GetMode() == 1)
+            for (QAction* action : {tShape, tDXF, tVEC, tWKT, tKML})
+                action->setEnabled(true);
+    } else {
+        for (QAction* action : {tMIFMID, tShape, tDXF, tVEC, tDXFParLot, tWKT, tGXT, tKML})
+            action->setEnabled(false);
+    }
+}
+
 void TMainForm::FormActivate()
 {
     // The selection dialog and its reading are running: an activation they
@@ -192,17 +206,7 @@ void TMainForm::FormActivate()
         Panel1->show();
         return;
     }
-    const bool loaded = HasExchanges();
-    if (loaded) {
-        tMIFMID->setEnabled(true);
-        tDXFParLot->setEnabled(true);
-        if (Reader->GetMode() == 1)
-            for (QAction* action : {tShape, tDXF, tVEC, tWKT, tKML})
-                action->setEnabled(true);
-    } else {
-        for (QAction* action : {tMIFMID, tShape, tDXF, tVEC, tDXFParLot, tWKT, tGXT, tKML})
-            action->setEnabled(false);
-    }
+    EnableExportCommands();
     repaint();
     platform::ProcessPendingEvents();
     if (isVisible()) {

@@ -178,6 +178,21 @@ public:
     void RunEngineCommand(int32_t command);
     // The reader's exchange list holds at least one entry.
     bool HasExchanges() const;
+    // The export commands follow what is loaded: none without exchanges,
+    // the MIF/MID and per-exchange DXF ones with any, the others only over
+    // a drawing (reading mode 1).
+    void EnableExportCommands();
+    // After a batch run or a reading the user stopped: the caption, the
+    // panel "Fichiers chargés", the export commands and, when the drawing
+    // was replaced, the information and coordinate panels say what the
+    // reader and the drawing now hold. Exchanges read without a drawing
+    // (the reduced modes of a model) left nothing in it: they are
+    // forgotten. The caption names the last exchange held and the count
+    // ("Velquen Lecture : E000AB01.THF   2/2"), or is the unnamed one.
+    void ShowHeldData(bool drawingReplaced);
+    // Panel "Fichiers chargés": the list of the reader's exchanges and
+    // their description.
+    void FillExchangeList();
 
     // Set when the close query accepted the close; resizing does nothing then.
     int Closing = 0;

@@ -201,6 +201,19 @@ TEST_F(ExchangeReading, ArchivesFlatAndWithFolderInside)
     }
 }
 
+// The general and quality members are not read, yet their absence is told
+// with the others', in the header's order.
+TEST_F(ExchangeReading, MissingGeneralAndQualityMembersAreNamed)
+{
+    const Outcome outcome =
+        ReadOne(CopyExchange(QStringLiteral("lot"), {"EDAB01SE.DIC", "EDAB01SE.GEN", "EDAB01SE.QAL", "EDAB01T3.VEC"}));
+    EXPECT_EQ(outcome.problems,
+              QStringList({QStringLiteral("Fichier absent : EDAB01SE.DIC"), QStringLiteral("Fichier absent : EDAB01SE.GEN"),
+                           QStringLiteral("Fichier absent : EDAB01SE.QAL"), QStringLiteral("Fichier absent : EDAB01T3.VEC")}));
+    ASSERT_EQ(outcome.warnings.size(), 1);
+    EXPECT_TRUE(outcome.warnings.first().contains(QLatin1String("EDAB01SE.GEN")));
+}
+
 TEST_F(ExchangeReading, PlainBzip2IsNoArchive)
 {
     CopyExchange(QStringLiteral("src"));
