@@ -176,7 +176,10 @@ TEST_F(RunBatch, EntriesNamedAlikeKeepTwoReports)
     EXPECT_EQ(platform::FromAnsi(ReadBytes(ReportPath(QStringLiteral("Rapport.txt")))),
               QStringLiteral("Tranfert : ") + a + QStringLiteral(" ==>Rapport :") + ReportPath(QStringLiteral("Rapport-Meme.TXT")) +
                   QStringLiteral("\r\nTranfert : ") + b + QStringLiteral(" ==>Rapport :") +
-                  ReportPath(QStringLiteral("Rapport-Meme-2.TXT")) + QStringLiteral("\r\n"));
+                  ReportPath(QStringLiteral("Rapport-Meme-2.TXT")) + QStringLiteral("\r\n") +
+                  // Neither reads anything: the run report names both.
+                  QStringLiteral("Aucun fichier THF à lire : ") + a + QStringLiteral("\r\nAucun fichier THF à lire : ") +
+                  b + QStringLiteral("\r\n"));
 }
 
 // A model naming itself, and two chains naming each other, end.

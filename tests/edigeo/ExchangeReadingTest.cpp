@@ -118,7 +118,7 @@ TEST_F(ExchangeReading, WrongLonTellsEveryMember)
     const Outcome outcome =
         ReadOne(CopyExchange(QStringLiteral("lot"), {}, {{"LONSA06:EDAB01", "LONSA06:EDAB02"}}));
     EXPECT_EQ(outcome.result, 0);
-    EXPECT_EQ(outcome.problems.size(), 7);
+    EXPECT_EQ(outcome.problems.size(), 9); // the general and quality members too
     EXPECT_EQ(outcome.features + outcome.texts, 0);
     ASSERT_EQ(outcome.warnings.size(), 1);
 }

@@ -3,6 +3,7 @@
 // chargés" and the export commands say what the reader and the drawing hold.
 #include "tests/app/AppFixture.h"
 
+#include "app/mainwindow/NavBar.h"
 #include "batch/BatchWindow.h"
 #include "edigeo/selection/SelectionDialog.h"
 #include "platform/ScriptedFileDialogs.h"
@@ -82,14 +83,17 @@ TEST_F(HeldData, AStoppedReadingLeavesTheUnnamedCaption)
             main->Reader->ExchangePaths << kEdab01;
             main->Reader->ExchangeArchives << QString();
             main->Reader->ExchangeStates += u'0';
-            dialog->done(platform::mrOk);
+            static_cast<QDialog*>(dialog)->done(platform::mrOk);
         }
     });
     bool clicked = false;
     QTimer cancel;
     cancel.setInterval(0);
     QObject::connect(&cancel, &QTimer::timeout, [&] {
-        if (!clicked && main->Reader->Progress->isVisible()) {
+        // Once the vector members are read (the reading's earlier steps
+        // start the progress window's counts again, which forgets a click).
+        if (!clicked && main->Reader->Progress->isVisible()
+            && main->Reader->Progress->Label1->text().startsWith(QStringLiteral("Lecture : "))) {
             clicked = true;
             main->Reader->Progress->Button1->click();
         }
