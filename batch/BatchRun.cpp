@@ -211,12 +211,18 @@ void TFRecord::RestoreRunSettings(const stRunSettings& s)
 
 void TFRecord::MinimiseApplication(bool minimised)
 {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        const Qt::WindowStates state = w->windowState();
-        const Qt::WindowStates wanted = minimised ? state | Qt::WindowMinimized : state & ~Qt::WindowMinimized;
-        if (wanted != state)
-            w->setWindowState(wanted);
+    if (minimised) {
+        for (const QPointer<QWidget>& w : RunShownWindows)
+            if (w && w->isVisible() && !w->isMinimized() && !MinimisedWindows.contains(w)) {
+                w->setWindowState(w->windowState() | Qt::WindowMinimized);
+                MinimisedWindows.append(w);
+            }
+        return;
     }
+    for (const QPointer<QWidget>& w : MinimisedWindows)
+        if (w && w->isVisible() && (w->windowState() & Qt::WindowMinimized))
+            w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+    MinimisedWindows.clear();
 }
 
 void TFRecord::NewRunDrawing()
@@ -300,7 +306,20 @@ void TFRecord::RunBatch(const QStringList& paths)
     // A click on "Annuler" holds for the rest of the run: the reading's
     // next steps reset the progress window's own flag.
     RunCancelled = false;
-    EmptyReadings = 0;
+    // A click of an earlier reading or export is not this run's.
+    if (Reader.Progress)
+        Reader.Progress->CancelFlag = 0;
+    EmptyEntries.clear();
+    FilledReadings = 0;
+    QStringList entriesDone;
+    bool stopped = false;
+    // The windows the user sees now are the ones "Fenetre Invisible" hides
+    // and gives back; the progress window stays where "Annuler" can be hit.
+    RunShownWindows.clear();
+    MinimisedWindows.clear();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && !w->isMinimized() && w != Reader.Progress.get())
+            RunShownWindows.append(w);
     QMetaObject::Connection cancelClick;
     if (Reader.Progress && Reader.Progress->Button1)
         cancelClick = connect(Reader.Progress->Button1, &QPushButton::clicked, this, [this] { RunCancelled = true; });
@@ -317,11 +336,22 @@ void TFRecord::RunBatch(const QStringList& paths)
 
     // 3.
     for (qsizetype i = 0; i < RunList.size(); ++i) {
+        // A click on "Annuler" during the last entry's exports or between
+        // entries ends the run here: no entry starts after it.
+        if (CancelRequested()) {
+            stopped = true;
+            break;
+        }
         const QString entry = RunList[i];
+        RunningEntry = entry;
         SetEntryRunning(1);
         NewRunDrawing();
         MinimiseApplication(ckInVisible->isChecked());
         QCoreApplication::processEvents();
+        if (CancelRequested()) {
+            stopped = true;
+            break;
+        }
         const QString count = QString::number(i + 1) + QLatin1Char('/') + QString::number(RunList.size());
         SetApplicationTitle(count);
 
@@ -354,6 +384,7 @@ void TFRecord::RunBatch(const QStringList& paths)
             if (SeriesList.isEmpty()) {
                 if (ReadLots() == 0) {
                     AddReportLine(QStringLiteral("ARRET utilisateur"));
+                    stopped = true;
                     break;
                 }
             } else {
@@ -377,12 +408,21 @@ void TFRecord::RunBatch(const QStringList& paths)
                         Reader.Progress->SetRange1(0, lbFic->count());
                     Label2->setText(QDir(OutputFolderPath(outputFolder)).filePath(last));
                     aeFichier->setText(last);
+                    RunningEntry = entry + QStringLiteral(" : ") + folder;
                     if (ReadLots() == 0) {
                         AddReportLine(QStringLiteral("ARRET utilisateur"));
+                        stopped = true;
                         break;
                     }
                 }
             }
+            if (!stopped)
+                entriesDone.append(entry);
+        }
+        if (stopped) {
+            // The stopped entry's report stays open for the run's last line.
+            HideProgress();
+            break;
         }
         HideProgress();
         SetEntryRunning(0);
@@ -401,6 +441,8 @@ void TFRecord::RunBatch(const QStringList& paths)
     if (!failed) {
         const QString runReportPath = QDir(TempFolder).filePath(QStringLiteral("Rapport.txt"));
         QFile::remove(runReportPath);
+        for (const QString& empty : EmptyEntries)
+            runReport.append(QStringLiteral("Aucun fichier THF à lire : ") + empty);
         QString text;
         for (const QString& line : runReport)
             text += line + QStringLiteral("\r\n");
@@ -413,17 +455,40 @@ void TFRecord::RunBatch(const QStringList& paths)
             platform::ShowError(QStringLiteral("Impossible de créer le fichier ") + runReportPath);
 
         // 6.
-        if (!CancelRequested()) {
-            Reader.BatchRunning = 0; // the final question is the user's
-            const QString headline = EmptyReadings > 0 ? kNoExchange : QStringLiteral("Transfert terminé");
-            if (platform::AskYesNo(headline + QStringLiteral("\nLes rapports sur les transferts sont dans le "
-                                                  "répertoire\n") +
-                                   TempFolder + QStringLiteral("\n\nVoir le Rapport ?")) == platform::mrYes)
+        const QString reports =
+            QStringLiteral("Les rapports sur les transferts sont dans le répertoire\n") + TempFolder;
+        Reader.BatchRunning = 0; // the last box is the user's
+        if (stopped || CancelRequested()) {
+            // A stopped run says so, and how far it went.
+            QString done = QStringLiteral("Aucune entrée terminée");
+            if (!entriesDone.isEmpty()) {
+                done = QStringLiteral("Entrées terminées :");
+                for (const QString& entry : entriesDone)
+                    done += QStringLiteral("\n   ") + LastPathPart(entry);
+            }
+            platform::ShowInfo(QStringLiteral("Transfert interrompu par l'utilisateur\n") + done +
+                               QLatin1Char('\n') + reports);
+        } else {
+            // "Aucun fichier THF" heads only a run in which nothing was
+            // found to read; otherwise the entries that found nothing are
+            // named below the usual headline.
+            QString headline = QStringLiteral("Transfert terminé");
+            if (FilledReadings == 0 && !EmptyEntries.isEmpty()) {
+                headline = kNoExchange;
+            } else if (!EmptyEntries.isEmpty()) {
+                headline += QStringLiteral("\nAucun fichier THF à lire pour :");
+                for (const QString& empty : EmptyEntries)
+                    headline += QStringLiteral("\n   ") + empty;
+            }
+            if (platform::AskYesNo(headline + QLatin1Char('\n') + reports + QStringLiteral("\n\nVoir le Rapport ?")) ==
+                platform::mrYes)
                 platform::ShellOpenOrSay(runReportPath);
         }
     }
     // 7.
     disconnect(cancelClick);
+    RunShownWindows.clear();
+    RunningEntry.clear();
     EndReport();
     Reader.BatchRunning = 0;
     SetEntryRunning(0);
@@ -490,13 +555,17 @@ int TFRecord::ReadLots()
         headerUsed = false;
     };
 
-    // 2.
+    // 2. The files not read are told in this reading's report; none of an
+    // earlier reading is kept for a box to tell again.
+    if (Reader.ProgressFeedback)
+        Reader.ProgressFeedback->Warnings.clear();
     if (V && V->GetDrawing())
         lcDrwPurge(V->GetDrawing());
     if (Aspect)
         Aspect->LoadDefaultRepresentation();
     Reader.ExchangePaths.clear();
     Reader.ExchangeArchives.clear();
+    Reader.ExchangeStates.clear();
     Reader.Filter.clear();
     const bool filterFile = ckFiltre->isChecked() && QFileInfo(aeFiltre->text()).isFile();
     if (filterFile) {
@@ -521,10 +590,11 @@ int TFRecord::ReadLots()
     if (count == 0) {
         AddMemoLine(kNoExchange);
         AddReportLine(kNoExchange);
-        ++EmptyReadings;
+        EmptyEntries.append(RunningEntry);
         HideProgress();
         return 1;
     }
+    ++FilledReadings;
 
     // 5.
     // An exchange named more than once (a model may repeat its lines, or an
@@ -539,6 +609,8 @@ int TFRecord::ReadLots()
         return true;
     };
     for (int k = 0; k < count; ++k) {
+        if (CancelRequested())
+            return 0;
         const QString item = lbFic->item(k)->text();
         const QString position = QString::number(k + 1) + QLatin1Char('/') + QString::number(count);
         if (Reader.Progress) {
@@ -594,10 +666,13 @@ int TFRecord::ReadLots()
                                   QStringLiteral(" impossible"));
                     AddMemoLine(itemFileName + QStringLiteral(" ==>") + member + QStringLiteral(" impossible"));
                 } else {
-                    AddReportLine(QStringLiteral("Lecture de ") + item + QStringLiteral(" OK"));
-                    AddMemoLine(itemFileName + QStringLiteral(" OK"));
+                    AddReportLine(QStringLiteral("Lecture de ") + item + ReadStatus(header));
+                    AddMemoLine(itemFileName + ReadStatus(header));
                     Reader.ExchangePaths.append(member);
                     Reader.ExchangeArchives.append(archive);
+                    // Read: an exchange the user adds afterwards keeps its
+                    // own state at its own place.
+                    Reader.ExchangeStates.append(u'1');
                     readExchanges.insert(key);
                 }
                 ReportProblems(header);
@@ -608,14 +683,15 @@ int TFRecord::ReadLots()
             Reader.CurrentArchive.clear();
             Reader.ExchangePaths.append(name);
             Reader.ExchangeArchives.append(QString());
+            Reader.ExchangeStates.append(u'1');
             cTHF& header = nextHeader();
             if (header.Read(name, show) == -1) {
                 AddMemoLine(name + QStringLiteral(" impossible"));
                 AddReportLine(QStringLiteral("Lecture de ") + name + QStringLiteral(" impossible"));
                 ReportProblems(header);
             } else {
-                AddMemoLine(name + QStringLiteral(" OK"));
-                AddReportLine(QStringLiteral("Lecture de ") + name + QStringLiteral(" OK"));
+                AddMemoLine(name + ReadStatus(header));
+                AddReportLine(QStringLiteral("Lecture de ") + name + ReadStatus(header));
                 ReportProblems(header);
                 readExchanges.insert(key);
             }
@@ -630,14 +706,19 @@ int TFRecord::ReadLots()
             return 0;
     }
 
-    // 6.
+    // 6. A click on "Annuler" while the system changes or an export runs
+    // stops the exports that follow.
     ChangeCoordSystem();
+    if (CancelRequested())
+        return 0;
     ExportLots(baseTitle);
     const QString exports[3] = {Export2, Export3, Export4};
     const QString folders[3] = {Folder2, Folder3, Folder4};
     for (int e = 0; e < 3; ++e) {
         if (exports[e].isEmpty())
             continue;
+        if (CancelRequested())
+            return 0;
         ClearExportChoice();
         CurrentFolder = folders[e];
         Label2->setText(folders[e]);
@@ -647,6 +728,13 @@ int TFRecord::ReadLots()
     }
     HideProgress();
     return 1;
+}
+
+QString TFRecord::ReadStatus(const cTHF& header)
+{
+    // An exchange with members missing is not "OK": the lines that follow
+    // name what is missing.
+    return header.Problems.isEmpty() ? QStringLiteral(" OK") : QStringLiteral(" incomplète");
 }
 
 void TFRecord::ReportProblems(const cTHF& header)
@@ -758,20 +846,30 @@ QString TFRecord::ExportFilePath(const QString& outputFolder, const QString& ext
     return QDir(outputFolder).filePath(QFileInfo(aeFichier->text()).completeBaseName() + extension);
 }
 
-void TFRecord::ReportExportFiles()
+QString TFRecord::FormatParamFile(const QString& extension) const
 {
-    AddReportLine(QStringLiteral("Représentation : ") + DlxFile);
-    AddReportLine(QStringLiteral("Paramètres     : ") + ParamFile +
-                  (QFileInfo(ParamFile).isFile() ? QString() : QStringLiteral(" (non trouvé)")));
+    if (ParamFile.isEmpty())
+        return QString();
+    if (ModelExtension(ParamFile).toUpper() == extension)
+        return ParamFile;
+    const QFileInfo named(ParamFile);
+    return QDir(named.path()).filePath(named.completeBaseName() + extension);
 }
 
-bool TFRecord::ModelParamFileFound()
+void TFRecord::ReportExportFiles(const QString& file)
 {
-    if (QFileInfo(ParamFile).isFile())
+    AddReportLine(QStringLiteral("Représentation : ") + DlxFile);
+    AddReportLine(QStringLiteral("Paramètres     : ") + file +
+                  (QFileInfo(file).isFile() ? QString() : QStringLiteral(" (non trouvé)")));
+}
+
+bool TFRecord::ModelParamFileFound(const QString& file)
+{
+    if (QFileInfo(file).isFile())
         return true;
     // A named file that is missing would read as empty, whose defaults
     // differ from the window's (no texts): the window's own defaults stand.
-    const QString line = QStringLiteral("Fichier de paramètres ") + ParamFile +
+    const QString line = QStringLiteral("Fichier de paramètres ") + file +
                          QStringLiteral(" non trouvé : paramètres par défaut de la fenêtre");
     AddReportLine(line);
     AddMemoLine(line);
@@ -794,11 +892,14 @@ bool TFRecord::ExportLots(const QString& baseTitle)
         AddReportLine(QStringLiteral("\n"));
         AddMemoLine(QStringLiteral("MIF-MID =>") + folder);
         AddReportLine(QStringLiteral("Transfert au format MIF MID dans le répertoire ") + folder);
-        ReportExportFiles();
+        // Each format reads its own file: a MIF/MID file has no shapefile
+        // section, and the other way round.
+        const QString params = FormatParamFile(QStringLiteral(".MFI"));
+        ReportExportFiles(params);
         TFMIFMID* mif = MifMidWindow();
         mif->InitForm();
-        if (ModelParamFileFound())
-            mif->LoadParamFile(ParamFile);
+        if (ModelParamFileFound(params))
+            mif->LoadParamFile(params);
         mif->ckPrecodee->setChecked(ckPrecodee->isChecked());
         SetApplicationTitle(baseTitle + QStringLiteral("   MIFMID  (") + files);
         mif->OutputFolder = outputFolder;
@@ -809,10 +910,11 @@ bool TFRecord::ExportLots(const QString& baseTitle)
         AddMemoLine(QStringLiteral("SHAPE =>") + folder);
         AddReportLine(QStringLiteral("Transfert au format SHAPE dans le répertoire ") + folder);
         TFSHP* shape = ShapeWindow();
-        ReportExportFiles();
+        const QString params = FormatParamFile(QStringLiteral(".SHI"));
+        ReportExportFiles(params);
         shape->LoadDefaults();
-        if (ModelParamFileFound())
-            shape->LoadParamFile(ParamFile);
+        if (ModelParamFileFound(params))
+            shape->LoadParamFile(params);
         // The name table the parameters name, as the window loads it.
         shape->LoadNameTable();
         SetApplicationTitle(baseTitle + QStringLiteral("   SHAPE  (") + files);
@@ -847,13 +949,17 @@ void TFRecord::ExportDxf(const QString& baseTitle, const QString& folder, const 
     // 1. The cleaning window: it copies what is to be written into a drawing
     // of its own, which alone is saved; the main drawing stays as read.
     TFormDXF cleaning(Reader, this);
+    const QString params = FormatParamFile(QStringLiteral(".DXI"));
+    const bool paramsFound = QFileInfo(params).isFile();
+    if (paramsFound)
+        cleaning.LoadParameters(params);
     const LcHandle copy = cleaning.PrepareExport();
     // 2.
     const QString file = ExportFilePath(outputFolder, QStringLiteral(".DXF"));
     // 3.
     AddReportLine(QStringLiteral("\n"));
     AddReportLine(QStringLiteral("\n"));
-    ReportExportFiles();
+    ReportExportFiles(params);
     // 4.
     const QString version = rbDXF12->isChecked() ? QStringLiteral("12")
                             : rbDXF14->isChecked() ? QStringLiteral("14")
@@ -868,6 +974,8 @@ void TFRecord::ExportDxf(const QString& baseTitle, const QString& folder, const 
     // 6.
     if (OnePerExchange != 0) {
         auto perExchange = std::make_unique<TFormDXF>(Reader, this);
+        if (paramsFound)
+            perExchange->LoadParameters(params);
         FormDXF = perExchange.get();
         QString result;
         perExchange->SetBatchParameters(outputFolder, Prefix, result, Corel, QStringLiteral(".DXF"));

@@ -413,8 +413,11 @@ void TFRecord::AddEntry(const QString& entry)
 
 void TFRecord::CorrectParamFile(const QString& extension, const QString& defaultName)
 {
-    if (ModelExtension(eFicParam->text()).toUpper() != extension)
+    // The exports read ParamFile: it follows the corrected field.
+    if (ModelExtension(eFicParam->text()).toUpper() != extension) {
         eFicParam->setText(QDir(SettingsFolder).filePath(defaultName));
+        ParamFile = eFicParam->text();
+    }
 }
 
 QString TFRecord::ChoosePath(platform::FileDialogRequest request, bool inModelsFolder)

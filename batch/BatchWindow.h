@@ -12,6 +12,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <QPointer>
 #include <QSet>
 #include <QStringList>
 
@@ -319,19 +320,25 @@ private:
     // The output folder + the file-name part of aeFichier with its
     // extension replaced.
     QString ExportFilePath(const QString& outputFolder, const QString& extension) const;
-    // True when ParamFile exists; otherwise the report says the window's
+    // True when file exists; otherwise the report says the window's
     // defaults are used.
-    bool ModelParamFileFound();
-    // "Représentation : " and "Paramètres     : " lines of an export.
-    void ReportExportFiles();
+    bool ModelParamFileFound(const QString& file);
+    // "Représentation : " and "Paramètres     : " lines of an export that
+    // reads the parameter file file.
+    void ReportExportFiles(const QString& file);
     // The DXF radios' export: the main drawing's copy made by a cleaning
     // window is saved, or one file per exchange.
     void ExportDxf(const QString& baseTitle, const QString& folder, const QString& outputFolder,
                    const QString& files);
     // "c:\" (any case) is the documents folder.
     QString OutputFolderPath(const QString& folder) const;
-    // Every top-level window minimised, or restored from minimised.
+    // The windows shown when the run started (RunShownWindows) minimised,
+    // or those this minimised restored; a window hidden then, or shown
+    // since (the progress window), is left alone: minimising a hidden
+    // window would map it.
     void MinimiseApplication(bool minimised);
+    QList<QPointer<QWidget>> RunShownWindows;
+    QList<QPointer<QWidget>> MinimisedWindows;
     void NewRunDrawing();
     // Reader reset that keeps its seven options, département and destination.
     void ResetReaderKeepingOptions();
@@ -341,6 +348,9 @@ private:
     void AddMemoLine(const QString& text);
     // The lines of what the exchange could not read and of its system.
     void ReportProblems(const cTHF& header);
+    // " OK" after the name of an exchange read whole, " incomplète" when
+    // members were missing.
+    static QString ReadStatus(const cTHF& header);
 
     // The conversion of the points of a reduced-mode export: the active
     // document's, or without one a conversion of the window's own.
@@ -353,9 +363,18 @@ private:
     bool SystemChosen = false;
     // Set by a click on the progress window's "Annuler" during a run.
     bool RunCancelled = false;
-    // Readings of the run that found no exchange to read: the run's last
-    // box says so instead of "Transfert terminé".
-    int EmptyReadings = 0;
+    // The entries (or series folders, "entry : folder") whose reading found
+    // no exchange to read, and how many readings found some: the run's last
+    // box says "Aucun fichier THF..." only when none did, and names the
+    // empty ones otherwise.
+    QStringList EmptyEntries;
+    int FilledReadings = 0;
+    // The entry being run, named in EmptyEntries.
+    QString RunningEntry;
+    // The parameter file an export of that format reads: ParamFile's
+    // folder and name with the format's extension (".MFI", ".SHI", ".DXI");
+    // "" when the model names none.
+    QString FormatParamFile(const QString& extension) const;
     // lbFic gets entry unless it lists it already.
     void AddFoundEntry(const QString& entry);
     // For each entry of RunList: the files that led to it (canonical paths).

@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <utility>
+
 namespace {
 
 // A part of a member name that cannot leave the exchange's folder or
@@ -195,6 +197,19 @@ int cTHF::Read(const QString& path, int showProgress)
     });
     const QString heldSystem = Reader.DataSystem;
     member(GON, ".GEO", [&](const QString& file) { Reader.ReadGeo(file); });
+    // The general and quality members are not read, yet an exchange that
+    // lacks one the header names is not whole: it is told as the others.
+    const std::pair<const QString*, QString> unread[] = {{&GNN, QStringLiteral(".GEN")},
+                                                          {&QAN, QStringLiteral(".QAL")}};
+    for (const auto& [part, extension] : unread) {
+        QString file;
+        if (!headerFound || part->isEmpty() || !MemberFile(*part, extension, file))
+            continue;
+        if (ArchiveName.isEmpty())
+            MemberFound(file);
+        else if (!Ligne.Archive().FindMember(file))
+            Problems.append(QStringLiteral("Fichier absent : ") + file);
+    }
     Reader.Vectors.Clear();
     // An exchange in another system than the data read before it is either
     // converted into theirs or not read.

@@ -100,6 +100,10 @@ int cEDIGEO::ReadLots(int showProgress)
         ShowInfo(QStringLiteral("Lecture impossible pendant la modification d'un modèle : aucun échange lu"));
         return 1;
     }
+    // The files not read that the box lists are this reading's: a batch
+    // entry's, told in its report, are not told again.
+    if (ProgressFeedback)
+        ProgressFeedback->Warnings.clear();
     if (Feedback)
         Feedback->SetOuterRange(int(ExchangePaths.size()));
     lcEventsEnable(0);

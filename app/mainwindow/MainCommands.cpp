@@ -137,6 +137,9 @@ void TMainForm::FicAjouteExecute()
         dialog.reset();
         cLayer().SetCurrentByName(V->GetDrawing(), QStringLiteral("0"));
         V->Regen(0);
+        // A stopped reading forgot everything and emptied the drawing.
+        if (!HasExchanges())
+            ShowHeldData(true);
     }
     dialog.reset();
     selectionRunning_ = false;
@@ -330,8 +333,54 @@ void TMainForm::MLancerExecute()
     OpenDialog2.initialFolder = ModelsFolder;
     const platform::FileDialogAnswer answer = platform::ShowFileDialog(OpenDialog2);
     OpenDialog2.initialFolder = previous;
-    if (answer.accepted && !answer.paths.isEmpty())
+    if (answer.accepted && !answer.paths.isEmpty()) {
         WindowMakers.RunBatch(answer.paths);
+        // However the run ended, the drawing is the run's.
+        ShowHeldData(true);
+    }
+}
+
+void TMainForm::ShowHeldData(bool drawingReplaced)
+{
+    if (!Reader)
+        return;
+    if (HasExchanges() && Reader->GetMode() != 1)
+        Reader->Reset();
+    if (HasExchanges()) {
+        const QString count = QString::number(Reader->ExchangePaths.size());
+        // As the reading of the last exchange left it.
+        setWindowTitle(QStringLiteral("Velquen Lecture : ") + QFileInfo(Reader->ExchangePaths.last()).fileName()
+                       + QStringLiteral("   ") + count + u'/' + count);
+    } else {
+        ShowUnnamedCaption();
+    }
+    FillExchangeList();
+    EnableExportCommands();
+    if (!drawingReplaced)
+        return;
+    // What the panels described is gone with the drawing.
+    clbInfo->clear();
+    Memo1->clear();
+    MemoGeo->clear();
+    V->PaintList->Clear();
+    // The kept export windows listed the classes of what was loaded before.
+    HideExportForms();
+    if (HasExchanges())
+        SelectLotSystem(cbSysSource);
+}
+
+void TMainForm::FillExchangeList()
+{
+    cbFicTHF->clear();
+    const QStringList paths = Reader ? Reader->ExchangePaths : QStringList();
+    cbFicTHF->addItem(QStringLiteral("<Tous les fichiers (") + QString::number(paths.size())
+                      + QStringLiteral(")>"));
+    cbFicTHF->addItems(paths);
+    cbFicTHF->setCurrentIndex(0);
+    QStringList lines;
+    if (Reader)
+        Reader->ListLots(lines, -1);
+    Memo2->setPlainText(lines.join(u'\n'));
 }
 
 // ---- Navigation bar and loaded exchanges
@@ -345,16 +394,7 @@ void TMainForm::navBarPanelActivate(int /*oldPanel*/, bool& allow, int newPanel)
     }
     if (newPanel == 1) {
         SetWaitCursor(1);
-        cbFicTHF->clear();
-        const QStringList paths = Reader ? Reader->ExchangePaths : QStringList();
-        cbFicTHF->addItem(QStringLiteral("<Tous les fichiers (") + QString::number(paths.size())
-                          + QStringLiteral(")>"));
-        cbFicTHF->addItems(paths);
-        cbFicTHF->setCurrentIndex(0);
-        QStringList lines;
-        if (Reader)
-            Reader->ListLots(lines, -1);
-        Memo2->setPlainText(lines.join(u'\n'));
+        FillExchangeList();
         SetWaitCursor(0);
     }
     if (newPanel == 2) {

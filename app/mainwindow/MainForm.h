@@ -200,6 +200,17 @@ public:
     // exchange, the others in the reading mode with drawing; all disabled
     // with nothing loaded); nothing while a run is under way.
     void EnableExportCommands();
+    // After a batch run or a reading the user stopped: the caption, the
+    // panel "Fichiers chargés", the export commands and, when the drawing
+    // was replaced, the information and coordinate panels say what the
+    // reader and the drawing now hold. Exchanges read without a drawing
+    // (the reduced modes of a model) left nothing in it: they are
+    // forgotten. The caption names the last exchange held and the count
+    // ("Velquen Lecture : E000AB01.THF   2/2"), or is the unnamed one.
+    void ShowHeldData(bool drawingReplaced);
+    // Panel "Fichiers chargés": the list of the reader's exchanges and
+    // their description.
+    void FillExchangeList();
 
     // Set when the close query accepted the close; resizing does nothing then.
     int Closing = 0;

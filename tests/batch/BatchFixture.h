@@ -115,6 +115,18 @@ inline void MakeSeriesFolders(const QString& s1, const QString& s2)
                             s2 + QStringLiteral("/feuille.tar.bz2")));
 }
 
+// The exchange geotools-EDAB01 in folder (its files linked) without the
+// members named absent; answers its header's path.
+inline QString MakeBrokenExchange(const QString& folder, const QStringList& absent)
+{
+    QDir().mkpath(folder);
+    const QDir edab01(SharedExchange(QStringLiteral("geotools-EDAB01")));
+    for (const QString& name : edab01.entryList(QDir::Files))
+        if (!absent.contains(name))
+            EXPECT_TRUE(QFile::link(edab01.filePath(name), QDir(folder).filePath(name)));
+    return QDir(folder).filePath(QStringLiteral("E000AB01.THF"));
+}
+
 class BatchTest : public ::testing::Test {
 protected:
     void SetUp() override

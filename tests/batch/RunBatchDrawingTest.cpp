@@ -139,6 +139,14 @@ public:
 
 class RunBatchDrawing : public BatchDrawingTest {
 protected:
+    // A stopped run asks nothing and says it stopped.
+    void ExpectStopTold()
+    {
+        ASSERT_EQ(messages.Messages().size(), 1u);
+        EXPECT_EQ(messages.Messages().front().kind, platform::MessageKind::Information);
+        EXPECT_TRUE(messages.Messages().front().text.startsWith(QStringLiteral("Transfert interrompu par l'utilisateur\n")))
+            << messages.Messages().front().text.toStdString();
+    }
     // The MIF-MID models of these tests count and read objects: their
     // parameter file sends no texts.
     QString Model(const QString& name, const QStringList& lines)
@@ -477,7 +485,7 @@ TEST_F(RunBatchDrawing, CancelFromATimerExportsNothing)
     EXPECT_TRUE(report.contains(QStringLiteral("ARRET utilisateur"))) << Joined(report).toStdString();
     EXPECT_TRUE(report.filter(QStringLiteral("Transfert au format")).isEmpty());
     EXPECT_TRUE(QDir(out).entryList(QDir::Files).isEmpty());
-    EXPECT_TRUE(messages.Messages().empty()) << "no final question after a stop";
+    ExpectStopTold();
     EXPECT_TRUE(QFileInfo::exists(ReportPath(QStringLiteral("Rapport.txt"))));
 }
 
@@ -594,5 +602,50 @@ TEST_F(RunBatchDrawing, OneCancelClickDuringTheFirstSheetEndsTheRun)
     EXPECT_TRUE(report.contains(QStringLiteral("ARRET utilisateur"))) << Joined(report).toStdString();
     EXPECT_TRUE(report.filter(Ab01Sheet()).isEmpty()) << "the second sheet is not read";
     EXPECT_TRUE(QDir(out).entryList(QDir::Files).isEmpty());
-    EXPECT_TRUE(messages.Messages().empty()) << "no final question after a stop";
+    ExpectStopTold();
+}
+
+// A model whose MIF/MID parameter file sends no texts, with a shapefile
+// export after it: the shapefile export reads the shapefile parameters
+// (texts sent, TOPONYMES written) as the same model without that MIF/MID
+// file does, and each export's report names the file it read.
+TEST_F(RunBatchDrawing, EachExportReadsTheParameterFileOfItsFormat)
+{
+    const QString noTexts = NoTextsLine();
+    const auto model = [&](const QString& name, const QString& mif, const QString& shp, const QStringList& more) {
+        return WriteModel(name, QStringList{kVer, QStringLiteral("Lire=") + Edab01(), QStringLiteral("Export=MIF-MID"),
+                                            QStringLiteral("Repertoire=") + mif, QStringLiteral("Export2=SHAPE"),
+                                            QStringLiteral("Repertoire2=") + shp} +
+                                    more);
+    };
+    const QString withMif = model(QStringLiteral("AvecMFI.MDL"), Home(QStringLiteral("mif1")), Home(QStringLiteral("shp1")),
+                                  {noTexts});
+    const QString without = model(QStringLiteral("SansMFI.MDL"), Home(QStringLiteral("mif2")), Home(QStringLiteral("shp2")), {});
+    Run({withMif, without});
+    const QStringList shp1 = QDir(Home(QStringLiteral("shp1"))).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(shp1, QDir(Home(QStringLiteral("shp2"))).entryList(QDir::Files, QDir::Name));
+    EXPECT_FALSE(shp1.filter(QStringLiteral("TOPONYM"), Qt::CaseInsensitive).isEmpty()) << shp1.join(u' ').toStdString();
+    const QStringList report = ReportLines(QStringLiteral("Rapport-AvecMFI.TXT"));
+    EXPECT_TRUE(report.contains(QStringLiteral("Paramètres     : ") + noTexts.mid(noTexts.indexOf(u'=') + 1)))
+        << Joined(report).toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("Paramètres     : ") +
+                                QDir(SettingsFolder).filePath(QStringLiteral("ParamSHAPE.SHI"))));
+}
+
+// The files a batch entry could not read are its report's: a reading of
+// another sheet afterwards tells only its own (here none).
+TEST_F(RunBatchDrawing, FilesNotReadOfABatchAreNotToldAgainByTheNextReading)
+{
+    const QString broken = MakeBrokenExchange(Home(QStringLiteral("casse")), {QStringLiteral("EDAB01SE.DIC")});
+    Run({WriteModel(QStringLiteral("Casse.MDL"), {kVer, QStringLiteral("Lire=") + broken})});
+    ASSERT_TRUE(ReportLines(QStringLiteral("Rapport-Casse.TXT")).contains(QStringLiteral("Fichier absent : EDAB01SE.DIC")));
+    messages.Clear();
+    reader->ExchangePaths << Edab01();
+    reader->ExchangeArchives << QString();
+    reader->ExchangeStates += u'0';
+    reader->SetMode(1);
+    reader->ReadLots(1);
+    EXPECT_TRUE(messages.Texts().filter(QStringLiteral("Fichiers non lus")).isEmpty())
+        << messages.Texts().join(u'|').toStdString();
+    EXPECT_EQ(reader->Headers.size(), 2u) << "the new sheet read once, the batch's exchange kept";
 }

@@ -126,10 +126,11 @@ TEST_F(RunBatch, ArchiveItemsReadAllMembersOrOneAndMissingMembersAreReported)
     EXPECT_EQ(window->ReadLots(), 1);
     window->EndReport();
     const QStringList member = ReportLines(QStringLiteral("member.TXT"));
-    const qsizetype ok = member.indexOf(QStringLiteral("Lecture de ") + item + QStringLiteral(" OK"));
-    ASSERT_GE(ok, 0);
-    ASSERT_GT(member.size(), ok + 1);
-    EXPECT_NE(member[ok + 1], QStringLiteral("Aucun filtre")) << "the header's problems follow the OK line";
+    EXPECT_FALSE(member.contains(QStringLiteral("Lecture de ") + item + QStringLiteral(" OK")));
+    const qsizetype read = member.indexOf(QStringLiteral("Lecture de ") + item + QStringLiteral(" incomplète"));
+    ASSERT_GE(read, 0) << member.join(u'\n').toStdString();
+    ASSERT_GT(member.size(), read + 1);
+    EXPECT_NE(member[read + 1], QStringLiteral("Aucun filtre")) << "the header's problems follow the reading's line";
 }
 
 TEST_F(RunBatch, MissingModelOfAChainIsReportedAndTheRunGoesOn)
@@ -175,7 +176,10 @@ TEST_F(RunBatch, EntriesNamedAlikeKeepTwoReports)
     EXPECT_EQ(platform::FromAnsi(ReadBytes(ReportPath(QStringLiteral("Rapport.txt")))),
               QStringLiteral("Tranfert : ") + a + QStringLiteral(" ==>Rapport :") + ReportPath(QStringLiteral("Rapport-Meme.TXT")) +
                   QStringLiteral("\r\nTranfert : ") + b + QStringLiteral(" ==>Rapport :") +
-                  ReportPath(QStringLiteral("Rapport-Meme-2.TXT")) + QStringLiteral("\r\n"));
+                  ReportPath(QStringLiteral("Rapport-Meme-2.TXT")) + QStringLiteral("\r\n") +
+                  // Neither reads anything: the run report names both.
+                  QStringLiteral("Aucun fichier THF à lire : ") + a + QStringLiteral("\r\nAucun fichier THF à lire : ") +
+                  b + QStringLiteral("\r\n"));
 }
 
 // A model naming itself, and two chains naming each other, end.
@@ -424,8 +428,67 @@ TEST_F(RunBatch, CancelWhileReadingStopsBeforeTheNextItem)
     EXPECT_TRUE(report.contains(QStringLiteral("ARRET utilisateur"))) << report.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(report.filter(Ab01Sheet()).isEmpty()) << "the second item is not read";
     EXPECT_TRUE(report.last().startsWith(QStringLiteral("Terminé ")));
-    EXPECT_TRUE(messages.Messages().empty()) << "no final question after a stop";
+    ASSERT_EQ(messages.Messages().size(), 1u) << "no final question after a stop, the stop told";
+    EXPECT_EQ(messages.Messages().front().kind, platform::MessageKind::Information);
+    EXPECT_EQ(messages.Messages().front().text,
+              QStringLiteral("Transfert interrompu par l'utilisateur\nAucune entrée terminée\n"
+                             "Les rapports sur les transferts sont dans le répertoire\n") +
+                  TempFolder);
     EXPECT_TRUE(QFileInfo::exists(ReportPath(QStringLiteral("Rapport.txt"))));
+}
+
+// "Annuler" pressed while the second entry starts, after the first has
+// ended: the second reads nothing, no entry follows, and the box names the
+// entry that went to its end.
+TEST_F(RunBatch, CancelBetweenEntriesEndsTheRunAndNamesTheEntriesDone)
+{
+    const QString a = WriteModel(QStringLiteral("A.MDL"), {kVer, QStringLiteral("Lire=") + Edab01()});
+    const QString b = WriteModel(QStringLiteral("B.MDL"), {kVer, QStringLiteral("Lire=") + Edab01()});
+    const QString c = WriteModel(QStringLiteral("C.MDL"), {kVer, QStringLiteral("Lire=") + Edab01()});
+    window->ckJauge->setChecked(true);
+    bool clicked = false;
+    QTimer timer;
+    timer.setInterval(0);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (!clicked && entryRunning == 1 && !window->ReportOpen() &&
+            QFileInfo::exists(ReportPath(QStringLiteral("Rapport-A.TXT")))) {
+            clicked = true;
+            reader->Progress->Button1->click();
+        }
+    });
+    timer.start();
+    Run({a, b, c});
+    timer.stop();
+    ASSERT_TRUE(clicked);
+    EXPECT_TRUE(ReportLines(QStringLiteral("Rapport-A.TXT"))
+                    .contains(QStringLiteral("Lecture de ") + Edab01() + QStringLiteral(" OK")));
+    const QStringList second = ReportLines(QStringLiteral("Rapport-B.TXT"));
+    EXPECT_TRUE(second.filter(QStringLiteral("Lecture de ")).isEmpty()) << second.join(u'\n').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(ReportPath(QStringLiteral("Rapport-C.TXT"))));
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(messages.Messages().front().text,
+              QStringLiteral("Transfert interrompu par l'utilisateur\nEntrées terminées :\n   A.MDL\n"
+                             "Les rapports sur les transferts sont dans le répertoire\n") +
+                  TempFolder);
+}
+
+// One entry that finds nothing among entries that read: the run's box keeps
+// "Transfert terminé" and names that entry, and so does the run report.
+TEST_F(RunBatch, AnEntryThatFindsNothingIsNamedUnderTransfertTermine)
+{
+    const QString empty = Home(QStringLiteral("vide"));
+    ASSERT_TRUE(QDir().mkpath(empty + QStringLiteral("/sous")));
+    const QString nothing = WriteModel(QStringLiteral("Vide.MDL"), {kVer, QStringLiteral("LireRep=") + empty});
+    const QString sheet = WriteModel(QStringLiteral("Plein.MDL"), {kVer, QStringLiteral("Lire=") + Edab01()});
+    Run({nothing, sheet});
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(messages.Messages().back().text,
+              QStringLiteral("Transfert terminé\nAucun fichier THF à lire pour :\n   ") + nothing +
+                  QStringLiteral("\nLes rapports sur les transferts sont dans le répertoire\n") + TempFolder +
+                  QStringLiteral("\n\nVoir le Rapport ?"));
+    QStringList run;
+    ASSERT_TRUE(ReadModelLines(ReportPath(QStringLiteral("Rapport.txt")), run));
+    EXPECT_TRUE(run.contains(QStringLiteral("Aucun fichier THF à lire : ") + nothing)) << run.join(u'\n').toStdString();
 }
 
 // The application title that the run sets (its count, the files it reads)
@@ -596,6 +659,24 @@ TEST_F(RunBatch, MissingParameterFileUsesTheWindowsDefaults)
         << report.join(u'\n').toStdString();
     EXPECT_FALSE(QDir(out).entryList({QStringLiteral("*(Textes).MIF")}, QDir::Files).isEmpty())
         << QDir(out).entryList(QDir::Files).join(u' ').toStdString();
+}
+
+// An exchange whose header names members that are absent: every one is
+// named, the general member (which is not read) too, and the reading's line
+// does not say "OK".
+TEST_F(RunBatch, EveryMissingMemberIsNamedAndTheExchangeIsNotOk)
+{
+    const QStringList absent{QStringLiteral("EDAB01SE.DIC"), QStringLiteral("EDAB01SE.SCD"),
+                             QStringLiteral("EDAB01SE.GEN"), QStringLiteral("EDAB01T3.VEC")};
+    const QString thf = MakeBrokenExchange(Home(QStringLiteral("casse")), absent);
+    const QString model = WriteModel(QStringLiteral("Casse.MDL"), {kVer, QStringLiteral("Lire=") + thf});
+    Run({model});
+    const QStringList report = ReportLines(QStringLiteral("Rapport-Casse.TXT"));
+    EXPECT_FALSE(report.contains(QStringLiteral("Lecture de ") + thf + QStringLiteral(" OK")));
+    EXPECT_TRUE(report.contains(QStringLiteral("Lecture de ") + thf + QStringLiteral(" incomplète")))
+        << report.join(u'\n').toStdString();
+    for (const QString& name : absent)
+        EXPECT_TRUE(report.contains(QStringLiteral("Fichier absent : ") + name)) << name.toStdString();
 }
 
 // A model naming one exchange 200 times, and an archive twice: each is read

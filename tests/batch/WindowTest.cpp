@@ -253,6 +253,20 @@ TEST_F(Window, ParameterFileDialogFilterFollowsTheExport)
     EXPECT_EQ(window->eFicParam->text(), QStringLiteral("/p/Lot.SHI"));
 }
 
+// The MIF MID and SHAPE radios correct the parameter file the exports
+// read, not only the field that shows it.
+TEST_F(Window, ExportRadiosCorrectTheParameterFileTheExportsRead)
+{
+    window->ParamFile = QStringLiteral("/p/Lot.MFI");
+    window->eFicParam->setText(window->ParamFile);
+    window->rbShape->click();
+    EXPECT_EQ(window->eFicParam->text(), SettingsFolder + QStringLiteral("/ParamSHAPE.SHI"));
+    EXPECT_EQ(window->ParamFile, window->eFicParam->text());
+    window->rbMIFMID->click();
+    EXPECT_EQ(window->ParamFile, SettingsFolder + QStringLiteral("/ParamMIFMID.MFI"));
+    EXPECT_EQ(window->ParamFile, window->eFicParam->text());
+}
+
 TEST_F(Window, SavingWithoutOutputFolderAsksForOneFirst)
 {
     window->rbMIFMID->setChecked(true);

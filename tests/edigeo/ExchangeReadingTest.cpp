@@ -118,7 +118,7 @@ TEST_F(ExchangeReading, WrongLonTellsEveryMember)
     const Outcome outcome =
         ReadOne(CopyExchange(QStringLiteral("lot"), {}, {{"LONSA06:EDAB01", "LONSA06:EDAB02"}}));
     EXPECT_EQ(outcome.result, 0);
-    EXPECT_EQ(outcome.problems.size(), 7);
+    EXPECT_EQ(outcome.problems.size(), 9); // the general and quality members too
     EXPECT_EQ(outcome.features + outcome.texts, 0);
     ASSERT_EQ(outcome.warnings.size(), 1);
 }
@@ -199,6 +199,19 @@ TEST_F(ExchangeReading, ArchivesFlatAndWithFolderInside)
         EXPECT_EQ(outcome.features, 503);
         EXPECT_EQ(outcome.texts, 248);
     }
+}
+
+// The general and quality members are not read, yet their absence is told
+// with the others', in the header's order.
+TEST_F(ExchangeReading, MissingGeneralAndQualityMembersAreNamed)
+{
+    const Outcome outcome =
+        ReadOne(CopyExchange(QStringLiteral("lot"), {"EDAB01SE.DIC", "EDAB01SE.GEN", "EDAB01SE.QAL", "EDAB01T3.VEC"}));
+    EXPECT_EQ(outcome.problems,
+              QStringList({QStringLiteral("Fichier absent : EDAB01SE.DIC"), QStringLiteral("Fichier absent : EDAB01SE.GEN"),
+                           QStringLiteral("Fichier absent : EDAB01SE.QAL"), QStringLiteral("Fichier absent : EDAB01T3.VEC")}));
+    ASSERT_EQ(outcome.warnings.size(), 1);
+    EXPECT_TRUE(outcome.warnings.first().contains(QLatin1String("EDAB01SE.GEN")));
 }
 
 TEST_F(ExchangeReading, PlainBzip2IsNoArchive)

@@ -1,0 +1,109 @@
+// HeldDataTest.cpp: after a batch run started from the main window, and
+// after a reading the user stopped, the caption, the panel "Fichiers
+// chargés" and the export commands say what the reader and the drawing hold.
+#include "tests/app/AppFixture.h"
+
+#include "app/mainwindow/NavBar.h"
+#include "batch/BatchWindow.h"
+#include "edigeo/selection/SelectionDialog.h"
+#include "platform/ScriptedFileDialogs.h"
+
+namespace {
+
+using namespace apptest;
+
+const QString kEdab01 = QStringLiteral(VELQUEN_TESTDATA_DIR "/edigeo/geotools-EDAB01/E000AB01.THF");
+const QString kAb01Sheet =
+    QStringLiteral(VELQUEN_TESTDATA_DIR "/edigeo/qgiscadastre-25354-AB01/edigeo-25354000AB01.tar.bz2");
+
+class HeldData : public MainWindowTest {
+protected:
+    // The model of these lines in the models folder, run through
+    // "Lancer l'éxécution" over the user's own reading of geotools-EDAB01.
+    void RunAfterAReading(const QStringList& lines)
+    {
+        ReadEdab01(*main);
+        ASSERT_EQ(main->windowTitle(), QStringLiteral("Velquen Lecture : E000AB01.THF   1/1"));
+        main->navBar->SetActivePanel(1);
+        const QString model = ModelsFolder + QStringLiteral("/Essai.MDL");
+        QStringList text{QStringLiteral("Ver=QRX1.01"), QStringLiteral("Jauge=NON")};
+        text << lines;
+        ASSERT_TRUE(WriteFile(model, (text.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1()));
+        platform::ScriptedFileDialogs dialogs;
+        dialogs.Choose(model);
+        main->MLancerExecute();
+    }
+    QStringList ListedExchanges() const
+    {
+        QStringList items;
+        for (int i = 0; i < main->cbFicTHF->count(); ++i)
+            items << main->cbFicTHF->itemText(i);
+        return items;
+    }
+};
+
+} // namespace
+
+// A run that read a sheet of an archive into the drawing: the caption, the
+// exchange list and its description name that sheet, not the user's.
+TEST_F(HeldData, AfterARunTheWindowNamesTheRunsSheet)
+{
+    RunAfterAReading({QStringLiteral("Lire=") + kAb01Sheet});
+    const QStringList paths = main->Reader->ExchangePaths;
+    ASSERT_EQ(paths.size(), 1);
+    ASSERT_NE(paths.first(), kEdab01);
+    const QString sheet = QFileInfo(paths.first()).fileName();
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("Velquen Lecture : ") + sheet + QStringLiteral("   1/1"));
+    EXPECT_EQ(ListedExchanges(), (QStringList{QStringLiteral("<Tous les fichiers (1)>"), paths.first()}));
+    EXPECT_TRUE(main->Memo2->toPlainText().contains(paths.first())) << main->Memo2->toPlainText().toStdString();
+    EXPECT_FALSE(main->Memo2->toPlainText().contains(kEdab01));
+    for (QAction* action : {main->tMIFMID, main->tShape, main->tDXF, main->tWKT})
+        EXPECT_TRUE(action->isEnabled()) << action->objectName().toStdString();
+    EXPECT_TRUE(main->clbInfo->count() == 0 && main->Memo1->toPlainText().isEmpty());
+}
+
+// A run in a reduced mode draws nothing: afterwards nothing is loaded, the
+// caption is the unnamed one and no export is offered.
+TEST_F(HeldData, AfterAnExpressRunNothingIsLoaded)
+{
+    RunAfterAReading({QStringLiteral("Mode=EXPRESS"), QStringLiteral("Lire=") + kEdab01});
+    EXPECT_TRUE(main->Reader->ExchangePaths.isEmpty());
+    EXPECT_EQ(main->windowTitle(), kProductName + QStringLiteral(" :   Sans Nom  "));
+    EXPECT_EQ(ListedExchanges(), QStringList{QStringLiteral("<Tous les fichiers (0)>")});
+    for (QAction* action : {main->tMIFMID, main->tShape, main->tDXF, main->tDXFParLot, main->tWKT, main->tKML})
+        EXPECT_FALSE(action->isEnabled()) << action->objectName().toStdString();
+}
+
+// "Ajoute", then "Annuler" while the sheet is read: the drawing is emptied,
+// and the caption no longer names the sheet and its count.
+TEST_F(HeldData, AStoppedReadingLeavesTheUnnamedCaption)
+{
+    ModalWatcher selection([this](QWidget* modal) {
+        if (auto* dialog = qobject_cast<TFOuvre*>(modal)) {
+            main->Reader->ExchangePaths << kEdab01;
+            main->Reader->ExchangeArchives << QString();
+            main->Reader->ExchangeStates += u'0';
+            static_cast<QDialog*>(dialog)->done(platform::mrOk);
+        }
+    });
+    bool clicked = false;
+    QTimer cancel;
+    cancel.setInterval(0);
+    QObject::connect(&cancel, &QTimer::timeout, [&] {
+        // Once the vector members are read (the reading's earlier steps
+        // start the progress window's counts again, which forgets a click).
+        if (!clicked && main->Reader->Progress->isVisible()
+            && main->Reader->Progress->Label1->text().startsWith(QStringLiteral("Lecture : "))) {
+            clicked = true;
+            main->Reader->Progress->Button1->click();
+        }
+    });
+    cancel.start();
+    main->FicAjouteExecute();
+    cancel.stop();
+    ASSERT_TRUE(clicked);
+    EXPECT_TRUE(messages.Texts().contains(QStringLiteral("Interruption de la lecture ")))
+        << messages.Texts().join(u'|').toStdString();
+    EXPECT_TRUE(main->Reader->ExchangePaths.isEmpty());
+    EXPECT_EQ(main->windowTitle(), kProductName + QStringLiteral(" :   Sans Nom  "));
+}
