@@ -14,6 +14,7 @@
 #include "tests/app/tools/AppDemo.h"
 
 #include "drawing/common/ProgressWindow.h"
+#include "drawing/common/Utilities.h"
 #include "platform/ScriptedFileDialogs.h"
 
 #include <QFile>
