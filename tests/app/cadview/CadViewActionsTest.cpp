@@ -409,6 +409,10 @@ TEST_F(CadView, ARightClickInTheDrawingOpensTheSnapMenuWhoseButtonsChangeTheMask
 
 TEST_F(CadView, TheStatusBarHasNinePanels)
 {
+    // Their widths on a window wide enough for all of them.
+    G->resize(1500, G->height());
+    G->show();
+    QApplication::processEvents();
     const int widths[] = {200, 300, 200, 200, 50, 50, 50, 50, 50};
     const char* texts[] = {"", "", "", "", "PROP", "ACCR", "ORTHO", "CLAVIER", "GRILLE"};
     for (int i = 0; i < cCadStatusBar::kPanelCount; ++i) {

@@ -6,11 +6,13 @@
 // buttons over a drawing that holds a reading.
 #include "tests/app/CadViewX11Fixture.h"
 
+#include "app/cadview/CadStatusBar.h"
 #include "drawing/wrappers/DrawingWrappers.h"
 #include "drawing/wrappers/TableObjects.h"
 #include "edigeo/Reader.h"
 #include "platform/ScriptedFileDialogs.h"
 
+#include <QLayout>
 #include <QScreen>
 
 namespace {
