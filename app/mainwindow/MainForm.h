@@ -364,6 +364,10 @@ private:
     bool selectionRunning_ = false;
     bool activationHeld_ = false;
     bool awaitingDeactivation_ = false;
+    // The CAD view window's place (frame included), and the rectangles kept
+    // clear, screen and frame margins it was found for.
+    QRect cadPlace_;
+    QList<QRect> cadPlaceFor_;
     // The close query has begun: no activation opens the dialog any more.
     bool closeQueried_ = false;
     // Activations being handled; a close that came meanwhile.

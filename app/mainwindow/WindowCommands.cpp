@@ -150,7 +150,16 @@ void TMainForm::FenetreCAOExecute()
             if (const QWidget* button = navBar->Button(i))
                 keptClear << QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
         const QMargins frame = FrameOf(this);
-        const QRect place = LeastCoveringFrame(*G, keptClear, area, frame);
+        // The toolbars' own minimum widths change once they have been laid
+        // out: the place found for this screen and this window's layout
+        // stays.
+        keptClear << area << QRect(frame.left(), frame.top(), frame.right(), frame.bottom());
+        if (keptClear != cadPlaceFor_) {
+            cadPlaceFor_ = keptClear;
+            keptClear.resize(keptClear.size() - 2);
+            cadPlace_ = LeastCoveringFrame(*G, keptClear, area, frame);
+        }
+        const QRect place = cadPlace_;
         G->resize(place.size().shrunkBy(frame));
         G->move(place.topLeft());
     }
