@@ -144,8 +144,8 @@ void TMainForm::FenetreCAOExecute()
         // The drawing area first, then what the user reaches for beside it:
         // the menu, the toolbar and the navigation buttons.
         QList<QRect> keptClear;
-        for (const QWidget* part : std::initializer_list<const QWidget*>{Panel1, menuBar(), dTop})
-            keptClear << QRect(part->mapToGlobal(QPoint(0, 0)), part->size());
+        for (const QWidget* control : std::initializer_list<const QWidget*>{Panel1, menuBar(), dTop})
+            keptClear << QRect(control->mapToGlobal(QPoint(0, 0)), control->size());
         for (int i = 0; i < navBar->Count(); ++i)
             if (const QWidget* button = navBar->Button(i))
                 keptClear << QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
