@@ -1,7 +1,7 @@
 // X11Main.cpp: entry point of the test executables that need a real X
 // server: it starts a private Xvfb (the display number chosen by the
-// server itself, so parallel test processes never collide) and a window
-// manager, runs the tests with the xcb platform, and stops both at the end.
+// server itself, so parallel test processes never collide; 1400 x 900
+// unless VELQUEN_X11_SCREEN names another size) and a window manager, runs the tests with the xcb platform, and stops both at the end.
 // Listing the tests starts nothing.
 #include <QApplication>
 #include <QFile>
@@ -17,9 +17,18 @@
 
 namespace {
 
+// The screen's size and depth: VELQUEN_X11_SCREEN ("1280x800") when set,
+// for the tests and pictures of a smaller or larger screen.
+std::string ScreenGeometry()
+{
+    const char* asked = std::getenv("VELQUEN_X11_SCREEN");
+    return std::string(asked && *asked ? asked : "1400x900") + "x24";
+}
+
 // Starts Xvfb with -displayfd and answers its pid, the display name in display.
 pid_t StartServer(std::string& display)
 {
+    const std::string screen = ScreenGeometry();
     int fds[2];
     if (pipe(fds) != 0)
         return -1;
@@ -27,7 +36,7 @@ pid_t StartServer(std::string& display)
     if (pid == 0) {
         close(fds[0]);
         const std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1400x900x24",
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
                "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
         _exit(127);
     }

@@ -64,6 +64,17 @@ bool PressKey(const QString& keys)
     return done;
 }
 
+bool ClickAt(const QPoint& global)
+{
+    QCoreApplication::processEvents();
+    QProcess process;
+    process.start(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(global.x()),
+                                              QString::number(global.y()), QStringLiteral("click"), QStringLiteral("1")});
+    const bool done = process.waitForFinished(5000) && process.exitCode() == 0;
+    QCoreApplication::processEvents();
+    return done;
+}
+
 bool WaitUntil(const std::function<bool()>& condition, int milliseconds)
 {
     QElapsedTimer timer;

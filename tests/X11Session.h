@@ -4,6 +4,7 @@
 // start a private Xvfb and a window manager before the application exists;
 // these helpers read the server's stacking and focus and send it real keys.
 #include <QList>
+#include <QPoint>
 #include <QString>
 #include <QWidget>
 
@@ -26,6 +27,10 @@ bool PressKey(const QString& keys);
 
 // Processes events until the condition holds or the time is out; answers the condition.
 bool WaitUntil(const std::function<bool()>& condition, int milliseconds = 5000);
+
+// Moves the server's pointer to that point of the screen and clicks its
+// left button there (XTEST), as a user's mouse would.
+bool ClickAt(const QPoint& global);
 
 // True when the widget's top-level window is the topmost managed window and
 // has the keyboard, both as the server and the window manager see them.

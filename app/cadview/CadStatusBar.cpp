@@ -20,7 +20,15 @@ cCadStatusBar::cCadStatusBar(QWidget* parent) : QStatusBar(parent)
     for (int i = 0; i < kPanelCount; ++i) {
         auto* label = new QLabel(QString::fromLatin1(texts[i]), this);
         label->setObjectName(QStringLiteral("stBarPanel%1").arg(i));
-        label->setFixedWidth(widths[i]);
+        // The text panels give up width on a narrow window, down to a
+        // quarter of theirs, so that the switches stay on the screen.
+        if (i < 4) {
+            label->setMinimumWidth(widths[i] / 4);
+            label->setMaximumWidth(widths[i]);
+            label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        } else {
+            label->setFixedWidth(widths[i]);
+        }
         label->setFrameShape(QFrame::StyledPanel);
         label->setAlignment(i >= 4 ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
         label->installEventFilter(this);

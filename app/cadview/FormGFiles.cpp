@@ -463,6 +463,9 @@ void TFormG::BuildSidePanels()
     connect(ckCodeVisible, &QCheckBox::clicked, this, &TFormG::ckCodeVisibleClick);
     connect(ckDessin, &QCheckBox::clicked, this, &TFormG::ckDessinClick);
     pcSide->addTab(pointPage, QStringLiteral("points"));
+    // As high as the pages need, not as high as their lists would like: the
+    // window is no higher than its controls.
+    pcSide->setMaximumHeight(pcSide->minimumSizeHint().height());
 }
 
 void TFormG::FillPageSetup()

@@ -43,7 +43,8 @@ void TFormG::BuildLayout()
     middleRow->addWidget(pcSide);
     drawingRow_ = new QHBoxLayout;
     drawingRow_->setSpacing(0);
-    middleRow->addLayout(drawingRow_, 1);
+    middleRow->addLayout(drawingRow_);
+    middleRow->addStretch(1);
     PanDessin = new QWidget(middle);
     PanDessin->setObjectName(QStringLiteral("PanDessin"));
     PanDessin->installEventFilter(this);
@@ -62,6 +63,9 @@ void TFormG::BuildLayout()
     PanCmd = new QWidget(this);
     PanCmd->setObjectName(QStringLiteral("PanCmd"));
     PanCmd->setFixedHeight(80);
+    // The engine's command line is the main window's "Commande :" strip:
+    // this panel gives it its size only.
+    PanCmd->hide();
     stBar = new cCadStatusBar(this);
     stBar->setObjectName(QStringLiteral("stBar"));
     Jauge = new QProgressBar(stBar);

@@ -386,6 +386,10 @@ private:
     bool selectionRunning_ = false;
     bool activationHeld_ = false;
     bool awaitingDeactivation_ = false;
+    // The CAD view window's place (frame included), and the rectangles kept
+    // clear, screen and frame margins it was found for.
+    QRect cadPlace_;
+    QList<QRect> cadPlaceFor_;
     // The close query has begun: no activation opens the dialog any more.
     bool closeQueried_ = false;
     // Activations being handled; a close that came meanwhile.
@@ -396,13 +400,15 @@ private:
     bool runDisabledConversion_ = false;
 };
 
-// Where a tool window covers least of the drawing area (screen
-// coordinates): of the widths from the window's narrowest to the area's,
-// each with the height its layout needs at that width, and of the places
-// along the edges of the area and of the drawing, the frame (the window
-// manager's frame margins added) that covers least of it; among equals the
-// smallest, then the lowest, then the leftmost.
-QRect LeastCoveringFrame(const QWidget& window, const QRect& drawing, const QRect& area, const QMargins& frame);
+// Where a tool window covers least of what is to be kept clear (screen
+// coordinates: the drawing area, the commands beside it): of the widths from
+// the window's narrowest to the area's, each with the height its layout
+// needs at that width, and of the places along the edges of the area and of
+// the rectangles kept clear, the frame (the window manager's frame margins
+// added) that covers least of them; among equals the smallest, then the
+// lowest, then the leftmost.
+QRect LeastCoveringFrame(const QWidget& window, const QList<QRect>& keptClear, const QRect& area,
+                         const QMargins& frame);
 
 // Fills a combo box with the systems of the conversion library
 // (FillSystemList), each item's data the system's index; answers the

@@ -9,6 +9,7 @@
 #include "app/mainwindow/MainForm.h"
 
 #include "app/cadview/FormG.h"
+#include "app/mainwindow/NavBar.h"
 
 #include "drawing/document/Document.h"
 #include "drawing/document/WorkspaceServices.h"
@@ -16,6 +17,8 @@
 #include <QAction>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QMenuBar>
+#include <QToolButton>
 #include <QScreen>
 
 #include <algorithm>
@@ -48,7 +51,8 @@ QMargins FrameOf(const QWidget* window)
 
 } // namespace
 
-QRect LeastCoveringFrame(const QWidget& window, const QRect& drawing, const QRect& area, const QMargins& frame)
+QRect LeastCoveringFrame(const QWidget& window, const QList<QRect>& keptClear, const QRect& area,
+                         const QMargins& frame)
 {
     const int sides = frame.left() + frame.right();
     const int narrowest = std::max(window.minimumSizeHint().width(), window.minimumWidth());
@@ -56,31 +60,41 @@ QRect LeastCoveringFrame(const QWidget& window, const QRect& drawing, const QRec
         return std::max(window.hasHeightForWidth() ? window.heightForWidth(width) : window.sizeHint().height(),
                         window.minimumSizeHint().height());
     };
+    const auto coverOf = [&](const QRect& place) {
+        qint64 cover = 0;
+        for (const QRect& kept : keptClear) {
+            const QRect covered = place.intersected(kept);
+            if (!covered.isEmpty())
+                cover += qint64(covered.width()) * covered.height();
+        }
+        return cover;
+    };
     QRect best;
-    qint64 bestCovered = -1;
+    qint64 bestCover = -1;
     const auto consider = [&](const QRect& place) {
-        const QRect covered = place.intersected(drawing);
-        const qint64 cost = covered.isEmpty() ? 0 : qint64(covered.width()) * covered.height();
+        const qint64 cover = coverOf(place);
         const qint64 size = qint64(place.width()) * place.height();
         const qint64 bestSize = qint64(best.width()) * best.height();
-        const bool better = bestCovered < 0 || cost < bestCovered
-                            || (cost == bestCovered
+        const bool better = bestCover < 0 || cover < bestCover
+                            || (cover == bestCover
                                 && (size < bestSize
                                     || (size == bestSize
                                         && (place.top() > best.top()
                                             || (place.top() == best.top() && place.left() < best.left())))));
         if (better) {
             best = place;
-            bestCovered = cost;
+            bestCover = cover;
         }
     };
     for (int width = narrowest; width == narrowest || width + sides <= area.width(); width += 20) {
         const QSize outer(std::min(width + sides, area.width()),
                           std::min(heightAt(width) + frame.top() + frame.bottom(), area.height()));
-        const int xs[] = {area.left(), area.right() + 1 - outer.width(), drawing.left() - outer.width(),
-                          drawing.right() + 1};
-        const int ys[] = {area.bottom() + 1 - outer.height(), area.top(), drawing.top() - outer.height(),
-                          drawing.bottom() + 1};
+        QList<int> xs{area.left(), area.right() + 1 - outer.width()};
+        QList<int> ys{area.bottom() + 1 - outer.height(), area.top()};
+        for (const QRect& kept : keptClear) {
+            xs << kept.left() - outer.width() << kept.right() + 1;
+            ys << kept.top() - outer.height() << kept.bottom() + 1;
+        }
         for (int x : xs)
             for (int y : ys)
                 consider(QRect(QPoint(std::clamp(x, area.left(), area.right() + 1 - outer.width()),
@@ -127,9 +141,25 @@ void TMainForm::FenetreCAOExecute()
     if (!G->isVisible()) {
         G->setWindowTitle(FenetreCAO->text());
         const QRect area = screen() ? screen()->availableGeometry() : frameGeometry();
-        const QRect drawing(Panel1->mapToGlobal(QPoint(0, 0)), Panel1->size());
+        // The drawing area first, then what the user reaches for beside it:
+        // the menu, the toolbar and the navigation buttons.
+        QList<QRect> keptClear;
+        for (const QWidget* control : std::initializer_list<const QWidget*>{Panel1, menuBar(), dTop})
+            keptClear << QRect(control->mapToGlobal(QPoint(0, 0)), control->size());
+        for (int i = 0; i < navBar->Count(); ++i)
+            if (const QWidget* button = navBar->Button(i))
+                keptClear << QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
         const QMargins frame = FrameOf(this);
-        const QRect place = LeastCoveringFrame(*G, drawing, area, frame);
+        // The toolbars' own minimum widths change once they have been laid
+        // out: the place found for this screen and this window's layout
+        // stays.
+        keptClear << area << QRect(frame.left(), frame.top(), frame.right(), frame.bottom());
+        if (keptClear != cadPlaceFor_) {
+            cadPlaceFor_ = keptClear;
+            keptClear.resize(keptClear.size() - 2);
+            cadPlace_ = LeastCoveringFrame(*G, keptClear, area, frame);
+        }
+        const QRect place = cadPlace_;
         G->resize(place.size().shrunkBy(frame));
         G->move(place.topLeft());
     }

@@ -409,11 +409,21 @@ TEST_F(CadView, ARightClickInTheDrawingOpensTheSnapMenuWhoseButtonsChangeTheMask
 
 TEST_F(CadView, TheStatusBarHasNinePanels)
 {
+    // The text panels (0 to 3) are as wide as the window lets them be, up
+    // to their widths; the switches keep theirs.
+    G->show();
+    QApplication::processEvents();
     const int widths[] = {200, 300, 200, 200, 50, 50, 50, 50, 50};
     const char* texts[] = {"", "", "", "", "PROP", "ACCR", "ORTHO", "CLAVIER", "GRILLE"};
     for (int i = 0; i < cCadStatusBar::kPanelCount; ++i) {
         ASSERT_NE(G->stBar->Panel(i), nullptr);
-        EXPECT_EQ(G->stBar->Panel(i)->width(), widths[i]) << i;
+        if (i < 4) {
+            EXPECT_EQ(G->stBar->Panel(i)->maximumWidth(), widths[i]) << i;
+            EXPECT_LE(G->stBar->Panel(i)->width(), widths[i]) << i;
+            EXPECT_GE(G->stBar->Panel(i)->width(), widths[i] / 4) << i;
+        } else {
+            EXPECT_EQ(G->stBar->Panel(i)->width(), widths[i]) << i;
+        }
         EXPECT_EQ(G->stBar->PanelText(i), QString::fromLatin1(texts[i])) << i;
     }
     EXPECT_EQ(G->stBar->Panel(9), nullptr);

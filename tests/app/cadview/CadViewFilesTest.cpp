@@ -207,11 +207,19 @@ TEST_F(CadViewFiles, AFileTheEngineCannotReadIsReportedAndChangesNothing)
     G->fOuvrir->trigger();
     const QStringList layers = Layers();
     const QString bad = Truncated();
+    // "Ouvrir Dessin" over the loaded plan asks first: answered Yes.
+    const auto asked = [&](QAction* action) {
+        if (action != G->fOuvrir)
+            return QStringList();
+        messages.Answer(platform::mrYes);
+        return QStringList{kReplaceQuestion};
+    };
     for (QAction* action : {G->fOuvrir, G->fAddDrw, G->fFileBlocAdd}) {
         messages.Clear();
         dialogs.Choose(bad);
+        const QStringList question = asked(action);
         action->trigger();
-        EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("Impossible de charger le fichier")})
+        EXPECT_EQ(messages.Texts(), question + QStringList{QStringLiteral("Impossible de charger le fichier")})
             << qPrintable(action->objectName());
         EXPECT_EQ(Entities(), kPlan) << qPrintable(action->objectName());
         EXPECT_EQ(Layers(), layers) << qPrintable(action->objectName());
@@ -222,9 +230,10 @@ TEST_F(CadViewFiles, AFileTheEngineCannotReadIsReportedAndChangesNothing)
     for (QAction* action : {G->fOuvrir, G->fAddDrw, G->fFileBlocAdd, G->Ajouter1}) {
         messages.Clear();
         dialogs.Choose(action == G->fAddDrw ? dir.filePath(QStringLiteral("autre.dwg")) : dwg);
+        const QStringList question = asked(action);
         action->trigger();
         EXPECT_EQ(messages.Texts(),
-                  QStringList{QStringLiteral("Le format DWG n'est pas disponible : le fichier n'a pas été lu.")})
+                  question + QStringList{QStringLiteral("Le format DWG n'est pas disponible : le fichier n'a pas été lu.")})
             << qPrintable(action->objectName());
         EXPECT_EQ(Entities(), kPlan) << qPrintable(action->objectName());
     }

@@ -1,0 +1,140 @@
+// CadViewWindowX11Test.cpp: under a real X server and window manager, the
+// CAD view window shown by "Fenêtre CAO" over the maximised main window: as
+// high as its controls need, every toolbar control reachable, where it
+// covers least of the drawing area, the same place at every showing; and
+// real clicks on its empty margin and on its "Nouveau" and "Ouvrir Dessin"
+// buttons over a drawing that holds a reading.
+#include "tests/app/CadViewX11Fixture.h"
+
+#include "app/cadview/CadStatusBar.h"
+#include "drawing/wrappers/DrawingWrappers.h"
+#include "drawing/wrappers/TableObjects.h"
+#include "edigeo/Reader.h"
+#include "platform/ScriptedFileDialogs.h"
+
+#include <QLayout>
+#include <QScreen>
+
+namespace {
+
+using namespace apptest;
+
+class CadViewWindowX11 : public CadViewX11Test {
+protected:
+    QRect Drawing() const { return QRect(main->Panel1->mapToGlobal(QPoint(0, 0)), main->Panel1->size()); }
+    // The widget's rectangle in the CAD view window's coordinates.
+    static QRect InWindow(const QWidget* widget) { return QRect(widget->mapTo(G, QPoint(0, 0)), widget->size()); }
+    // The centre of an action's button on the screen.
+    static QPoint ButtonOf(QToolBar* toolbar, QAction* action)
+    {
+        QWidget* button = toolbar->widgetForAction(action);
+        return button ? button->mapToGlobal(button->rect().center()) : QPoint();
+    }
+    int CountModelEntities() const { return cBlock(V->GetModelSpace()).GetEntityCount(); }
+};
+
+TEST_F(CadViewWindowX11, FitsItsControlsCoversLeastOfTheDrawingAndComesBackThere)
+{
+    ShowCadWindow();
+    const QRect area = main->screen()->availableGeometry();
+    const QRect frame = G->frameGeometry();
+    EXPECT_TRUE(area.contains(frame)) << "frame " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                      << frame.height();
+    EXPECT_TRUE(G->PanDessin->isHidden()) << "no empty drawing panel";
+    // As high as its toolbars' lines, side panels and status bar need.
+    EXPECT_EQ(G->height(), G->heightForWidth(G->width()));
+    EXPECT_EQ(InWindow(G->stBar).bottom(), G->height() - 1 - G->layout()->contentsMargins().bottom());
+
+    // Every control of every toolbar is on the window, or in the overflow
+    // menu of its toolbar.
+    for (QToolBar* toolbar : {G->tbFichier, G->tbLayer, G->tbSnap, G->tbDessin, G->tbModif, G->tbZoom, G->tbMesure}) {
+        ASSERT_TRUE(toolbar->isVisible()) << qPrintable(toolbar->objectName());
+        EXPECT_TRUE(G->rect().contains(InWindow(toolbar))) << qPrintable(toolbar->objectName());
+        auto* overflow = toolbar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+        const bool hasOverflow = overflow && overflow->isVisible();
+        for (QAction* action : toolbar->actions()) {
+            QWidget* button = toolbar->widgetForAction(action);
+            const bool onWindow = button && button->isVisible() && InWindow(toolbar).contains(InWindow(button));
+            EXPECT_TRUE(onWindow || hasOverflow)
+                << qPrintable(toolbar->objectName()) << " " << qPrintable(action->text());
+        }
+    }
+
+    // Of the drawing area, it covers no more than the placing of the least
+    // cover leaves: a strip along one side, never most of it.
+    const QRect drawing = Drawing();
+    const QRect covered = frame.intersected(drawing);
+    const double share = covered.isEmpty() ? 0.0
+                                           : double(covered.width()) * covered.height()
+                                                 / (double(drawing.width()) * drawing.height());
+    EXPECT_LT(share, 0.35) << "covers " << share << " of the drawing area";
+
+    // Hidden and shown again: the same place and size.
+    G->hide();
+    ASSERT_TRUE(x11test::WaitUntil([] { return !x11test::StackingOrder().contains(G->winId()); }));
+    ShowCadWindow();
+    EXPECT_EQ(G->frameGeometry(), frame);
+    if (HasFailure())
+        x11test::SaveScreen(QStringLiteral("CadViewWindowX11-place.png"));
+}
+
+TEST_F(CadViewWindowX11, RealClicksOnTheMarginAndTheButtonsReplaceNothingWithoutTheQuestion)
+{
+    ReadEdab01(*main);
+    main->UpdateExportCommands();
+    const int read = CountModelEntities();
+    ASSERT_GT(read, 0);
+    const QString caption = main->windowTitle();
+    ShowCadWindow();
+
+    // The window's own margin, left of its rows.
+    const QPoint margin(0, G->height() / 2);
+    ASSERT_EQ(G->childAt(margin), nullptr);
+    ASSERT_TRUE(x11test::ClickAt(G->mapToGlobal(margin)));
+    Settle();
+    EXPECT_TRUE(messages.Texts().isEmpty()) << qPrintable(messages.Texts().join(u'|'));
+    EXPECT_EQ(CountModelEntities(), read);
+    EXPECT_EQ(main->Reader->ExchangePaths.size(), 1);
+
+    // Each button answered No: the question, and nothing replaced.
+    platform::ScriptedFileDialogs dialogs;
+    const QString question = QStringLiteral("On efface les données en cours ?");
+    for (QAction* action : {G->fNew, G->fOuvrir}) {
+        messages.Clear();
+        messages.Answer(platform::mrNo);
+        ASSERT_TRUE(x11test::ClickAt(ButtonOf(G->tbFichier, action))) << qPrintable(action->objectName());
+        EXPECT_TRUE(x11test::WaitUntil([&] { return !messages.Texts().isEmpty(); })) << qPrintable(action->objectName());
+        EXPECT_EQ(messages.Texts(), QStringList{question}) << qPrintable(action->objectName());
+        EXPECT_EQ(CountModelEntities(), read);
+        EXPECT_EQ(main->Reader->ExchangePaths.size(), 1);
+        EXPECT_EQ(main->windowTitle(), caption);
+    }
+    EXPECT_TRUE(dialogs.Requests().empty());
+
+    // "Ouvrir Dessin" answered Yes: the drawing saved beforehand comes in and
+    // the reading is gone, as after the main window's "Nouveau".
+    QTemporaryDir dir;
+    const QString saved = dir.filePath(QStringLiteral("plan.lcd"));
+    ASSERT_NE(lcDrwSave(V->GetDrawing(), saved, 1, 0), 0);
+    messages.Clear();
+    messages.Answer(platform::mrYes);
+    dialogs.Choose(saved);
+    ASSERT_TRUE(x11test::ClickAt(ButtonOf(G->tbFichier, G->fOuvrir)));
+    EXPECT_TRUE(x11test::WaitUntil([&] { return main->Reader->ExchangePaths.isEmpty(); }));
+    EXPECT_EQ(messages.Texts(), QStringList{question});
+    EXPECT_EQ(CountModelEntities(), read);
+    EXPECT_EQ(main->cbFicTHF->count(), 0);
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("Velquen_4 :   Sans Nom  "));
+    EXPECT_FALSE(main->tShape->isEnabled());
+
+    // "Nouveau" answered Yes: an empty drawing.
+    messages.Clear();
+    messages.Answer(platform::mrYes);
+    ASSERT_TRUE(x11test::ClickAt(ButtonOf(G->tbFichier, G->fNew)));
+    EXPECT_TRUE(x11test::WaitUntil([&] { return CountModelEntities() == 0; }));
+    EXPECT_EQ(messages.Texts(), QStringList{question});
+    if (HasFailure())
+        x11test::SaveScreen(QStringLiteral("CadViewWindowX11-clicks.png"));
+}
+
+} // namespace
