@@ -95,7 +95,8 @@ private:
 };
 
 // While a run goes, nobody answers boxes: each one becomes a line of the
-// entry's report and of the standard error, questions are answered No.
+// entry's report and of the standard error, questions are answered No. The
+// box that refuses a user's command meanwhile is the user's.
 class cRunMessages : public platform::MessageSink {
 public:
     explicit cRunMessages(TFRecord& window) : window_(window), previous_(platform::SetMessageSink(this)) {}
@@ -112,6 +113,13 @@ public:
     void Beep() override {}
     int Show(const platform::Message& message) override
     {
+        if (message.caption == RunRefusalCaption()) {
+            // Through the sink the run found (the program's boxes).
+            platform::SetMessageSink(previous_);
+            platform::ShowInfo(message.text, message.caption);
+            platform::SetMessageSink(this);
+            return platform::mrOk;
+        }
         for (const QString& line : message.text.split(QLatin1Char('\n')))
             window_.AddReportLine(line);
         std::fprintf(stderr, "%s\n", message.text.toLocal8Bit().constData());

@@ -1,7 +1,7 @@
 // RunState.cpp: the program-wide "run under way" state and its refusal box.
 #include "drawing/common/RunState.h"
 
-#include "drawing/common/Utilities.h"
+#include "platform/Messages.h"
 
 cRunState& cRunState::Instance()
 {
@@ -46,10 +46,15 @@ QString RunRefusalText(const QString& name)
            + QStringLiteral(").\nAttendez sa fin ou interrompez-le avec « Annuler ».");
 }
 
+QString RunRefusalCaption()
+{
+    return QStringLiteral("Traitement en cours");
+}
+
 bool RefusedDuringRun()
 {
     if (!RunUnderWay())
         return false;
-    ShowInfo(RunRefusalText(cRunState::Instance().RunName()));
+    platform::ShowInfo(RunRefusalText(cRunState::Instance().RunName()), RunRefusalCaption());
     return true;
 }

@@ -57,6 +57,9 @@ bool RunUnderWay();
 
 // The text of the box that refuses a command during the run named name.
 QString RunRefusalText(const QString& name);
+// Its caption: a batch run, which turns its own boxes into report lines,
+// lets the boxes of this caption reach the user.
+QString RunRefusalCaption();
 
 // When a run is under way: the box saying the command waits for its end,
 // and true (the caller does nothing more). False otherwise, without a box.

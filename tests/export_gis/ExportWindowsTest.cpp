@@ -363,11 +363,13 @@ TEST_P(ExportRunDetails, WithoutDetailLinesNoWindowStaysAfterTheFinalBox)
     const stWindowCase& c = GetParam();
     Open(c);
     Prepare(c, Out(QStringLiteral("run")));
-    // Nothing ticked: no class file, no detail line.
+    // Nothing ticked and no texts: no file, no detail line.
     auto* all = window->findChild<QCheckBox*>(QStringLiteral("CheckBox1"));
     ASSERT_NE(all, nullptr);
     if (all->isChecked())
         all->click();
+    if (auto* texts = window->findChild<QCheckBox*>(QStringLiteral("CkEnvoi")); texts && texts->isChecked())
+        texts->click();
     Transfer(c)->click();
     ASSERT_EQ(LastText(), c.done);
     EXPECT_EQ(ShownProgressWindows(), 0);

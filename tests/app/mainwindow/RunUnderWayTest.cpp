@@ -18,6 +18,7 @@
 #include "platform/Shell.h"
 
 #include <QCloseEvent>
+#include <QLineEdit>
 #include <QPointer>
 #include <QSet>
 
@@ -51,6 +52,9 @@ struct stCommand {
 
 class CommandsDuringARun : public MainWindowTest, public ::testing::WithParamInterface<stRunCase> {
 public:
+    // The run cases start their run through them.
+    using MainWindowTest::main;
+    using MainWindowTest::messages;
     QString Out() const { return folders.Documents() + QStringLiteral("/out"); }
     TFRecord* Batch() const { return dynamic_cast<TFRecord*>(main->Reader->BatchWindow.get()); }
 

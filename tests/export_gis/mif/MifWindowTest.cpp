@@ -33,6 +33,17 @@ using platform::mrYes;
 
 namespace {
 
+// The detail lines of the last run, as the window that shows them holds
+// them ("" when none shows).
+QString ShownDetailLines()
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == QLatin1String("RunDetails") && window->isVisible())
+            if (const auto* memo = window->findChild<QPlainTextEdit*>())
+                return memo->toPlainText();
+    return QString();
+}
+
 class MifWindow : public MifTest {
 protected:
     void SetUp() override
@@ -523,8 +534,8 @@ TEST_F(MifWindow, ConfirmedRunWritesThePairsAndSaysItIsDone)
     EXPECT_EQ(FilesUnder(output.path()), (QStringList{"MIF_MID/Borne.MID", "MIF_MID/Borne.MIF", "MIF_MID/Parcelle.MID",
                                                       "MIF_MID/Parcelle.MIF"}));
     EXPECT_EQ(window->Table->item(0, 6)->text(), QStringLiteral("1"));
-    // The detail memo of the reader's progress window lists the pairs.
-    EXPECT_TRUE(reader->Progress->Memo->toPlainText().contains(QStringLiteral("Parcelle.MIF / MID")));
+    // The run's detail lines list the pairs.
+    EXPECT_TRUE(ShownDetailLines().contains(QStringLiteral("Parcelle.MIF / MID")));
 }
 
 TEST_F(MifWindow, PairsThatCannotBeCreatedAreCountedAndListed)
@@ -541,7 +552,7 @@ TEST_F(MifWindow, PairsThatCannotBeCreatedAreCountedAndListed)
     EXPECT_EQ(messages.Messages()[1].text,
               QStringLiteral("Transfert MIF-MID terminé\n2 fichier(s) n'ont pas pu être créés (voir le détail)"));
     EXPECT_EQ(window->LastFailedFiles.size(), 2);
-    EXPECT_TRUE(reader->Progress->Memo->toPlainText().contains(
+    EXPECT_TRUE(ShownDetailLines().contains(
         QStringLiteral("Création ") + output.filePath(QStringLiteral("bloque/Parcelle.MIF")) + QStringLiteral(" impossible")));
 }
 
