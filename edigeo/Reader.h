@@ -88,7 +88,11 @@ public:
     int LoadLinkedTexts = 1;
     QString ExchangeNumber;           // decimal 0-based number, at most 4 characters
     QString MissingValueText = QStringLiteral(" ");
-    QString DataSystem;               // REL of the .GEO member ("LAMB2")
+    // The system of the loaded data: the REL of the .GEO member of the first
+    // exchange read since Reset ("LAMB2"), into which every later exchange
+    // of another REL is converted (SystemHeld); a whole-drawing conversion
+    // writes the code of its destination.
+    QString DataSystem;
     QString SourceSystem;
     QString TargetSystem;
     QString DepartementCode;
