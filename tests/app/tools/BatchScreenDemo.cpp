@@ -10,7 +10,8 @@
 //     'openbox & sleep 1; QT_QPA_PLATFORM=xcb velquen_batch_screen_demo <output folder>'
 //
 // It writes batch-invisible.png and batch-cancelled.png, and prints how many
-// top-level windows of the program are shown after each run.
+// top-level windows of the program are shown with the last box of each run
+// and the main window's caption after it.
 #include "tests/app/tools/AppDemo.h"
 
 #include "drawing/common/ProgressWindow.h"
@@ -82,6 +83,8 @@ bool RunAndPicture(cAppDemo& demo, TMainForm& main, const QString& model, const 
     main.MLancerExecute();
     stop.stop();
     boxes.stop();
+    std::printf("%s: caption \"%s\", %d exchange(s) listed\n", qPrintable(picture), qPrintable(main.windowTitle()),
+                int(main.Reader->ExchangePaths.size()));
     return saved;
 }
 
