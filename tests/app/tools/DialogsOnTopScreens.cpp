@@ -99,7 +99,7 @@ int main(int argc, char** argv)
     QObject::connect(&probe, &QTimer::timeout, [&] {
         auto* main = qobject_cast<TMainForm*>(StartupWindows.MainForm);
         if (!main || script.accepted == 0 || QApplication::activeModalWidget() || !main->Reader
-            || main->Reader->Headers.isEmpty())
+            || main->Reader->Headers.empty())
             return;
         probe.stop();
         main->showNormal();
