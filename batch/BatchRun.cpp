@@ -624,7 +624,8 @@ int TFRecord::ReadLots()
         if (Reader.Progress) {
             Reader.Progress->SetPos1(k);
             const QString fileName = item.section(QLatin1Char('/'), -1);
-            Reader.Progress->setWindowTitle(fileName.section(QLatin1Char('|'), 0, 0) + QStringLiteral("   ") + position);
+            Reader.Progress->SetCaptionKeepingCount(fileName.section(QLatin1Char('|'), 0, 0) + QStringLiteral("   ")
+                                                    + position);
         }
         SetApplicationTitle(baseTitle + QStringLiteral(" (") + position + QLatin1Char(')'));
 

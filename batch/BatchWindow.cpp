@@ -14,6 +14,7 @@
 #include "platform/DialogParent.h"
 #include "platform/Folders.h"
 #include "platform/TextCodec.h"
+#include "platform/WindowPlace.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -80,6 +81,7 @@ TFRecord::TFRecord(cEDIGEO& reader, QWidget* owner) : QDialog(owner), Reader(rea
     setObjectName(QStringLiteral("FRecord"));
     setWindowTitle(QStringLiteral("Enregistrement de modèles"));
     setWindowFlag(Qt::WindowStaysOnTopHint);
+    platform::KeepWindowPlace(*this);
     auto* layout = new QVBoxLayout(this);
     PageControl1 = Named(new QTabWidget(this), "PageControl1");
     layout->addWidget(PageControl1);

@@ -44,7 +44,7 @@ void cJaugeFeedback::SetOuterPosition(int position)
 
 void cJaugeFeedback::SetCaptions(const QString& progress, const QString& application, const QString& mainWindow)
 {
-    Jauge.setWindowTitle(progress);
+    Jauge.SetCaptionKeepingCount(progress);
     ApplicationTitle = application;
     if (MainWindow)
         MainWindow->setWindowTitle(mainWindow);

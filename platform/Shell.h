@@ -7,8 +7,9 @@
 namespace platform {
 
 // Opens a local path (absolute or relative to the working folder) or an
-// address ("https://...") with the desktop's handler; answers whether the
-// desktop accepted it.
+// address ("https://...") with the desktop's handler; answers whether a
+// program took it: the exit status of the desktop's opener (xdg-open),
+// awaited a few seconds, an opener still running then counting as opened.
 bool ShellOpen(const QString& pathOrAddress);
 
 // Opens a file as ShellOpen does; when the desktop has no program that

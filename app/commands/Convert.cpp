@@ -12,8 +12,12 @@ void ccConvert::Start(int32_t)
 {
     if (!G)
         return;
-    FillSystemCombo(G->cbSource, Conversion);
-    FillSystemCombo(G->cbDest, Conversion);
+    // Sized to their texts each time they are filled: a list shown while
+    // still empty keeps that narrow size otherwise.
+    for (QComboBox* list : {G->cbSource, G->cbDest}) {
+        FillSystemCombo(list, Conversion);
+        list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    }
     G->DockToolBar(G->tbConvert);
 }
 

@@ -11,6 +11,7 @@
 #include "drawing/wrappers/DataString.h"
 #include "drawing/wrappers/Entity.h"
 #include "drawing/wrappers/TableObjects.h"
+#include "platform/DialogParent.h"
 #include "platform/Messages.h"
 
 #include <QAction>
@@ -281,7 +282,7 @@ void TFProto::RunInputDialog(QDialog* dialog, void (TFProto::*handler)(int))
     auto* layout = static_cast<QVBoxLayout*>(dialog->layout());
     layout->insertWidget(0, panProto);
     panProto->show();
-    const int result = dialog->exec();
+    const int result = platform::ExecModal(*dialog);
     layout->removeWidget(panProto);
     panProto->hide();
     panProto->setParent(this);

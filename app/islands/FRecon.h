@@ -43,7 +43,8 @@ public:
     // One item per surface class of the reader whose model entry is an
     // area: its label, a blank and its definition, and for a split class
     // " (LATT ATTV)"; the item's data is the class key. Then UpdateSelection.
-    void FillClassList();
+    // At creation and after each reading while the panel is open.
+    Q_INVOKABLE void FillClassList();
     // The linear and closed entities of the ticked classes' layers, and the
     // two count labels.
     void UpdateSelection();

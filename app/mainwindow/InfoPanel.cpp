@@ -50,6 +50,13 @@ QString Degrees(double radians)
     return Number(std::fmod(radians * 180.0 / std::numbers::pi + 360.0, 360.0));
 }
 
+// The first line of either page: the engine's number of the entity, named,
+// so that it does not stand alone at the top of the panel.
+QString EntityLine(LcHandle entity)
+{
+    return QStringLiteral("Entité : ") + QString::number(entity);
+}
+
 void CaretToStart(QPlainTextEdit* memo)
 {
     QTextCursor cursor = memo->textCursor();
@@ -106,10 +113,16 @@ QString LayerNameOf(LcHandle entity)
 void TMainForm::ConnectInfoPanel()
 {
     connect(MenuInfo, &QAction::triggered, this, [this] { MenuInfoExecute(); });
-    connect(clbInfo, &QListWidget::itemClicked, this, [this] { clbInfoClick(); });
-    // A row chosen with the keyboard shows its object as a click does.
+    // A row chosen with the keyboard or the mouse shows its object once; a
+    // click on the row already chosen shows it again (and zooms with
+    // "Auto"), which no row change reports.
     connect(clbInfo, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0)
+            clbInfoClick();
+    });
+    clbInfo->viewport()->installEventFilter(this);
+    connect(clbInfo, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        if (clbInfo->row(item) == infoRowAtPress_)
             clbInfoClick();
     });
     connect(pcInfo, &QTabWidget::currentChanged, this, [this] { pcInfoChange(); });
@@ -208,7 +221,7 @@ void TMainForm::ShowObjectInfo(LcHandle entity)
     V->Redraw();
 
     Memo1->clear();
-    Memo1->appendPlainText(QString::number(entity));
+    Memo1->appendPlainText(EntityLine(entity));
     Memo1->appendPlainText(QStringLiteral("Label : ") + Reader->ClassCodeOf(entity));
     Memo1->appendPlainText(QStringLiteral("Libelle : ") + Reader->ClassDefinitionOf(entity));
     Memo1->appendPlainText(QStringLiteral("Layer   : ") + LayerNameOf(entity));
@@ -278,7 +291,7 @@ void TMainForm::ShowObjectGeometry(LcHandle entity)
     V->Redraw();
 
     MemoGeo->clear();
-    MemoGeo->appendPlainText(QString::number(entity));
+    MemoGeo->appendPlainText(EntityLine(entity));
     MemoGeo->appendPlainText(QStringLiteral("Label : ") + Reader->ClassCodeOf(entity));
     MemoGeo->appendPlainText(QStringLiteral("Libelle : ") + Reader->ClassDefinitionOf(entity));
     const double z = lcPropGetFloat(entity, LC_PROP_ENT_Z);

@@ -143,6 +143,10 @@ void TMainForm::FicAjouteExecute()
     }
     dialog.reset();
     selectionRunning_ = false;
+    // The island panel open meanwhile lists the surface classes read now
+    // (the dialog's batch run reads too).
+    if (IslandInstance)
+        QMetaObject::invokeMethod(IslandInstance.data(), "FillClassList");
     // Closing the dialog activates the window again: that activation must
     // not open it once more. One that came during the reading runs now.
     awaitingDeactivation_ = true;

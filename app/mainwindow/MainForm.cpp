@@ -24,6 +24,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
+#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -279,6 +280,8 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
     // Panel1 fills the drawing area: the engine window follows it.
     if (watched == Panel1 && event->type() == QEvent::Resize)
         FormResize();
+    else if (clbInfo && watched == clbInfo->viewport() && event->type() == QEvent::MouseButtonPress)
+        infoRowAtPress_ = clbInfo->currentRow();
     return QMainWindow::eventFilter(watched, event);
 }
 

@@ -392,6 +392,9 @@ private:
     QList<QRect> cadPlaceFor_;
     // The close query has begun: no activation opens the dialog any more.
     bool closeQueried_ = false;
+    // The information list's current row when the mouse was pressed on it:
+    // a click that changed the row has shown it already.
+    int infoRowAtPress_ = -1;
     // Activations being handled; a close that came meanwhile.
     int activating_ = 0;
     bool closeDeferred_ = false;

@@ -4,11 +4,13 @@
 #include "platform/EventLoop.h"
 
 #include <QAbstractButton>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -22,6 +24,8 @@ namespace {
 // the window system adds around the client area this class lays out.
 constexpr int kCaptionAllowance = 30;
 constexpr int kClientWidth = 262;
+// The title bar's icon and three buttons with their margins.
+constexpr int kTitleButtonsAllowance = 110;
 constexpr int kClientHeight = 315;
 // The memo keeps these distances to the right and bottom edges.
 constexpr int kMemoLeft = 8, kMemoTop = 144, kMemoRight = 18, kMemoBottom = 20;
@@ -166,6 +170,29 @@ void TJauge::FillBar2()
 void TJauge::SetStep2Percent(int percent)
 {
     Step2 = ((CGauge2->maximum() - CGauge2->minimum()) / 100) * percent;
+}
+
+int TJauge::CaptionRoom() const
+{
+    return std::max(80, width() - kTitleButtonsAllowance);
+}
+
+void TJauge::SetCaptionKeepingCount(const QString& caption)
+{
+    static const QRegularExpression counts(QStringLiteral("^(.*?)(\\s*\\d+/\\d+(\\s*\\(\\d+/\\d+\\))?)$"));
+    const QRegularExpressionMatch parts = counts.match(caption);
+    const QString head = parts.hasMatch() ? parts.captured(1) : caption;
+    const QString tail = parts.hasMatch() ? parts.captured(2) : QString();
+    // What the caption says ("Lecture de : ") stays too: only the name goes short.
+    const qsizetype colon = head.indexOf(QStringLiteral(": "));
+    const QString lead = colon >= 0 ? head.left(colon + 2) : QString();
+    const QString name = head.mid(lead.size());
+    // Window managers write captions in bold: measured so, the text fits.
+    QFont bold = font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    const int room = CaptionRoom() - metrics.horizontalAdvance(lead + tail);
+    setWindowTitle(lead + metrics.elidedText(name, Qt::ElideMiddle, std::max(room, 0)) + tail);
 }
 
 void TJauge::SetLabel1(const QString& text)

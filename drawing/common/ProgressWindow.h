@@ -52,6 +52,14 @@ public:
     void SetStep2Percent(int percent);
     void SetLabel1(const QString& text);
     void SetLabel2(const QString& text);
+    // The window's caption, its trailing counts ("3/15", "1/1 (1/6)") kept
+    // whole, and so is a lead ending in ": " ("Lecture de : "); the file name
+    // between them is shortened in its middle so that the whole fits the
+    // title bar of this narrow window.
+    void SetCaptionKeepingCount(const QString& caption);
+    // The width the title bar leaves for the caption: the window's less its
+    // icon and buttons.
+    int CaptionRoom() const;
     // Sets the text of any control: label, button, line or memo, else the
     // window title of the widget.
     static void SetControlText(QWidget* control, const QString& text);

@@ -10,6 +10,7 @@
 #include "edigeo/representation/GridDelegates.h"
 #include "edigeo/representation/PreviewDialog.h"
 #include "edigeo/representation/Representation.h"
+#include "platform/DialogParent.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -470,5 +471,5 @@ void TAspect::NameUnnamedLineTypes()
 void TAspect::Button7Click()
 {
     cPreviewDialog preview([this](QPrinter* printer) { PaintGridPages(printer); }, this);
-    preview.exec();
+    platform::ExecModal(preview);
 }

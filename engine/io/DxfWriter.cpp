@@ -779,6 +779,11 @@ void DxfWriter::fillHatch(const PolylineEntity& p, const QVector<Vertex*>& items
             ring += arc;
         }
     }
+    // A boundary path of a HATCH is closed by its flag (73 = 1): a ring
+    // stored with its first point again at the end would add an edge of
+    // length zero, which some readers take for a fault of the boundary.
+    while (ring.size() > 1 && ring.last() == ring.first())
+        ring.removeLast();
     str(0, "HATCH");
     hex(5, handle());
     hex(330, owner);
@@ -807,13 +812,11 @@ void DxfWriter::fillHatch(const PolylineEntity& p, const QVector<Vertex*>& items
     integer(92, 3);   // external, polyline
     integer(72, 0);
     integer(73, 1);
-    integer(93, int(ring.size()) + 1);
+    integer(93, int(ring.size()));
     for (const QPointF& q : ring) {
         real(10, q.x());
         real(20, q.y());
     }
-    real(10, ring.first().x());
-    real(20, ring.first().y());
     integer(97, 0);
     integer(75, 0);
     integer(76, 1);
@@ -1145,16 +1148,14 @@ void DxfWriter::hatch(const HatchEntity& h, uint32_t owner)
         integer(92, k == 0 ? 3 : 2);   // polyline boundary (the first one outer)
         integer(72, 0);
         integer(73, 1);
-        // The ring is written closed: some readers want its first point again.
-        const bool open = loop.first() != loop.last();
-        integer(93, int(loop.size()) + (open ? 1 : 0));
-        for (const QPointF& p : loop) {
-            real(10, p.x());
-            real(20, p.y());
-        }
-        if (open) {
-            real(10, loop.first().x());
-            real(20, loop.first().y());
+        // Each vertex once: the path's flag closes it (see fillHatch).
+        qsizetype count = loop.size();
+        while (count > 1 && loop[count - 1] == loop.first())
+            --count;
+        integer(93, int(count));
+        for (qsizetype i = 0; i < count; ++i) {
+            real(10, loop[i].x());
+            real(20, loop[i].y());
         }
         integer(97, 0);
     }

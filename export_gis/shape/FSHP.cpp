@@ -14,6 +14,7 @@
 #include "export_gis/JaugeExportFeedback.h"
 #include "platform/FileDialogs.h"
 #include "platform/Messages.h"
+#include "platform/WindowPlace.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -56,6 +57,7 @@ TFSHP::TFSHP(cEDIGEO& reader, QWidget* owner) : QDialog(owner), Reader(reader)
     setObjectName(QStringLiteral("FSHP"));
     setWindowTitle(QStringLiteral("Transfert SHAPE File"));
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    platform::KeepWindowPlace(*this);
     setProperty("HelpContext", 3000);
     auto* layout = new QVBoxLayout(this);
     pc1 = Named(new QTabWidget(this), "pc1");

@@ -232,8 +232,13 @@ void TFormDXF::ConnectHandlers()
     connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(BitBtn1, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
-    // A box the program sets runs its handler as a click does.
-    connect(CheckBox1, &QCheckBox::toggled, this, [this] { CheckBox1Click(); });
+    // A box the program sets runs its handler as a click does. Its state,
+    // not its toggle: a click on the partly ticked box ticks it without
+    // toggling.
+    connect(CheckBox1, &QCheckBox::stateChanged, this, [this](int state) {
+        if (state != Qt::PartiallyChecked)
+            CheckBox1Click();
+    });
     connect(Table, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         if (!Filling && item->column() == 0)
             TableCheckBoxClick(item->row(), item->checkState() == Qt::Checked);
@@ -333,6 +338,23 @@ void TFormDXF::ShowClassRows()
         }
     }
     Filling = false;
+    ShowAllNoneState();
+}
+
+void TFormDXF::ShowAllNoneState()
+{
+    bool anyOn = false, anyOff = false;
+    for (const stDxfRow& row : Rows)
+        (row.Ticked ? anyOn : anyOff) = true;
+    const QSignalBlocker blocker(CheckBox1);
+    if (anyOn && anyOff) {
+        CheckBox1->setTristate(true);
+        CheckBox1->setCheckState(Qt::PartiallyChecked);
+    } else {
+        // Two states again: a click on the ticked box unticks every row.
+        CheckBox1->setTristate(false);
+        CheckBox1->setChecked(anyOn);
+    }
 }
 
 void TFormDXF::TableCheckBoxClick(int row, bool checked)
@@ -348,6 +370,7 @@ void TFormDXF::TableCheckBoxClick(int row, bool checked)
         if (definition->Layer)
             cLayer(definition->Layer).SetVisible(checked);
     }
+    ShowAllNoneState();
     if (Main)
         Main->Redraw();
 }

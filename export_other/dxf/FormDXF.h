@@ -88,6 +88,9 @@ public:
     void FillClassTable();
     void CheckBox1Click();   // "Tous/Aucun"
     void TableCheckBoxClick(int row, bool checked);
+    // "Tous/Aucun" shows the rows' state: ticked when every row is, unticked
+    // when none is, partly ticked otherwise; nothing is applied.
+    void ShowAllNoneState();
 
     // ---- Life
     void FormCreate();

@@ -15,6 +15,7 @@
 #include "edigeo/ObjectClasses.h"
 #include "edigeo/Reader.h"
 #include "edigeo/RefSystems.h"
+#include "platform/DialogParent.h"
 #include "platform/FileDialogs.h"
 #include "platform/IniFile.h"
 #include "platform/Shell.h"
@@ -660,7 +661,7 @@ void TFKML::TableClickCell(int row, int column)
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             item->setCheckState(cell->text().contains(label + u'|') ? Qt::Checked : Qt::Unchecked);
         }
-        if (inpAtt->exec() != QDialog::Accepted)
+        if (platform::ExecModal(*inpAtt) != QDialog::Accepted)
             break;
         QString chosen;
         for (int i = 0; i < cklAtt->count(); ++i)
@@ -779,7 +780,7 @@ void TFKML::BitBtn3Click()
         ShowInfo(kKmlNothingSelected);
         return;
     }
-    if (inpTitre->exec() == QDialog::Accepted) {
+    if (platform::ExecModal(*inpTitre) == QDialog::Accepted) {
         repaint();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         const platform::FileDialogAnswer answer = AskFile(

@@ -29,6 +29,11 @@ endfunction()
 # (not a test): velquen_main_window_grab <picture.png>.
 velquen_app_picture_tool(velquen_main_window_grab MainWindowGrab.cpp)
 
+# The pictures of the whole screen with each of the program's own dialogs
+# open above the batch window, for review (not a test), on the X server of
+# DISPLAY: velquen_dialogs_on_top_screens <output folder>.
+velquen_app_picture_tool(velquen_dialogs_on_top_screens DialogsOnTopScreens.cpp)
+
 # The pictures of the main window's panels for review (not a test):
 # velquen_panels_demo <output folder>.
 velquen_app_picture_tool(velquen_panels_demo PanelsDemo.cpp)

@@ -139,7 +139,8 @@ protected:
         for (auto [x, y] : {std::pair{0.0, 0.0}, {10.0, 0.0}, {10.0, 10.0}, {0.0, 10.0}})
             lcHatchBoundPoint(solid, x, y);
         lcHatchBoundEndLoop(solid);
-        for (auto [x, y] : {std::pair{2.0, 2.0}, {4.0, 2.0}, {4.0, 4.0}})
+        // A hole given closed, its first point again at the end.
+        for (auto [x, y] : {std::pair{2.0, 2.0}, {4.0, 2.0}, {4.0, 4.0}, {2.0, 2.0}})
             lcHatchBoundPoint(solid, x, y);
         lcHatchBoundEnd(solid);
         const LcHandle lines = lcBlockAddHatch(model, QStringLiteral("HACHURE45"), QString(), 2, 0.25);
@@ -263,6 +264,9 @@ TEST_F(DxfWrite, EzdxfAuditsCleanAndReadsWhatTheDrawingHolds)
     ASSERT_EQ(hatches.size(), 2);
     EXPECT_EQ(hatches[0].toObject()[QStringLiteral("solid")].toInt(), 1);
     EXPECT_EQ(hatches[0].toObject()[QStringLiteral("paths")].toInt(), 2);
+    // Each loop's vertices once, whether it was given open or closed.
+    EXPECT_EQ(hatches[0].toObject()[QStringLiteral("vertices")].toArray(), (QJsonArray{4, 3}));
+    EXPECT_EQ(hatches[1].toObject()[QStringLiteral("vertices")].toArray(), QJsonArray{3});
     EXPECT_EQ(hatches[1].toObject()[QStringLiteral("pattern")].toString(), QStringLiteral("HACHURE45"));
     EXPECT_EQ(hatches[1].toObject()[QStringLiteral("lines")].toInt(), 1) << "the pattern's lines from hatches.pat";
 }
@@ -353,7 +357,7 @@ TEST_P(DxfPolylineLooks, GoAsHatchesOnTheLayerAndComeBackAsTheFilledPolyline)
         const QJsonObject h = v.toObject();
         EXPECT_EQ(h[QStringLiteral("layer")].toString(), QStringLiteral("BATI"));
         EXPECT_EQ(h[QStringLiteral("paths")].toInt(), 1);
-        EXPECT_EQ(h[QStringLiteral("vertices")].toArray(), QJsonArray{5}) << "the ring, closed";
+        EXPECT_EQ(h[QStringLiteral("vertices")].toArray(), QJsonArray{4}) << "each corner once";
         const bool solid = h[QStringLiteral("solid")].toInt() == 1;
         if (!solid) {
             EXPECT_EQ(h[QStringLiteral("angles")].toArray(), QJsonArray{45.0});

@@ -7,6 +7,7 @@
 #include "tests/QtPrinters.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -95,6 +96,71 @@ TEST(Shell, OpenPassesPathsAndAddressesAsUrls)
     EXPECT_EQ(opened[0], QUrl::fromLocalFile(QStringLiteral("/tmp/aide.html")));
     EXPECT_EQ(opened[1], QUrl(QStringLiteral("https://example.org/icones")));
 }
+
+// A desktop opener put first on PATH that records what it was given and
+// exits with the row's status: 3 is xdg-open's "no program takes the file".
+struct OpenerRow {
+    const char* name;
+    int exitStatus;
+    bool opened;
+};
+
+void PrintTo(const OpenerRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class ShellOpener : public ::testing::TestWithParam<OpenerRow> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        QFile script(folder.filePath(QStringLiteral("xdg-open")));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nprintf '%s' \"$1\" > \"$(dirname \"$0\")/given\"\nexit "
+                     + QByteArray::number(GetParam().exitStatus) + "\n");
+        script.close();
+        script.setPermissions(script.permissions() | QFile::ExeOwner);
+        oldPath = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(folder.path()) + ':' + oldPath);
+    }
+    void TearDown() override { qputenv("PATH", oldPath); }
+
+    QString Given() const
+    {
+        QFile given(folder.filePath(QStringLiteral("given")));
+        return given.open(QIODevice::ReadOnly) ? QString::fromUtf8(given.readAll()) : QString();
+    }
+
+    QTemporaryDir folder;
+    QByteArray oldPath;
+};
+
+TEST_P(ShellOpener, AnswersFromTheOpenersExitStatus)
+{
+    const OpenerRow& row = GetParam();
+    platform::ScriptedMessages boxes;
+    const QString report = folder.filePath(QStringLiteral("rapport.txt"));
+    EXPECT_EQ(platform::ShellOpenOrSay(report), row.opened);
+    EXPECT_EQ(Given(), report);
+    if (row.opened) {
+        EXPECT_TRUE(boxes.Messages().empty());
+    } else {
+        ASSERT_EQ(boxes.Messages().size(), 1u);
+        EXPECT_EQ(boxes.Messages()[0].kind, platform::MessageKind::Error);
+        EXPECT_EQ(boxes.Texts().last(), QStringLiteral("Aucun programme n'a pu ouvrir le fichier :\n") + report);
+    }
+    EXPECT_EQ(platform::ShellOpen(QStringLiteral("https://example.org/icones")), row.opened);
+    EXPECT_EQ(Given(), QStringLiteral("https://example.org/icones"));
+}
+
+const OpenerRow kOpeners[] = {
+    {"NoProgramTakesTheFile", 3, false},
+    {"AProgramTookTheFile", 0, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Exits, ShellOpener, ::testing::ValuesIn(kOpeners),
+                         [](const ::testing::TestParamInfo<OpenerRow>& info) { return std::string(info.param.name); });
 
 TEST(Network, HostNameAndAddressShapes)
 {

@@ -9,6 +9,8 @@
 #include <QComboBox>
 #include <QToolBar>
 
+#include <algorithm>
+
 namespace {
 
 using namespace apptest;
@@ -42,6 +44,25 @@ TEST_F(Convert, DocksTheToolbarWithBothListsFilled)
     EXPECT_EQ(G->tbConvert->parentWidget(), home);
     EXPECT_EQ(main->dTop->findChild<QToolBar*>(QStringLiteral("tbConvert")), nullptr);
     EXPECT_FALSE(G->tbConvert->isVisible());
+}
+
+// The lists were shown empty with the CAD view window before the command
+// fills them: they are sized to their texts all the same.
+TEST_F(Convert, ListsShownBeforeTheyAreFilledFitTheirTexts)
+{
+    G->show();
+    QApplication::processEvents();
+    G->hide();
+    Type(QStringLiteral("SYSCONVERT"));
+    QApplication::processEvents();
+    for (QComboBox* list : {G->cbSource, G->cbDest}) {
+        ASSERT_GT(list->count(), 1);
+        int longest = 0;
+        for (int i = 0; i < list->count(); ++i)
+            longest = std::max(longest, list->fontMetrics().horizontalAdvance(list->itemText(i)));
+        EXPECT_GE(list->width(), longest) << list->objectName().toStdString();
+    }
+    Escape();
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "tests/app/AppFixture.h"
 #include "tests/CachedOutput.h"
 #include "tests/QtPrinters.h"
+#include "tests/app/SelectionScript.h"
 
 #include "app/islands/FRecon.h"
 #include "app/mainwindow/NavBar.h"
@@ -14,6 +15,7 @@
 #include "drawing/wrappers/TableObjects.h"
 #include "edigeo/Reader.h"
 
+#include <QAction>
 #include <QLineEdit>
 #include <QPointer>
 #include <QRegularExpression>
@@ -135,6 +137,34 @@ TEST_F(Islands, TheWindowDocksItsPanelAndListsTheSurfaceClasses)
     main->navBar->SetActivePanel(0);
     EXPECT_TRUE(IslandInstance.isNull());
     EXPECT_TRUE(panel.isNull());
+}
+
+// "Ajoute" while the panel is open: the list is refilled from the classes
+// now read, as a window made afterwards lists them.
+TEST_F(Islands, TheClassListFollowsAReadingMadeWhileThePanelIsOpen)
+{
+    const auto items = [](const TFRecon& recon) {
+        QStringList texts;
+        for (int i = 0; i < recon.ckBox->count(); ++i)
+            texts << recon.ckBox->item(i)->text();
+        return texts;
+    };
+    const QStringList before = items(*window);
+    {
+        SelectionDialogScript script({QStringLiteral(VELQUEN_TESTDATA_DIR
+                                                     "/edigeo/qgiscadastre-25354-AB01/edigeo-25354000AB01.tar.bz2")});
+        main->FicAjoute->trigger();
+        ASSERT_EQ(script.accepted, 1);
+    }
+    ASSERT_EQ(main->Reader->ExchangePaths.size(), 2);
+    ASSERT_EQ(IslandInstance.data(), window) << "the panel stayed open";
+    const QStringList refilled = items(*window);
+    main->navBar->SetActivePanel(4);
+    main->navBar->SetActivePanel(3);
+    auto* fresh = qobject_cast<TFRecon*>(IslandInstance.data());
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(refilled, items(*fresh));
+    EXPECT_NE(refilled, before) << "the second exchange brings surface classes of its own";
 }
 
 TEST_F(Islands, ParcelBlocksMatchTheUnionOfTheParcels)

@@ -3,19 +3,28 @@
 // the real engine and reader over a shared exchange: each window is opened
 // by its main-window command and the box comes from its real handler. The
 // box is the topmost window and holds the keyboard, and a real Return (a
-// real Escape for a file dialog) closes it. Then the keyboard's way back to
-// the main window when the batch window closes.
+// real Escape for a file dialog) closes it; the program's own dialogs
+// (the representation preview, the prototype dialog, the KML boxes) open
+// the same way above the batch window. Then the keyboard's way back to the
+// main window when the batch window closes, and the shapefile and batch
+// windows shown again where the user left them.
 #include "tests/X11Session.h"
 #include "tests/app/AppFixture.h"
 
 #include "batch/BatchWindow.h"
+#include "drawing/document/WorkspaceServices.h"
 #include "edigeo/Reader.h"
+#include "edigeo/representation/Aspect.h"
 #include "platform/ScriptedFileDialogs.h"
 
+#include <QAction>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProcess>
+#include <QScreen>
+#include <QTableWidget>
 
 #include <functional>
 #include <ostream>
@@ -35,6 +44,14 @@ struct Seen {
     QString how;       // the stacking, when it was not on top
 };
 
+// The program's own dialogs a row may raise: a real Escape closes them.
+bool IsOwnDialog(const QWidget* modal)
+{
+    static const QStringList names{QStringLiteral("PreviewDialog"), QStringLiteral("InputProto"),
+                                   QStringLiteral("inpTitre"), QStringLiteral("inpAtt")};
+    return modal && qobject_cast<const QDialog*>(modal) && names.contains(modal->objectName());
+}
+
 // From inside each modal box's or file dialog's own event loop: records
 // how it stands, then closes it with a real key.
 class ModalKeys {
@@ -52,12 +69,12 @@ private:
         QWidget* modal = QApplication::activeModalWidget();
         auto* box = qobject_cast<QMessageBox*>(modal);
         auto* dialog = qobject_cast<QFileDialog*>(modal);
-        if ((!box && !dialog) || !modal->isVisible() || modal == handled_)
+        if ((!box && !dialog && !IsOwnDialog(modal)) || !modal->isVisible() || modal == handled_)
             return;
         handled_ = modal;
         timer_.stop();
         Seen one;
-        one.text = box ? box->text() : dialog->windowTitle();
+        one.text = box ? box->text() : modal->windowTitle();
         one.onTop = x11test::WaitUntil([modal] { return x11test::IsOnTopWithKeyboard(modal); });
         if (!one.onTop)
             one.how = x11test::Describe(modal);
@@ -188,6 +205,20 @@ const BoxCase kCases[] = {
          Child<QPushButton>(window, "TransSHP")->click();
          return window;
      }},
+    // A box of the SQL window while the window stays on top: the model's
+    // save asks for the output folder first.
+    {"SqlWhileItStaysOnTop", true, "Pour enregistrer un modèle",
+     [](MainOnX11& t) -> QWidget* {
+         t.ReadEdab01();
+         t.main->tWKTExecute();
+         QWidget* window = SqlInstance;
+         if (!window || !x11test::WaitUntil([window] { return window->isActiveWindow(); }))
+             return window;
+         EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+         Child<QPushButton>(window, "bEnregistre")->click();
+         EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) << "on top while its box was up";
+         return window;
+     }},
     {"Sql", true, "Précisez le répertoire de sortie",
      [](MainOnX11& t) -> QWidget* {
          t.ReadEdab01();
@@ -244,6 +275,56 @@ const BoxCase kCases[] = {
              return nullptr;
          batch->Button1->click();
          return batch;
+     }},
+    // The program's own dialogs, raised while the batch window stays on top.
+    {"RepresentationPreview", true, "Pré visualisation",
+     [](MainOnX11& t) -> QWidget* {
+         t.ReadEdab01();
+         if (!t.ShowBatch() || !Aspect)
+             return nullptr;
+         t.main->tRepresentationExecute();
+         QWidget* window = Aspect;
+         if (!x11test::WaitUntil([window] { return window->isVisible(); }))
+             return window;
+         Child<QPushButton>(window, "Button7")->click();
+         return window;
+     }},
+    {"DefinitionsPrototype", true, "Ajout d'une définition",
+     [](MainOnX11& t) -> QWidget* {
+         if (!t.ShowBatch())
+             return nullptr;
+         t.main->DefinitionsExecute();
+         auto* window = dynamic_cast<QWidget*>(FProto);
+         if (!window || !x11test::WaitUntil([window] { return window->isVisible(); }))
+             return window;
+         Child<QAction>(window, "ProtoPlus")->trigger();
+         return window;
+     }},
+    {"KmlTitle", true, "Information sur les données transférées",
+     [](MainOnX11& t) -> QWidget* {
+         t.ReadEdab01();
+         if (!t.ShowBatch())
+             return nullptr;
+         WhenModal("FKML", [](QWidget* window) {
+             auto* table = Child<QTableWidget>(window, "Table");
+             table->item(0, 1)->setCheckState(Qt::Checked);   // kcOk: a layer to write
+             Child<QPushButton>(window, "BitBtn3")->click();
+             static_cast<QDialog*>(window)->reject();
+         });
+         t.main->tKMLExecute();
+         return t.main.get();
+     }},
+    {"KmlAttributes", true, "Attributs à transférer",
+     [](MainOnX11& t) -> QWidget* {
+         t.ReadEdab01();
+         if (!t.ShowBatch())
+             return nullptr;
+         WhenModal("FKML", [](QWidget* window) {
+             emit Child<QTableWidget>(window, "Table")->cellClicked(0, 9);   // kcChamps
+             static_cast<QDialog*>(window)->reject();
+         });
+         t.main->tKMLExecute();
+         return t.main.get();
      }},
 };
 
@@ -313,6 +394,93 @@ const OpenCase kOpens[] = {
 
 INSTANTIATE_TEST_SUITE_P(Opens, OwnDialogsOnTop, ::testing::ValuesIn(kOpens),
                          [](const ::testing::TestParamInfo<OpenCase>& info) { return info.param.name; });
+
+// The shapefile and batch windows: shown again by their command, each
+// stands where the user left it; the first showing lies whole on the
+// screen, even over a main window pushed to the screen's corner.
+struct PlaceCase {
+    const char* name;
+    std::function<QWidget*(MainOnX11&)> show;  // by its command; answers the window
+    std::function<void(QWidget*)> close;       // as its user closes it
+};
+void PrintTo(const PlaceCase& place, std::ostream* out)
+{
+    *out << place.name;
+}
+
+class WindowPlaces : public ::testing::TestWithParam<PlaceCase>, public MainOnX11 {
+protected:
+    void SetUp() override { Start(true); }
+    void TearDown() override { Stop(); }
+
+    // Waits until the window manager has placed the window there. The
+    // manager's moves come with no signal: the place is also read again
+    // a moment later, once a late move would have come.
+    static bool StandsAt(const QWidget* window, const QPoint& place)
+    {
+        const auto there = [window, place] { return window->isVisible() && window->frameGeometry().topLeft() == place; };
+        if (!x11test::WaitUntil(there, 3000))
+            return false;
+        x11test::WaitUntil([] { return false; }, 400);
+        return there();
+    }
+};
+
+TEST_P(WindowPlaces, AWindowShownAgainStandsWhereItWasLeft)
+{
+    const PlaceCase& place = GetParam();
+    const QRect screen = main->screen()->availableGeometry();
+    main->move(screen.right() - 400, screen.bottom() - 250);
+    ASSERT_TRUE(x11test::WaitUntil([this, screen] { return main->frameGeometry().left() > screen.center().x(); }));
+    QWidget* window = place.show(*this);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(x11test::WaitUntil([window] { return window->isActiveWindow(); }));
+    x11test::WaitUntil([] { return false; }, 400);
+    EXPECT_TRUE(screen.contains(window->frameGeometry()))
+        << "first showing at " << window->frameGeometry().x() << "," << window->frameGeometry().y() << " "
+        << window->frameGeometry().width() << "x" << window->frameGeometry().height() << " on "
+        << screen.width() << "x" << screen.height();
+
+    // Where the user leaves it: away from where it opened.
+    const QPoint opened = window->frameGeometry().topLeft();
+    // Moved by the window manager as a drag does (xdotool asks the server,
+    // the manager moves the frame).
+    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"),
+                                {QStringLiteral("windowmove"), QString::number(window->winId()), QStringLiteral("60"),
+                                 QStringLiteral("50")}),
+              0);
+    ASSERT_TRUE(x11test::WaitUntil([window, opened] { return window->frameGeometry().topLeft() != opened; }));
+    x11test::WaitUntil([] { return false; }, 400);
+    const QPoint left = window->frameGeometry().topLeft();
+    for (int again = 1; again <= 3; ++again) {
+        SCOPED_TRACE(again);
+        place.close(window);
+        ASSERT_TRUE(x11test::WaitUntil([window] { return !window->isVisible(); }));
+        ASSERT_EQ(place.show(*this), window);
+        EXPECT_TRUE(StandsAt(window, left))
+            << "shown again at " << window->frameGeometry().x() << "," << window->frameGeometry().y();
+    }
+}
+
+const PlaceCase kPlaces[] = {
+    {"Shapefile",
+     [](MainOnX11& t) -> QWidget* {
+         if (!ShapeInstance)
+             t.ReadEdab01();
+         t.main->tShapeExecute();
+         return ShapeInstance;
+     },
+     [](QWidget* window) { window->close(); }},
+    {"Batch",
+     [](MainOnX11& t) -> QWidget* {
+         t.main->ModeleExecute();
+         return t.Batch();
+     },
+     [](QWidget* window) { static_cast<TFRecord*>(window)->Button5->click(); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(ShownAgain, WindowPlaces, ::testing::ValuesIn(kPlaces),
+                         [](const ::testing::TestParamInfo<PlaceCase>& info) { return info.param.name; });
 
 // Closing the batch window gives the keyboard back to the main window: its
 // menu answers a real Alt+T. One row per way of closing it, one after a

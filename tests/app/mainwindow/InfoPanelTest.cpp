@@ -20,6 +20,7 @@
 #include <QLocale>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -167,7 +168,7 @@ TEST_F(InfoPanel, AClickOnAParcelListsItsPartsAndHighlightsThem)
     // The description.
     const QStringList lines = Lines(main->Memo1);
     ASSERT_GE(lines.size(), 7);
-    EXPECT_EQ(lines[0], QString::number(chosen));
+    EXPECT_EQ(lines[0], QStringLiteral("Entité : ") + QString::number(chosen)) << "the number named";
     EXPECT_EQ(lines[1], QStringLiteral("Label : ") + main->Reader->ClassCodeOf(chosen));
     EXPECT_EQ(lines[2], QStringLiteral("Libelle : ") + main->Reader->ClassDefinitionOf(chosen));
     EXPECT_EQ(lines[3], QStringLiteral("Layer   : ") + cLayer(cEnt(chosen).GetLayer()).GetName());
@@ -248,6 +249,37 @@ TEST_F(InfoPanelArchive, AttributesPastAMissingFirstOneAreListed)
     EXPECT_EQ(checked, 20);
 }
 
+// A mouse click on a row shows its object once: one zoom with "Auto", for
+// a row newly chosen as for the row already chosen.
+TEST_F(InfoPanelArchive, AMouseClickOnARowShowsItsObjectOnce)
+{
+    // A parcel with a hole: two rings, two rows.
+    const cAttribut* parcel = ParcelOf(QStringLiteral("0290000A0053"));
+    ASSERT_NE(parcel, nullptr);
+    ShowMain();
+    main->bActive->setText(QStringLiteral("Désactiver"));
+    SelectAndNotify(Ring(*parcel));
+    ASSERT_GE(main->clbInfo->count(), 2);
+    main->zAuto->setChecked(true);
+    const auto zooms = [](const WindowCommandSpy& spy) {
+        return std::count_if(spy.calls.begin(), spy.calls.end(),
+                             [](const WindowCommandSpy::Call& c) { return c.command == LC_CMD_ZOOM_SELECTION; });
+    };
+    const auto click = [this](int row) {
+        const QRect place = main->clbInfo->visualItemRect(main->clbInfo->item(row));
+        QTest::mouseClick(main->clbInfo->viewport(), Qt::LeftButton, {}, place.center());
+    };
+    for (const int row : {1, 1, 0}) {
+        SCOPED_TRACE(row);
+        WindowCommandSpy spy;
+        click(row);
+        EXPECT_EQ(main->clbInfo->currentRow(), row);
+        EXPECT_EQ(zooms(spy), 1);
+        EXPECT_EQ(Lines(main->Memo1).first(), QStringLiteral("Entité : ")
+                                                   + QString::number(main->clbInfo->item(row)->data(Qt::UserRole).toULongLong()));
+    }
+}
+
 // What GDAL reads of two parcels of this exchange: 0290000A0053 is a
 // polygon with one hole whose exterior ring encloses 43124.1908 m² and
 // whose area (OGR_GEOM_AREA) is 42887.4930 m²; 0290000A0942 has every
@@ -283,9 +315,11 @@ TEST_F(InfoPanelArchive, AParcelWithAHoleShowsTheObjectsAreaOnEitherRing)
     main->clbInfo->setFocus();
     QTest::keyClick(main->clbInfo, Qt::Key_Down);
     ASSERT_EQ(main->clbInfo->currentRow(), 1);
-    EXPECT_EQ(Lines(main->Memo1).first(), QString::number(main->clbInfo->item(1)->data(Qt::UserRole).toULongLong()));
+    EXPECT_EQ(Lines(main->Memo1).first(),
+              QStringLiteral("Entité : ") + QString::number(main->clbInfo->item(1)->data(Qt::UserRole).toULongLong()));
     QTest::keyClick(main->clbInfo, Qt::Key_Up);
-    EXPECT_EQ(Lines(main->Memo1).first(), QString::number(main->clbInfo->item(0)->data(Qt::UserRole).toULongLong()));
+    EXPECT_EQ(Lines(main->Memo1).first(),
+              QStringLiteral("Entité : ") + QString::number(main->clbInfo->item(0)->data(Qt::UserRole).toULongLong()));
     EXPECT_TRUE(lines.contains(QStringLiteral("IDU : 0290000A0053")));
     EXPECT_TRUE(lines.contains(QStringLiteral("SUPF : 41945")) || lines.contains(QStringLiteral("SUPF : +41945.")))
         << main->Memo1->toPlainText().toStdString();
@@ -311,7 +345,7 @@ TEST_F(InfoPanel, TheGeometryPageListsTheRingsVertices)
     main->pcInfo->setCurrentWidget(main->tsGeometrie);
     const QStringList lines = Lines(main->MemoGeo);
     ASSERT_GE(lines.size(), 5);
-    EXPECT_EQ(lines[0], QString::number(ring));
+    EXPECT_EQ(lines[0], QStringLiteral("Entité : ") + QString::number(ring));
     EXPECT_EQ(lines[1], QStringLiteral("Label : H_11_4_0"));
     EXPECT_TRUE(lines[2].startsWith(QStringLiteral("Libelle : ")));
     EXPECT_EQ(lines[3], QStringLiteral("** Surface **"));

@@ -116,9 +116,11 @@ protected:
                 if (index > 0) {
                     EXPECT_EQ(h.value(QStringLiteral("k")).toInt(), index);
                 }
-                // The ring of the polyline, closed.
+                // The ring of the polyline, each vertex once: the path's
+                // flag closes it.
                 QJsonArray ring = d.value(QStringLiteral("v")).toArray();
-                ring.append(ring.first());
+                while (ring.size() > 1 && ring.last() == ring.first())
+                    ring.removeLast();
                 EXPECT_EQ(h.value(QStringLiteral("hv")).toArray(), ring);
                 filled += solid;
             }

@@ -134,7 +134,8 @@ TEST_F(DxfWindow, TheCommandOfOneFilePerExchangeTicksItsBox)
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(form->ckUnParLot->isChecked());
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Export DXF ou DWG"));
-    EXPECT_FALSE(form->CheckBox1->isChecked());
+    // Every class shown, so every row ticked: "Tous/Aucun" says so.
+    EXPECT_EQ(form->CheckBox1->checkState(), Qt::Checked);
     EXPECT_TRUE(form->Table->isColumnHidden(4));
     EXPECT_FALSE(form->tw1->isVisible());
     EXPECT_EQ(MakeDxfWindow(nullptr, nullptr, false), nullptr);
@@ -156,17 +157,32 @@ TEST_F(DxfWindow, TheGridShowsEveryClassWithItsKindAndCount)
     EXPECT_EQ(form.Table->item(row, 0)->checkState(), Qt::Checked);
     // Unticking hides the class's layer and clears its flag; "Tous/Aucun"
     // sets every row.
+    // "Tous/Aucun" shows the rows' state.
+    EXPECT_EQ(form.CheckBox1->checkState(), Qt::Checked);
     Untick(form, QStringLiteral("H_11_4_0"));
     cDefinition* parcels = ClassOf(QStringLiteral("H_11_4_0"), 4);
     EXPECT_EQ(parcels->VIS, 0);
     EXPECT_FALSE(cLayer(parcels->Layer).GetVisible());
+    EXPECT_EQ(form.CheckBox1->checkState(), Qt::PartiallyChecked);
     form.CheckBox1->setChecked(true);
     for (int r = 0; r < form.Table->rowCount(); ++r)
         EXPECT_EQ(form.Table->item(r, 0)->checkState(), Qt::Checked);
     EXPECT_TRUE(cLayer(parcels->Layer).GetVisible());
+    EXPECT_EQ(form.CheckBox1->checkState(), Qt::Checked);
     form.CheckBox1->setChecked(false);
     EXPECT_EQ(form.Table->item(row, 0)->checkState(), Qt::Unchecked);
     EXPECT_FALSE(cLayer(parcels->Layer).GetVisible());
+    EXPECT_EQ(form.CheckBox1->checkState(), Qt::Unchecked);
+    // A click on the partly ticked box ticks every row.
+    form.Table->item(row, 0)->setCheckState(Qt::Checked);
+    ASSERT_EQ(form.CheckBox1->checkState(), Qt::PartiallyChecked);
+    form.CheckBox1->click();
+    for (int r = 0; r < form.Table->rowCount(); ++r)
+        EXPECT_EQ(form.Table->item(r, 0)->checkState(), Qt::Checked);
+    EXPECT_EQ(form.CheckBox1->checkState(), Qt::Checked);
+    form.CheckBox1->click();
+    EXPECT_EQ(form.Table->item(row, 0)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(form.CheckBox1->checkState(), Qt::Unchecked);
 }
 
 // ---- The main drawing is left as read

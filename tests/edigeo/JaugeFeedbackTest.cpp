@@ -1,0 +1,58 @@
+// JaugeFeedbackTest.cpp: the reading's caption on the narrow progress
+// window: the exchange's count always whole, a long file name shortened in
+// its middle so that the caption fits the title bar, a short one kept.
+#include "drawing/common/ProgressWindow.h"
+#include "edigeo/JaugeFeedback.h"
+
+#include <QFontMetrics>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CaptionRow {
+    const char* name;
+    const char* caption;   // as the reading gives it
+    const char* lead;      // what must start the shown caption
+    const char* tail;      // what must end it
+    bool shortened;
+};
+
+void PrintTo(const CaptionRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class ReadingCaption : public ::testing::TestWithParam<CaptionRow> {};
+
+TEST_P(ReadingCaption, KeepsTheCountAndFitsTheTitleBar)
+{
+    const CaptionRow& row = GetParam();
+    TJauge jauge;
+    cJaugeFeedback feedback(jauge);
+    feedback.SetCaptions(QString::fromUtf8(row.caption), QString(), QString());
+    const QString shown = jauge.windowTitle();
+    EXPECT_TRUE(shown.endsWith(QString::fromUtf8(row.tail))) << shown.toStdString();
+    QFont bold = jauge.font();
+    bold.setBold(true);
+    EXPECT_LE(QFontMetrics(bold).horizontalAdvance(shown), jauge.CaptionRoom()) << shown.toStdString();
+    if (row.shortened) {
+        EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+        EXPECT_TRUE(shown.startsWith(QString::fromUtf8(row.lead))) << shown.toStdString();
+    } else {
+        EXPECT_EQ(shown, QString::fromUtf8(row.caption));
+    }
+}
+
+const CaptionRow kCaptions[] = {
+    {"LongNameOfAnArchiveMember", "Lecture de : edigeo-540840000A01-feuille-complete.THF   3/15", "Lecture de : ",
+     "   3/15", true},
+    // The batch run's caption: the entry's name, its place and the exchange's.
+    {"CountWithTheEntries", "edigeo-25354000AB01-feuille-complete.tar.bz2   1/1 (1/6)", "", "   1/1 (1/6)", true},
+    {"ShortName", "A.THF   1/2", "A.THF", "   1/2", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Captions, ReadingCaption, ::testing::ValuesIn(kCaptions),
+                         [](const ::testing::TestParamInfo<CaptionRow>& info) { return std::string(info.param.name); });
+
+} // namespace
