@@ -1,7 +1,8 @@
 // startup_bench.cpp: what a user waits for at the program's start: from the
 // process's launch to the main window shown (its first paint), then to the
-// first drawing of a shared sheet (the archive chosen as "Ajoute" reads it,
-// until the drawing area's first paint after the reading). Each run is a
+// first drawing of a shared sheet (the archive read as "Ajoute" reads it,
+// until the drawing area has painted what the reading left to paint). Each
+// run is a
 // process of its own: this executable started again in the child role,
 // which runs the program's start-up (RunProgram, the same as main's) in the
 // program folder of the build, with per-user folders in scratch (seeded by
@@ -32,6 +33,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -52,8 +54,9 @@ qint64 SteadyNs()
 
 // ---- The child
 
-// Watches the paints: the main window's first one, then, once the sheet is
-// read, the drawing area's; prints the steps and ends the process there.
+// Watches the paints: the main window's first one, then the drawing area's
+// since the reading began; prints the steps and ends the process once the
+// reading's paints are done.
 class cStepWatch : public QObject {
 public:
     cStepWatch(qint64 launch, QString archive) : launch_(launch), archive_(std::move(archive)) {}
@@ -71,11 +74,8 @@ protected:
         if (shownMs_ == 0 && watched == StartupWindows.MainForm) {
             shownMs_ = Since();
             QTimer::singleShot(0, this, [this] { ReadSheet(); });
-        } else if (readMs_ > 0 && drawnMs_ == 0 &&
-                   QByteArray(watched->metaObject()->className()).endsWith("CanvasWidget")) {
-            drawnMs_ = Since();
-            // After the paint itself: the answer is printed once it is done.
-            QTimer::singleShot(0, this, [this] { End(0); });
+        } else if (reading_ && QByteArray(watched->metaObject()->className()).endsWith("CanvasWidget")) {
+            paintedMs_ = Since();
         }
         return false;
     }
@@ -91,13 +91,18 @@ private:
         reader->ExchangePaths.append(members.first());
         reader->ExchangeArchives.append(archive_);
         reader->ExchangeStates.append(u'0');
+        reading_ = true;
         reader->SetMode(1);
         reader->ReadLots(1);
         V->Regen(0);
         readMs_ = Since();
         entities_ = reader->GraphicsCreated;
-        // No paint of the drawing area within 20 s: the run failed.
-        QTimer::singleShot(20000, this, [this] { End(1); });
+        // The drawing is shown once what the reading left to paint is painted:
+        // when the event loop has nothing more to do.
+        QTimer::singleShot(0, this, [this] {
+            drawnMs_ = std::max(readMs_, paintedMs_);
+            End(paintedMs_ > 0 ? 0 : 1);
+        });
     }
 
     void End(int code) const
@@ -115,6 +120,8 @@ private:
     double shownMs_ = 0;
     double readMs_ = 0;
     double drawnMs_ = 0;
+    double paintedMs_ = 0; // the drawing area's last paint since the reading began
+    bool reading_ = false;
     int entities_ = 0;
 };
 

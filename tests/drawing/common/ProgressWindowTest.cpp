@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -222,11 +223,15 @@ TEST_F(TJaugeTest, ManyMovesPaintTheBarAFewTimesAndItsLastValue)
     jauge.SetRange2(0, 2000);
     QCoreApplication::processEvents();
     PaintCounter counter2(jauge.CGauge2);
+    QElapsedTimer moving;
+    moving.start();
     for (int position = 1; position <= 2000; ++position) {
         jauge.SetPos2(position);
         ASSERT_EQ(jauge.CGauge2->value(), position);
     }
-    EXPECT_LE(counter2.paints, 3);
+    // One paint at the start, then at most two per interval gone by (the
+    // held value, and the next move's).
+    EXPECT_LE(counter2.paints, 2 + 2 * moving.elapsed() / TJauge::kBarPaintIntervalMs) << moving.elapsed() << " ms";
     const int before = counter2.paints;
     const QDeadlineTimer deadline(5000);
     while (counter2.paints == before && !deadline.hasExpired())
