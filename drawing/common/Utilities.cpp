@@ -2,6 +2,7 @@
 // shared by the whole program.
 #include "drawing/binding/EngineBinding.h"
 #include "drawing/common/Utilities.h"
+#include "drawing/common/NumberText.h"
 
 #include "platform/EventLoop.h"
 #include "platform/IniFile.h"
@@ -264,7 +265,7 @@ QString FormatNumber(int decimals, int plus, double value)
             && std::all_of(text.cbegin() + 1, text.cend(), [](QChar c) { return c == QLatin1Char('0') || c == QLatin1Char('.'); }))
             text.remove(0, 1);
     } else {
-        text = QString::number(value, 'g', 15);
+        AppendGeneral15(text, value);
     }
     text.replace(QLatin1Char('.'), QLocale().decimalPoint());
     if (plus != 0 && value >= 0)
