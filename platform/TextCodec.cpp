@@ -28,12 +28,15 @@ QString FromAnsi(const QByteArray& bytes)
 
 QByteArray ToAnsi(const QString& text)
 {
-    QByteArray bytes;
-    bytes.reserve(text.size());
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
+    // One byte per character, written in place: the exports pass every
+    // line through here.
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    char* out = bytes.data();
+    const QChar* in = text.constData();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = in[i].unicode();
         if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            bytes.append(static_cast<char>(u));
+            out[i] = static_cast<char>(u);
             continue;
         }
         char byte = '?';
@@ -43,7 +46,7 @@ QByteArray ToAnsi(const QString& text)
                 break;
             }
         }
-        bytes.append(byte);
+        out[i] = byte;
     }
     return bytes;
 }

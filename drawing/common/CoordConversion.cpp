@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -64,14 +65,69 @@ bool ReadNumberStrictly(const QString& text, double& value)
     return true;
 }
 
-// A result text of WGS84: [-]D°M'S.ssssss'' as the library writes it.
+// A result text of WGS84: [-]D°M'S.ssssss'' as the library writes it (the
+// pattern ^-?\d+°\d+'\d+(\.\d+)?''$), read as DmsToDegrees reads it,
+// without its splitting: it runs for every point converted.
 bool ReadDmsStrictly(const QString& text, double& value)
 {
-    static const QRegularExpression pattern(
-        QStringLiteral("^-?\\d+\u00b0\\d+'\\d+(\\.\\d+)?''$"));
-    if (!pattern.match(text).hasMatch())
+    qsizetype end = text.size();
+    if (end > 0 && text[end - 1] == u'\n')
+        --end;
+    qsizetype i = 0;
+    const auto digits = [&] {
+        const qsizetype start = i;
+        while (i < end && text[i] >= u'0' && text[i] <= u'9')
+            ++i;
+        return i > start;
+    };
+    const auto sign = [&](char16_t c) {
+        if (i >= end || text[i] != c)
+            return false;
+        ++i;
+        return true;
+    };
+    // A run of digits ended by mark: the bounds of the digits.
+    const auto piece = [&](char16_t mark, qsizetype& from, qsizetype& to) {
+        from = i;
+        if (!digits())
+            return false;
+        to = i;
+        return sign(mark);
+    };
+    const bool negative = sign(u'-');
+    // The degrees' text keeps its sign, as DmsToDegrees reads it.
+    const qsizetype degreesStart = 0;
+    qsizetype unsignedStart = 0, degreesEnd = 0, minutesStart = 0, minutesEnd = 0;
+    if (!piece(u'\u00b0', unsignedStart, degreesEnd) || !piece(u'\'', minutesStart, minutesEnd))
         return false;
-    const double read = CConversion::DmsToDegrees(text);
+    const qsizetype secondsStart = i;
+    if (!digits() || (sign(u'.') && !digits()))
+        return false;
+    const qsizetype secondsEnd = i;
+    if (!sign(u'\'') || !sign(u'\'') || i != end)
+        return false;
+    // The pieces are ASCII: their Latin-1 bytes are their text.
+    const auto latin = [&](qsizetype from, qsizetype to) { return text.mid(from, to - from).toLatin1(); };
+    const QByteArray degreesText = latin(degreesStart, degreesEnd);
+    const QByteArray minutesText = latin(minutesStart, minutesEnd);
+    const QByteArray secondsText = latin(secondsStart, secondsEnd);
+    int degrees = 0;
+    const auto [degreesAt, degreesError] =
+        std::from_chars(degreesText.constData(), degreesText.constData() + degreesText.size(), degrees);
+    if (degreesError != std::errc() || degreesAt != degreesText.constData() + degreesText.size())
+        degrees = 0; // not an integer (too large): no degrees, as DmsToDegrees
+    double minutes = 0, seconds = 0;
+    const bool inRange =
+        std::from_chars(minutesText.constData(), minutesText.constData() + minutesText.size(), minutes).ec
+            == std::errc()
+        && std::from_chars(secondsText.constData(), secondsText.constData() + secondsText.size(), seconds).ec
+               == std::errc();
+    double read = std::abs(degrees) + minutes * (1.0 / 60.0) + seconds * (1.0 / 3600.0);
+    if (read >= 0.0 && negative)
+        read = -read;
+    // Numbers beyond a double's range: the general reading decides.
+    if (!inRange)
+        read = CConversion::DmsToDegrees(text);
     if (!std::isfinite(read))
         return false;
     value = read;

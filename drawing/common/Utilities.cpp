@@ -2,6 +2,7 @@
 // shared by the whole program.
 #include "drawing/binding/EngineBinding.h"
 #include "drawing/common/Utilities.h"
+#include "drawing/common/NumberText.h"
 
 #include "platform/EventLoop.h"
 #include "platform/IniFile.h"
@@ -21,6 +22,8 @@
 #include <clocale>
 #include <cstdlib>
 #include <locale.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 QString SettingsFolder;
 QString ModelsFolder;
@@ -262,7 +265,7 @@ QString FormatNumber(int decimals, int plus, double value)
             && std::all_of(text.cbegin() + 1, text.cend(), [](QChar c) { return c == QLatin1Char('0') || c == QLatin1Char('.'); }))
             text.remove(0, 1);
     } else {
-        text = QString::number(value, 'g', 15);
+        AppendGeneral15(text, value);
     }
     text.replace(QLatin1Char('.'), QLocale().decimalPoint());
     if (plus != 0 && value >= 0)
@@ -442,7 +445,24 @@ bool ReplaceLinkAt(const QString& path)
 
 bool OpenReplacingLink(QFile& file)
 {
-    return ReplaceLinkAt(file.fileName()) && file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    const QString path = file.fileName();
+    if (!ReplaceLinkAt(path))
+        return false;
+    // Truncating a file whose last contents are still being written out
+    // makes the file system settle them first (about a millisecond a file
+    // here, most of a re-export's time): a plain file of our own, with no
+    // other name, that we may write is removed and made again instead, with
+    // its former permissions, which is the same file to every reader.
+    const QByteArray name = QFile::encodeName(path);
+    struct stat old {};
+    const bool renew = !name.isEmpty() && ::lstat(name.constData(), &old) == 0 && S_ISREG(old.st_mode)
+                       && old.st_nlink == 1 && old.st_uid == ::geteuid() && ::access(name.constData(), W_OK) == 0
+                       && ::unlink(name.constData()) == 0;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    if (renew)
+        ::fchmod(file.handle(), old.st_mode & 07777);
+    return true;
 }
 
 QString ShortPathText(const QString& path)

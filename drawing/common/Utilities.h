@@ -141,7 +141,8 @@ QString OutputFileName(const QString& folder, const QString& name, const QString
 // OpenReplacingLink) before writing a file.
 bool ReplaceLinkAt(const QString& path);
 // Opens file for writing after ReplaceLinkAt on its name: an existing file
-// is truncated, a link is replaced by a new file.
+// is emptied (a plain file of the user's own made anew with its
+// permissions, any other truncated), a link is replaced by a new file.
 bool OpenReplacingLink(QFile& file);
 
 // A path of fewer than 20 characters unchanged; a longer one as its first 6

@@ -4,6 +4,7 @@
 #include "drawing/binding/EngineBinding.h"
 #include "drawing/binding/EntityIds.h"
 #include "drawing/common/CoordConversion.h"
+#include "drawing/common/NumberText.h"
 #include "drawing/common/Utilities.h"
 #include "drawing/wrappers/Polylines.h"
 #include "drawing/wrappers/Texts.h"
@@ -62,11 +63,8 @@ int IntegerOr(const QString& text, int fallback)
     return ok ? value : fallback;
 }
 
-bool IsNumber(const QString& text)
-{
-    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
-    return number.match(text).hasMatch();
-}
+// The buffered bytes of a file go to it once they pass this size.
+constexpr qsizetype kFlushBytes = 1 << 16;
 
 // A Char field: between double quotes, an inner quote doubled; a line break
 // (which would split the row) becomes a blank.
@@ -98,11 +96,8 @@ QString TextJustification(int32_t alignment)
 
 QString MifNumber(double value)
 {
-    QString text = QString::number(value, 'f', 3);
     // A value that rounds to zero is written without its sign.
-    if (text == QLatin1String("-0.000"))
-        text = QStringLiteral("0.000");
-    return text;
+    return FixedThreeString(value);
 }
 
 cMifWriter::cMifWriter(cEDIGEO& reader, cExportFeedback& feedback) : Reader(reader), Feedback(feedback) {}
@@ -118,14 +113,44 @@ void cMifWriter::WriteMif(const QString& line)
 {
     if (line.isEmpty() || MifName.isEmpty() || !MifStream)
         return;
-    MifStream->write(platform::ToAnsi(line) + '\n');
+    MifBytes += platform::ToAnsi(line);
+    EndLine(MifBytes, *MifStream);
 }
 
 void cMifWriter::WriteMid(const QString& line)
 {
     if (line.isEmpty() || MidName.isEmpty() || !MidStream)
         return;
-    MidStream->write(platform::ToAnsi(line) + '\n');
+    MidBytes += platform::ToAnsi(line);
+    EndLine(MidBytes, *MidStream);
+}
+
+void cMifWriter::EndLine(QByteArray& bytes, QFile& file)
+{
+    bytes += '\n';
+    if (bytes.size() >= kFlushBytes)
+        FlushBytes(bytes, file);
+}
+
+void cMifWriter::FlushBytes(QByteArray& bytes, QFile& file)
+{
+    file.write(bytes);
+    bytes.clear();
+}
+
+bool cMifWriter::MifLineWanted() const
+{
+    return !MifName.isEmpty() && MifStream;
+}
+
+void cMifWriter::WriteVertexLine(double x, double y)
+{
+    if (!MifLineWanted())
+        return;
+    AppendFixedThree(MifBytes, x);
+    MifBytes += ' ';
+    AppendFixedThree(MifBytes, y);
+    EndLine(MifBytes, *MifStream);
 }
 
 // ---- Pairs
@@ -230,8 +255,15 @@ void cMifWriter::CloseFiles()
 {
     if (Open && !Pairs.empty())
         Pairs.back().Objects = Objects;
+    if (MifStream)
+        FlushBytes(MifBytes, *MifStream);
+    if (MidStream)
+        FlushBytes(MidBytes, *MidStream);
+    MifBytes.clear();
+    MidBytes.clear();
     MifStream.reset();
     MidStream.reset();
+    RowColumns.clear();
     Open = false;
     PairClass = nullptr;
     Columns.clear();
@@ -266,6 +298,7 @@ void cMifWriter::WriteHeaderFor(cDefinition* definition, bool textColumn)
     WriteMif(QStringLiteral("Index 1"));
     WriteMif(CoordSysClause);
     Columns.clear();
+    RowColumns.clear();
     TextColumn = textColumn;
     const int n = definition && !textColumn ? definition->CountAttributes() : 0;
     NumberColumn = n == 0 && !textColumn;
@@ -331,39 +364,49 @@ void cMifWriter::WriteRow(cAttribut* record, const QString* text)
     // The object's cells by attribute code: its own class's columns are the
     // header's; another class of the same label gives the columns it shares.
     // A text of another class than the pair's gives empty fields.
-    Cells cells;
+    std::vector<cAttribut::Cell> list;
+    const std::vector<int>* cellOfColumn = nullptr;
     if (record && record->Class && (!text || record->Class == PairClass)) {
         // ckNom2 takes the values with their codes, as does ckPrecodee.
         const int precoded = Options.Names2 || Options.Precoded ? 1 : 0;
-        const std::vector<cAttribut::Cell> list = record->ColumnCells(precoded);
-        const QStringList items = record->Class->AttributeSpec.split(kSeparator);
-        for (size_t i = 0; i < list.size() && qsizetype(i) < items.size(); ++i) {
-            const QString code = GetField(items[qsizetype(i)], 1, kBackslash).trimmed();
-            if (!cells.contains(code))
-                cells.insert(code, list[i]);
-        }
+        list = record->ColumnCells(precoded);
+        cellOfColumn = &CellsOfColumns(record->Class);
     }
-    WriteCells(cells);
-}
-
-void cMifWriter::WriteCells(const Cells& cells)
-{
     QString row;
     for (size_t i = 0; i < Columns.size(); ++i) {
         if (i > 0)
             row += u'\t';
-        const auto it = cells.constFind(Columns[i].code);
+        const int at = cellOfColumn ? (*cellOfColumn)[i] : -1;
+        const cAttribut::Cell* cell = at >= 0 && size_t(at) < list.size() ? &list[size_t(at)] : nullptr;
         if (Columns[i].type == 'C') {
-            row += QuotedCell(it == cells.constEnd() ? QString() : it->text);
-        } else if (it != cells.constEnd() && it->filled) {
-            const QString value = it->text.trimmed();
-            if (IsNumber(value))
+            row += QuotedCell(cell ? cell->text : QString());
+        } else if (cell && cell->filled) {
+            const QString value = cell->text.trimmed();
+            if (IsPlainNumber(value))
                 row += value;
         }
     }
     // One empty numeric field alone would make an empty line, which the
     // files never hold: a blank reads the same.
     WriteMid(row.isEmpty() ? QStringLiteral(" ") : row);
+}
+
+const std::vector<int>& cMifWriter::CellsOfColumns(const cDefinition* objectClass)
+{
+    // Per class, once per pair: the first attribute of the column's code
+    // gives its cell (-1: the class has none).
+    auto found = RowColumns.find(objectClass);
+    if (found != RowColumns.end())
+        return found->second;
+    const QStringList items = objectClass->AttributeSpec.split(kSeparator);
+    std::vector<int> cells(Columns.size(), -1);
+    for (size_t c = 0; c < Columns.size(); ++c)
+        for (qsizetype i = 0; i < items.size(); ++i)
+            if (GetField(items[i], 1, kBackslash).trimmed() == Columns[c].code) {
+                cells[c] = int(i);
+                break;
+            }
+    return RowColumns.emplace(objectClass, std::move(cells)).first->second;
 }
 
 // ---- Objects
@@ -376,12 +419,11 @@ std::vector<cMifWriter::Path> cMifWriter::GatherPaths(LcHandle entity, cAttribut
         entities = record->Entities;
     else
         entities.push_back(entity);
-    const QString object = Base + QStringLiteral(".MIF, objet ") + QString::number(Objects + 1);
     std::vector<Path> paths;
     for (LcHandle part : entities) {
         // An entry that is no live polyline (erased since: 3027) is missing.
         if (EntType(part) != LC_ENT_POLYLINE || lcPropGetBool(part, LC_PROP_ENT_FLAG_3027)) {
-            Note(QStringLiteral("Erreur identifiant : ") + object);
+            Note(QStringLiteral("Erreur identifiant : ") + ObjectName());
             if (!IdentifierErrorShown) {
                 IdentifierErrorShown = true;
                 Feedback.Error(QStringLiteral("Erreur identifiant"));
@@ -396,32 +438,49 @@ std::vector<cMifWriter::Path> cMifWriter::GatherPaths(LcHandle entity, cAttribut
 
 std::vector<cMifWriter::Path> cMifWriter::KeepPaths(std::vector<Path> paths, int minimum, bool distinct)
 {
-    const QString object = Base + QStringLiteral(".MIF, objet ") + QString::number(Objects + 1);
     std::vector<Path> kept;
     for (Path& path : paths) {
-        int size = int(path.size());
-        if (distinct) {
-            QSet<QString> points;
-            for (const auto& [x, y] : path)
-                points.insert(MifNumber(x) + u' ' + MifNumber(y));
-            size = int(points.size());
-        }
+        const int size = distinct ? DistinctVertexTexts(path, minimum) : int(path.size());
         if (size >= minimum) {
             kept.push_back(std::move(path));
             continue;
         }
         Note((minimum >= 3 ? QStringLiteral("Contour de moins de 3 sommets ignoré : ")
                            : QStringLiteral("Ligne de moins de 2 sommets ignorée : "))
-             + object);
+             + ObjectName());
     }
     return kept;
+}
+
+QString cMifWriter::ObjectName() const
+{
+    return Base + QStringLiteral(".MIF, objet ") + QString::number(Objects + 1);
+}
+
+int cMifWriter::DistinctVertexTexts(const Path& path, int enough)
+{
+    // Vertices are told apart by their written texts; counting stops at
+    // enough, which is all the callers ask.
+    std::vector<QByteArray> seen;
+    for (const auto& [x, y] : path) {
+        QByteArray text;
+        AppendFixedThree(text, x);
+        text += ' ';
+        AppendFixedThree(text, y);
+        if (std::find(seen.begin(), seen.end(), text) != seen.end())
+            continue;
+        seen.push_back(std::move(text));
+        if (int(seen.size()) >= enough)
+            break;
+    }
+    return int(seen.size());
 }
 
 void cMifWriter::WritePathVertices(const Path& path)
 {
     WriteMif(QString::number(path.size()));
     for (const auto& [x, y] : path)
-        WriteMif(MifNumber(x) + u' ' + MifNumber(y));
+        WriteVertexLine(x, y);
 }
 
 void cMifWriter::WriteRegionPaths(const std::vector<Path>& paths)
@@ -513,8 +572,7 @@ bool cMifWriter::WriteTmpObject(const stTmpObject& object, cDefinition& objectCl
     using Kind = stTmpObject::Kind;
     std::vector<Path> paths;
     const auto refused = [this] {
-        Note(QStringLiteral("Objet non converti ignoré : ") + Base + QStringLiteral(".MIF, objet ")
-             + QString::number(Objects + 1));
+        Note(QStringLiteral("Objet non converti ignoré : ") + ObjectName());
         return false;
     };
     if (object.kind == Kind::Line || object.kind == Kind::Surface) {

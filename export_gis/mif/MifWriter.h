@@ -43,6 +43,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class QFile;
@@ -188,6 +189,16 @@ private:
     // the others are left out with a detail and a report line.
     std::vector<Path> KeepPaths(std::vector<Path> paths, int minimum, bool distinct);
     void WritePathVertices(const Path& path);
+    // "<base>.MIF, objet <n>" for the object being written.
+    QString ObjectName() const;
+    // The line of one vertex into the open MIF file.
+    void WriteVertexLine(double x, double y);
+    bool MifLineWanted() const;
+    // The vertices of path with different texts, counted up to enough.
+    static int DistinctVertexTexts(const Path& path, int enough);
+    // Ends the buffered line; the buffer goes to the file once large.
+    void EndLine(QByteArray& bytes, QFile& file);
+    void FlushBytes(QByteArray& bytes, QFile& file);
     // The MIF lines of a Region and of a PLINE of paths (not empty).
     void WriteRegionPaths(const std::vector<Path>& paths);
     void WritePlinePaths(const std::vector<Path>& paths);
@@ -198,9 +209,9 @@ private:
     // The values of an intermediate file's "ATT:" row into record (whose
     // Class is set), each as it was read.
     void AddTmpRowValues(const QString& row, cAttribut& record) const;
-    // The row of cells by attribute code over the pair's columns.
-    using Cells = QHash<QString, cAttribut::Cell>;
-    void WriteCells(const Cells& cells);
+    // Per pair column, the index of its cell in the rows of objectClass
+    // (-1: none), made once per class while the pair is open.
+    const std::vector<int>& CellsOfColumns(const cDefinition* objectClass);
     // Counts the object and writes the row of a pair whose rows are not its
     // columns (running numbers, texts); false for a pair of columns.
     bool WriteOwnRow(const QString* text);
@@ -211,12 +222,16 @@ private:
     cExportFeedback& Feedback;
     std::unique_ptr<QFile> MifStream;
     std::unique_ptr<QFile> MidStream;
+    // Lines not yet handed to the files.
+    QByteArray MifBytes;
+    QByteArray MidBytes;
 
     // The current pair.
     bool Open = false;
     bool TextsPair = false;
     cDefinition* PairClass = nullptr;
     std::vector<Column> Columns;
+    std::unordered_map<const cDefinition*, std::vector<int>> RowColumns;
     bool NumberColumn = false; // the single column NO: rows are running numbers
     bool TextColumn = false;   // the single column TEXTE: rows are the texts
     QString Base;

@@ -1,24 +1,121 @@
 // ShpDbf.cpp: the dBASE table of a shapefile set over shapelib.
 #include "export_gis/shape/ShpDbf.h"
 
+#include "drawing/common/NumberText.h"
 #include "drawing/common/Utilities.h"
 #include "platform/TextCodec.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
-
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
 
 namespace {
 
-// A number as the rows write it: optional sign, digits with at most one
-// ".", an optional exponent; nothing else (no blank, no ",").
-bool IsNumber(const QString& text)
+// The library writes each row with a seek and a write of its own, which
+// through stdio costs a system call per row: its files are kept in memory
+// instead, read whole when opened for reading, and written whole, in one
+// call, when closed. The real file is opened when the library opens it, so
+// that a file that cannot be created fails as before.
+struct MemoryFile {
+    FILE* file = nullptr;
+    std::vector<char> bytes;
+    size_t position = 0;
+    bool dirty = false;
+};
+
+MemoryFile* Memory(SAFile file)
 {
-    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
-    return number.match(text).hasMatch();
+    return reinterpret_cast<MemoryFile*>(file);
+}
+
+SAFile MemoryOpen(const char* name, const char* access)
+{
+    FILE* file = std::fopen(name, access);
+    if (!file)
+        return nullptr;
+    auto* memory = new MemoryFile;
+    memory->file = file;
+    if (std::strchr(access, 'r')) {
+        char chunk[4096];
+        for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;)
+            memory->bytes.insert(memory->bytes.end(), chunk, chunk + n);
+    }
+    return reinterpret_cast<SAFile>(memory);
+}
+
+SAOffset MemoryRead(void* target, SAOffset size, SAOffset count, SAFile file)
+{
+    MemoryFile* memory = Memory(file);
+    if (size == 0 || memory->position >= memory->bytes.size())
+        return 0;
+    const SAOffset whole = std::min<SAOffset>(count, (memory->bytes.size() - memory->position) / size);
+    std::memcpy(target, memory->bytes.data() + memory->position, whole * size);
+    memory->position += whole * size;
+    return whole;
+}
+
+SAOffset MemoryWrite(void* source, SAOffset size, SAOffset count, SAFile file)
+{
+    MemoryFile* memory = Memory(file);
+    const size_t length = size * count;
+    if (memory->bytes.size() < memory->position + length)
+        memory->bytes.resize(memory->position + length);
+    std::memcpy(memory->bytes.data() + memory->position, source, length);
+    memory->position += length;
+    memory->dirty = true;
+    return count;
+}
+
+SAOffset MemorySeek(SAFile file, SAOffset offset, int whence)
+{
+    MemoryFile* memory = Memory(file);
+    const size_t base = whence == SEEK_CUR ? memory->position : whence == SEEK_END ? memory->bytes.size() : 0;
+    memory->position = base + offset;
+    return 0;
+}
+
+SAOffset MemoryTell(SAFile file)
+{
+    return Memory(file)->position;
+}
+
+int MemoryFlush(SAFile)
+{
+    return 0;
+}
+
+int MemoryClose(SAFile file)
+{
+    MemoryFile* memory = Memory(file);
+    bool ok = true;
+    if (memory->dirty) {
+        std::rewind(memory->file);
+        ok = std::fwrite(memory->bytes.data(), 1, memory->bytes.size(), memory->file) == memory->bytes.size();
+    }
+    ok = std::fclose(memory->file) == 0 && ok;
+    delete memory;
+    return ok ? 0 : EOF;
+}
+
+SAHooks* MemoryHooks()
+{
+    static SAHooks hooks = [] {
+        SAHooks h;
+        SASetupDefaultHooks(&h);
+        h.FOpen = MemoryOpen;
+        h.FRead = MemoryRead;
+        h.FWrite = MemoryWrite;
+        h.FSeek = MemorySeek;
+        h.FTell = MemoryTell;
+        h.FFlush = MemoryFlush;
+        h.FClose = MemoryClose;
+        return h;
+    }();
+    return &hooks;
 }
 
 QString DbfPath(const QString& fileName)
@@ -56,7 +153,7 @@ int cShpDbf::Create(const QString& name)
         QFile::remove(fileName);
     if (QFile::exists(cpg))
         QFile::remove(cpg);
-    handle = DBFCreateEx(QFile::encodeName(fileName).constData(), "1252");
+    handle = DBFCreateLL(QFile::encodeName(fileName).constData(), "1252", MemoryHooks());
     if (!handle) {
         failed = true;
         return -1;
@@ -108,7 +205,7 @@ int cShpDbf::WriteValue(int field, const Cell& cell)
         return DBFWriteStringAttribute(handle, nextRow, field, bytes.constData());
     }
     const QString text = cell.text.trimmed();
-    if (!IsNumber(text)) {
+    if (!IsPlainNumber(text)) {
         ++NonNumericValues;
         return DBFWriteNULLAttribute(handle, nextRow, field);
     }

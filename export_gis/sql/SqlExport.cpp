@@ -3,6 +3,7 @@
 
 #include "drawing/binding/EngineBinding.h"
 #include "drawing/binding/EntityIds.h"
+#include "drawing/common/NumberText.h"
 #include "drawing/common/RingNesting.h"
 #include "drawing/common/Utilities.h"
 #include "drawing/document/Document.h"
@@ -27,6 +28,14 @@
 #include <numbers>
 
 namespace {
+
+// Appends "x y", each with three decimals.
+void AppendPair(QString& text, double x, double y)
+{
+    AppendFixedThree(text, x);
+    text += u' ';
+    AppendFixedThree(text, y);
+}
 
 const QString kSeparator = QStringLiteral("|");
 const QString kBackslash = QStringLiteral("\\");
@@ -62,7 +71,9 @@ char ColumnType(const cDIC* entry)
 
 QString Pair(double x, double y)
 {
-    return SqlFixed(x) + u' ' + SqlFixed(y);
+    QString text;
+    AppendPair(text, x, y);
+    return text;
 }
 
 } // namespace
@@ -318,26 +329,44 @@ QString cSqlExport::AttributeValues(cAttribut* record)
     if (CurrentTable < 0)
         return QString();
     Table& table = Tables[CurrentTable];
-    QHash<QString, cAttribut::Cell> cells;
+    std::vector<cAttribut::Cell> list;
+    const std::vector<int>* cellOfColumn = nullptr;
     if (record && record->Class) {
-        const std::vector<cAttribut::Cell> list = record->ColumnCells(0);
-        const QStringList items = record->Class->AttributeSpec.split(kSeparator);
-        for (size_t i = 0; i < list.size() && qsizetype(i) < items.size(); ++i) {
-            const QString code = GetField(items[qsizetype(i)], 1, kBackslash).trimmed();
-            if (!cells.contains(code))
-                cells.insert(code, list[i]);
-        }
+        list = record->ColumnCells(0);
+        cellOfColumn = &CellsOfColumns(table, record->Class);
     }
     QString values;
-    for (Column& column : table.columns) {
+    for (size_t c = 0; c < table.columns.size(); ++c) {
+        Column& column = table.columns[c];
         if (table.text && column.code.isEmpty())
             continue; // the text's own columns
-        const auto it = cells.constFind(column.code);
+        const int at = cellOfColumn ? (*cellOfColumn)[c] : -1;
         if (!values.isEmpty())
             values += u',';
-        values += it == cells.constEnd() ? QStringLiteral("NULL") : Cell(column, it->text, it->filled);
+        if (at < 0 || size_t(at) >= list.size())
+            values += QStringLiteral("NULL");
+        else
+            values += Cell(column, list[size_t(at)].text, list[size_t(at)].filled);
     }
     return values;
+}
+
+const std::vector<int>& cSqlExport::CellsOfColumns(Table& table, const cDefinition* objectClass)
+{
+    // Per class, once per table: the first attribute of the column's code
+    // gives its cell (-1: the class has none).
+    auto found = table.cellsOfClass.find(objectClass);
+    if (found != table.cellsOfClass.end())
+        return found->second;
+    const QStringList items = objectClass->AttributeSpec.split(kSeparator);
+    std::vector<int> cells(table.columns.size(), -1);
+    for (size_t c = 0; c < table.columns.size(); ++c)
+        for (qsizetype i = 0; i < items.size(); ++i)
+            if (GetField(items[i], 1, kBackslash).trimmed() == table.columns[c].code) {
+                cells[c] = int(i);
+                break;
+            }
+    return table.cellsOfClass.emplace(objectClass, std::move(cells)).first->second;
 }
 
 QString cSqlExport::Geometry(const QString& wkt) const
@@ -406,10 +435,11 @@ void cSqlExport::WritePolygonRow(LcHandle entity)
         gRing ring = rings[size_t(index)];
         CloseRing(ring);
         QString text = QStringLiteral("(");
+        text.reserve(qsizetype(ring.size()) * 24 + 2);
         for (size_t i = 0; i < ring.size(); ++i) {
             if (i > 0)
                 text += u',';
-            text += Pair(ring[i].x, ring[i].y);
+            AppendPair(text, ring[i].x, ring[i].y);
         }
         return text + u')';
     };
@@ -448,10 +478,11 @@ void cSqlExport::WriteLineRow(LcHandle entity)
             if (path.size() < 2)
                 continue;
             QString text = QStringLiteral("(");
+            text.reserve(qsizetype(path.size()) * 24 + 2);
             for (size_t i = 0; i < path.size(); ++i) {
                 if (i > 0)
                     text += u',';
-                text += Pair(path[i].first, path[i].second);
+                AppendPair(text, path[i].first, path[i].second);
             }
             lines.push_back(text + u')');
         }

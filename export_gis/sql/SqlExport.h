@@ -33,6 +33,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <unordered_map>
 #include <vector>
 
 class cAttribut;
@@ -150,6 +151,8 @@ private:
         int createLine = -1;
         std::vector<Column> columns;
         QString columnList; // "(\"a\",\"b\",\"the_geom\")"
+        // Per class of the objects written: the cell of each column.
+        std::unordered_map<const cDefinition*, std::vector<int>> cellsOfClass;
     };
     using Path = gPath;
 
@@ -160,6 +163,9 @@ private:
     bool Stop();
     QString CreateTableLine(const Table& table) const;
     QString Cell(Column& column, const QString& text, bool filled);
+    // Per column of table, the index of its cell in the rows of objectClass
+    // (-1: none), made once per class.
+    const std::vector<int>& CellsOfColumns(Table& table, const cDefinition* objectClass);
     void AppendInsert(const QString& values, const QString& geometry);
     QString Geometry(const QString& wkt) const;
     std::vector<Path> PathsOf(LcHandle entity, cAttribut* record, bool& missing);

@@ -1,6 +1,7 @@
 // SqlText.cpp: identifiers, literals, numbers and bytes of the SQL scripts.
 #include "export_gis/sql/SqlText.h"
 
+#include "drawing/common/NumberText.h"
 #include "platform/TextCodec.h"
 
 #include <QLocale>
@@ -56,10 +57,7 @@ QString SqlLiteral(const QString& text)
 
 QString SqlFixed(double value)
 {
-    QString text = QString::number(value, 'f', 3);
-    if (text == QLatin1String("-0.000"))
-        text = QStringLiteral("0.000");
-    return text;
+    return FixedThreeString(value);
 }
 
 bool SqlNumber(const QString& text, bool integer, QString& number)
@@ -107,20 +105,31 @@ QString ReplaceCharacters(QString text, const QString& from, const QString& to)
 
 QByteArray SqlScriptBytes(const QStringList& lines)
 {
-    QString text;
+    qsizetype size = 0;
+    for (const QString& line : lines)
+        size += line.size() + 2;
+    QByteArray bytes;
+    bytes.reserve(size);
     for (const QString& line : lines) {
-        text += line;
-        text += QStringLiteral("\r\n");
-    }
-    QString clean;
-    clean.reserve(text.size());
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u == 0)
-            continue;
         // C1 controls (a 0x80 byte read as ISO-8859-1) have no place in
-        // Windows-1252: the converter would write the undefined bytes.
-        clean += u >= 0x80 && u <= 0x9F ? QChar(u'?') : c;
+        // Windows-1252: the converter would write the undefined bytes. A
+        // NUL is left out.
+        const bool clean = std::none_of(line.cbegin(), line.cend(), [](QChar c) {
+            return c.unicode() == 0 || (c.unicode() >= 0x80 && c.unicode() <= 0x9F);
+        });
+        if (clean) {
+            bytes += platform::ToAnsi(line);
+        } else {
+            QString cleaned;
+            cleaned.reserve(line.size());
+            for (const QChar c : line) {
+                const char16_t u = c.unicode();
+                if (u != 0)
+                    cleaned += u >= 0x80 && u <= 0x9F ? QChar(u'?') : c;
+            }
+            bytes += platform::ToAnsi(cleaned);
+        }
+        bytes += "\r\n";
     }
-    return platform::ToAnsi(clean);
+    return bytes;
 }

@@ -2,6 +2,7 @@
 
 #include "drawing/binding/EntityIds.h"
 #include "drawing/common/CoordConversion.h"
+#include "drawing/common/NumberText.h"
 #include "drawing/common/RingNesting.h"
 #include "drawing/common/Utilities.h"
 #include "drawing/document/Document.h"
@@ -11,6 +12,8 @@
 #include "drawing/wrappers/Texts.h"
 
 #include <QFile>
+
+#include <bit>
 
 namespace {
 
@@ -65,8 +68,10 @@ QString KmlCData(const QString& text)
 
 QString KmlNumber(double value)
 {
-    // QString::number never follows the locale: "." always.
-    return QString::number(value, 'g', 15);
+    // Never the locale's separator: "." always.
+    QString text;
+    AppendGeneral15(text, value);
+    return text;
 }
 
 QString KmlLayerName(LcHandle entity)
@@ -198,20 +203,44 @@ void cGKML::AddIconStyle(const QString& id, const QString& href)
 
 bool cGKML::CoordinateText(double x, double y, QString& text)
 {
-    double longitude = x;
-    double latitude = y;
     GeoConversion::CConversion* conversion = Conversion();
     if (!conversion)
         return false;
+    // Neighbouring objects share their boundary vertices, and a ring ends on
+    // its first vertex: each point goes through the conversion library once
+    // while the systems stay the same.
+    if (conversion != cachedConversion || conversion->SourceIndex != cachedSource
+        || conversion->DestIndex != cachedDestination) {
+        converted.clear();
+        cachedConversion = conversion;
+        cachedSource = conversion->SourceIndex;
+        cachedDestination = conversion->DestIndex;
+    }
+    const PointKey key{std::bit_cast<uint64_t>(x), std::bit_cast<uint64_t>(y)};
+    const auto found = converted.find(key);
+    if (found != converted.end()) {
+        if (found->second.isNull())
+            return false;
+        text = found->second;
+        return true;
+    }
+    double longitude = x;
+    double latitude = y;
     double newX = 0, newY = 0;
     const int answer = conversion->ConvertPoint(x, y, newX, newY);
     if (answer == 1) {
         longitude = newX;
         latitude = newY;
     } else if (answer != -2) {
+        converted.emplace(key, QString());
         return false;
     }
-    text = KmlNumber(longitude) + u',' + KmlNumber(latitude);
+    text.clear();
+    text.reserve(40);
+    AppendGeneral15(text, longitude);
+    text += u',';
+    AppendGeneral15(text, latitude);
+    converted.emplace(key, text);
     return true;
 }
 

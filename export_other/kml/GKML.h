@@ -17,7 +17,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace GeoConversion {
@@ -109,6 +112,20 @@ private:
 
     GeoConversion::CConversion* conversion_ = nullptr;
     std::unique_ptr<QStringList> lines;
+    // The coordinate texts of the points converted so far (a null text for a
+    // refused point), by the bits of x and y, for these systems.
+    struct PointKey {
+        uint64_t x = 0;
+        uint64_t y = 0;
+        bool operator==(const PointKey&) const = default;
+    };
+    struct PointKeyHash {
+        size_t operator()(const PointKey& key) const { return std::hash<uint64_t>()(key.x * 0x9E3779B97F4A7C15ull ^ key.y); }
+    };
+    std::unordered_map<PointKey, QString, PointKeyHash> converted;
+    GeoConversion::CConversion* cachedConversion = nullptr;
+    int32_t cachedSource = 0;
+    int32_t cachedDestination = 0;
     int openFolders = 0;
     int refused = 0;
 };

@@ -20,6 +20,9 @@
 #include <cmath>
 #include <string>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 struct FieldCase {
@@ -564,3 +567,51 @@ TEST(Network, LocalAddressAnswersHostNameOrDottedAddress)
 }
 
 } // namespace
+
+namespace {
+
+QByteArray Contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
+}
+
+bool WriteThrough(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return OpenReplacingLink(file) && file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+// A file an export replaces reads as new, with the permissions it had; a
+// file with a second name is emptied in place, so both names see the new
+// contents; a file the user may not write is refused and kept.
+TEST(OpenReplacingLink, ReplacedFileKeepsPermissionsLinksAndProtection)
+{
+    QTemporaryDir dir;
+    const QString plain = dir.filePath(QStringLiteral("PARCELLE.MIF"));
+    ASSERT_TRUE(WriteThrough(plain, "old contents, longer than the new"));
+    ASSERT_EQ(::chmod(QFile::encodeName(plain).constData(), 0640), 0);
+    ASSERT_TRUE(WriteThrough(plain, "new"));
+    EXPECT_EQ(Contents(plain), QByteArray("new"));
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(plain).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+
+    const QString linked = dir.filePath(QStringLiteral("LINKED.MID"));
+    const QString second = dir.filePath(QStringLiteral("SECOND.MID"));
+    ASSERT_TRUE(WriteThrough(linked, "old row"));
+    ASSERT_EQ(::link(QFile::encodeName(linked).constData(), QFile::encodeName(second).constData()), 0);
+    ASSERT_TRUE(WriteThrough(linked, "new row"));
+    EXPECT_EQ(Contents(second), QByteArray("new row"));
+
+    const QString locked = dir.filePath(QStringLiteral("LOCKED.MIF"));
+    ASSERT_TRUE(WriteThrough(locked, "kept"));
+    ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::ReadOwner));
+    // A user with the right to write any file (root) may write it too.
+    if (::access(QFile::encodeName(locked).constData(), W_OK) != 0) {
+        EXPECT_FALSE(WriteThrough(locked, "lost"));
+        EXPECT_EQ(Contents(locked), QByteArray("kept"));
+    }
+}
