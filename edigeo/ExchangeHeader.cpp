@@ -187,11 +187,12 @@ int cTHF::Read(const QString& path, int showProgress)
         read(file);
         MemberFound(file);
     };
-    member(DIN, ".DIC", [&](const QString& file) { Reader.Dictionary.Read(file); });
+    member(DIN, ".DIC", [&](const QString& file) { Reader.ReadDictionaryMember(file); });
     member(SCN, ".SCD", [&](const QString& file) {
-        Reader.Model.Read(file);
+        Reader.ReadModelMember(file);
         Reader.Model.First();
     });
+    Reader.SettleModel();
     member(GON, ".GEO", [&](const QString& file) { Reader.ReadGeo(file); });
     Reader.Vectors.Clear();
 
