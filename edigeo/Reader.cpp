@@ -110,6 +110,8 @@ QString cEDIGEO::ReadingOptions() const
 
 void cEDIGEO::ResetKeepingModel()
 {
+    // From now on the readings note what their model was read from.
+    NotesModelSource = true;
     const bool keep = LoadedFrom.valid && Headers.size() == 1 && Dictionary.Count() == LoadedFrom.dictionaryCount
                       && Model.Count() == LoadedFrom.modelCount;
     if (!keep) {
@@ -145,7 +147,8 @@ void cEDIGEO::ReadDictionaryMember(const QString& file)
         }
         ReadModelFresh(QString(), QString());
     }
-    ModelReadFresh = Dictionary.Count() == 0 && Model.Count() == 0 && CurrentArchive.isEmpty() && Headers.empty();
+    ModelReadFresh = NotesModelSource && Dictionary.Count() == 0 && Model.Count() == 0 && CurrentArchive.isEmpty()
+                     && Headers.empty();
     LoadedFrom = ModelSource();
     Dictionary.Read(file);
     if (ModelReadFresh) {

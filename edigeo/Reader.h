@@ -128,7 +128,9 @@ public:
     // the next reading takes them as they are when its header names a .DIC
     // and a .SCD of the same paths and bytes under the same options, and
     // reads its own otherwise. A run that reads one exchange's members again
-    // and again (the fuzz targets) parses them once.
+    // and again (the fuzz targets) parses them once. Only the readings after
+    // a first call note what their model was read from (which reads the two
+    // members' bytes once more): the others read as they always did.
     void ResetKeepingModel();
     // The .DIC and .SCD members of the exchange being read, in that order,
     // into the dictionary and model (cTHF::Read); SettleModel after both
@@ -293,6 +295,7 @@ private:
         int dictionaryCount = 0, modelCount = 0;
     };
     ModelSource LoadedFrom;
+    bool NotesModelSource = false; // set by the first ResetKeepingModel
     bool ModelKept = false;
     QString PendingDictionary; // a kept .DIC whose reading waits on the .SCD
     bool ModelReadFresh = false;

@@ -153,7 +153,11 @@ TEST_F(ReadLots, ReadingAfterKeepingTheModelMatchesAFreshOne)
     };
     const QStringList fresh = read(thf, false);
     ASSERT_GT(reader->Dictionary.Count(), 0);
+    EXPECT_EQ(read(thf, true), fresh) << "read again, noting what from";
+    const cDIC* parcels = reader->Dictionary.FindByLabel(QStringLiteral("H_11_4_0"));
+    ASSERT_NE(parcels, nullptr);
     EXPECT_EQ(read(thf, true), fresh) << "the kept dictionary and model";
+    EXPECT_EQ(reader->Dictionary.FindByLabel(QStringLiteral("H_11_4_0")), parcels) << "not parsed again";
     EXPECT_EQ(read(thf, true), fresh) << "kept twice";
     EXPECT_EQ(read(k0B02, true), read(k0B02, false)) << "another exchange reads its own";
     EXPECT_EQ(read(thf, true), fresh);
