@@ -190,12 +190,13 @@ int cTHF::Read(const QString& path, int showProgress)
         read(file);
         MemberFound(file);
     };
-    member(DIN, ".DIC", [&](const QString& file) { Reader.Dictionary.Read(file); });
+    member(DIN, ".DIC", [&](const QString& file) { Reader.ReadDictionaryMember(file); });
     member(SCN, ".SCD", [&](const QString& file) {
-        Reader.Model.Read(file);
+        Reader.ReadModelMember(file);
         Reader.Model.First();
     });
     const QString heldSystem = Reader.DataSystem;
+    Reader.SettleModel();
     member(GON, ".GEO", [&](const QString& file) { Reader.ReadGeo(file); });
     // The general and quality members are not read, yet an exchange that
     // lacks one the header names is not whole: it is told as the others.

@@ -44,6 +44,16 @@ cEDIGEO::~cEDIGEO()
 
 void cEDIGEO::Reset()
 {
+    ForgetExchanges();
+    Dictionary.Clear();
+    Model.Clear();
+    LoadedFrom = ModelSource();
+    ModelKept = false;
+    PendingDictionary.clear();
+}
+
+void cEDIGEO::ForgetExchanges()
+{
     DepartementCode.clear();
     CommuneText.clear();
     SectionText.clear();
@@ -53,9 +63,7 @@ void cEDIGEO::Reset()
     AttributeRecords.clear();
     // The store points into the model and classes: it goes first.
     Vectors.Clear();
-    Dictionary.Clear();
     Classes.Clear();
-    Model.Clear();
     ExchangePaths.clear();
     ExchangeArchives.clear();
     FilterName.clear();
@@ -82,6 +90,108 @@ void cEDIGEO::Reset()
             V->Regen(style.GetHandle());
         }
     }
+}
+
+namespace {
+
+// The bytes of a plain member file; empty when it cannot be read.
+QByteArray MemberBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+QString cEDIGEO::ReadingOptions() const
+{
+    // The options the dictionary and model readers consult.
+    return QString::number(OptInsee) + QString::number(OptForceNames) + QString::number(OptConcat)
+           + QString::number(OptSplitIdu) + QString::number(OptPlanNumber);
+}
+
+void cEDIGEO::ResetKeepingModel()
+{
+    // From now on the readings note what their model was read from.
+    NotesModelSource = true;
+    const bool keep = LoadedFrom.valid && Headers.size() == 1 && Dictionary.Count() == LoadedFrom.dictionaryCount
+                      && Model.Count() == LoadedFrom.modelCount;
+    if (!keep) {
+        Reset();
+        return;
+    }
+    ForgetExchanges();
+    ModelKept = true;
+    PendingDictionary.clear();
+}
+
+void cEDIGEO::ReadModelFresh(const QString& dicFile, const QString& scdFile)
+{
+    ModelKept = false;
+    ModelReadFresh = false;
+    PendingDictionary.clear();
+    LoadedFrom = ModelSource();
+    // Records of nothing yet: the classes and store are empty.
+    Dictionary.Clear();
+    Model.Clear();
+    if (!dicFile.isEmpty())
+        ReadDictionaryMember(dicFile);
+    if (!scdFile.isEmpty())
+        ReadModelMember(scdFile);
+}
+
+void cEDIGEO::ReadDictionaryMember(const QString& file)
+{
+    if (ModelKept) {
+        if (CurrentArchive.isEmpty() && file == LoadedFrom.dicPath && MemberBytes(file) == LoadedFrom.dicBytes) {
+            PendingDictionary = file;
+            return;
+        }
+        ReadModelFresh(QString(), QString());
+    }
+    ModelReadFresh = NotesModelSource && Dictionary.Count() == 0 && Model.Count() == 0 && CurrentArchive.isEmpty()
+                     && Headers.empty();
+    LoadedFrom = ModelSource();
+    Dictionary.Read(file);
+    if (ModelReadFresh) {
+        LoadedFrom.dicPath = file;
+        LoadedFrom.dicBytes = MemberBytes(file);
+    }
+}
+
+void cEDIGEO::ReadModelMember(const QString& file)
+{
+    if (ModelKept) {
+        if (!PendingDictionary.isEmpty() && CurrentArchive.isEmpty() && file == LoadedFrom.scdPath
+            && LoadedFrom.options == ReadingOptions() && MemberBytes(file) == LoadedFrom.scdBytes) {
+            ModelKept = false;
+            PendingDictionary.clear();
+            return;
+        }
+        ReadModelFresh(PendingDictionary, file);
+        return;
+    }
+    const bool fresh = ModelReadFresh && !LoadedFrom.dicPath.isEmpty() && CurrentArchive.isEmpty();
+    ModelReadFresh = false;
+    Model.Read(file);
+    if (fresh) {
+        LoadedFrom.scdPath = file;
+        LoadedFrom.scdBytes = MemberBytes(file);
+        LoadedFrom.options = ReadingOptions();
+        LoadedFrom.dictionaryCount = Dictionary.Count();
+        LoadedFrom.modelCount = Model.Count();
+        LoadedFrom.valid = true;
+    } else {
+        LoadedFrom = ModelSource();
+    }
+}
+
+void cEDIGEO::SettleModel()
+{
+    // A header without both members does not take the kept ones.
+    if (ModelKept)
+        ReadModelFresh(PendingDictionary, QString());
+    ModelReadFresh = false;
 }
 
 void cEDIGEO::SetExchangeNumber(int index)
@@ -225,6 +335,8 @@ void cEDIGEO::SetMissingValueText(const QString& text)
 
 void cEDIGEO::ReadNomenclature(const QString& programFolder)
 {
+    // The dictionary takes its names from the nomenclature as it is read.
+    LoadedFrom = ModelSource();
     ReadNomenclatureFiles(programFolder, ObjectNames, AttributeNames, RelationNames);
 }
 

@@ -133,6 +133,21 @@ public:
     // BatchRunning, LoadLinkedTexts and the counters). The intermediate
     // files stay; the next write to each starts it afresh.
     void Reset();
+    // Forgets the loaded exchanges as Reset does, but keeps the dictionary
+    // and conceptual model of a reading of one exchange from plain files:
+    // the next reading takes them as they are when its header names a .DIC
+    // and a .SCD of the same paths and bytes under the same options, and
+    // reads its own otherwise. A run that reads one exchange's members again
+    // and again (the fuzz targets) parses them once. Only the readings after
+    // a first call note what their model was read from (which reads the two
+    // members' bytes once more): the others read as they always did.
+    void ResetKeepingModel();
+    // The .DIC and .SCD members of the exchange being read, in that order,
+    // into the dictionary and model (cTHF::Read); SettleModel after both
+    // steps, whether or not the header named them.
+    void ReadDictionaryMember(const QString& file);
+    void ReadModelMember(const QString& file);
+    void SettleModel();
     void SetMode(int mode) { Mode = mode; }
     int GetMode() const { return Mode; }
     // ExchangeNumber := the decimal index, first 4 characters kept.
@@ -301,6 +316,26 @@ private:
     // data, made on first need; source and destination are the systems
     // CheckExchangeSystem last found.
     std::unique_ptr<GeoConversion::CConversion> ExchangeConversion;
+
+    // What the dictionary and model were read from, when they hold the
+    // members of one exchange's plain files alone; and, after
+    // ResetKeepingModel, whether the current reading may still take them.
+    struct ModelSource {
+        bool valid = false;
+        QString dicPath, scdPath;
+        QByteArray dicBytes, scdBytes;
+        QString options;
+        int dictionaryCount = 0, modelCount = 0;
+    };
+    ModelSource LoadedFrom;
+    bool NotesModelSource = false; // set by the first ResetKeepingModel
+    bool ModelKept = false;
+    QString PendingDictionary; // a kept .DIC whose reading waits on the .SCD
+    bool ModelReadFresh = false;
+    QString ReadingOptions() const;
+    // Reset but for the dictionary, the model and what they were read from.
+    void ForgetExchanges();
+    void ReadModelFresh(const QString& dicFile, const QString& scdFile);
 };
 
 // The reader of the program, set by whoever creates it (the main window).

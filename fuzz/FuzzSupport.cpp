@@ -158,7 +158,8 @@ cEDIGEO& FreshReader()
     }
     cEDIGEO& reader = *s.reader;
     const bool wroteFiles = reader.GetMode() == 2 || reader.GetMode() == 3;
-    reader.Reset();
+    // The frame's members other than the input's are parsed once.
+    reader.ResetKeepingModel();
     // A reading adds a row for each class the table lacks and gives the
     // rows the layers of its drawing: the next input finds the table as read.
     std::vector<std::unique_ptr<cDefinition>>& rows = reader.Classes.Rows;

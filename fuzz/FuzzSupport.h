@@ -37,8 +37,9 @@ void ReadExchanges(cEDIGEO& reader);
 // The reader of the EDIGEO targets, made once per process with what the
 // program's main window gives its reader before any reading: the
 // nomenclature and the default representation table. Each call hands it
-// back as the previous input found it: loaded exchanges forgotten (Reset),
-// the table's rows as read, no intermediate file left.
+// back as the previous input found it: loaded exchanges forgotten
+// (ResetKeepingModel: a dictionary and model read from the same bytes are
+// kept), the table's rows as read, no intermediate file left.
 cEDIGEO& FreshReader();
 
 } // namespace fuzzsupport

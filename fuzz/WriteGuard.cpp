@@ -20,6 +20,7 @@
 namespace {
 
 std::string scratch;                 // with a trailing "/"
+std::string artifacts;               // libFuzzer's artifact prefix, absolute
 std::atomic<bool> armed{false};
 thread_local bool inside = false;    // a check in progress on this thread
 
@@ -94,8 +95,23 @@ std::string Followed(const std::string& absolute)
     return Resolved(path);
 }
 
+// A file the fuzzer itself writes while an input runs: the input that
+// crashed or timed out, under its artifact prefix ("crash-...").
+bool FuzzerArtifact(const std::string& path)
+{
+    if (artifacts.empty() || path.rfind(artifacts, 0) != 0)
+        return false;
+    const std::string name = path.substr(artifacts.size());
+    for (const char* kind : {"crash-", "timeout-", "oom-", "leak-", "slow-unit-", "mismatch-"})
+        if (name.rfind(kind, 0) == 0 && name.find('/') == std::string::npos)
+            return true;
+    return false;
+}
+
 bool Allowed(const std::string& path)
 {
+    if (FuzzerArtifact(path))
+        return true;
     if (path == "/dev/null" || path.rfind("/dev/shm/", 0) == 0 || path.rfind("/proc/self/", 0) == 0)
         return true;
     return path.rfind(scratch, 0) == 0 || path + "/" == scratch;
@@ -171,6 +187,30 @@ void SetScratch(const char* folder)
     scratch = realpath(folder, real) ? real : folder;
     if (scratch.empty() || scratch.back() != '/')
         scratch += '/';
+    // The fuzzer writes a crashing or hanging input from within the run,
+    // under -artifact_prefix (the working folder by default).
+    std::string prefix;
+    if (FILE* file = fopen("/proc/self/cmdline", "r")) {
+        std::string argument;
+        for (int c = fgetc(file);; c = fgetc(file)) {
+            if (c == EOF || c == '\0') {
+                if (argument.rfind("-artifact_prefix=", 0) == 0)
+                    prefix = argument.substr(17);
+                argument.clear();
+                if (c == EOF)
+                    break;
+            } else {
+                argument += char(c);
+            }
+        }
+        fclose(file);
+    }
+    artifacts = Absolute(AT_FDCWD, prefix.empty() ? "./" : prefix.c_str());
+    // lexically_normal drops nothing of a prefix that ends a folder name.
+    if (!prefix.empty() && prefix.back() == '/' && (artifacts.empty() || artifacts.back() != '/'))
+        artifacts += '/';
+    if (prefix.empty() && (artifacts.empty() || artifacts.back() != '/'))
+        artifacts += '/';
 }
 
 void Arm(bool on)

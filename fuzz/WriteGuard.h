@@ -10,7 +10,8 @@
 // escape) and stops the run with abort(), as a crash would. A path resolves
 // through the links of its folders, and, for a call that writes where a
 // link leads (an open, truncate), through the link it names itself.
-// Reading is never checked.
+// Reading is never checked, nor the fuzzer's own artifacts (an input that
+// crashed or hung, written under -artifact_prefix from within the run).
 
 namespace writeguard {
 

@@ -69,6 +69,8 @@ int EscapesLogged()
 }
 
 std::string Outside(const char* name) { return TheFolders().outside + "/" + name; }
+// In the working folder, where the fuzzer writes its artifacts by default.
+std::string Working(const char* name) { return std::filesystem::current_path().string() + "/" + name; }
 std::string Inside(const char* name) { return TheFolders().scratch + "/" + name; }
 
 std::string Contents(const std::string& path)
@@ -126,6 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
         GuardCase{"FopenUpdateThroughLink", [] { fclose(fopen(Inside("link").c_str(), "r+")); }},
         GuardCase{"FreopenOutside", [] { freopen(Outside("new").c_str(), "w", stdin); }},
         GuardCase{"RemoveOutside", [] { remove(Outside("kept").c_str()); }},
+        GuardCase{"FopenBesideTheFuzzerArtifacts", [] { fclose(fopen(Working("notes").c_str(), "w")); }},
         GuardCase{"TruncateThroughLink", [] { (void)!truncate(Inside("link").c_str(), 0); }},
         GuardCase{"MkstempOutside", [] {
                       std::string pattern = Outside("newXXXXXX");
@@ -137,8 +140,8 @@ INSTANTIATE_TEST_SUITE_P(
                   }}),
     RowName);
 
-// Writes inside the folder, a call on a link itself, and reads through
-// links or outside are let through and logged nowhere.
+// Writes inside the folder, a call on a link itself, reads through links
+// or outside, and the fuzzer's artifacts are let through and logged nowhere.
 TEST(WriteGuard, LetsTheScratchFolderAndReadsThrough)
 {
     TheFolders();
@@ -162,7 +165,12 @@ TEST(WriteGuard, LetsTheScratchFolderAndReadsThrough)
         EXPECT_EQ(symlink("kept", Inside("other").c_str()), 0);
         EXPECT_EQ(rename(Inside("other").c_str(), Inside("moved").c_str()), 0);
         EXPECT_EQ(unlink(Inside("moved").c_str()), 0) << "removing a link leaves its target";
+        FILE* artifact = fopen(Working("timeout-guard-test").c_str(), "wb");
+        EXPECT_NE(artifact, nullptr) << "the fuzzer's own artifact of a hanging input";
+        if (artifact)
+            fclose(artifact);
     });
+    std::filesystem::remove(Working("timeout-guard-test"));
     EXPECT_EQ(EscapesLogged(), before);
     EXPECT_EQ(Contents(Outside("kept")), "kept");
 }

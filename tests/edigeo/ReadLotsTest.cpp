@@ -7,7 +7,11 @@
 #include "tests/drawing/document/DocumentFixture.h"
 #include "tests/edigeo/TmpFixture.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QListWidget>
+#include <QTemporaryDir>
 
 using namespace exchangefixture;
 using namespace tmpfixture;
@@ -109,6 +113,69 @@ TEST_F(ReadLots, ReadsTheExchangesStillToRead)
     EXPECT_EQ(texts, OgrLayerCounts().value(QStringLiteral("ID_S_OBJ_Z_1_2_2")).value(QStringLiteral("38004-0B02")));
     EXPECT_EQ(reader->Classes.FindByKey(QStringLiteral("Z_1_2_2|5")), nullptr);
     EXPECT_EQ(reader->Classes.FindByKey(QStringLiteral("H_11_4_0|5"))->ObjectCount, 38);
+}
+
+// What a reading left: dictionary, model, classes and the entities drawn.
+QStringList ReadingSummary(const cEDIGEO& reader, LcHandle model)
+{
+    QStringList lines;
+    reader.Dictionary.ListTo(lines);
+    lines << QStringLiteral("model %1").arg(reader.Model.Count());
+    reader.Classes.ListTo(lines);
+    int entities = 0;
+    for (LcHandle e = lcBlockGetFirstEnt(model); e; e = lcBlockGetNextEnt(model, e))
+        ++entities;
+    lines << QStringLiteral("entities %1").arg(entities);
+    return lines;
+}
+
+// A reading after ResetKeepingModel leaves what a reading after Reset does,
+// whether it takes the kept dictionary and model (same members) or reads
+// its own (a .DIC changed, or another exchange).
+TEST_F(ReadLots, ReadingAfterKeepingTheModelMatchesAFreshOne)
+{
+    platform::ScriptedMessages messages;
+    QTemporaryDir copy;
+    const QDir source(QFileInfo(kEdab01).absolutePath());
+    for (const QString& name : source.entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(source.filePath(name), copy.filePath(name)));
+    const QString thf = copy.filePath(QStringLiteral("E000AB01.THF"));
+    const auto read = [&](const QString& header, bool keep) {
+        if (keep)
+            reader->ResetKeepingModel();
+        else
+            reader->Reset();
+        reader->SetMode(1);
+        document->NewDrawing(QString());
+        Add(header);
+        reader->ReadLots(0);
+        return ReadingSummary(*reader, Model());
+    };
+    const QStringList fresh = read(thf, false);
+    ASSERT_GT(reader->Dictionary.Count(), 0);
+    EXPECT_EQ(read(thf, true), fresh) << "read again, noting what from";
+    const cDIC* parcels = reader->Dictionary.FindByLabel(QStringLiteral("H_11_4_0"));
+    ASSERT_NE(parcels, nullptr);
+    EXPECT_EQ(read(thf, true), fresh) << "the kept dictionary and model";
+    EXPECT_EQ(reader->Dictionary.FindByLabel(QStringLiteral("H_11_4_0")), parcels) << "not parsed again";
+    EXPECT_EQ(read(thf, true), fresh) << "kept twice";
+    EXPECT_EQ(read(k0B02, true), read(k0B02, false)) << "another exchange reads its own";
+    EXPECT_EQ(read(thf, true), fresh);
+
+    // The parcels renamed in the dictionary: its new bytes are read.
+    QFile dic(copy.filePath(QStringLiteral("EDAB01SE.DIC")));
+    ASSERT_TRUE(dic.open(QIODevice::ReadOnly));
+    QByteArray bytes = dic.readAll();
+    dic.close();
+    bytes.replace("LABSA08:H_11_4_0", "LABSA08:H_11_4_9");
+    ASSERT_TRUE(dic.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    dic.write(bytes);
+    dic.close();
+    const QStringList renamed = read(thf, true);
+    EXPECT_NE(renamed, fresh);
+    EXPECT_TRUE(renamed.join(u'\n').contains(QStringLiteral("H_11_4_9"))) << renamed.join(u'\n').toStdString();
+    EXPECT_EQ(renamed, read(thf, false));
+    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'\n').toStdString();
 }
 
 // The eight sheets of one commune from their archives, in one reading.

@@ -35,9 +35,12 @@ Fn EngineFunction(const char* name)
 class DrawingDump {
 public:
     // Numbers a file does not keep: user data (3002), the selection mark
-    // (3029), the drawing's file name (402) and what its last read left out
-    // (403).
-    static bool Transient(int number) { return number == 3002 || number == 3029 || number == 402 || number == 403; }
+    // (3029), the drawing's file name (402), what its last read left out
+    // (403) and the work of its searches by name (404).
+    static bool Transient(int number)
+    {
+        return number == 3002 || number == 3029 || number == 402 || number == 403 || number == 404;
+    }
 
     explicit DrawingDump(LcHandle drw) : m_drw(drw)
     {
