@@ -81,7 +81,7 @@ TEST_F(CadViewWindowX11, FitsItsControlsCoversLeastOfTheDrawingAndComesBackThere
 TEST_F(CadViewWindowX11, RealClicksOnTheMarginAndTheButtonsReplaceNothingWithoutTheQuestion)
 {
     ReadEdab01(*main);
-    main->UpdateExportCommands();
+    main->EnableExportCommands();
     const int read = CountModelEntities();
     ASSERT_GT(read, 0);
     const QString caption = main->windowTitle();
