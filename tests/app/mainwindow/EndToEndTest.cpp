@@ -167,7 +167,10 @@ TEST(EndToEnd, TwoSharedExchangesReadThroughTheSelectionDialog)
 
     ASSERT_TRUE(seen.ready) << "the dialog opened " << script.seen << " time(s)";
     EXPECT_EQ(script.seen, 1) << "the auto-open comes once";
-    EXPECT_TRUE(messages.Texts().isEmpty()) << qPrintable(messages.Texts().join(u'|'));
+    // The Lambert-93 sheet read after the Lambert II one joins the data's
+    // system, and the one box says so.
+    EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("Échange E000AB01.THF : coordonnées converties de LAMB93 "
+                                                           "(LT 93) vers LAMB2 (LT 2), le système des données déjà lues")});
     EXPECT_EQ(seen.mode, 1);
     EXPECT_TRUE(seen.normalTicked);
     EXPECT_TRUE(seen.aspectMade);
