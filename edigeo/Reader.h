@@ -79,6 +79,9 @@ public:
     // The .TMP file being written (nullptr when none) and its path.
     std::unique_ptr<QFile> TmpHandle;
     QString TmpPath;
+    // The lines of the class being written: converted and written in one
+    // go when the file is closed, a class costing one write, not one a line.
+    QString TmpText;
     std::vector<std::unique_ptr<cTHF>> Headers;
     QStringList SheetNames;
     int BatchRunning = 0;

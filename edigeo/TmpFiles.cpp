@@ -76,15 +76,23 @@ bool cEDIGEO::OpenTmpFile(const QString& path)
 
 void cEDIGEO::CloseTmpFile()
 {
-    if (TmpHandle)
+    if (TmpHandle) {
+        // The conversion is character by character: the whole text gives
+        // the bytes its lines would give one by one.
+        if (!TmpText.isEmpty())
+            TmpHandle->write(platform::ToAnsi(TmpText));
         TmpHandle->close();
+    }
+    TmpText.clear();
     TmpHandle.reset();
 }
 
 void cEDIGEO::WriteTmpText(const QString& text)
 {
-    if (TmpHandle)
-        TmpHandle->write(platform::ToAnsi(text + kNewLine));
+    if (TmpHandle) {
+        TmpText += text;
+        TmpText += kNewLine;
+    }
 }
 
 void cEDIGEO::WriteTmpChains(const std::vector<std::vector<stEDIPoint>>& chains)
