@@ -5,6 +5,7 @@
 #include "app/mainwindow/MainForm.h"
 #include "app/mainwindow/AboutBox.h"
 #include "app/mainwindow/NavBar.h"
+#include "app/mainwindow/PaintsHeld.h"
 
 #include "app/WindowMakers.h"
 #include "app/startup/Startup.h"
@@ -133,10 +134,8 @@ void TMainForm::FicAjouteExecute()
         Reader->SetMode(1);
         if (TFRecord* batch = BatchWindowOf(Reader.get()))
             batch->rbNormal->setChecked(true);
-        Reader->ReadLots(1);
+        ReadChosenExchanges();
         dialog.reset();
-        cLayer().SetCurrentByName(V->GetDrawing(), QStringLiteral("0"));
-        V->Regen(0);
         // A stopped reading forgot everything and emptied the drawing.
         if (!HasExchanges())
             ShowHeldData(true);
@@ -158,6 +157,16 @@ void TMainForm::FicAjouteExecute()
     // give it (not every platform does by itself).
     if (isVisible() && !isActiveWindow())
         activateWindow();
+}
+
+void TMainForm::ReadChosenExchanges()
+{
+    // Held on every way out (the end, "Annuler", an error), so that the area
+    // never stays frozen.
+    const cPaintsHeld held(Panel1->findChild<QWidget*>(QStringLiteral("velcadCanvas")));
+    Reader->ReadLots(1);
+    cLayer().SetCurrentByName(V->GetDrawing(), QStringLiteral("0"));
+    V->Regen(0);
 }
 
 void TMainForm::FicQuitteExecute()

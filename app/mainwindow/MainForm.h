@@ -84,6 +84,12 @@ public:
     // ---- Commands (MainCommands.cpp)
     void FicNewExecute();
     void FicAjouteExecute();
+    // What "Ajoute" does once the dialog said OK: the reader reads the
+    // exchanges of its list into the drawing, layer "0" current, the drawing
+    // regenerated. The drawing area paints once, when it is all done: its
+    // paints are held meanwhile (the progress window still paints and takes
+    // "Annuler"), since each would draw everything read so far.
+    void ReadChosenExchanges();
     void FicQuitteExecute();
     void FicListeThfExecute();
     void FicSaveDXFExecute();
