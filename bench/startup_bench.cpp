@@ -1,8 +1,7 @@
 // startup_bench.cpp: what a user waits for at the program's start: from the
 // process's launch to the main window shown (its first paint), then to the
 // first drawing of a shared sheet (the archive read as "Ajoute" reads it,
-// until the drawing area has painted what the reading left to paint). Each
-// run is a
+// until the drawing area's first paint after the reading). Each run is a
 // process of its own: this executable started again in the child role,
 // which runs the program's start-up (RunProgram, the same as main's) in the
 // program folder of the build, with per-user folders in scratch (seeded by
@@ -15,6 +14,7 @@
 #include "bench/ProcessTimes.h"
 #include "bench/SharedExchanges.h"
 
+#include "app/mainwindow/MainForm.h"
 #include "app/startup/Startup.h"
 #include "app/startup/VelquenApplication.h"
 #include "drawing/document/Document.h"
@@ -33,7 +33,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -75,7 +74,16 @@ protected:
             shownMs_ = Since();
             QTimer::singleShot(0, this, [this] { ReadSheet(); });
         } else if (reading_ && QByteArray(watched->metaObject()->className()).endsWith("CanvasWidget")) {
-            paintedMs_ = Since();
+            ++paints_;
+            // The first paint once the reading is over ends the watch, after
+            // the paint itself.
+            if (readMs_ > 0 && !ending_) {
+                ending_ = true;
+                QTimer::singleShot(0, this, [this] {
+                    drawnMs_ = Since();
+                    End(0);
+                });
+            }
         }
         return false;
     }
@@ -85,30 +93,29 @@ private:
     void ReadSheet()
     {
         cEDIGEO* reader = EdigeoReader;
+        auto* main = qobject_cast<TMainForm*>(StartupWindows.MainForm);
         const QStringList members = cBZ2(archive_).FilesWithExt(QStringLiteral(".THF"));
-        if (!reader || !V || members.isEmpty())
+        if (!reader || !main || members.isEmpty())
             End(1);
         reader->ExchangePaths.append(members.first());
         reader->ExchangeArchives.append(archive_);
         reader->ExchangeStates.append(u'0');
         reading_ = true;
         reader->SetMode(1);
-        reader->ReadLots(1);
-        V->Regen(0);
+        main->ReadChosenExchanges();
         readMs_ = Since();
+        readingPaints_ = paints_;
         entities_ = reader->GraphicsCreated;
-        // The drawing is shown once what the reading left to paint is painted:
-        // when the event loop has nothing more to do.
-        QTimer::singleShot(0, this, [this] {
-            drawnMs_ = std::max(readMs_, paintedMs_);
-            End(paintedMs_ > 0 ? 0 : 1);
-        });
+        // The drawing is shown once the area has painted what the reading
+        // left to paint (the filter ends the watch then); an area that never
+        // paints again is a failure.
+        QTimer::singleShot(20000, this, [this] { End(1); });
     }
 
     void End(int code) const
     {
-        std::printf("main %.2f application %.2f shown %.2f read %.2f drawn %.2f entities %d\n", mainMs, applicationMs,
-                    shownMs_, readMs_, drawnMs_, entities_);
+        std::printf("main %.2f application %.2f shown %.2f read %.2f drawn %.2f entities %d paints %d\n", mainMs,
+                    applicationMs, shownMs_, readMs_, drawnMs_, entities_, readingPaints_);
         std::fflush(stdout);
         // The program's own end (its windows freed) is not what the user
         // waits for.
@@ -120,8 +127,10 @@ private:
     double shownMs_ = 0;
     double readMs_ = 0;
     double drawnMs_ = 0;
-    double paintedMs_ = 0; // the drawing area's last paint since the reading began
     bool reading_ = false;
+    bool ending_ = false;
+    int paints_ = 0;        // the drawing area's paints since the reading began
+    int readingPaints_ = 0; // of those, during the reading
     int entities_ = 0;
 };
 
@@ -146,6 +155,7 @@ struct stSteps {
     double main = 0, application = 0, shown = 0, read = 0, drawn = 0;
     double wallMs = 0, cpuMs = 0;
     int entities = 0;
+    int paints = 0; // the drawing area's paints during the reading
 };
 
 bool RunStart(const QString& archive, const QString& documents, stSteps& steps)
@@ -166,9 +176,9 @@ bool RunStart(const QString& archive, const QString& documents, stSteps& steps)
     steps.wallMs = double(SteadyNs() - launch) / 1e6;
     steps.cpuMs = ProcessCpuMs() - cpu;
     const QByteArray line = child.readAllStandardOutput().trimmed();
-    return std::sscanf(line.constData(), "main %lf application %lf shown %lf read %lf drawn %lf entities %d",
-                       &steps.main, &steps.application, &steps.shown, &steps.read, &steps.drawn,
-                       &steps.entities) == 6;
+    return std::sscanf(line.constData(), "main %lf application %lf shown %lf read %lf drawn %lf entities %d paints %d",
+                       &steps.main, &steps.application, &steps.shown, &steps.read, &steps.drawn, &steps.entities,
+                       &steps.paints) == 7;
 }
 
 struct stSheet {
@@ -193,6 +203,7 @@ void StartAndDraw(benchmark::State& state, const stSheet* sheet, const QString& 
         sum.cpuMs += steps.cpuMs;
         sum.wallMs += steps.wallMs;
         sum.entities = steps.entities;
+        sum.paints = steps.paints;
     }
     const auto average = [](double value) { return benchmark::Counter(value, benchmark::Counter::kAvgIterations); };
     state.counters["main_ms"] = average(sum.main);
@@ -202,6 +213,7 @@ void StartAndDraw(benchmark::State& state, const stSheet* sheet, const QString& 
     state.counters["process_ms"] = average(sum.wallMs);
     state.counters["cpu_ms"] = average(sum.cpuMs);
     state.counters["entities"] = double(sum.entities);
+    state.counters["paints"] = double(sum.paints);
 }
 
 } // namespace
@@ -240,7 +252,8 @@ int main(int argc, char** argv)
     const int code = RunRegisteredBenchmarks(argc, argv);
     std::printf("Time: launch to the sheet's first drawing; main_ms: to main entered (process start, libraries); "
                 "app_ms: application object made; shown_ms: main window's first paint; read_ms: sheet read; "
-                "process_ms and cpu_ms: the whole child process, wall and CPU\n");
+                "process_ms and cpu_ms: the whole child process, wall and CPU; paints: the drawing area's paints "
+                "during the reading\n");
     std::printf("load average: %s at the start, %s at the end\n", load.c_str(), LoadAverage().c_str());
     return code;
 }
