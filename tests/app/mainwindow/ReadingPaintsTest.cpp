@@ -4,6 +4,7 @@
 // sheet's pixels then on it, also after a reading the user stopped.
 #include "tests/app/AppFixture.h"
 
+#include "edigeo/Archive.h"
 #include "edigeo/selection/SelectionDialog.h"
 
 #include <QEvent>
@@ -14,7 +15,10 @@ namespace {
 
 using namespace apptest;
 
-const QString kEdab01 = QStringLiteral(VELQUEN_TESTDATA_DIR "/edigeo/geotools-EDAB01/E000AB01.THF");
+// A sheet that fills the area when read (the loose EDAB01's two groups lie
+// far apart, each a few pixels).
+const QString kAb01Archive =
+    QStringLiteral(VELQUEN_TESTDATA_DIR "/edigeo/qgiscadastre-25354-AB01/edigeo-25354000AB01.tar.bz2");
 
 // Counts the paints a widget receives.
 class PaintCounter : public QObject {
@@ -58,8 +62,8 @@ TEST_P(ReadingPaints, TheDrawingAreaPaintsOnceTheReadingIsOver)
     ASSERT_TRUE(canvas && canvas->isVisible());
     ModalWatcher selection([this](QWidget* modal) {
         if (auto* dialog = qobject_cast<TFOuvre*>(modal)) {
-            main->Reader->ExchangePaths << kEdab01;
-            main->Reader->ExchangeArchives << QString();
+            main->Reader->ExchangePaths << cBZ2(kAb01Archive).FilesWithExt(QStringLiteral(".THF")).value(0);
+            main->Reader->ExchangeArchives << kAb01Archive;
             main->Reader->ExchangeStates += u'0';
             static_cast<QDialog*>(dialog)->done(platform::mrOk);
         }
