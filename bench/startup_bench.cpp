@@ -1,7 +1,8 @@
 // startup_bench.cpp: what a user waits for at the program's start: from the
 // process's launch to the main window shown (its first paint), then to the
 // first drawing of a shared sheet (the archive read as "Ajoute" reads it,
-// until the drawing area's first paint after the reading). Each run is a
+// until the drawing area has painted what the reading left to paint). Each
+// run is a
 // process of its own: this executable started again in the child role,
 // which runs the program's start-up (RunProgram, the same as main's) in the
 // program folder of the build, with per-user folders in scratch (seeded by
@@ -75,15 +76,6 @@ protected:
             QTimer::singleShot(0, this, [this] { ReadSheet(); });
         } else if (reading_ && QByteArray(watched->metaObject()->className()).endsWith("CanvasWidget")) {
             ++paints_;
-            // The first paint once the reading is over ends the watch, after
-            // the paint itself.
-            if (readMs_ > 0 && !ending_) {
-                ending_ = true;
-                QTimer::singleShot(0, this, [this] {
-                    drawnMs_ = Since();
-                    End(0);
-                });
-            }
         }
         return false;
     }
@@ -107,9 +99,16 @@ private:
         readingPaints_ = paints_;
         entities_ = reader->GraphicsCreated;
         // The drawing is shown once the area has painted what the reading
-        // left to paint (the filter ends the watch then); an area that never
-        // paints again is a failure.
-        QTimer::singleShot(20000, this, [this] { End(1); });
+        // left to paint: when the event loop has nothing more to do. A timer
+        // of its own fires after the posted events, the area's paint request
+        // among them (a single shot of no delay would be one of them, and
+        // come before that request, which waits at a lower priority).
+        idle_.setSingleShot(true);
+        idle_.callOnTimeout(this, [this] {
+            drawnMs_ = Since();
+            End(paints_ > 0 ? 0 : 1);
+        });
+        idle_.start(0);
     }
 
     void End(int code) const
@@ -128,7 +127,7 @@ private:
     double readMs_ = 0;
     double drawnMs_ = 0;
     bool reading_ = false;
-    bool ending_ = false;
+    QTimer idle_;
     int paints_ = 0;        // the drawing area's paints since the reading began
     int readingPaints_ = 0; // of those, during the reading
     int entities_ = 0;
