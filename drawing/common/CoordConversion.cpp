@@ -160,7 +160,13 @@ const std::array<const char*, CConversion::EntryPointCount> CConversion::EntryPo
     "Convergence",        "Alteration",         "Projection_GetA",      "Projection_GetInvF",
     "Projection_GetDatum", "GrilleNTFDisponible", "Conv_WktEsri"};
 
-CConversion::CConversion() : CConversion(platform::ProgramFile(QStringLiteral("libvelconv.so"))) {}
+CConversion::CConversion() : NameBuffer(new char[NameBufferSize]()), DegreeSign(QStringLiteral("\u00b0"))
+{
+    // The program's own library stays mapped once loaded: batch runs and
+    // exchanges make a conversion each, and mapping and relocating the
+    // library again for every one of them cost more than their conversions.
+    Load(platform::ProgramFile(QStringLiteral("libvelconv.so")), true);
+}
 
 CConversion::CConversion(const QString& libraryPath)
     : NameBuffer(new char[NameBufferSize]()), DegreeSign(QStringLiteral("\u00b0"))
@@ -175,13 +181,13 @@ CConversion::~CConversion()
         dlclose(Module);
 }
 
-void CConversion::Load(const QString& libraryPath)
+void CConversion::Load(const QString& libraryPath, bool keepLoaded)
 {
     // Only an absolute path: a bare name would go through the library search
     // path and a relative one would depend on the working folder.
     if (!QDir::isAbsolutePath(libraryPath))
         return;
-    Module = dlopen(QFile::encodeName(libraryPath).constData(), RTLD_NOW | RTLD_LOCAL);
+    Module = dlopen(QFile::encodeName(libraryPath).constData(), RTLD_NOW | RTLD_LOCAL | (keepLoaded ? RTLD_NODELETE : 0));
     if (!Module)
         return;
     for (int i = 0; i < EntryPointCount; ++i)

@@ -116,7 +116,7 @@ public:
     void* EntryPoint(int i) const { return i >= 0 && i < EntryPointCount ? EntryPoints[i] : nullptr; }
 
 private:
-    void Load(const QString& libraryPath);
+    void Load(const QString& libraryPath, bool keepLoaded = false);
     void SetSide(const QString& entry, QString& name, int32_t& index);
 
     void* Module = nullptr;
