@@ -16,6 +16,7 @@
 #include "export_gis/ExportWindowTools.h"
 #include "export_gis/JaugeExportFeedback.h"
 #include "export_gis/mif/MifFormats.h"
+#include "platform/AllNoneBox.h"
 #include "platform/DialogParent.h"
 #include "platform/FileDialogs.h"
 #include "platform/Messages.h"
@@ -568,14 +569,7 @@ void TFMIFMID::Inverserlaslection1Click()
     if (!CheckBox1->isChecked() && V)
         V->Redraw();
     // "Tous/Aucun" shows the rows' common state without applying it.
-    const QSignalBlocker blocker(CheckBox1);
-    if (anyOn && anyOff) {
-        CheckBox1->setTristate(true);
-        CheckBox1->setCheckState(Qt::PartiallyChecked);
-    } else {
-        CheckBox1->setTristate(false);
-        CheckBox1->setChecked(anyOn);
-    }
+    platform::ShowRowsState(CheckBox1, anyOn, anyOff);
     update();
     if (V)
         V->Redraw();

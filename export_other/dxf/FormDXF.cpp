@@ -11,6 +11,7 @@
 #include "drawing/wrappers/TableObjects.h"
 #include "edigeo/ObjectClasses.h"
 #include "edigeo/Reader.h"
+#include "platform/AllNoneBox.h"
 #include "platform/DialogParent.h"
 #include "platform/FileDialogs.h"
 
@@ -346,15 +347,7 @@ void TFormDXF::ShowAllNoneState()
     bool anyOn = false, anyOff = false;
     for (const stDxfRow& row : Rows)
         (row.Ticked ? anyOn : anyOff) = true;
-    const QSignalBlocker blocker(CheckBox1);
-    if (anyOn && anyOff) {
-        CheckBox1->setTristate(true);
-        CheckBox1->setCheckState(Qt::PartiallyChecked);
-    } else {
-        // Two states again: a click on the ticked box unticks every row.
-        CheckBox1->setTristate(false);
-        CheckBox1->setChecked(anyOn);
-    }
+    platform::ShowRowsState(CheckBox1, anyOn, anyOff);
 }
 
 void TFormDXF::TableCheckBoxClick(int row, bool checked)
