@@ -1,9 +1,13 @@
 // tarlib.cpp: the archive library's entry points over libarchive (bzip2 + tar only).
 #include "archive/tarlib.h"
 
+#include "archive/Bzip2Blocks.h"
+
 #include <archive.h>
 #include <archive_entry.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -111,7 +115,7 @@ bool isBzip2Tar(archive* a)
 
 // Steps to the next header. 1 with a header, 0 at the regular end, -1 on a
 // damaged archive or a format other than bzip2 + tar (error recorded).
-int nextHeader(archive* a, archive_entry** entry)
+int nextHeader(archive* a, archive_entry** entry, bool decoded = false)
 {
     const int r = archive_read_next_header(a, entry);
     if (r == ARCHIVE_EOF)
@@ -120,7 +124,9 @@ int nextHeader(archive* a, archive_entry** entry)
         fail(TAR_ERROR_READ, errorText(a, "damaged archive"));
         return -1;
     }
-    if (!isBzip2Tar(a)) {
+    // A tar already decoded from its bzip2 stream has no filter left.
+    const bool tar = decoded ? (archive_format(a) & ARCHIVE_FORMAT_BASE_MASK) == ARCHIVE_FORMAT_TAR : isBzip2Tar(a);
+    if (!tar) {
         fail(TAR_ERROR_FORMAT, "not a bzip2-compressed tar archive");
         return -1;
     }
@@ -157,8 +163,100 @@ bool sameFile(const ArchiveImage& image, const std::string& path, const struct s
 }
 
 // Reads every header of the archive, and the member data while they fit the
-// limit. Null on failure (error recorded), including any damage anywhere in
-// the archive, so that the list never depends on which member is asked for.
+// limit, into image. False on failure (error recorded), including any damage
+// anywhere in the archive, so that the list never depends on which member is
+// asked for. `decoded`: the reader parses a tar decoded beforehand.
+bool fillImage(archive* reader, ArchiveImage& image, bool decoded)
+{
+    image.holdsData = true;
+    size_t held = 0;
+    archive_entry* entry = nullptr;
+    for (;;) {
+        const int r = nextHeader(reader, &entry, decoded);
+        if (r < 0)
+            return false;
+        if (r == 0)
+            break;
+        if (!isListed(entry))
+            continue;
+        const la_int64_t size = archive_entry_size(entry);
+        image.members.push_back({archive_entry_pathname(entry), size > 0 ? static_cast<uint64_t>(size) : 0u});
+        std::string bytes;
+        if (image.holdsData && size > 0 && size <= static_cast<la_int64_t>(TAR_MAX_MEMBER_SIZE)
+            && held + static_cast<size_t>(size) <= kImageDataLimit) {
+            bytes.resize(static_cast<size_t>(size));
+            size_t total = 0;
+            while (total < bytes.size()) {
+                const la_ssize_t n = archive_read_data(reader, bytes.data() + total, bytes.size() - total);
+                if (n < 0) {
+                    fail(TAR_ERROR_READ, errorText(reader, "damaged member data"));
+                    return false;
+                }
+                if (n == 0)
+                    break;
+                total += static_cast<size_t>(n);
+            }
+            if (total != bytes.size()) {
+                fail(TAR_ERROR_READ, "truncated member data");
+                return false;
+            }
+            held += bytes.size();
+        } else if (size > 0) {
+            // Too large to keep: the data are skipped (still decoded, so a
+            // damaged member fails here as well).
+            image.holdsData = false;
+            image.data.clear();
+            if (archive_read_data_skip(reader) != ARCHIVE_OK) {
+                fail(TAR_ERROR_READ, errorText(reader, "damaged member data"));
+                return false;
+            }
+        }
+        if (image.holdsData)
+            image.data.push_back(std::move(bytes));
+    }
+    return true;
+}
+
+// Compressed archives read whole for the block decoding; a larger one (no
+// sheet comes near) is read the ordinary way.
+constexpr size_t kPackedLimit = 64u * 1024u * 1024u;
+
+// The tar inside the archive, its bzip2 blocks decoded side by side on the
+// processor's cores (a sheet's few blocks otherwise decode one after the
+// other, most of its reading time). False whenever the archive is not a
+// plain single stream that decodes cleanly: the ordinary reading then
+// judges it and tells what is wrong.
+bool decodeWhole(const char* path, const struct stat& info, std::string& tar)
+{
+    if (info.st_size <= 0 || static_cast<size_t>(info.st_size) > kPackedLimit)
+        return false;
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    std::string packed(static_cast<size_t>(info.st_size), '\0');
+    size_t got = 0;
+    while (got < packed.size()) {
+        const ssize_t n = ::read(fd, packed.data() + got, packed.size() - got);
+        if (n <= 0)
+            break;
+        got += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    // The decoded tar may hold a little more than the kept data (headers,
+    // a member too large to keep is then streamed the ordinary way).
+    return got == packed.size() && tarlib::DecodeBzip2Blocks(packed, kImageDataLimit + kImageDataLimit / 8, tar);
+}
+
+// A reader of the tar decoded in memory, or null.
+Reader openDecodedReader(const std::string& tar)
+{
+    Reader reader(archive_read_new());
+    if (!reader || archive_read_support_format_tar(reader.get()) != ARCHIVE_OK
+        || archive_read_open_memory(reader.get(), tar.data(), tar.size()) != ARCHIVE_OK)
+        return nullptr;
+    return reader;
+}
+
 std::shared_ptr<const ArchiveImage> readImage(const char* path)
 {
     struct stat info {};
@@ -177,60 +275,35 @@ std::shared_ptr<const ArchiveImage> readImage(const char* path)
             return lastImage;
         }
     }
-    Reader reader = openReader(path);
-    if (!reader)
-        return nullptr;
-    auto image = std::make_shared<ArchiveImage>();
-    image->path = path;
-    image->device = info.st_dev;
-    image->inode = info.st_ino;
-    image->fileSize = info.st_size;
-    image->modified = info.st_mtim;
-    image->holdsData = true;
-    size_t held = 0;
-    archive_entry* entry = nullptr;
-    for (;;) {
-        const int r = nextHeader(reader.get(), &entry);
-        if (r < 0)
-            return nullptr;
-        if (r == 0)
-            break;
-        if (!isListed(entry))
-            continue;
-        const la_int64_t size = archive_entry_size(entry);
-        image->members.push_back({archive_entry_pathname(entry), size > 0 ? static_cast<uint64_t>(size) : 0u});
-        std::string bytes;
-        if (image->holdsData && size > 0 && size <= static_cast<la_int64_t>(TAR_MAX_MEMBER_SIZE)
-            && held + static_cast<size_t>(size) <= kImageDataLimit) {
-            bytes.resize(static_cast<size_t>(size));
-            size_t total = 0;
-            while (total < bytes.size()) {
-                const la_ssize_t n = archive_read_data(reader.get(), bytes.data() + total, bytes.size() - total);
-                if (n < 0) {
-                    fail(TAR_ERROR_READ, errorText(reader.get(), "damaged member data"));
-                    return nullptr;
-                }
-                if (n == 0)
-                    break;
-                total += static_cast<size_t>(n);
-            }
-            if (total != bytes.size()) {
-                fail(TAR_ERROR_READ, "truncated member data");
-                return nullptr;
-            }
-            held += bytes.size();
-        } else if (size > 0) {
-            // Too large to keep: the data are skipped (still decoded, so a
-            // damaged member fails here as well).
-            image->holdsData = false;
-            image->data.clear();
-            if (archive_read_data_skip(reader.get()) != ARCHIVE_OK) {
-                fail(TAR_ERROR_READ, errorText(reader.get(), "damaged member data"));
-                return nullptr;
+    const auto fresh = [&] {
+        auto image = std::make_shared<ArchiveImage>();
+        image->path = path;
+        image->device = info.st_dev;
+        image->inode = info.st_ino;
+        image->fileSize = info.st_size;
+        image->modified = info.st_mtim;
+        return image;
+    };
+    std::shared_ptr<ArchiveImage> image;
+    {
+        std::string tar;
+        if (decodeWhole(path, info, tar)) {
+            if (Reader reader = openDecodedReader(tar)) {
+                image = fresh();
+                // A member too large to keep is streamed later from the
+                // file: that reading decodes it the ordinary way.
+                if (!fillImage(reader.get(), *image, true) || !image->holdsData)
+                    image.reset();
             }
         }
-        if (image->holdsData)
-            image->data.push_back(std::move(bytes));
+    }
+    if (!image) {
+        Reader reader = openReader(path);
+        if (!reader)
+            return nullptr;
+        image = fresh();
+        if (!fillImage(reader.get(), *image, false))
+            return nullptr;
     }
     std::lock_guard<std::mutex> lock(imageMutex);
     lastImage = image;

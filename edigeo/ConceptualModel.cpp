@@ -187,11 +187,11 @@ cLSCD::~cLSCD() = default;
 
 cSCD* cLSCD::FindById(QStringView id)
 {
-    const auto it = Entries.find(id);
-    if (it == Entries.end())
+    const auto found = Index.find(id);
+    if (found == Index.end())
         return nullptr;
-    Cursor = it;
-    return it->second.get();
+    Cursor = found->second;
+    return Cursor->second.get();
 }
 
 cSCD* cLSCD::FindById(const QString& id)
@@ -206,11 +206,13 @@ cSCD* cLSCD::Find(QStringView pointer)
 
 cSCD* cLSCD::Insert(std::unique_ptr<cSCD> entry)
 {
-    const auto it = Entries.find(entry->RID);
-    if (it != Entries.end())
-        return it->second.get();
+    const auto it = Index.find(QStringView(entry->RID));
+    if (it != Index.end())
+        return it->second->second.get();
     const QString id = entry->RID;
-    return Entries.emplace(id, std::move(entry)).first->second.get();
+    const auto stored = Entries.emplace(id, std::move(entry)).first;
+    Index.emplace(id, stored);
+    return stored->second.get();
 }
 
 cSCD* cLSCD::First()
@@ -236,6 +238,7 @@ void cLSCD::ListTo(QStringList& lines) const
 
 void cLSCD::Clear()
 {
+    Index.clear();
     Entries.clear();
     Cursor = Entries.end();
 }

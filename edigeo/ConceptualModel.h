@@ -1,6 +1,8 @@
 #pragma once
 // ConceptualModel.h: cSCD, one entry of an exchange's conceptual schema
 // (.SCD), and cLSCD, the model of every exchange read since the last reset.
+#include "edigeo/TextIndex.h"
+
 #include <QString>
 #include <QStringList>
 #include <map>
@@ -95,4 +97,6 @@ private:
     cEDIGEO& Reader;
     std::map<QString, std::unique_ptr<cSCD>, std::less<>> Entries;
     std::map<QString, std::unique_ptr<cSCD>, std::less<>>::iterator Cursor;
+    // Entries by identifier, for the lookups of every record read.
+    edigeo::TextIndex<std::map<QString, std::unique_ptr<cSCD>, std::less<>>::iterator> Index;
 };

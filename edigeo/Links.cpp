@@ -15,17 +15,19 @@ cVEC* clVEC::FindLinked(QStringView pointer) const
 {
     // "EDAB01;SeTOP_1;PAR;Arc_256": member identifier, record type, RID.
     const QStringView type = FieldOf(pointer, 3, u';');
-    const RecordMap* map = type == u"PAR"   ? &Arcs
-                           : type == u"PFE" ? &Faces
-                           : type == u"PNO" ? &Nodes
-                           : type == u"FEA" ? &Features
-                                            : nullptr;
-    if (!map)
+    const edigeo::TextIndex<cVEC*>* index = type == u"PAR"   ? &ArcIndex
+                                            : type == u"PFE" ? &FaceIndex
+                                            : type == u"PNO" ? &NodeIndex
+                                            : type == u"FEA" ? &FeatureIndex
+                                                             : nullptr;
+    if (!index)
         return nullptr;
-    QString key = Reader.CurrentLon();
-    key.append(FieldOf(pointer, 2, u';')).append(FieldOf(pointer, 4, u';'));
-    const auto it = map->find(key);
-    return it == map->end() ? nullptr : it->second.get();
+    LinkKey.truncate(0);
+    if (Reader.CurrentHeader)
+        LinkKey.append(QStringView(Reader.CurrentHeader->LON));
+    LinkKey.append(FieldOf(pointer, 2, u';')).append(FieldOf(pointer, 4, u';'));
+    const auto it = index->find(QStringView(LinkKey));
+    return it == index->end() ? nullptr : it->second;
 }
 
 void clVEC::LinkTogether(const std::vector<cVEC*>& records)

@@ -14,6 +14,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <charconv>
 #include <iterator>
 
 namespace {
@@ -31,10 +32,20 @@ int IntegerOr(const QString& text, int fallback)
 // field with its length in front, so that no two keys run together.
 QString RepresentationKey(const cDefinition& definition)
 {
-    QString key = QString::number(definition.Kind);
+    // Built in one buffer: a table's rows and each class looked up make one.
+    const auto appendNumber = [](QString& key, qint64 value) {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        key.append(QLatin1StringView(digits, end - digits));
+    };
+    QString key;
+    key.reserve(definition.LAB.size() + definition.LATT.size() + definition.ATTV.size() + 24);
+    appendNumber(key, definition.Kind);
     for (const QString* field : {&definition.LAB, &definition.LATT, &definition.ATTV}) {
-        const QString trimmed = field->trimmed();
-        key += u'|' + QString::number(trimmed.size()) + u':' + trimmed;
+        const QStringView trimmed = QStringView(*field).trimmed();
+        key.append(u'|');
+        appendNumber(key, trimmed.size());
+        key.append(u':').append(trimmed);
     }
     return key;
 }

@@ -152,27 +152,36 @@ void clVEC::Clear()
     Arcs.clear();
     Faces.clear();
     Nodes.clear();
+    FeatureIndex.clear();
+    ArcIndex.clear();
+    FaceIndex.clear();
+    NodeIndex.clear();
     PendingLinks.clear();
+}
+
+clVEC::RecordMap* clVEC::MapOf(int kind, edigeo::TextIndex<cVEC*>*& index)
+{
+    switch (kind) {
+    case 1: index = &ArcIndex; return &Arcs;
+    case 2: index = &NodeIndex; return &Nodes;
+    case 3: index = &FaceIndex; return &Faces;
+    case 4:
+    case 7: index = &FeatureIndex; return &Features;
+    default: index = nullptr; return nullptr;
+    }
 }
 
 void clVEC::Add(std::unique_ptr<cVEC> record)
 {
-    RecordMap* map = nullptr;
-    switch (record->Kind) {
-    case 1: map = &Arcs; break;
-    case 2: map = &Nodes; break;
-    case 3: map = &Faces; break;
-    case 4:
-    case 7: map = &Features; break;
-    default: return;
-    }
-    const auto it = map->find(record->Key);
-    if (it != map->end())
-        it->second = std::move(record);
-    else {
-        const QString key = record->Key;
-        map->emplace(key, std::move(record));
-    }
+    edigeo::TextIndex<cVEC*>* index = nullptr;
+    RecordMap* map = MapOf(record->Kind, index);
+    if (!map)
+        return;
+    cVEC* stored = record.get();
+    // A record of a key already stored replaces it, under the first key.
+    const auto it = map->try_emplace(record->Key).first;
+    it->second = std::move(record);
+    (*index)[it->first] = stored;
 }
 
 void clVEC::AddSyntheticValue(cVEC& record, const char* name, const QString& value)

@@ -1,6 +1,8 @@
 #pragma once
 // VectorData.h: stEDIPoint, cVEC (one record of a vector member, .VEC) and
 // clVEC, the record store of the exchange being read, with its links.
+#include "edigeo/TextIndex.h"
+
 #include <QString>
 #include <QStringList>
 #include <map>
@@ -112,6 +114,12 @@ private:
     void Finish(std::unique_ptr<cVEC> record, QStringList& linkLine);
     void AddSyntheticValue(cVEC& record, const char* name, const QString& value);
     void AddSyntheticValues(cVEC& record);
+    // The map and index of a record kind; nullptr for the kinds not stored.
+    RecordMap* MapOf(int kind, edigeo::TextIndex<cVEC*>*& index);
 
     cEDIGEO& Reader;
+    // The records of each map by key, kept in step by Add and Clear.
+    edigeo::TextIndex<cVEC*> FeatureIndex, ArcIndex, FaceIndex, NodeIndex;
+    // FindLinked's key, its buffer reused from one pointer to the next.
+    mutable QString LinkKey;
 };

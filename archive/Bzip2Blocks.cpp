@@ -1,0 +1,228 @@
+// Bzip2Blocks.cpp: a bzip2 stream decoded block by block on several threads.
+#include "archive/Bzip2Blocks.h"
+
+#include <bzlib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <thread>
+#include <vector>
+
+namespace tarlib {
+
+namespace {
+
+constexpr uint64_t kBlockMagic = 0x314159265359ull;
+constexpr uint64_t kEndMagic = 0x177245385090ull;
+constexpr uint64_t kMagicMask = (1ull << 48) - 1;
+constexpr size_t kHeaderBits = 32; // "BZh" and the level digit
+constexpr unsigned kMostThreads = 8;
+
+// Bits of the packed stream, the first bit the high bit of byte 0.
+class BitReader {
+public:
+    explicit BitReader(std::string_view bytes) : bytes_(bytes) {}
+    unsigned Byte(size_t q) const { return q < bytes_.size() ? static_cast<unsigned char>(bytes_[q]) : 0u; }
+    // The 8 bits from bit position `bit`.
+    unsigned Eight(size_t bit) const
+    {
+        const size_t q = bit >> 3;
+        const unsigned k = unsigned(bit & 7);
+        return k == 0 ? Byte(q) : ((Byte(q) << k) | (Byte(q + 1) >> (8 - k))) & 0xFFu;
+    }
+    // `count` bits (at most 32) from bit position `bit`, as a number.
+    uint32_t Bits(size_t bit, unsigned count) const
+    {
+        uint32_t value = 0;
+        for (unsigned i = 0; i < count; ++i) {
+            const size_t at = bit + i;
+            value = (value << 1) | ((Byte(at >> 3) >> (7 - (at & 7))) & 1u);
+        }
+        return value;
+    }
+
+private:
+    std::string_view bytes_;
+};
+
+class BitWriter {
+public:
+    void Put(uint64_t value, unsigned count) // count <= 56
+    {
+        acc_ = (acc_ << count) | (value & ((1ull << count) - 1));
+        held_ += count;
+        while (held_ >= 8) {
+            held_ -= 8;
+            out.push_back(char((acc_ >> held_) & 0xFFu));
+        }
+        acc_ &= (1ull << held_) - 1;
+    }
+    void Finish()
+    {
+        if (held_ > 0)
+            out.push_back(char((acc_ << (8 - held_)) & 0xFFu));
+        held_ = 0;
+        acc_ = 0;
+    }
+    std::string out;
+
+private:
+    uint64_t acc_ = 0;
+    unsigned held_ = 0;
+};
+
+struct Block {
+    size_t start = 0; // bit position of its magic
+    size_t end = 0;   // bit position of the next magic
+    uint32_t crc = 0;
+};
+
+// Every position of a block or end magic after the header, in order.
+void FindMagics(std::string_view packed, std::vector<size_t>& blocks, std::vector<size_t>& ends)
+{
+    uint64_t window = 0;
+    for (size_t j = 0; j < packed.size(); ++j) {
+        window = (window << 8) | static_cast<unsigned char>(packed[j]);
+        if (j < 5)
+            continue;
+        for (int s = 7; s >= 0; --s) {
+            const size_t last = (j + 1) * 8 - size_t(s);
+            if (last < kHeaderBits + 48)
+                continue;
+            const uint64_t value = (window >> s) & kMagicMask;
+            if (value == kBlockMagic)
+                blocks.push_back(last - 48);
+            else if (value == kEndMagic)
+                ends.push_back(last - 48);
+        }
+    }
+}
+
+// A stream of the one block: header, block bits, end magic, the block's CRC
+// as the stream's.
+std::string StreamOf(const BitReader& bits, char level, const Block& block)
+{
+    BitWriter writer;
+    writer.out.reserve((block.end - block.start) / 8 + 16);
+    writer.out.append("BZh");
+    writer.out.push_back(level);
+    const size_t length = block.end - block.start;
+    const size_t whole = length / 8;
+    for (size_t t = 0; t < whole; ++t)
+        writer.out.push_back(char(bits.Eight(block.start + 8 * t)));
+    const unsigned rest = unsigned(length % 8);
+    if (rest > 0)
+        writer.Put(bits.Bits(block.start + 8 * whole, rest), rest);
+    writer.Put(kEndMagic, 48);
+    writer.Put(block.crc, 32);
+    writer.Finish();
+    return std::move(writer.out);
+}
+
+// Decodes one block's stream, its output counted in `produced` against the
+// limit shared by every block.
+bool DecodeStream(const std::string& stream, std::string& out, std::atomic<size_t>& produced, size_t limit)
+{
+    bz_stream z{};
+    if (BZ2_bzDecompressInit(&z, 0, 0) != BZ_OK)
+        return false;
+    z.next_in = const_cast<char*>(stream.data());
+    z.avail_in = unsigned(stream.size());
+    out.resize(1u << 20);
+    size_t used = 0;
+    int result = BZ_OK;
+    bool ok = true;
+    while (ok) {
+        if (used == out.size()) {
+            if (produced.load() > limit) {
+                ok = false;
+                break;
+            }
+            out.resize(out.size() * 2);
+        }
+        z.next_out = out.data() + used;
+        const size_t room = std::min<size_t>(out.size() - used, 1u << 30);
+        z.avail_out = unsigned(room);
+        result = BZ2_bzDecompress(&z);
+        const size_t made = room - z.avail_out;
+        used += made;
+        if (produced.fetch_add(made) + made > limit)
+            ok = false;
+        else if (result == BZ_STREAM_END)
+            break;
+        else if (result != BZ_OK || (z.avail_in == 0 && made == 0))
+            ok = false;
+    }
+    BZ2_bzDecompressEnd(&z);
+    out.resize(used);
+    return ok && result == BZ_STREAM_END && z.avail_in == 0;
+}
+
+} // namespace
+
+bool DecodeBzip2Blocks(std::string_view packed, size_t limit, std::string& out)
+{
+    if (packed.size() < 14 || packed.substr(0, 3) != "BZh" || packed[3] < '1' || packed[3] > '9')
+        return false;
+    std::vector<size_t> starts;
+    std::vector<size_t> ends;
+    FindMagics(packed, starts, ends);
+    // One stream of at least two blocks, its end the last thing in the file.
+    if (starts.size() < 2 || ends.size() != 1 || starts.front() != kHeaderBits || starts.back() >= ends.front())
+        return false;
+    const size_t endMark = ends.front();
+    if ((endMark + 48 + 32 + 7) / 8 != packed.size())
+        return false;
+    const BitReader bits(packed);
+    std::vector<Block> blocks(starts.size());
+    uint32_t combined = 0;
+    for (size_t i = 0; i < starts.size(); ++i) {
+        blocks[i].start = starts[i];
+        blocks[i].end = i + 1 < starts.size() ? starts[i + 1] : endMark;
+        if (blocks[i].end - blocks[i].start < 48 + 32 + 8)
+            return false;
+        blocks[i].crc = bits.Bits(starts[i] + 48, 32);
+        combined = ((combined << 1) | (combined >> 31)) ^ blocks[i].crc;
+    }
+    if (combined != bits.Bits(endMark + 48, 32))
+        return false;
+
+    std::vector<std::string> decoded(blocks.size());
+    std::vector<char> good(blocks.size(), 0);
+    std::atomic<size_t> next{0};
+    std::atomic<size_t> produced{0};
+    const auto work = [&] {
+        for (size_t i = next++; i < blocks.size(); i = next++)
+            good[i] = DecodeStream(StreamOf(bits, packed[3], blocks[i]), decoded[i], produced, limit) ? 1 : 0;
+    };
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t helpers = std::min<size_t>({blocks.size(), cores, kMostThreads}) - 1;
+    std::vector<std::thread> threads;
+    threads.reserve(helpers);
+    try {
+        for (size_t t = 0; t < helpers; ++t)
+            threads.emplace_back(work);
+    } catch (...) {
+        // No thread to be had: the ones started and this one do the work.
+    }
+    work();
+    for (std::thread& thread : threads)
+        thread.join();
+    if (std::find(good.begin(), good.end(), 0) != good.end())
+        return false;
+    size_t total = 0;
+    for (const std::string& part : decoded)
+        total += part.size();
+    if (total > limit)
+        return false;
+    out.clear();
+    out.reserve(total);
+    for (std::string& part : decoded) {
+        out.append(part);
+        std::string().swap(part);
+    }
+    return true;
+}
+
+} // namespace tarlib
