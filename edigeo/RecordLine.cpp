@@ -208,3 +208,31 @@ int UneLigneEdigeo::NextRecord()
             Value.append(QStringView(Line).mid(8, m));
     }
 }
+
+void UneLigneEdigeo::NextRecordView(QStringView& code, QStringView& value)
+{
+    // Line shares the text of the file: views of it outlive the next line.
+    code = QStringView(Line).left(3);
+    const int n = DeclaredLength(Line);
+    value = n > 0 ? QStringView(Line).mid(8, n) : QStringView();
+    bool joined = false;
+    for (;;) {
+        NextLine();
+        if (EndFlag == 1)
+            break;
+        if (Line.isEmpty())
+            continue;
+        if (!StartsWith(Line, 'N', 'E', 'X'))
+            break;
+        const int m = DeclaredLength(Line);
+        if (m <= 0)
+            continue;
+        if (!joined) {
+            AssignTo(Value, value);
+            joined = true;
+        }
+        Value.append(QStringView(Line).mid(8, m));
+    }
+    if (joined)
+        value = Value;
+}

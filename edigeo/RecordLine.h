@@ -40,6 +40,11 @@ public:
     // continuation lines; leaves the first line of the next record in Line.
     // Always returns 1.
     int NextRecord();
+    // NextRecord for the vector members' thousands of records: code and
+    // value as views into the open file (the value into Value when it has
+    // continuation lines), valid until the next Open; Code is not set, nor
+    // Value for a record without continuation.
+    void NextRecordView(QStringView& code, QStringView& value);
 
     // Reads the next line into Line; returns the new LineIndex.
     int NextLine();

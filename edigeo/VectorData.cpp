@@ -264,10 +264,11 @@ int clVEC::ReadVec(const QString& name, const QString& memberId)
     QStringList linkLine;
     Next next = Next::Plain;
     bool data = false;
+    QStringView codeText;
+    QStringView value;
     while (Ligne.EndFlag == 0) {
-        Ligne.NextRecord();
-        const quint64 code = CodeKey(Ligne.Code);
-        const QString& value = Ligne.Value;
+        Ligne.NextRecordView(codeText, value);
+        const quint64 code = CodeKey(codeText);
         if (!data) {
             data = code == CodeKey("BOM");
         } else if (code == CodeKey("RTY")) {
@@ -284,7 +285,8 @@ int clVEC::ReadVec(const QString& name, const QString& memberId)
         } else if (record) {
             switch (code) {
             case CodeKey("RID"):
-                record->Key = prefix + value;
+                record->Key = prefix;
+                record->Key.append(value);
                 break;
             case CodeKey("SCP"): {
                 record->Model = Reader.Model.Find(value);
@@ -310,16 +312,18 @@ int clVEC::ReadVec(const QString& name, const QString& memberId)
                                                        : Next::Plain;
                 break;
             }
-            case CodeKey("ATV"):
-                record->Values.append(value);
+            case CodeKey("ATV"): {
+                const QString text = value.toString();
+                record->Values.append(text);
                 if (next == Next::Orientation)
-                    record->Orientation = TextToFloat(value, 0.0);
+                    record->Orientation = TextToFloat(text, 0.0);
                 else if (next == Next::Identifier)
-                    Reader.CommuneText = value.left(3);
+                    Reader.CommuneText = text.left(3);
                 next = Next::Plain;
                 break;
+            }
             case CodeKey("FTP"):
-                linkLine.append(value);
+                linkLine.append(value.toString());
                 break;
             case CodeKey("TYP"):
                 record->TYP = FieldToInt(value);
@@ -334,7 +338,7 @@ int clVEC::ReadVec(const QString& name, const QString& memberId)
                 record->QAC = FieldToInt(value);
                 break;
             case CodeKey("QAP"):
-                record->QAP.append(value);
+                record->QAP.append(value.toString());
                 break;
             default: // CM1, CM2, REF, TEX ... are not kept
                 break;

@@ -83,10 +83,11 @@ TJauge::TJauge(QWidget* owner)
     BarPaint = new QTimer(this);
     BarPaint->setSingleShot(true);
     BarPaint->setInterval(kBarPaintIntervalMs);
-    // Updates on again: a bar held back is painted with its last value.
+    // Updates on again: a bar or line held back is painted with its last value.
     connect(BarPaint, &QTimer::timeout, this, [this] {
-        CGauge1->setUpdatesEnabled(true);
-        CGauge2->setUpdatesEnabled(true);
+        for (QWidget* control : {static_cast<QWidget*>(CGauge1), static_cast<QWidget*>(CGauge2),
+                                 static_cast<QWidget*>(Label1), static_cast<QWidget*>(Label2)})
+            control->setUpdatesEnabled(true);
     });
     connect(Button1, &QPushButton::clicked, this, [this] { CancelFlag = 1; });
     connect(Button2, &QPushButton::clicked, this, [this] { ToggleDetail(); });
@@ -114,13 +115,18 @@ void TJauge::Start(int minimum, int maximum, const QString& caption)
     Step2 = 1;
 }
 
-void TJauge::SetBarValue(QProgressBar* bar, int value)
+void TJauge::HoldPaint(QWidget* control)
 {
     if (BarPaint->isActive()) {
-        bar->setUpdatesEnabled(false);
-    } else if (bar->updatesEnabled()) {
+        control->setUpdatesEnabled(false);
+    } else if (control->updatesEnabled()) {
         BarPaint->start();
     }
+}
+
+void TJauge::SetBarValue(QProgressBar* bar, int value)
+{
+    HoldPaint(bar);
     bar->setValue(value);
 }
 
@@ -197,11 +203,15 @@ void TJauge::SetCaptionKeepingCount(const QString& caption)
 
 void TJauge::SetLabel1(const QString& text)
 {
+    if (text != Label1->text())
+        HoldPaint(Label1);
     Label1->setText(text);
 }
 
 void TJauge::SetLabel2(const QString& text)
 {
+    if (text != Label2->text())
+        HoldPaint(Label2);
     Label2->setText(text);
 }
 

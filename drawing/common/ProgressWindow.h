@@ -8,9 +8,10 @@
 // hides the window at the end. The bars move only forward and only by at
 // least their step; every move processes pending events, which is when the
 // user's click on "Annuler" is handled, so callers must expect re-entry there.
-// A bar takes every value at once but is painted at most every
-// kBarPaintIntervalMs: a reading or an export moves it thousands of times,
-// and each paint would cost more than the step it shows.
+// A bar or a text line takes every value at once but is painted at most
+// every kBarPaintIntervalMs: a reading or an export moves them thousands of
+// times (a line names each member and class), and each paint would cost
+// more than the step it shows.
 #include <QDialog>
 #include <cstdint>
 
@@ -93,10 +94,12 @@ private:
     void MoveBar(QProgressBar* bar, int position, int step);
     // The bar's value; painted now, or with the first paint due (BarPaint).
     void SetBarValue(QProgressBar* bar, int value);
+    // The control's next paint now, or with the first paint due (BarPaint).
+    void HoldPaint(QWidget* control);
     void ToggleDetail();
 
-    // Running from a paint of a bar for kBarPaintIntervalMs; a bar given a
-    // value meanwhile keeps its updates off until it ends.
+    // Running from a paint of a bar or line for kBarPaintIntervalMs; one
+    // given a value meanwhile keeps its updates off until it ends.
     QTimer* BarPaint = nullptr;
 };
 
