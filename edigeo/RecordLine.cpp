@@ -26,23 +26,12 @@ void AssignTo(QString& target, QStringView text)
 }
 
 // Splits text into lines at CR LF, LF or CR; a final line break adds no
-// empty line. With shared set the lines point into text (which must then
-// outlive them) instead of holding copies. With fewEmpty set a run of empty
-// lines is kept as two: NextRecord skips every empty line alike and two
-// keep a file of nothing else one record, so the records are the same, and
-// a member of nothing but line breaks (a few hundred bytes once compressed)
-// does not become hundreds of millions of lines.
-void SplitLines(const QString& text, QStringList& lines, bool shared, bool fewEmpty = false)
+// empty line. add(start, length) takes each line.
+template <typename Add>
+void ForEachLine(const QString& text, Add add)
 {
-    lines.clear();
     const QChar* data = text.constData();
     const qsizetype n = text.size();
-    const auto add = [&](qsizetype start, qsizetype length) {
-        const qsizetype count = lines.size();
-        if (fewEmpty && length == 0 && count >= 2 && lines[count - 1].isEmpty() && lines[count - 2].isEmpty())
-            return;
-        lines.append(shared ? QString::fromRawData(data + start, length) : QString(data + start, length));
-    };
     qsizetype start = 0;
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = data[i].unicode();
@@ -55,6 +44,12 @@ void SplitLines(const QString& text, QStringList& lines, bool shared, bool fewEm
     }
     if (start < n)
         add(start, n - start);
+}
+
+void SplitLines(const QString& text, QStringList& lines)
+{
+    lines.clear();
+    ForEachLine(text, [&](qsizetype start, qsizetype length) { lines.append(text.mid(start, length)); });
 }
 
 bool StartsWith(const QString& line, char a, char b, char c)
@@ -121,7 +116,7 @@ QString UneLigneEdigeo::DecodeText(const QByteArray& bytes)
 
 void UneLigneEdigeo::DecodeLines(const QByteArray& bytes, QStringList& lines)
 {
-    SplitLines(DecodeText(bytes), lines, false);
+    SplitLines(DecodeText(bytes), lines);
 }
 
 bool UneLigneEdigeo::ReadBytes(const QString& path, QByteArray& bytes)
@@ -147,9 +142,9 @@ void UneLigneEdigeo::Open(const QString& fileName, const QString& archive)
     FileName.clear();
     EndFlag = 1;
     Found = 0;
-    // Line and Lines may point into Text: they go before it changes.
+    // Line points into Text: it goes before Text changes.
     Line.clear();
-    Lines.clear();
+    Spans.clear();
     Text.clear();
     if (!archive.isEmpty()) {
         // Members are decoded as files are, by their byte-order mark.
@@ -170,8 +165,17 @@ void UneLigneEdigeo::Open(const QString& fileName, const QString& archive)
             return;
         Text = DecodeText(bytes);
     }
-    SplitLines(Text, Lines, true, true);
-    if (Lines.isEmpty())
+    // A run of empty lines is kept as two: NextRecord skips every empty line
+    // alike and two keep a file of nothing else one record, so the records
+    // are the same, and a member of nothing but line breaks (a few hundred
+    // bytes once compressed) does not become hundreds of millions of lines.
+    ForEachLine(Text, [this](qsizetype start, qsizetype length) {
+        const size_t count = Spans.size();
+        if (length == 0 && count >= 2 && Spans[count - 1].length == 0 && Spans[count - 2].length == 0)
+            return;
+        Spans.push_back({start, length});
+    });
+    if (Spans.empty())
         return;
     FileName = fileName;
     LineIndex = 0;
@@ -181,11 +185,12 @@ void UneLigneEdigeo::Open(const QString& fileName, const QString& archive)
 
 int UneLigneEdigeo::NextLine()
 {
-    Line = Lines.at(LineIndex);
+    const Span& span = Spans.at(size_t(LineIndex));
+    Line = QString::fromRawData(Text.constData() + span.start, span.length);
     ++LineIndex;
     if (StartsWith(Line, 'E', 'O', 'M'))
         EndFlag = 1;
-    if (LineIndex >= Lines.size())
+    if (LineIndex >= LineCount())
         EndFlag = 1;
     return LineIndex;
 }

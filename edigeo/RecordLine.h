@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <vector>
 
 class cBZ2;
 
@@ -27,7 +28,6 @@ public:
     QString FileName; // the file opened last with success, "" after a failed open
     int LineIndex = 0; // index of the next line to read (= lines read so far)
     int EndFlag = 0;   // 1 when nothing more is to be read
-    QStringList Lines; // the lines of the open file (valid until the next Open)
     int Found = 0;     // 1 when the last Open found its file or member (even empty)
 
     // Loads a file whole and reads its first line into Line; no record is
@@ -49,7 +49,7 @@ public:
     // Reads the next line into Line; returns the new LineIndex.
     int NextLine();
 
-    int LineCount() const { return int(Lines.size()); }
+    int LineCount() const { return int(Spans.size()); }
 
     // The archive access used for members; it remembers the archive it has
     // open, so consecutive members of one archive do not reopen it. Created
@@ -78,7 +78,14 @@ public:
 private:
     // The bytes of a file, unless it is missing, unreadable or too large.
     static bool ReadBytes(const QString& path, QByteArray& bytes);
-    QString Text; // the decoded file, which Lines point into
+    QString Text; // the decoded file, which Line points into
+    // Where each line of Text starts and how long it is: Line is made from
+    // them as it is reached, with no string kept per line.
+    struct Span {
+        qsizetype start;
+        qsizetype length;
+    };
+    std::vector<Span> Spans;
     std::unique_ptr<cBZ2> ArchiveAccess;
 };
 
