@@ -28,7 +28,8 @@ cAttribut::cAttribut(const cEDIGEO& reader) : Reader(reader) {}
 void cAttribut::AddValue(const QString& code, const QString& value)
 {
     ItemList.emplace_back(code, value);
-    Values += code + u'|' + value + u'\\';
+    // Appended piece by piece: every entity of a reading gets its values.
+    Values.append(code).append(u'|').append(value).append(u'\\');
 }
 
 const QString* cAttribut::RawValue(const QString& code) const
