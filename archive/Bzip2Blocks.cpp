@@ -81,10 +81,17 @@ struct Block {
 // Every position of a block or end magic after the header, in order.
 void FindMagics(std::string_view packed, std::vector<size_t>& blocks, std::vector<size_t>& ends)
 {
+    // Whatever its bit position, a magic ending in the last byte read holds
+    // the byte two before it whole: only 16 values of that byte (8 positions,
+    // 2 magics) are worth the full comparison.
+    bool worth[256] = {};
+    for (int s = 0; s < 8; ++s)
+        for (const uint64_t magic : {kBlockMagic, kEndMagic})
+            worth[(magic >> (16 - s)) & 0xFFu] = true;
     uint64_t window = 0;
     for (size_t j = 0; j < packed.size(); ++j) {
         window = (window << 8) | static_cast<unsigned char>(packed[j]);
-        if (j < 5)
+        if (j < 5 || !worth[(window >> 16) & 0xFFu])
             continue;
         for (int s = 7; s >= 0; --s) {
             const size_t last = (j + 1) * 8 - size_t(s);
