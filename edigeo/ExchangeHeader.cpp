@@ -90,8 +90,8 @@ bool cTHF::MemberFileOf(const QString& headerPath, const QString& archive, const
         file = name;
         return true;
     }
-    const QFileInfo header(headerPath);
-    const QString folder = QDir::cleanPath(header.absolutePath());
+    const HeaderFolders& folders = FoldersOf(headerPath);
+    const QString& folder = folders.folder;
     file = QDir::cleanPath(folder + u'/' + name);
     if (!QFileInfo::exists(file)) {
         // Names in the header and on disk may differ in case only (files
@@ -109,14 +109,36 @@ bool cTHF::MemberFileOf(const QString& headerPath, const QString& archive, const
     // A member present as a link elsewhere is refused as well: the exchange
     // is read from its folder only.
     const QFileInfo member(file);
-    if (QFileInfo(file).absolutePath() != folder
-        || (member.exists() && member.canonicalFilePath().isEmpty())
-        || (member.exists()
-            && QFileInfo(member.canonicalFilePath()).absolutePath() != header.canonicalPath())) {
+    if (member.absolutePath() != folder) {
+        Problems.append(QStringLiteral("Nom de fichier refusé : ") + name);
+        return false;
+    }
+    if (!member.exists())
+        return true;
+    // A member that is no link lies in the real folder of its folder; only
+    // a link needs its own target resolved.
+    const QString realFolder = member.isSymLink() || folders.realFolder.isEmpty()
+                                   ? (member.canonicalFilePath().isEmpty()
+                                          ? QString()
+                                          : QFileInfo(member.canonicalFilePath()).absolutePath())
+                                   : folders.realFolder;
+    if (realFolder.isEmpty() || realFolder != folders.realHeaderFolder) {
         Problems.append(QStringLiteral("Nom de fichier refusé : ") + name);
         return false;
     }
     return true;
+}
+
+const cTHF::HeaderFolders& cTHF::FoldersOf(const QString& headerPath)
+{
+    if (Folders.headerPath != headerPath || headerPath.isEmpty()) {
+        const QFileInfo header(headerPath);
+        Folders.headerPath = headerPath;
+        Folders.folder = QDir::cleanPath(header.absolutePath());
+        Folders.realFolder = QFileInfo(Folders.folder).canonicalFilePath();
+        Folders.realHeaderFolder = header.canonicalPath();
+    }
+    return Folders;
 }
 
 bool cTHF::MemberFound(const QString& file)
@@ -165,6 +187,7 @@ int cTHF::Read(const QString& path, int showProgress)
     }
 
     Reader.CurrentHeader = this;
+    Folders = HeaderFolders();
     Ligne.Open(path, Reader.CurrentArchive);
     Path = path;
     Clear();
@@ -339,6 +362,7 @@ int cTHF::ReadModel(const QString& path, int showProgress)
         return 1;
     Problems.clear();
     Clear();
+    Folders = HeaderFolders();
     if (feedback)
         feedback->SetRange(0, 5);
     Ligne.Open(path, QString());

@@ -34,19 +34,24 @@ inline double FieldToFloat(QStringView text, double fallback)
     if (text.isEmpty())
         return 0.0;
     char buffer[64];
-    if (text.size() >= qsizetype(sizeof buffer))
+    const qsizetype size = text.size();
+    if (size >= qsizetype(sizeof buffer))
         return fallback;
+    // The characters through a plain pointer: the reader converts every
+    // coordinate of a member here, and a checked access per character is
+    // most of the cost in a build with sanitizers.
+    const char16_t* chars = text.utf16();
     qsizetype i = 0;
-    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t'))
+    while (i < size && (chars[i] == u' ' || chars[i] == u'\t'))
         ++i;
     qsizetype length = 0;
     bool negative = false;
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
-        negative = text[i] == u'-';
+    if (i < size && (chars[i] == u'+' || chars[i] == u'-')) {
+        negative = chars[i] == u'-';
         ++i;
     }
-    for (; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
+    for (; i < size; ++i) {
+        const char16_t c = chars[i];
         if (c > 127)
             return fallback;
         buffer[length++] = char(c);
@@ -83,7 +88,8 @@ constexpr quint64 CodeKey(const char (&code)[4])
 
 inline quint64 CodeKey(QStringView code)
 {
-    return code.size() == 3 ? CodeKey(code[0].unicode(), code[1].unicode(), code[2].unicode()) : 0;
+    const char16_t* chars = code.utf16();
+    return code.size() == 3 ? CodeKey(chars[0], chars[1], chars[2]) : 0;
 }
 
 } // namespace edigeo

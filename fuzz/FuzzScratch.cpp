@@ -8,7 +8,13 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace fuzzsupport {
 namespace {
@@ -16,6 +22,21 @@ namespace {
 Folders folders;
 // Never destroyed: at exit the statics it would reach are gone already.
 QApplication* app = nullptr;
+
+bool WorkFolderEmpty()
+{
+    DIR* dir = opendir(QFile::encodeName(folders.work).constData());
+    if (!dir)
+        return false;
+    bool empty = true;
+    while (const dirent* entry = readdir(dir))
+        if (strcmp(entry->d_name, ".") != 0 && strcmp(entry->d_name, "..") != 0) {
+            empty = false;
+            break;
+        }
+    closedir(dir);
+    return empty;
+}
 
 void RemoveScratch()
 {
@@ -67,9 +88,10 @@ Input::Input()
 Input::~Input()
 {
     writeguard::Arm(false);
-    QDir work(folders.work);
-    if (!work.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
-        work.removeRecursively();
+    // Most inputs leave the work folder empty: a look at its first entry
+    // tells, without Qt's listing of the whole folder.
+    if (!WorkFolderEmpty()) {
+        QDir(folders.work).removeRecursively();
         QDir().mkpath(folders.work);
     }
 }
@@ -77,10 +99,23 @@ Input::~Input()
 QString WriteWorkFile(const QString& name, const char* data, size_t size, const QString& folder)
 {
     const QString path = (folder.isEmpty() ? Scratch().work : folder) + u'/' + name;
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write(data, qint64(size));
+    // One open and one write: a file a run is written per input, and Qt's
+    // file and folder classes cost several calls more each time.
+    const QByteArray local = QFile::encodeName(path);
+    int fd = ::open(local.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0 && errno == ENOENT) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        fd = ::open(local.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    }
+    if (fd >= 0) {
+        for (size_t done = 0; done < size;) {
+            const ssize_t n = ::write(fd, data + done, size - done);
+            if (n <= 0)
+                break;
+            done += size_t(n);
+        }
+        ::close(fd);
+    }
     return path;
 }
 

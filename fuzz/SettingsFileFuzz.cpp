@@ -55,7 +55,9 @@ void EdigeoIni(const QString& path)
     const QString settings = ReadingOptionsFile();
     QFile::remove(settings);
     QFile::copy(path, settings);
-    cEDIGEO reader;
+    // The options go into the reader the EDIGEO targets share, made once:
+    // a reader made per input cost far more than the options' reading.
+    cEDIGEO& reader = fuzzsupport::FreshReader();
     QString departement;
     QString folder;
     LoadReadingOptions(reader, departement, folder);
