@@ -35,9 +35,15 @@ namespace {
 // field 1 is label, into name; false when no line has it.
 bool NomenclatureName(const QStringList& lines, const QString& label, QString& name)
 {
+    // Field 1 is label when the line starts with it and goes on with the
+    // separator or ends there: the lines are compared in place, for every
+    // entry of a dictionary goes through the whole nomenclature.
     const QString separator = QStringLiteral("|");
+    if (label.contains(u'|'))
+        return false;
+    const qsizetype size = label.size();
     for (const QString& line : lines)
-        if (GetField(line, 1, separator) == label) {
+        if (line.startsWith(label) && (line.size() == size || line.at(size) == u'|')) {
             name = GetField(line, 2, separator);
             return true;
         }

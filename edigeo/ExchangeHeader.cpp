@@ -98,7 +98,11 @@ bool cTHF::MemberFileOf(const QString& headerPath, const QString& archive, const
         // copied from a system that ignores it): a single such file is taken.
         QString match;
         int matches = 0;
-        for (const QString& entry : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (!Folders.listed) {
+            Folders.files = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+            Folders.listed = true;
+        }
+        for (const QString& entry : std::as_const(Folders.files))
             if (entry.compare(name, Qt::CaseInsensitive) == 0) {
                 match = entry;
                 ++matches;
@@ -133,6 +137,7 @@ const cTHF::HeaderFolders& cTHF::FoldersOf(const QString& headerPath)
 {
     if (Folders.headerPath != headerPath || headerPath.isEmpty()) {
         const QFileInfo header(headerPath);
+        Folders = HeaderFolders();
         Folders.headerPath = headerPath;
         Folders.folder = QDir::cleanPath(header.absolutePath());
         Folders.realFolder = QFileInfo(Folders.folder).canonicalFilePath();

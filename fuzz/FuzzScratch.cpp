@@ -23,19 +23,24 @@ Folders folders;
 // Never destroyed: at exit the statics it would reach are gone already.
 QApplication* app = nullptr;
 
-bool WorkFolderEmpty()
+// Removes what an input left in the work folder, the folder itself kept:
+// files one call each, a folder with what it holds.
+void EmptyWorkFolder()
 {
-    DIR* dir = opendir(QFile::encodeName(folders.work).constData());
-    if (!dir)
-        return false;
-    bool empty = true;
-    while (const dirent* entry = readdir(dir))
-        if (strcmp(entry->d_name, ".") != 0 && strcmp(entry->d_name, "..") != 0) {
-            empty = false;
-            break;
-        }
+    const QByteArray work = QFile::encodeName(folders.work);
+    DIR* dir = opendir(work.constData());
+    if (!dir) {
+        QDir().mkpath(folders.work);
+        return;
+    }
+    const int fd = dirfd(dir);
+    while (const dirent* entry = readdir(dir)) {
+        if (strcmp(entry->d_name, ".") == 0 || strcmp(entry->d_name, "..") == 0)
+            continue;
+        if (unlinkat(fd, entry->d_name, 0) != 0)
+            QDir(folders.work + u'/' + QFile::decodeName(entry->d_name)).removeRecursively();
+    }
     closedir(dir);
-    return empty;
 }
 
 void RemoveScratch()
@@ -88,12 +93,7 @@ Input::Input()
 Input::~Input()
 {
     writeguard::Arm(false);
-    // Most inputs leave the work folder empty: a look at its first entry
-    // tells, without Qt's listing of the whole folder.
-    if (!WorkFolderEmpty()) {
-        QDir(folders.work).removeRecursively();
-        QDir().mkpath(folders.work);
-    }
+    EmptyWorkFolder();
 }
 
 QString WriteWorkFile(const QString& name, const char* data, size_t size, const QString& folder)
