@@ -8,6 +8,7 @@
 #include "edigeo/RecordLine.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 
 #include <utility>
@@ -99,7 +100,11 @@ bool cTHF::MemberFileOf(const QString& headerPath, const QString& archive, const
         QString match;
         int matches = 0;
         if (!Folders.listed) {
-            Folders.files = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+            // In the folder's own order: one match alone is taken, so no
+            // order is needed.
+            QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System);
+            while (it.hasNext())
+                Folders.files.append(it.nextFileInfo().fileName());
             Folders.listed = true;
         }
         for (const QString& entry : std::as_const(Folders.files))
