@@ -21,8 +21,9 @@ inline QStringView FieldOf(QStringView text, int n, QChar sep)
             return {};
         start = at + 1;
     }
+    // start lies within the text (just after a separator found in it).
     const qsizetype end = text.indexOf(sep, start);
-    return end < 0 ? text.mid(start) : text.mid(start, end - start);
+    return end < 0 ? text.sliced(start) : text.sliced(start, end - start);
 }
 
 // TextToFloat's rule on a view, for the coordinates of the vector members:
@@ -50,12 +51,15 @@ inline double FieldToFloat(QStringView text, double fallback)
         negative = chars[i] == u'-';
         ++i;
     }
+    // Any character beyond ASCII shows in the bits of all of them together,
+    // looked at once after the copy.
+    char16_t all = 0;
     for (; i < size; ++i) {
-        const char16_t c = chars[i];
-        if (c > 127)
-            return fallback;
-        buffer[length++] = char(c);
+        all |= chars[i];
+        buffer[length++] = char(chars[i]);
     }
+    if (all > 127)
+        return fallback;
     if (length == 0 || buffer[0] == '+' || buffer[0] == '-')
         return fallback;
     double value = 0.0;
