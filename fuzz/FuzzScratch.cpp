@@ -100,12 +100,14 @@ QString WriteWorkFile(const QString& name, const char* data, size_t size, const 
 {
     const QString path = (folder.isEmpty() ? Scratch().work : folder) + u'/' + name;
     // One open and one write: a file a run is written per input, and Qt's
-    // file and folder classes cost several calls more each time. A file
-    // there already is removed first, not truncated: the file system makes
-    // a truncated file's new bytes reach the disk when it is closed, which
-    // costs a wait per input.
+    // file and folder classes cost several calls more each time. A file of
+    // a folder that stays from one input to the next is removed first, not
+    // truncated: the file system makes a truncated file's new bytes reach
+    // the disk when it is closed, which costs a wait per input. The work
+    // folder is emptied after each input.
     const QByteArray local = QFile::encodeName(path);
-    ::unlink(local.constData());
+    if (!folder.isEmpty())
+        ::unlink(local.constData());
     int fd = ::open(local.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0 && errno == ENOENT) {
         QDir().mkpath(QFileInfo(path).absolutePath());
