@@ -10,6 +10,8 @@
 
 #include <QFileInfo>
 
+#include <charconv>
+
 int ValueTypeOf(const QString& letter)
 {
     static const QString letters = QStringLiteral("ABCDEINPRT");
@@ -22,10 +24,16 @@ int ValueTypeOf(const QString& letter)
 
 QString NormalizeLabel(const QString& label)
 {
-    const QString separator = QStringLiteral("_");
-    QString result = GetField(label, 1, separator).trimmed();
-    for (int n = 2; n <= 4; ++n)
-        result += u'_' + QString::number(edigeo::FieldToInt(GetField(label, n, separator)));
+    // Built in one string, fields read in place: every entry of every
+    // dictionary read goes through here.
+    QString result = edigeo::FieldOf(label, 1, u'_').trimmed().toString();
+    result.reserve(result.size() + 3 * 12);
+    for (int n = 2; n <= 4; ++n) {
+        char digits[16];
+        const auto end = std::to_chars(digits, digits + sizeof digits, edigeo::FieldToInt(edigeo::FieldOf(label, n, u'_'))).ptr;
+        result += u'_';
+        result += QLatin1StringView(digits, end - digits);
+    }
     return result;
 }
 
@@ -35,9 +43,15 @@ namespace {
 // field 1 is label, into name; false when no line has it.
 bool NomenclatureName(const QStringList& lines, const QString& label, QString& name)
 {
+    // Field 1 is label when the line starts with it and goes on with the
+    // separator or ends there: the lines are compared in place, for every
+    // entry of a dictionary goes through the whole nomenclature.
     const QString separator = QStringLiteral("|");
+    if (label.contains(u'|'))
+        return false;
+    const qsizetype size = label.size();
     for (const QString& line : lines)
-        if (GetField(line, 1, separator) == label) {
+        if (line.startsWith(label) && (line.size() == size || line.at(size) == u'|')) {
             name = GetField(line, 2, separator);
             return true;
         }

@@ -8,6 +8,7 @@
 #include "edigeo/RecordLine.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 
 #include <utility>
@@ -90,15 +91,23 @@ bool cTHF::MemberFileOf(const QString& headerPath, const QString& archive, const
         file = name;
         return true;
     }
-    const QFileInfo header(headerPath);
-    const QString folder = QDir::cleanPath(header.absolutePath());
+    const HeaderFolders& folders = FoldersOf(headerPath);
+    const QString& folder = folders.folder;
     file = QDir::cleanPath(folder + u'/' + name);
     if (!QFileInfo::exists(file)) {
         // Names in the header and on disk may differ in case only (files
         // copied from a system that ignores it): a single such file is taken.
         QString match;
         int matches = 0;
-        for (const QString& entry : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (!Folders.listed) {
+            // In the folder's own order: one match alone is taken, so no
+            // order is needed.
+            QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System);
+            while (it.hasNext())
+                Folders.files.append(it.nextFileInfo().fileName());
+            Folders.listed = true;
+        }
+        for (const QString& entry : std::as_const(Folders.files))
             if (entry.compare(name, Qt::CaseInsensitive) == 0) {
                 match = entry;
                 ++matches;
@@ -109,14 +118,37 @@ bool cTHF::MemberFileOf(const QString& headerPath, const QString& archive, const
     // A member present as a link elsewhere is refused as well: the exchange
     // is read from its folder only.
     const QFileInfo member(file);
-    if (QFileInfo(file).absolutePath() != folder
-        || (member.exists() && member.canonicalFilePath().isEmpty())
-        || (member.exists()
-            && QFileInfo(member.canonicalFilePath()).absolutePath() != header.canonicalPath())) {
+    if (member.absolutePath() != folder) {
+        Problems.append(QStringLiteral("Nom de fichier refusé : ") + name);
+        return false;
+    }
+    if (!member.exists())
+        return true;
+    // A member that is no link lies in the real folder of its folder; only
+    // a link needs its own target resolved.
+    const QString realFolder = member.isSymLink() || folders.realFolder.isEmpty()
+                                   ? (member.canonicalFilePath().isEmpty()
+                                          ? QString()
+                                          : QFileInfo(member.canonicalFilePath()).absolutePath())
+                                   : folders.realFolder;
+    if (realFolder.isEmpty() || realFolder != folders.realHeaderFolder) {
         Problems.append(QStringLiteral("Nom de fichier refusé : ") + name);
         return false;
     }
     return true;
+}
+
+const cTHF::HeaderFolders& cTHF::FoldersOf(const QString& headerPath)
+{
+    if (Folders.headerPath != headerPath || headerPath.isEmpty()) {
+        const QFileInfo header(headerPath);
+        Folders = HeaderFolders();
+        Folders.headerPath = headerPath;
+        Folders.folder = QDir::cleanPath(header.absolutePath());
+        Folders.realFolder = QFileInfo(Folders.folder).canonicalFilePath();
+        Folders.realHeaderFolder = header.canonicalPath();
+    }
+    return Folders;
 }
 
 bool cTHF::MemberFound(const QString& file)
@@ -165,6 +197,7 @@ int cTHF::Read(const QString& path, int showProgress)
     }
 
     Reader.CurrentHeader = this;
+    Folders = HeaderFolders();
     Ligne.Open(path, Reader.CurrentArchive);
     Path = path;
     Clear();
@@ -339,6 +372,7 @@ int cTHF::ReadModel(const QString& path, int showProgress)
         return 1;
     Problems.clear();
     Clear();
+    Folders = HeaderFolders();
     if (feedback)
         feedback->SetRange(0, 5);
     Ligne.Open(path, QString());

@@ -82,4 +82,19 @@ private:
     bool MemberFound(const QString& file);
 
     cEDIGEO& Reader;
+
+    // The header's folder as MemberFileOf takes it, and the real folders
+    // (links resolved) of that folder and of the header, found once per
+    // header path and reading: each member's check then costs no walk
+    // through the links of every folder above it, nor a listing of the
+    // folder each.
+    struct HeaderFolders {
+        QString headerPath, folder, realFolder, realHeaderFolder;
+        // The folder's files, listed at the first member not found by its
+        // own name.
+        bool listed = false;
+        QStringList files;
+    };
+    HeaderFolders Folders;
+    const HeaderFolders& FoldersOf(const QString& headerPath);
 };

@@ -21,8 +21,9 @@ inline QStringView FieldOf(QStringView text, int n, QChar sep)
             return {};
         start = at + 1;
     }
+    // start lies within the text (just after a separator found in it).
     const qsizetype end = text.indexOf(sep, start);
-    return end < 0 ? text.mid(start) : text.mid(start, end - start);
+    return end < 0 ? text.sliced(start) : text.sliced(start, end - start);
 }
 
 // TextToFloat's rule on a view, for the coordinates of the vector members:
@@ -34,23 +35,31 @@ inline double FieldToFloat(QStringView text, double fallback)
     if (text.isEmpty())
         return 0.0;
     char buffer[64];
-    if (text.size() >= qsizetype(sizeof buffer))
+    const qsizetype size = text.size();
+    if (size >= qsizetype(sizeof buffer))
         return fallback;
+    // The characters through a plain pointer: the reader converts every
+    // coordinate of a member here, and a checked access per character is
+    // most of the cost in a build with sanitizers.
+    const char16_t* chars = text.utf16();
     qsizetype i = 0;
-    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t'))
+    while (i < size && (chars[i] == u' ' || chars[i] == u'\t'))
         ++i;
     qsizetype length = 0;
     bool negative = false;
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
-        negative = text[i] == u'-';
+    if (i < size && (chars[i] == u'+' || chars[i] == u'-')) {
+        negative = chars[i] == u'-';
         ++i;
     }
-    for (; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c > 127)
-            return fallback;
-        buffer[length++] = char(c);
+    // Any character beyond ASCII shows in the bits of all of them together,
+    // looked at once after the copy.
+    char16_t all = 0;
+    for (; i < size; ++i) {
+        all |= chars[i];
+        buffer[length++] = char(chars[i]);
     }
+    if (all > 127)
+        return fallback;
     if (length == 0 || buffer[0] == '+' || buffer[0] == '-')
         return fallback;
     double value = 0.0;
@@ -83,7 +92,8 @@ constexpr quint64 CodeKey(const char (&code)[4])
 
 inline quint64 CodeKey(QStringView code)
 {
-    return code.size() == 3 ? CodeKey(code[0].unicode(), code[1].unicode(), code[2].unicode()) : 0;
+    const char16_t* chars = code.utf16();
+    return code.size() == 3 ? CodeKey(chars[0], chars[1], chars[2]) : 0;
 }
 
 } // namespace edigeo

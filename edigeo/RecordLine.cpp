@@ -32,15 +32,23 @@ void ForEachLine(const QString& text, Add add)
 {
     const QChar* data = text.constData();
     const qsizetype n = text.size();
+    // The breaks are found by Qt's own search, one kind at a time, rather
+    // than by a comparison per character here: a member is mostly line
+    // text, and the search is many times faster over it.
+    const QStringView view(text);
+    qsizetype nextLf = view.indexOf(u'\n');
+    qsizetype nextCr = view.indexOf(u'\r');
     qsizetype start = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = data[i].unicode();
-        if (c == u'\n' || c == u'\r') {
-            add(start, i - start);
-            if (c == u'\r' && i + 1 < n && data[i + 1] == u'\n')
-                ++i;
-            start = i + 1;
-        }
+    while (nextLf >= 0 || nextCr >= 0) {
+        const qsizetype i = nextCr < 0 || (nextLf >= 0 && nextLf < nextCr) ? nextLf : nextCr;
+        add(start, i - start);
+        start = i + 1;
+        if (i == nextCr && start < n && data[start] == u'\n')
+            ++start;
+        if (nextLf >= 0 && nextLf < start)
+            nextLf = view.indexOf(u'\n', start);
+        if (nextCr >= 0 && nextCr < start)
+            nextCr = view.indexOf(u'\r', start);
     }
     if (start < n)
         add(start, n - start);
@@ -72,21 +80,24 @@ cBZ2& UneLigneEdigeo::Archive()
 int UneLigneEdigeo::DeclaredLength(QStringView line)
 {
     // Leading blanks and a sign are accepted as an integer reader takes them;
-    // anything else in the two columns makes the length 0.
-    const QStringView digits = line.mid(5, 2);
+    // anything else in the two columns makes the length 0. Every line of a
+    // member comes here: its characters are read through a plain pointer.
+    const QStringView view = line.mid(5, 2);
+    const char16_t* digits = view.utf16();
+    const qsizetype size = view.size();
     qsizetype i = 0;
-    while (i < digits.size() && digits[i] == u' ')
+    while (i < size && digits[i] == u' ')
         ++i;
     bool negative = false;
-    if (i < digits.size() && (digits[i] == u'+' || digits[i] == u'-')) {
+    if (i < size && (digits[i] == u'+' || digits[i] == u'-')) {
         negative = digits[i] == u'-';
         ++i;
     }
-    if (i == digits.size())
+    if (i == size)
         return 0;
     int value = 0;
-    for (; i < digits.size(); ++i) {
-        const char16_t c = digits[i].unicode();
+    for (; i < size; ++i) {
+        const char16_t c = digits[i];
         if (c < u'0' || c > u'9')
             return 0;
         value = value * 10 + (c - u'0');
@@ -121,8 +132,10 @@ void UneLigneEdigeo::DecodeLines(const QByteArray& bytes, QStringList& lines)
 
 bool UneLigneEdigeo::ReadBytes(const QString& path, QByteArray& bytes)
 {
+    // Opened first, then sized through the open file: one look at the file
+    // instead of three.
     QFile file(path);
-    if (!file.exists() || file.size() > MaxFileSize || !file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxFileSize)
         return false;
     bytes = file.readAll();
     return true;

@@ -8,7 +8,13 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace fuzzsupport {
 namespace {
@@ -16,6 +22,26 @@ namespace {
 Folders folders;
 // Never destroyed: at exit the statics it would reach are gone already.
 QApplication* app = nullptr;
+
+// Removes what an input left in the work folder, the folder itself kept:
+// files one call each, a folder with what it holds.
+void EmptyWorkFolder()
+{
+    const QByteArray work = QFile::encodeName(folders.work);
+    DIR* dir = opendir(work.constData());
+    if (!dir) {
+        QDir().mkpath(folders.work);
+        return;
+    }
+    const int fd = dirfd(dir);
+    while (const dirent* entry = readdir(dir)) {
+        if (strcmp(entry->d_name, ".") == 0 || strcmp(entry->d_name, "..") == 0)
+            continue;
+        if (unlinkat(fd, entry->d_name, 0) != 0)
+            QDir(folders.work + u'/' + QFile::decodeName(entry->d_name)).removeRecursively();
+    }
+    closedir(dir);
+}
 
 void RemoveScratch()
 {
@@ -67,20 +93,35 @@ Input::Input()
 Input::~Input()
 {
     writeguard::Arm(false);
-    QDir work(folders.work);
-    if (!work.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
-        work.removeRecursively();
-        QDir().mkpath(folders.work);
-    }
+    EmptyWorkFolder();
 }
 
 QString WriteWorkFile(const QString& name, const char* data, size_t size, const QString& folder)
 {
     const QString path = (folder.isEmpty() ? Scratch().work : folder) + u'/' + name;
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write(data, qint64(size));
+    // One open and one write: a file a run is written per input, and Qt's
+    // file and folder classes cost several calls more each time. A file of
+    // a folder that stays from one input to the next is removed first, not
+    // truncated: the file system makes a truncated file's new bytes reach
+    // the disk when it is closed, which costs a wait per input. The work
+    // folder is emptied after each input.
+    const QByteArray local = QFile::encodeName(path);
+    if (!folder.isEmpty())
+        ::unlink(local.constData());
+    int fd = ::open(local.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0 && errno == ENOENT) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        fd = ::open(local.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    }
+    if (fd >= 0) {
+        for (size_t done = 0; done < size;) {
+            const ssize_t n = ::write(fd, data + done, size - done);
+            if (n <= 0)
+                break;
+            done += size_t(n);
+        }
+        ::close(fd);
+    }
     return path;
 }
 

@@ -35,10 +35,19 @@ void CopyFolder(const QString& source, const QString& target)
     while (it.hasNext()) {
         const QString path = it.next();
         const QString to = target + u'/' + QDir(source).relativeFilePath(path);
-        if (it.fileInfo().isDir())
+        if (it.fileInfo().isDir()) {
             QDir().mkpath(to);
-        else
-            QFile::copy(path, to);
+            continue;
+        }
+        // Bytes read and written: Qt's copy waits for the disk on every
+        // file, at every start of a process (the fuzzer's fork mode starts
+        // many).
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly)) {
+            const QByteArray bytes = file.readAll();
+            const QFileInfo target(to);
+            WriteWorkFile(target.fileName(), bytes.constData(), size_t(bytes.size()), target.absolutePath());
+        }
     }
 }
 

@@ -27,6 +27,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string_view>
@@ -53,9 +54,14 @@ void Filter(const QString& path)
 void EdigeoIni(const QString& path)
 {
     const QString settings = ReadingOptionsFile();
-    QFile::remove(settings);
-    QFile::copy(path, settings);
-    cEDIGEO reader;
+    // The input moved into place: a copy would wait for the disk each time.
+    if (::rename(QFile::encodeName(path).constData(), QFile::encodeName(settings).constData()) != 0) {
+        QFile::remove(settings);
+        QFile::copy(path, settings);
+    }
+    // The options go into the reader the EDIGEO targets share, made once:
+    // a reader made per input cost far more than the options' reading.
+    cEDIGEO& reader = fuzzsupport::FreshReader();
     QString departement;
     QString folder;
     LoadReadingOptions(reader, departement, folder);

@@ -139,3 +139,55 @@ TEST(RecordLine, MemberOfLineBreaksKeepsFewLines)
     EXPECT_LE(Ligne.LineCount(), 2);
     platform::SetProgramDirOverride(QString());
 }
+
+namespace {
+
+// The lines of a text as a scan of each character for CR and LF gives them
+// (CR LF one break, a final break no empty line, a run of empty lines kept
+// as two), to hold the reader's own split against.
+QStringList LinesByCharacterScan(const QString& text)
+{
+    QStringList lines;
+    const auto add = [&](qsizetype start, qsizetype length) {
+        const qsizetype count = lines.size();
+        if (length == 0 && count >= 2 && lines[count - 1].isEmpty() && lines[count - 2].isEmpty())
+            return;
+        lines.append(text.mid(start, length));
+    };
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\n' || c == u'\r') {
+            add(start, i - start);
+            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+            start = i + 1;
+        }
+    }
+    if (start < text.size())
+        add(start, text.size() - start);
+    return lines;
+}
+
+} // namespace
+
+// Texts of every mix of CR, LF and short lines, breaks first and last
+// included: the reader's lines are those of the character scan.
+TEST(RecordLine, LinesAreThoseOfACharacterScan)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("L.VEC"));
+    const char pieces[] = {'\r', '\n', 'a', 'b'};
+    uint32_t state = 12345;
+    for (int round = 0; round < 3000; ++round) {
+        QByteArray bytes;
+        const int length = round % 24;
+        for (int k = 0; k < length; ++k) {
+            state = state * 1103515245u + 12345u;
+            bytes.append(pieces[(state >> 16) % 4]);
+        }
+        ASSERT_TRUE(WriteBytes(path, bytes));
+        Ligne.Open(path);
+        ASSERT_EQ(Ligne.Lines, LinesByCharacterScan(QString::fromLatin1(bytes))) << bytes.toStdString();
+    }
+}
