@@ -188,6 +188,13 @@ TEST(RecordLine, LinesAreThoseOfACharacterScan)
         }
         ASSERT_TRUE(WriteBytes(path, bytes));
         Ligne.Open(path);
-        ASSERT_EQ(Ligne.Lines, LinesByCharacterScan(QString::fromLatin1(bytes))) << bytes.toStdString();
+        QStringList lines;
+        if (Ligne.LineCount() > 0)
+            lines.append(Ligne.Line);
+        while (Ligne.LineIndex < Ligne.LineCount()) {
+            Ligne.NextLine();
+            lines.append(Ligne.Line);
+        }
+        ASSERT_EQ(lines, LinesByCharacterScan(QString::fromLatin1(bytes))) << bytes.toStdString();
     }
 }
