@@ -65,8 +65,11 @@ bool cEDIGEO::OpenTmpFile(const QString& path)
     // Within one reading the exchanges add to the class file; the first
     // write of a new reading (a new batch model) starts it again, so that no
     // object of an earlier model is exported twice.
+    // A file started again is made afresh rather than truncated: the file
+    // system would write the truncated file's contents out at its close, and
+    // a reading closes one file per class.
     const bool append = TmpFilesStarted.contains(path) && file->exists();
-    if (!file->open(append ? QIODevice::WriteOnly | QIODevice::Append : QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!(append ? file->open(QIODevice::WriteOnly | QIODevice::Append) : OpenReplacingLink(*file)))
         return false;
     TmpFilesStarted.insert(path);
     TmpHandle = std::move(file);
