@@ -340,8 +340,10 @@ private:
     static constexpr qsizetype kTmpKeptBudget = qsizetype(64) << 20;
     QHash<QString, stTmpKept> TmpKept;
     qsizetype TmpKeptBytes = 0;
-    // Whether the class being written is kept.
+    // Whether the class being written is kept, and whether its file is
+    // written over from its start.
     bool TmpKeeping = false;
+    bool TmpRewrite = false;
 
     // The conversion of the exchanges read in another system than the
     // data, made on first need; source and destination are the systems

@@ -70,9 +70,9 @@ bool cEDIGEO::OpenTmpFile(const QString& path)
     // Within one reading the exchanges add to the class file; the first
     // write of a new reading (a new batch model) starts it again, so that no
     // object of an earlier model is exported twice.
-    // A file started again is made afresh rather than truncated: the file
-    // system would write the truncated file's contents out at its close, and
-    // a reading closes one file per class.
+    // A file started again is written over and cut to its new length at its
+    // close, never emptied first: the file system writes an emptied file's
+    // contents out at its close, and a reading closes one file per class.
     const bool append = TmpFilesStarted.contains(path) && file->exists();
     auto kept = TmpKept.find(path);
     if (!append && kept != TmpKept.end()) {
@@ -80,13 +80,15 @@ bool cEDIGEO::OpenTmpFile(const QString& path)
         TmpKept.erase(kept);
         kept = TmpKept.end();
     }
-    if (!(append ? file->open(QIODevice::WriteOnly | QIODevice::Append) : OpenReplacingLink(*file))) {
+    if (!(append ? file->open(QIODevice::WriteOnly | QIODevice::Append)
+                 : ReplaceLinkAt(path) && file->open(QIODevice::ReadWrite))) {
         ForgetKeptTmp(path);
         return false;
     }
     TmpFilesStarted.insert(path);
     TmpHandle = std::move(file);
     TmpPath = path;
+    TmpRewrite = !append;
     // An appended file is kept only when all of it was kept so far.
     TmpKeeping = !append || kept != TmpKept.end();
     return true;
@@ -95,7 +97,9 @@ bool cEDIGEO::OpenTmpFile(const QString& path)
 void cEDIGEO::CloseTmpFile()
 {
     if (TmpHandle) {
-        const bool written = TmpBytes.isEmpty() || TmpHandle->write(TmpBytes) == TmpBytes.size();
+        bool written = TmpBytes.isEmpty() || TmpHandle->write(TmpBytes) == TmpBytes.size();
+        if (TmpRewrite)
+            written = TmpHandle->resize(TmpBytes.size()) && written;
         TmpHandle->close();
         if (written && TmpKeeping && TmpKeptBytes + TmpBytes.size() <= kTmpKeptBudget) {
             stTmpKept& kept = TmpKept[TmpPath];
