@@ -340,10 +340,10 @@ private:
     static constexpr qsizetype kTmpKeptBudget = qsizetype(64) << 20;
     QHash<QString, stTmpKept> TmpKept;
     qsizetype TmpKeptBytes = 0;
-    // Whether the class being written is kept, and whether its file is
-    // written over from its start.
+    // Whether the class being written is kept, and the size its file had
+    // when it was opened to be written over from its start (0 when appended).
     bool TmpKeeping = false;
-    bool TmpRewrite = false;
+    qint64 TmpOldSize = 0;
 
     // The conversion of the exchanges read in another system than the
     // data, made on first need; source and destination are the systems

@@ -74,23 +74,21 @@ bool cEDIGEO::OpenTmpFile(const QString& path)
     // close, never emptied first: the file system writes an emptied file's
     // contents out at its close, and a reading closes one file per class.
     const bool append = TmpFilesStarted.contains(path) && file->exists();
-    auto kept = TmpKept.find(path);
-    if (!append && kept != TmpKept.end()) {
-        TmpKeptBytes -= kept->bytes.size();
-        TmpKept.erase(kept);
-        kept = TmpKept.end();
-    }
+    if (!append)
+        ForgetKeptTmp(path);
+    // An appended file is kept only when all of it was kept so far.
+    const bool keeping = !append || TmpKept.contains(path);
     if (!(append ? file->open(QIODevice::WriteOnly | QIODevice::Append)
-                 : ReplaceLinkAt(path) && file->open(QIODevice::ReadWrite))) {
+                 : ReplaceLinkAt(path) && (file->open(QIODevice::ReadWrite) || OpenReplacingLink(*file)))) {
         ForgetKeptTmp(path);
         return false;
     }
     TmpFilesStarted.insert(path);
     TmpHandle = std::move(file);
     TmpPath = path;
-    TmpRewrite = !append;
-    // An appended file is kept only when all of it was kept so far.
-    TmpKeeping = !append || kept != TmpKept.end();
+    // Only a file longer than its new bytes needs cutting.
+    TmpOldSize = append ? 0 : TmpHandle->size();
+    TmpKeeping = keeping;
     return true;
 }
 
@@ -98,7 +96,7 @@ void cEDIGEO::CloseTmpFile()
 {
     if (TmpHandle) {
         bool written = TmpBytes.isEmpty() || TmpHandle->write(TmpBytes) == TmpBytes.size();
-        if (TmpRewrite)
+        if (TmpOldSize > TmpBytes.size())
             written = TmpHandle->resize(TmpBytes.size()) && written;
         TmpHandle->close();
         if (written && TmpKeeping && TmpKeptBytes + TmpBytes.size() <= kTmpKeptBudget) {
