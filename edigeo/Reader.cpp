@@ -83,6 +83,7 @@ void cEDIGEO::ForgetExchanges()
     CommuneFieldName = QStringLiteral("CINSEE");
     CloseTmpFile();
     TmpFilesStarted.clear();
+    ForgetKeptTmp();
     if (V && V->GetDrawing()) {
         cTextStyle style;
         if (style.First(V->GetDrawing())) {

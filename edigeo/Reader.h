@@ -11,9 +11,12 @@
 #include "edigeo/ExchangeHeader.h"
 #include "edigeo/JaugeFeedback.h"
 #include "edigeo/ObjectClasses.h"
+#include "edigeo/TmpFiles.h"
 #include "edigeo/VectorData.h"
 #include "engine/lcapi.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -79,9 +82,11 @@ public:
     // The .TMP file being written (nullptr when none) and its path.
     std::unique_ptr<QFile> TmpHandle;
     QString TmpPath;
-    // The lines of the class being written: converted and written in one
-    // go when the file is closed, a class costing one write, not one a line.
-    QString TmpText;
+    // The bytes of the class being written, written in one go when the file
+    // is closed (a class costs one write, not one a line), and its objects
+    // as a reader of those bytes gets them back.
+    QByteArray TmpBytes;
+    std::vector<stTmpObject> TmpObjects;
     std::vector<std::unique_ptr<cTHF>> Headers;
     QStringList SheetNames;
     int BatchRunning = 0;
@@ -297,16 +302,27 @@ public:
     int WriteTmpClass(cDefinition& definition, const std::vector<cVEC*>& records);
     // Deletes every .TMP file of the temporary folder (any case).
     void PurgeTmpFiles();
+    // The objects of a class file this reading wrote, as ParseTmpLines reads
+    // them from it, while the file holds the bytes written; nullptr when it
+    // does not (or they were not kept): the file is then to be read.
+    const std::vector<stTmpObject>* KeptTmpObjects(const QString& path) const;
 
 private:
     bool OpenTmpFile(const QString& path);
-    void WriteTmpText(const QString& text);
     void CloseTmpFile();
-    void WriteTmpChains(const std::vector<std::vector<stEDIPoint>>& chains);
-    // The POINT, XYZ and ATT lines.
-    void WriteTmpPoint(const stEDIPoint& point);
-    void WriteTmpTextObject(cVEC& record, const stEDIPoint& point);
-    void WriteTmpAttributes(const cVEC& record);
+    void ForgetKeptTmp(const QString& path);
+    void ForgetKeptTmp();
+    // The pieces of the lines (TmpFiles.cpp): each number and text appended
+    // to TmpBytes gives its value as read back.
+    void EndTmpLine();
+    void WriteTmpLine(const char* line);
+    void AppendTmpNumber(double value, double& back);
+    void AppendTmpPoint(const stEDIPoint& point, stEDIPoint& back, bool withZ);
+    QString AppendTmpString(const QString& text);
+    void WriteTmpChains(const std::vector<std::vector<stEDIPoint>>& chains, stTmpObject& object);
+    // The XYZ and item lines of a text, the ATT line of an object.
+    void WriteTmpTextObject(cVEC& record, const stEDIPoint& point, stTmpObject& object);
+    void WriteTmpAttributes(const cVEC& record, stTmpObject& object);
 
     // Ids of the attribute records already forgotten by Reset: the next
     // record's Id follows them, so an entity of an earlier reading never
@@ -314,6 +330,20 @@ private:
     int AttributeIdBase = 0;
     // Class files written since construction or the last Reset.
     QSet<QString> TmpFilesStarted;
+    // The bytes and objects of the class files written in this reading, so
+    // that the MIF/MID export need not read and parse them again; at most
+    // kTmpKeptBudget bytes of files are kept, the others are read back.
+    struct stTmpKept {
+        QByteArray bytes;
+        std::vector<stTmpObject> objects;
+    };
+    static constexpr qsizetype kTmpKeptBudget = qsizetype(64) << 20;
+    QHash<QString, stTmpKept> TmpKept;
+    qsizetype TmpKeptBytes = 0;
+    // Whether the class being written is kept, and the size its file had
+    // when it was opened to be written over from its start (0 when appended).
+    bool TmpKeeping = false;
+    qint64 TmpOldSize = 0;
 
     // The conversion of the exchanges read in another system than the
     // data, made on first need; source and destination are the systems

@@ -2,6 +2,7 @@
 // modes without drawing, and reading them back (layout in TmpFiles.h).
 #include "edigeo/TmpFiles.h"
 
+#include "drawing/common/NumberText.h"
 #include "drawing/common/Utilities.h"
 #include "edigeo/Attributes.h"
 #include "edigeo/ConceptualModel.h"
@@ -16,6 +17,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <charconv>
+#include <cmath>
 
 namespace {
 
@@ -52,6 +56,7 @@ QString cEDIGEO::TmpFileOf(const cDefinition& definition) const
 
 void cEDIGEO::PurgeTmpFiles()
 {
+    ForgetKeptTmp();
     const QDir folder(TempFolderPath());
     for (const QFileInfo& entry : folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
         if (entry.suffix().compare(QLatin1String("tmp"), Qt::CaseInsensitive) == 0)
@@ -65,68 +70,178 @@ bool cEDIGEO::OpenTmpFile(const QString& path)
     // Within one reading the exchanges add to the class file; the first
     // write of a new reading (a new batch model) starts it again, so that no
     // object of an earlier model is exported twice.
+    // A file started again is written over and cut to its new length at its
+    // close, never emptied first: the file system writes an emptied file's
+    // contents out at its close, and a reading closes one file per class.
     const bool append = TmpFilesStarted.contains(path) && file->exists();
-    if (!file->open(append ? QIODevice::WriteOnly | QIODevice::Append : QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!append)
+        ForgetKeptTmp(path);
+    // An appended file is kept only when all of it was kept so far.
+    const bool keeping = !append || TmpKept.contains(path);
+    if (!(append ? file->open(QIODevice::WriteOnly | QIODevice::Append)
+                 : ReplaceLinkAt(path) && (file->open(QIODevice::ReadWrite) || OpenReplacingLink(*file)))) {
+        ForgetKeptTmp(path);
         return false;
+    }
     TmpFilesStarted.insert(path);
     TmpHandle = std::move(file);
     TmpPath = path;
+    // Only a file longer than its new bytes needs cutting.
+    TmpOldSize = append ? 0 : TmpHandle->size();
+    TmpKeeping = keeping;
     return true;
 }
 
 void cEDIGEO::CloseTmpFile()
 {
     if (TmpHandle) {
-        // The conversion is character by character: the whole text gives
-        // the bytes its lines would give one by one.
-        if (!TmpText.isEmpty())
-            TmpHandle->write(platform::ToAnsi(TmpText));
+        bool written = TmpBytes.isEmpty() || TmpHandle->write(TmpBytes) == TmpBytes.size();
+        if (TmpOldSize > TmpBytes.size())
+            written = TmpHandle->resize(TmpBytes.size()) && written;
         TmpHandle->close();
+        if (written && TmpKeeping && TmpKeptBytes + TmpBytes.size() <= kTmpKeptBudget) {
+            stTmpKept& kept = TmpKept[TmpPath];
+            kept.bytes += TmpBytes;
+            for (stTmpObject& object : TmpObjects)
+                kept.objects.push_back(std::move(object));
+            TmpKeptBytes += TmpBytes.size();
+        } else {
+            ForgetKeptTmp(TmpPath);
+        }
     }
-    TmpText.clear();
+    TmpBytes.clear();
+    TmpObjects.clear();
+    TmpKeeping = false;
     TmpHandle.reset();
 }
 
-void cEDIGEO::WriteTmpText(const QString& text)
+void cEDIGEO::ForgetKeptTmp(const QString& path)
 {
-    if (TmpHandle) {
-        TmpText += text;
-        TmpText += kNewLine;
+    const auto kept = TmpKept.find(path);
+    if (kept == TmpKept.end())
+        return;
+    TmpKeptBytes -= kept->bytes.size();
+    TmpKept.erase(kept);
+}
+
+void cEDIGEO::ForgetKeptTmp()
+{
+    TmpKept.clear();
+    TmpKeptBytes = 0;
+}
+
+const std::vector<stTmpObject>* cEDIGEO::KeptTmpObjects(const QString& path) const
+{
+    const auto kept = TmpKept.constFind(path);
+    if (kept == TmpKept.constEnd())
+        return nullptr;
+    // The objects stand for the file only while it holds the bytes written.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() != kept->bytes.size() || file.readAll() != kept->bytes)
+        return nullptr;
+    return &kept->objects;
+}
+
+// ---- The lines of the objects
+//
+// Each line goes into TmpBytes as the file gets it; the object it describes
+// goes into TmpObjects as a reader of the file gets it back (the numbers as
+// their text reads, the texts through the code page). What a reader would
+// not get back as written (a text with a line break, a number that does not
+// read back) leaves the class file to be read back from the file itself.
+
+void cEDIGEO::EndTmpLine()
+{
+    TmpBytes += "\r\n";
+}
+
+void cEDIGEO::AppendTmpNumber(double value, double& back)
+{
+    const qsizetype start = TmpBytes.size();
+    // The fast text writes "0.000" for a value that rounds to zero from
+    // below, where the layout has "-0.000": Qt's text is written for those.
+    if (std::isfinite(value) && std::abs(value) < 1e15 && !(std::signbit(value) && value > -0.001))
+        AppendFixedThree(TmpBytes, value);
+    else
+        TmpBytes += TmpNumber(value).toLatin1();
+    const char* first = TmpBytes.constData() + start;
+    const char* last = TmpBytes.constData() + TmpBytes.size();
+    const auto [end, error] = std::from_chars(first, last, back);
+    if (error != std::errc() || end != last || !std::isfinite(back) || last - first >= 64)
+        TmpKeeping = false;
+}
+
+void cEDIGEO::AppendTmpPoint(const stEDIPoint& point, stEDIPoint& back, bool withZ)
+{
+    AppendTmpNumber(point.x, back.x);
+    TmpBytes += ' ';
+    AppendTmpNumber(point.y, back.y);
+    if (withZ) {
+        TmpBytes += ' ';
+        AppendTmpNumber(point.z, back.z);
     }
 }
 
-void cEDIGEO::WriteTmpChains(const std::vector<std::vector<stEDIPoint>>& chains)
+QString cEDIGEO::AppendTmpString(const QString& text)
+{
+    const QByteArray bytes = platform::ToAnsi(text);
+    TmpBytes += bytes;
+    if (bytes.contains('\n') || bytes.contains('\r'))
+        TmpKeeping = false;
+    bool plain = true;
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80) {
+            plain = false;
+            break;
+        }
+    return plain ? text : platform::FromAnsi(bytes);
+}
+
+void cEDIGEO::WriteTmpLine(const char* line)
+{
+    TmpBytes += line;
+    EndTmpLine();
+}
+
+void cEDIGEO::WriteTmpChains(const std::vector<std::vector<stEDIPoint>>& chains, stTmpObject& object)
 {
     for (const auto& chain : chains) {
-        WriteTmpText(QString::number(chain.size()));
-        for (const stEDIPoint& p : chain)
-            WriteTmpText(TmpNumber(p.x) + u' ' + TmpNumber(p.y));
+        if (chain.empty())
+            TmpKeeping = false;
+        TmpBytes += QByteArray::number(qsizetype(chain.size()));
+        EndTmpLine();
+        std::vector<stEDIPoint> back(chain.size());
+        for (size_t i = 0; i < chain.size(); ++i) {
+            AppendTmpPoint(chain[i], back[i], false);
+            EndTmpLine();
+        }
+        object.parts.push_back(std::move(back));
     }
 }
 
-void cEDIGEO::WriteTmpPoint(const stEDIPoint& point)
+void cEDIGEO::WriteTmpTextObject(cVEC& record, const stEDIPoint& point, stTmpObject& object)
 {
-    WriteTmpText(QStringLiteral("POINT ") + TmpNumber(point.x) + u' ' + TmpNumber(point.y) + u' '
-                 + TmpNumber(point.z));
-}
-
-void cEDIGEO::WriteTmpTextObject(cVEC& record, const stEDIPoint& point)
-{
-    WriteTmpText(QStringLiteral("XYZ:") + TmpNumber(point.x) + u' ' + TmpNumber(point.y) + u' '
-                 + TmpNumber(point.z));
+    TmpBytes += "XYZ:";
+    AppendTmpPoint(point, object.point, true);
+    EndTmpLine();
     for (int slot = 0; slot < record.AttributeCount(); ++slot) {
         const QString code = record.AttributeCode(slot);
         const QString value = record.AttributeValue(slot, false);
-        if (code == QLatin1String("ATR"))
-            WriteTmpText(QStringLiteral("TEX:") + record.TextOf(value, Model));
-        else if (code == QLatin1String("WRI"))
-            WriteTmpText(QStringLiteral("TEX:") + value);
-        else
-            WriteTmpText(code + u':' + value);
+        const QString line = code == QLatin1String("ATR")   ? QStringLiteral("TEX:") + record.TextOf(value, Model)
+                             : code == QLatin1String("WRI") ? QStringLiteral("TEX:") + value
+                                                            : code + u':' + value;
+        const QString back = AppendTmpString(line);
+        EndTmpLine();
+        // Read back, the item is split at its first colon and ends the
+        // object when it looks like the start of another.
+        const qsizetype colon = back.indexOf(u':');
+        if (colon <= 0 || back.startsWith(QLatin1String("---")))
+            TmpKeeping = false;
+        object.items.emplace_back(back.left(colon), back.mid(colon + 1));
     }
 }
 
-void cEDIGEO::WriteTmpAttributes(const cVEC& record)
+void cEDIGEO::WriteTmpAttributes(const cVEC& record, stTmpObject& object)
 {
     if (Mode == 1)
         return;
@@ -140,8 +255,12 @@ void cEDIGEO::WriteTmpAttributes(const cVEC& record)
     MissingValueText = QStringLiteral(" ");
     const QString row = attributes.GetValues();
     MissingValueText = missing;
-    if (!row.isEmpty())
-        WriteTmpText(QStringLiteral("ATT:") + row);
+    if (row.isEmpty())
+        return;
+    TmpBytes += "ATT:";
+    object.row = AppendTmpString(row);
+    object.hasRow = true;
+    EndTmpLine();
 }
 
 int cEDIGEO::WriteTmpClass(cDefinition& definition)
@@ -161,10 +280,21 @@ int cEDIGEO::WriteTmpClass(cDefinition& definition, const std::vector<cVEC*>& re
                   + QStringLiteral(" impossible"));
         return 0;
     }
-    WriteTmpText(QString::number(definition.Id));
-    const auto empty = [&](const char* marker, const cVEC& record) {
-        WriteTmpText(QStringLiteral("---VIDE ") + QLatin1String(marker));
-        WriteTmpAttributes(record);
+    using Kind = stTmpObject::Kind;
+    TmpBytes += QByteArray::number(definition.Id);
+    EndTmpLine();
+    const auto start = [&](Kind kind) -> stTmpObject& {
+        stTmpObject& object = TmpObjects.emplace_back();
+        object.kind = kind;
+        object.classId = definition.Id;
+        return object;
+    };
+    const auto empty = [&](Kind kind, const char* marker, const cVEC& record) {
+        stTmpObject& object = start(kind);
+        object.empty = true;
+        TmpBytes += "---VIDE ";
+        WriteTmpLine(marker);
+        WriteTmpAttributes(record, object);
         ++TmpObjectsWithoutGeometry;
     };
     for (cVEC* record : records) {
@@ -177,16 +307,23 @@ int cEDIGEO::WriteTmpClass(cDefinition& definition, const std::vector<cVEC*>& re
             const bool text = IsTextLabel(record->Model->Dic->LAB);
             stEDIPoint point;
             if (!ObjectPoint(*record, point)) {
-                empty(text ? "TEXTE" : "POINT", *record);
+                if (text)
+                    empty(Kind::Text, "TEXTE", *record);
+                else
+                    empty(Kind::Point, "POINT", *record);
                 break;
             }
             if (text) {
-                WriteTmpText(QStringLiteral("---TEXTE"));
-                WriteTmpTextObject(*record, point);
+                stTmpObject& object = start(Kind::Text);
+                WriteTmpLine("---TEXTE");
+                WriteTmpTextObject(*record, point, object);
             } else {
-                WriteTmpText(QStringLiteral("---POINT"));
-                WriteTmpPoint(point);
-                WriteTmpAttributes(*record);
+                stTmpObject& object = start(Kind::Point);
+                WriteTmpLine("---POINT");
+                TmpBytes += "POINT ";
+                AppendTmpPoint(point, object.point, true);
+                EndTmpLine();
+                WriteTmpAttributes(*record, object);
             }
             ++GraphicsCreated;
             break;
@@ -194,13 +331,14 @@ int cEDIGEO::WriteTmpClass(cDefinition& definition, const std::vector<cVEC*>& re
         case 3: {
             const auto chains = ArcChainsOf(*record);
             if (chains.empty()) {
-                empty("LIGNE", *record);
+                empty(Kind::Line, "LIGNE", *record);
                 break;
             }
-            WriteTmpText(QStringLiteral("---LIGNE"));
-            WriteTmpText(QStringLiteral("PLINE"));
-            WriteTmpChains(chains);
-            WriteTmpAttributes(*record);
+            stTmpObject& object = start(Kind::Line);
+            WriteTmpLine("---LIGNE");
+            WriteTmpLine("PLINE");
+            WriteTmpChains(chains, object);
+            WriteTmpAttributes(*record, object);
             break;
         }
         case 4: {
@@ -211,13 +349,16 @@ int cEDIGEO::WriteTmpClass(cDefinition& definition, const std::vector<cVEC*>& re
                 for (auto& ring : ArcChainsOf(*face))
                     rings.push_back(std::move(ring));
             if (rings.empty()) {
-                empty("CONTOUR", *record);
+                empty(Kind::Surface, "CONTOUR", *record);
                 break;
             }
-            WriteTmpText(QStringLiteral("---CONTOUR"));
-            WriteTmpText(QStringLiteral("Region ") + QString::number(rings.size()));
-            WriteTmpChains(rings);
-            WriteTmpAttributes(*record);
+            stTmpObject& object = start(Kind::Surface);
+            WriteTmpLine("---CONTOUR");
+            TmpBytes += "Region ";
+            TmpBytes += QByteArray::number(qsizetype(rings.size()));
+            EndTmpLine();
+            WriteTmpChains(rings, object);
+            WriteTmpAttributes(*record, object);
             break;
         }
         default:

@@ -323,24 +323,32 @@ void cMifExport::ExportFromDrawing(stMifRow& row, const QString& code)
 
 // ---- The intermediate files
 
-bool cMifExport::LoadTmpObjects(const cDefinition& definition, std::vector<stTmpObject>& objects, bool& hasLines)
+const std::vector<stTmpObject>* cMifExport::LoadTmpObjects(const cDefinition& definition,
+                                                           std::vector<stTmpObject>& read, bool& hasLines)
 {
-    objects.clear();
+    read.clear();
     hasLines = false;
     // TmpFileOf answers "" for a path that would leave the temporary folder.
     const QString path = Reader.TmpFileOf(definition);
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return nullptr;
+    // A kept file holds its identity line at least.
+    if (const std::vector<stTmpObject>* kept = Reader.KeptTmpObjects(path)) {
+        hasLines = true;
+        return kept;
+    }
     QStringList lines;
-    if (path.isEmpty() || !QFileInfo(path).isFile() || !LoadTmpFile(path, lines))
-        return false;
+    if (!LoadTmpFile(path, lines))
+        return nullptr;
     hasLines = !lines.isEmpty();
     QString error;
-    if (!ParseTmpLines(lines, objects, &error)) {
+    if (!ParseTmpLines(lines, read, &error)) {
         // What was read before the line is written.
         const QString line = QStringLiteral("Fichier ") + path + QStringLiteral(" illisible à partir de la ") + error;
         Feedback.Detail(line);
         Feedback.Report(line);
     }
-    return true;
+    return &read;
 }
 
 void cMifExport::ExportFromTmp(stMifRow& row, const QString& code)
@@ -358,14 +366,18 @@ void cMifExport::ExportFromTmp(stMifRow& row, const QString& code)
         Feedback.Detail(line);
         Feedback.Report(line);
     };
-    std::vector<stTmpObject> objects;
+    std::vector<stTmpObject> read;
     bool hasLines = false;
 
     // Geometry pass: every class file but the texts'.
     bool pairNeeded = true;
     for (cDefinition* definition : classes) {
-        if (definition->GetName().startsWith(u'T') || !LoadTmpObjects(*definition, objects, hasLines))
+        if (definition->GetName().startsWith(u'T'))
             continue;
+        const std::vector<stTmpObject>* loaded = LoadTmpObjects(*definition, read, hasLines);
+        if (!loaded)
+            continue;
+        const std::vector<stTmpObject>& objects = *loaded;
         if (progress) {
             if (Feedback.Cancelled())
                 break;
@@ -407,8 +419,10 @@ void cMifExport::ExportFromTmp(stMifRow& row, const QString& code)
         for (cDefinition* definition : classes) {
             if (!definition->GetName().startsWith(u'T') || row.Done == 1)
                 continue;
-            if (!LoadTmpObjects(*definition, objects, hasLines))
+            const std::vector<stTmpObject>* loaded = LoadTmpObjects(*definition, read, hasLines);
+            if (!loaded)
                 continue;
+            const std::vector<stTmpObject>& objects = *loaded;
             row.Done = 1;
             const QString name = definition->LIB + QStringLiteral(" (Textes)");
             if (progress) {

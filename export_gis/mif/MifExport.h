@@ -96,9 +96,11 @@ private:
     // The classes of a label in key order.
     const std::vector<cDefinition*>& ClassesOf(const QString& code) const;
     bool ShowProgress() const;
-    // The objects of a class's intermediate file; false when there is none.
-    // hasLines: the file holds a line.
-    bool LoadTmpObjects(const cDefinition& definition, std::vector<stTmpObject>& objects, bool& hasLines);
+    // The objects of a class's intermediate file, nullptr when there is none:
+    // those the reading kept while the file is as it wrote it, else read
+    // from the file into read. hasLines: the file holds a line.
+    const std::vector<stTmpObject>* LoadTmpObjects(const cDefinition& definition, std::vector<stTmpObject>& read,
+                                                   bool& hasLines);
     // The name with the suffix of a class of that kind: " (Point)",
     // " (Ligne)", " (Surf)" with KindSuffix, " (Texte)" for kind 5.
     QString WithKindSuffix(const QString& name, int kind) const;

@@ -80,6 +80,38 @@ inline QList<int> Portions(const cEDIGEO& reader, const cDefinition& definition)
     return portions;
 }
 
+// The objects the reader kept of every class file it wrote are those the
+// file reads back as, value for value; kept: how many classes had them.
+inline void ExpectKeptAsRead(const cEDIGEO& reader, int& kept)
+{
+    kept = 0;
+    for (const cDefinition* definition : reader.Classes.InKeyOrder()) {
+        const std::vector<stTmpObject>* objects = reader.KeptTmpObjects(reader.TmpFileOf(*definition));
+        if (!objects)
+            continue;
+        ++kept;
+        const std::string name = definition->GetName().toStdString();
+        const std::vector<stTmpObject> read = ObjectsOf(reader, *definition);
+        ASSERT_EQ(objects->size(), read.size()) << name;
+        for (size_t i = 0; i < read.size(); ++i) {
+            const stTmpObject& a = (*objects)[i];
+            const stTmpObject& b = read[i];
+            const auto same = [](const stEDIPoint& p, const stEDIPoint& q) {
+                return p.x == q.x && p.y == q.y && p.z == q.z;
+            };
+            bool parts = a.parts.size() == b.parts.size();
+            for (size_t k = 0; parts && k < a.parts.size(); ++k) {
+                parts = a.parts[k].size() == b.parts[k].size();
+                for (size_t j = 0; parts && j < a.parts[k].size(); ++j)
+                    parts = same(a.parts[k][j], b.parts[k][j]);
+            }
+            EXPECT_TRUE(a.kind == b.kind && a.empty == b.empty && a.classId == b.classId && same(a.point, b.point)
+                        && parts && a.items == b.items && a.row == b.row && a.hasRow == b.hasRow)
+                << name << " object " << i;
+        }
+    }
+}
+
 // The label a class's objects are counted under: the text label for texts
 // (OGR puts every text in one layer), the object's label otherwise.
 inline QString CountingLabel(const cDefinition& definition)

@@ -151,6 +151,20 @@ TEST_P(TmpRealExchange, ObjectsAndGeometryMatchOgr)
     }
 }
 
+// The objects the reading keeps for the MIF/MID export are those its files
+// read back as; an exchange read twice in one reading keeps both portions.
+TEST_P(TmpRealExchange, KeptObjectsAreTheFilesReadBack)
+{
+    const RealExchange& exchange = GetParam();
+    cEDIGEO reader;
+    for (const int times : {1, 2}) {
+        BatchRead(reader, QList<Lot>(times, Lot{exchange.thf, exchange.archive}), 3);
+        int kept = 0;
+        ExpectKeptAsRead(reader, kept);
+        EXPECT_EQ(kept, int(reader.Classes.InKeyOrder().size())) << times;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Shared, TmpRealExchange, ::testing::ValuesIn(RealExchanges()), RowName);
 
 // The texts of the intermediate files keep DI3 and DI4 as read: TextAngle

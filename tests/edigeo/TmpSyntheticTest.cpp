@@ -211,6 +211,35 @@ TEST_F(TmpSynthetic, SecondBatchModelStartsTheFilesAgain)
     EXPECT_EQ(ObjectsOf(reader, parcels).size(), 2u);
 }
 
+// The objects kept for the MIF/MID export are those the files read back as,
+// after one exchange, two appended, and a second model written over them
+// (texts with a colon in their value, rows, empty objects); a file changed
+// since it was written, or after a Reset, is read again.
+TEST_F(TmpSynthetic, KeptObjectsAreTheFilesReadBackUntilAFileChanges)
+{
+    cEDIGEO reader;
+    int kept = 0;
+    for (const QList<Lot>& lots : {QList<Lot>{{thf, QString()}}, QList<Lot>{{thf, QString()}, {thf, QString()}},
+                                   QList<Lot>{{thf, QString()}}}) {
+        BatchRead(reader, lots, 3);
+        ExpectKeptAsRead(reader, kept);
+        EXPECT_EQ(kept, int(reader.Classes.InKeyOrder().size()));
+    }
+    const cDefinition& parcels = *reader.Classes.FindByKey(QStringLiteral("H_11_4_0|4"));
+    const QString path = reader.TmpFileOf(parcels);
+    ASSERT_TRUE(reader.KeptTmpObjects(path));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const QByteArray bytes = file.readAll();
+    ASSERT_TRUE(file.seek(bytes.lastIndexOf('\t')) && file.write("X") == 1);
+    file.close();
+    EXPECT_FALSE(reader.KeptTmpObjects(path));
+    const QString points = reader.TmpFileOf(*reader.Classes.FindByKey(QStringLiteral("Z_1_0_1|2")));
+    ASSERT_TRUE(reader.KeptTmpObjects(points));
+    reader.Reset();
+    EXPECT_FALSE(reader.KeptTmpObjects(points));
+}
+
 // Building a reader deletes the intermediate files left in the folder,
 // whatever the case of their extension, and nothing else.
 TEST_F(TmpSynthetic, ConstructionPurgesEveryCase)
