@@ -56,9 +56,14 @@ struct BatchWorkspace {
         TempFolder = scratch + QStringLiteral("/Temp");
         for (const QString& folder : {SettingsFolder, ModelsFolder, TempFolder})
             QDir().mkpath(folder);
+        // Copied by hand: QFile::copy syncs each copy to the disk, a wait
+        // that no run of the program has and that would count in our start.
         const QDir general(QStringLiteral(VELQUEN_BENCH_PROGRAM_DIR "/general"));
-        for (const QString& name : general.entryList(QDir::Files))
-            QFile::copy(general.filePath(name), QDir(SettingsFolder).filePath(name));
+        for (const QString& name : general.entryList(QDir::Files)) {
+            QFile from(general.filePath(name)), to(QDir(SettingsFolder).filePath(name));
+            if (from.open(QIODevice::ReadOnly) && to.open(QIODevice::WriteOnly))
+                to.write(from.readAll());
+        }
         document = std::make_unique<cV>(nullptr);
         V = document.get();
         InstallBatchWindow();

@@ -137,10 +137,11 @@ void Ogr2ogrAll(benchmark::State& state, std::vector<const Sheet*> sheets, const
     }
     state.SetItemsProcessed(state.iterations());
     state.counters["tar_ms"] = benchmark::Counter(tarMs, benchmark::Counter::kAvgIterations);
+    state.counters["sheets"] = double(sheets.size());
     cpu.Report(state);
 }
 
-// The export table, then the eight sheets of 25354 read together.
+// The export table, then the sheets of 25354 read together.
 class SideBySide : public ExportSideBySide {
 public:
     using ExportSideBySide::ExportSideBySide;
@@ -152,12 +153,14 @@ public:
             return;
         const double ours = Ms("PerExchange/25354"), theirs = Ms("Ogr2ogr/25354");
         const double oursWith = ours + starts.ours.wallMs;
-        const double theirsWithout = theirs - 8 * starts.ogr2ogr.wallMs;
-        std::printf("25354, 8 sheets read together, one file per exchange: %.1f ms (CPU %.1f ms); GDAL's side "
+        const int sheets = int(Counter("Ogr2ogr/25354", "sheets"));
+        const double theirsWithout = theirs - sheets * starts.ogr2ogr.wallMs;
+        std::printf("25354, %d sheets read together, one file per exchange: %.1f ms (CPU %.1f ms); GDAL's side "
                     "sheet by sheet %.1f ms (CPU %.1f ms, tar %.1f ms): %.2f times faster with the process starts "
-                    "(one of ours, 8 of ogr2ogr), %.2f without\n",
-                    ours, Cpu("PerExchange/25354"), theirs, Cpu("Ogr2ogr/25354"), Counter("Ogr2ogr/25354", "tar_ms"),
-                    oursWith > 0 ? theirs / oursWith : 0.0, ours > 0 ? theirsWithout / ours : 0.0);
+                    "(one of ours, %d of ogr2ogr), %.2f without\n",
+                    sheets, ours, Cpu("PerExchange/25354"), theirs, Cpu("Ogr2ogr/25354"),
+                    Counter("Ogr2ogr/25354", "tar_ms"), oursWith > 0 ? theirs / oursWith : 0.0, sheets,
+                    ours > 0 ? theirsWithout / ours : 0.0);
     }
 };
 

@@ -92,9 +92,11 @@ TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner)
     Reader->ProgressFeedback->MainWindow = this;
     Reader->ReadNomenclature(ProgramFolder());
     startup::StepDone("reader and its nomenclature");
-    // 14. The representation window with the default table and prototype.
+    // 14. The representation window with the default table (read by its
+    // construction: a second reading would only say a bad table's box
+    // again) and the prototype.
     Aspect = new TAspect(this);
-    Aspect->LoadDefaultRepresentation();
+    Aspect->LoadPrototype(Aspect->PrototypePath);
     startup::StepDone("representation window and table");
     // 15.
     navBar->SetActivePanel(0);
