@@ -124,9 +124,20 @@ inline stWrittenFiles WrittenFiles(const QString& folder)
     return written;
 }
 
+// The files under a folder removed, its subfolders kept: each export and
+// each plain write then makes new files. (Overwriting a file by truncation
+// makes ext4 start writing it out at its close, a wait that would weigh on
+// whichever side overwrites.)
+inline void RemoveFilesUnder(const QString& folder)
+{
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        QFile::remove(it.next());
+}
+
 // The fixed reference of an export: the same bytes into the same number of
-// files under folder (its subfolders made beforehand), each file opened,
-// written by one plain write() and closed.
+// new files under folder (its subfolders made beforehand), each file
+// opened, written by one plain write() and closed.
 inline bool PlainWrite(const stWrittenFiles& written, const QString& folder)
 {
     bool ok = true;
@@ -144,7 +155,7 @@ inline bool PlainWrite(const stWrittenFiles& written, const QString& folder)
 // failure); after each export, untimed by the benchmark but timed apart, the
 // plain write of the bytes it wrote (PlainWrite): counters "ref_ms" and
 // "ref_cpu_ms", with "bytes" and "files". Both alternate in one loop, so a
-// busy moment weighs on both.
+// busy moment weighs on both, and both write new files each time.
 template <class ExportOnce>
 void TimeExportBesidePlainWrite(benchmark::State& state, const QString& out, ExportOnce exportOnce)
 {
@@ -153,6 +164,9 @@ void TimeExportBesidePlainWrite(benchmark::State& state, const QString& out, Exp
     double referenceMs = 0, referenceCpu = 0;
     CpuMeter cpu;
     for (auto _ : state) {
+        state.PauseTiming();
+        RemoveFilesUnder(out);
+        state.ResumeTiming();
         cpu.Start();
         const size_t made = exportOnce();
         cpu.Stop();
@@ -166,6 +180,7 @@ void TimeExportBesidePlainWrite(benchmark::State& state, const QString& out, Exp
             for (const auto& file : written.files)
                 QDir().mkpath(QFileInfo(reference + u'/' + file.first).absolutePath());
         }
+        RemoveFilesUnder(reference);
         bool wrote = false;
         const stWallCpu once = TimeCall([&] { return PlainWrite(written, reference); }, wrote);
         referenceMs += once.wallMs;
@@ -198,7 +213,8 @@ inline void ExportSheetOnly(benchmark::State& state, const Sheet* sheet, const Q
 }
 
 // The reading (from the sheet's archive where it has one, that archive not
-// yet in the archive library's memory) and the export together.
+// yet in the archive library's memory) and the export together, into new
+// files each time as GDAL's side.
 inline void ReadAndExportSheet(benchmark::State& state, const Sheet* sheet, const QString& scratch, SheetExport exportAll)
 {
     const QString out = scratch + QStringLiteral("/read-export-") + QString::fromStdString(sheet->name);
@@ -206,6 +222,7 @@ inline void ReadAndExportSheet(benchmark::State& state, const Sheet* sheet, cons
     for (auto _ : state) {
         state.PauseTiming();
         ForgetLastArchive();
+        RemoveFilesUnder(out);
         state.ResumeTiming();
         cpu.Start();
         Session session;

@@ -106,6 +106,7 @@ void BatchRun(benchmark::State& state, const BatchSheet* sheet, QString mode, QS
     for (auto _ : state) {
         state.PauseTiming();
         ForgetLastArchive();
+        RemoveFilesUnder(out); // new files each time, as GDAL's side writes
         state.ResumeTiming();
         cpu.Start();
         Workspace->window->RunBatch({model});

@@ -83,6 +83,7 @@ void ReadAndExport(benchmark::State& state, const Sheet* sheet, const QString& s
     for (auto _ : state) {
         state.PauseTiming();
         ForgetLastArchive();
+        RemoveFilesUnder(out);
         state.ResumeTiming();
         cpu.Start();
         const std::unique_ptr<cEDIGEO> reader = ReadExpress(*sheet, true);
