@@ -1,8 +1,13 @@
 #pragma once
 // DrawnSheets.h: the shared EDIGEO exchanges (SharedExchanges.h) as the
-// drawing benchmarks use them: read in mode 1 into a document of its own,
-// with the count of what was drawn; GDAL's ogr2ogr of a sheet as a
-// benchmark; a console reporter that keeps each run's time for a table.
+// drawing benchmarks use them: read in mode 1 into a document of its own
+// (from the sheet's archive where it has one, as a user's reading does),
+// with the count of what was drawn; GDAL's side of a sheet (`tar -xjf` of
+// the archive where ours reads it, then ogr2ogr) as a benchmark; the export
+// alone beside one plain write per file of the same bytes; a console
+// reporter that keeps each run's times for a table, with the process starts
+// of both sides timed apart.
+#include "bench/ArchiveMemory.h"
 #include "bench/BenchSmoke.h"
 #include "bench/ProcessTimes.h"
 #include "bench/SharedExchanges.h"
@@ -16,20 +21,29 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QStringList>
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct Sheet {
     std::string name;    // folder of the shared data ("geotools-EDAB01")
-    QString thf;         // the .THF in a folder
+    QString thf;         // the .THF in a folder (an archive unpacked in scratch)
+    QString archive;     // the shared .tar.bz2 it came from, "" for loose files
     qint64 vertices = 0; // polyline vertices and insertion points drawn
 };
 
@@ -38,7 +52,7 @@ inline std::vector<Sheet> FindSheets(const QString& scratch)
 {
     std::vector<Sheet> sheets;
     for (const stSharedExchange& exchange : SharedExchanges(scratch))
-        sheets.push_back({exchange.name, exchange.thf});
+        sheets.push_back({exchange.name, exchange.thf, exchange.archive});
     return sheets;
 }
 
@@ -58,11 +72,14 @@ struct Session {
         document.reset();
         V = nullptr;
     }
-    void Read(const std::vector<const Sheet*>& sheets)
+    // The sheets from their folders, or from their archives where they
+    // have one (fromArchives).
+    void Read(const std::vector<const Sheet*>& sheets, bool fromArchives = false)
     {
         for (const Sheet* s : sheets) {
-            reader->ExchangePaths.append(s->thf);
-            reader->ExchangeArchives.append(QString());
+            const bool archived = fromArchives && !s->archive.isEmpty();
+            reader->ExchangePaths.append(archived ? QFileInfo(s->thf).fileName() : s->thf);
+            reader->ExchangeArchives.append(archived ? s->archive : QString());
             reader->ExchangeStates.append(u'0');
         }
         reader->ReadLots(0);
@@ -85,37 +102,131 @@ struct Session {
 // sets) it made.
 using SheetExport = size_t (*)(Session& session, const QString& folder);
 
-// The export alone (the drawing read beforehand), and the reading and the
-// export together, of one sheet.
-inline void ExportSheetOnly(benchmark::State& state, const Sheet* sheet, const QString& scratch, SheetExport exportAll)
+// The files an export wrote, with their bytes, for the plain write of the
+// same bytes.
+struct stWrittenFiles {
+    std::vector<std::pair<QString, QByteArray>> files; // path under the folder, bytes
+    qint64 bytes = 0;
+};
+
+inline stWrittenFiles WrittenFiles(const QString& folder)
 {
-    Session session;
-    session.Read({sheet});
-    const QString out = scratch + QStringLiteral("/export-") + QString::fromStdString(sheet->name);
+    stWrittenFiles written;
+    const QDir root(folder);
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        written.files.emplace_back(root.relativeFilePath(file.fileName()), file.readAll());
+        written.bytes += written.files.back().second.size();
+    }
+    return written;
+}
+
+// The files under a folder removed, its subfolders kept: each export and
+// each plain write then makes new files. (Overwriting a file by truncation
+// makes ext4 start writing it out at its close, a wait that would weigh on
+// whichever side overwrites.)
+inline void RemoveFilesUnder(const QString& folder)
+{
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        QFile::remove(it.next());
+}
+
+// The fixed reference of an export: the same bytes into the same number of
+// new files under folder (its subfolders made beforehand), each file
+// opened, written by one plain write() and closed.
+inline bool PlainWrite(const stWrittenFiles& written, const QString& folder)
+{
+    bool ok = true;
+    for (const auto& [name, bytes] : written.files) {
+        const QByteArray path = QFile::encodeName(folder + u'/' + name);
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ok = ok && fd >= 0 && ::write(fd, bytes.constData(), size_t(bytes.size())) == ssize_t(bytes.size());
+        if (fd >= 0)
+            ok = ::close(fd) == 0 && ok;
+    }
+    return ok;
+}
+
+// The export alone into `out` (exportOnce: the files it made, 0 on
+// failure); after each export, untimed by the benchmark but timed apart, the
+// plain write of the bytes it wrote (PlainWrite): counters "ref_ms" and
+// "ref_cpu_ms", with "bytes" and "files". Both alternate in one loop, so a
+// busy moment weighs on both, and both write new files each time.
+template <class ExportOnce>
+void TimeExportBesidePlainWrite(benchmark::State& state, const QString& out, ExportOnce exportOnce)
+{
+    const QString reference = out + QStringLiteral("-reference");
+    stWrittenFiles written;
+    double referenceMs = 0, referenceCpu = 0;
     CpuMeter cpu;
     for (auto _ : state) {
+        state.PauseTiming();
+        RemoveFilesUnder(out);
+        state.ResumeTiming();
         cpu.Start();
-        const size_t made = exportAll(session, out);
+        const size_t made = exportOnce();
         cpu.Stop();
         if (made == 0) {
             state.SkipWithError("nothing exported");
             break;
         }
+        state.PauseTiming();
+        if (written.files.empty()) {
+            written = WrittenFiles(out);
+            for (const auto& file : written.files)
+                QDir().mkpath(QFileInfo(reference + u'/' + file.first).absolutePath());
+        }
+        RemoveFilesUnder(reference);
+        bool wrote = false;
+        const stWallCpu once = TimeCall([&] { return PlainWrite(written, reference); }, wrote);
+        referenceMs += once.wallMs;
+        referenceCpu += once.cpuMs;
+        state.ResumeTiming();
+        if (!wrote) {
+            state.SkipWithError("the plain write failed");
+            break;
+        }
     }
     QDir(out).removeRecursively();
+    QDir(reference).removeRecursively();
     state.SetItemsProcessed(state.iterations());
-    state.counters["vertices"] = double(sheet->vertices);
+    state.counters["ref_ms"] = benchmark::Counter(referenceMs, benchmark::Counter::kAvgIterations);
+    state.counters["ref_cpu_ms"] = benchmark::Counter(referenceCpu, benchmark::Counter::kAvgIterations);
+    state.counters["bytes"] = double(written.bytes);
+    state.counters["files"] = double(written.files.size());
     cpu.Report(state);
 }
 
+// The export alone of a sheet (the drawing read beforehand), beside its
+// plain write.
+inline void ExportSheetOnly(benchmark::State& state, const Sheet* sheet, const QString& scratch, SheetExport exportAll)
+{
+    Session session;
+    session.Read({sheet});
+    const QString out = scratch + QStringLiteral("/export-") + QString::fromStdString(sheet->name);
+    TimeExportBesidePlainWrite(state, out, [&] { return exportAll(session, out); });
+    state.counters["vertices"] = double(sheet->vertices);
+}
+
+// The reading (from the sheet's archive where it has one, that archive not
+// yet in the archive library's memory) and the export together, into new
+// files each time as GDAL's side.
 inline void ReadAndExportSheet(benchmark::State& state, const Sheet* sheet, const QString& scratch, SheetExport exportAll)
 {
     const QString out = scratch + QStringLiteral("/read-export-") + QString::fromStdString(sheet->name);
     CpuMeter cpu;
     for (auto _ : state) {
+        state.PauseTiming();
+        ForgetLastArchive();
+        RemoveFilesUnder(out);
+        state.ResumeTiming();
         cpu.Start();
         Session session;
-        session.Read({sheet});
+        session.Read({sheet}, true);
         const size_t made = exportAll(session, out);
         cpu.Stop();
         if (made == 0) {
@@ -131,28 +242,74 @@ inline void ReadAndExportSheet(benchmark::State& state, const Sheet* sheet, cons
     cpu.Report(state);
 }
 
-// `ogr2ogr -f <format>` of the sheet into a fresh folder of scratch (the
-// folder's removal is not timed).
-inline void Ogr2ogr(benchmark::State& state, const Sheet* sheet, const QString& scratch, const QString& format)
+// ogr2ogr's arguments for a sheet, its output path and the .THF it reads.
+using OgrArguments = std::function<QStringList(const Sheet& sheet, const QString& out, const QString& thf)>;
+
+// `ogr2ogr -f <format> <out> <thf>`.
+inline OgrArguments OgrFormat(const QString& format)
+{
+    return [format](const Sheet&, const QString& out, const QString& thf) {
+        return QStringList{QStringLiteral("-f"), format, out, thf};
+    };
+}
+
+// GDAL's side of one sheet, once: where the sheet has an archive (which our
+// side reads), `tar -xjf` of it into `unpack` (made beforehand; tar's wall
+// time added to tarMs), then ogr2ogr of the unpacked .THF into `out`.
+inline bool TarAndOgr2ogr(const Sheet& sheet, const QString& unpack, const QString& out, const OgrArguments& arguments,
+                          double& tarMs)
+{
+    QString thf = sheet.thf;
+    if (!sheet.archive.isEmpty()) {
+        if (!Untar(sheet.archive, unpack, tarMs))
+            return false;
+        thf = QDir(unpack).filePath(QFileInfo(sheet.thf).fileName());
+    }
+    return RunQuiet(QStringLiteral("ogr2ogr"), arguments(sheet, out, thf));
+}
+
+// The folders (or files) of one TarAndOgr2ogr in scratch, fresh each time;
+// Make before the timed part, Remove after it.
+struct stGdalScratch {
+    stGdalScratch(const QString& scratch, const std::string& name, int n)
+        : unpack(scratch + QStringLiteral("/tar-%1-%2").arg(QString::fromStdString(name)).arg(n)),
+          out(scratch + QStringLiteral("/ogr-%1-%2").arg(QString::fromStdString(name)).arg(n))
+    {
+        QDir().mkpath(unpack);
+    }
+    void Remove() const
+    {
+        QDir(unpack).removeRecursively();
+        QDir(out).removeRecursively();
+        QFile::remove(out);
+    }
+    QString unpack, out;
+};
+
+// GDAL's side of a sheet as a benchmark: TarAndOgr2ogr (the folders' making
+// and removal not timed); tar's own share is the counter "tar_ms".
+inline void Ogr2ogr(benchmark::State& state, const Sheet* sheet, const QString& scratch, OgrArguments arguments)
 {
     int n = 0;
+    double tarMs = 0;
     CpuMeter cpu;
     for (auto _ : state) {
         state.PauseTiming();
-        const QString out = scratch + QStringLiteral("/ogr-%1-%2").arg(QString::fromStdString(sheet->name)).arg(n++);
+        const stGdalScratch folders(scratch, sheet->name, n++);
         state.ResumeTiming();
         cpu.Start();
-        const bool ran = RunQuiet(QStringLiteral("ogr2ogr"), {QStringLiteral("-f"), format, out, sheet->thf});
+        const bool ran = TarAndOgr2ogr(*sheet, folders.unpack, folders.out, arguments, tarMs);
         cpu.Stop();
+        state.PauseTiming();
+        folders.Remove();
+        state.ResumeTiming();
         if (!ran) {
-            state.SkipWithError("ogr2ogr failed");
+            state.SkipWithError("tar or ogr2ogr failed");
             break;
         }
-        state.PauseTiming();
-        QDir(out).removeRecursively();
-        state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations());
+    state.counters["tar_ms"] = benchmark::Counter(tarMs, benchmark::Counter::kAvgIterations);
     cpu.Report(state);
 }
 
@@ -172,9 +329,9 @@ inline stStarts TimeStarts(const QString& executable)
     return {TimeProgram(QStringLiteral("ogr2ogr"), {QStringLiteral("--formats")}, runs), OwnStartup(executable, runs)};
 }
 
-// The console report; each run's real time (in its unit, ms here) and CPU
-// time (ProcessTimes.h) are kept by benchmark name for the table of the
-// sheets that Finalize prints.
+// The console report; each run's real time (in its unit, ms here), CPU time
+// (ProcessTimes.h) and counters are kept by benchmark name for the tables
+// that Finalize prints.
 class TimesReporter : public benchmark::ConsoleReporter {
 public:
     explicit TimesReporter(const std::vector<Sheet>& sheets) : sheets_(sheets), load_(LoadAverage()) {}
@@ -186,38 +343,82 @@ public:
             if (!run.error_occurred && run.iterations > 0) {
                 ms_[run.benchmark_name()] = run.GetAdjustedRealTime();
                 cpu_[run.benchmark_name()] = CpuMsOf(run);
+                for (const auto& [counter, value] : run.counters)
+                    counters_[run.benchmark_name()][counter] = double(value);
             }
         ConsoleReporter::ReportRuns(runs);
     }
 
+    // Timed before the runs by the caller, or by PrintStarts after them.
     stStarts starts;
+    bool startsTimed = false;
+
+    // The wall time, CPU time and a counter of a run by name, whatever
+    // iteration suffix it got; 0 without it.
+    double Ms(const std::string& name) const { return Find(ms_, name); }
+    double Cpu(const std::string& name) const { return Find(cpu_, name); }
+    double Counter(const std::string& name, const std::string& counter) const
+    {
+        for (const auto& [key, values] : counters_)
+            if (Named(key, name)) {
+                const auto it = values.find(counter);
+                return it != values.end() ? it->second : 0.0;
+            }
+        return 0.0;
+    }
+    bool Has(const std::string& name) const
+    {
+        for (const auto& entry : ms_)
+            if (Named(entry.first, name))
+                return true;
+        return false;
+    }
 
 protected:
-    // The starts, and for a sum of `runs` of each side (ours, ogr2ogr's,
-    // both with their process starts where they have one) how many times
-    // faster ours is with the starts and without them.
-    void PrintStarts(int runs, double ours, double theirs) const
+    // The starts, and for a sum of `runs` of each side (ours, GDAL's, both
+    // with their process starts where they have one) how many times faster
+    // ours is with the starts and without them; then the load average.
+    void PrintStarts(int runs, double ours, double theirs)
     {
+        if (!startsTimed) {
+            starts = TimeStarts(QCoreApplication::applicationFilePath());
+            startsTimed = true;
+        }
         std::printf("process start: ogr2ogr --formats %.1f ms (CPU %.1f ms), ours %.1f ms (CPU %.1f ms)\n",
                     starts.ogr2ogr.wallMs, starts.ogr2ogr.cpuMs, starts.ours.wallMs, starts.ours.cpuMs);
         const double oursWith = ours + runs * starts.ours.wallMs;
         const double theirsWithout = theirs - runs * starts.ogr2ogr.wallMs;
-        std::printf("faster than ogr2ogr over %d runs: %.2f times with each side's process start, %.2f times "
-                    "without\n",
-                    runs, oursWith > 0 ? theirs / oursWith : 0.0, ours > 0 ? theirsWithout / ours : 0.0);
+        std::printf("faster than GDAL over %d runs: %.2f times with each side's process start (%.1f ms against "
+                    "%.1f ms), %.2f times without (%.1f ms against %.1f ms)\n",
+                    runs, oursWith > 0 ? theirs / oursWith : 0.0, oursWith, theirs,
+                    ours > 0 ? theirsWithout / ours : 0.0, ours, theirsWithout);
         std::printf("load average: %s at the start, %s at the end\n", load_.c_str(), LoadAverage().c_str());
+    }
+
+    static bool Named(const std::string& key, const std::string& name)
+    {
+        return key == name || key.rfind(name + "/iterations:", 0) == 0;
+    }
+    static double Find(const std::map<std::string, double>& values, const std::string& name)
+    {
+        for (const auto& [key, value] : values)
+            if (Named(key, name))
+                return value;
+        return 0.0;
     }
 
     const std::vector<Sheet>& sheets_;
     std::map<std::string, double> ms_;
     std::map<std::string, double> cpu_; // CPU ms per iteration, 0 when not measured
+    std::map<std::string, std::map<std::string, double>> counters_;
     std::string load_;
 };
 
 // The console report, then per exchange the times of an export benchmark
-// side by side: its runs "Export/<sheet>", "ReadAndExport/<sheet>" and
-// "Ogr2ogr/<sheet>", per 10^5 vertices, and how many times faster the
-// reading and export is than ogr2ogr.
+// side by side: its runs "Export/<sheet>" (with its plain write of the same
+// bytes), "ReadAndExport/<sheet>" and "Ogr2ogr/<sheet>" (tar included where
+// ours reads the archive), and how many times faster the reading and export
+// is than GDAL's side.
 class ExportSideBySide : public TimesReporter {
 public:
     using TimesReporter::TimesReporter;
@@ -225,37 +426,69 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        std::printf("\n%-28s %9s %10s %8s %12s %12s %8s %14s %11s %8s %7s\n", "exchange", "vertices", "export ms",
-                    "CPU ms", "ms/1e5 vert.", "read+exp ms", "CPU ms", "r+e/1e5 vert.", "ogr2ogr ms", "CPU ms",
+        std::printf("\n%-28s %8s %9s %7s %9s %7s %7s %9s %7s %9s %7s %7s %7s\n", "exchange", "vertices", "export ms",
+                    "CPU ms", "write ms", "CPU ms", "x write", "r+e ms", "CPU ms", "GDAL ms", "CPU ms", "tar ms",
                     "faster");
-        double exports = 0, both = 0, theirs = 0, exportsCpu = 0, bothCpu = 0, theirsCpu = 0;
-        qint64 vertices = 0;
+        stRow sum;
         int runs = 0;
         for (const Sheet& s : sheets_) {
-            if (!ms_.count("ReadAndExport/" + s.name))
+            if (!Has("ReadAndExport/" + s.name))
                 continue;
-            const double exported = ms_["Export/" + s.name];
-            const double read = ms_["ReadAndExport/" + s.name];
-            const double ogr = ms_["Ogr2ogr/" + s.name];
-            exports += exported;
-            both += read;
-            theirs += ogr;
-            exportsCpu += cpu_["Export/" + s.name];
-            bothCpu += cpu_["ReadAndExport/" + s.name];
-            theirsCpu += cpu_["Ogr2ogr/" + s.name];
-            vertices += s.vertices;
+            const stRow row = RowOf(s);
+            sum.Add(row);
             ++runs;
-            const double per = s.vertices ? 1e5 / double(s.vertices) : 0.0;
-            std::printf("%-28s %9lld %10.1f %8.1f %12.1f %12.1f %8.1f %14.1f %11.1f %8.1f %7.2f\n", s.name.c_str(),
-                        (long long)s.vertices, exported, cpu_["Export/" + s.name], exported * per, read,
-                        cpu_["ReadAndExport/" + s.name], read * per, ogr, cpu_["Ogr2ogr/" + s.name],
-                        read > 0 ? ogr / read : 0.0);
+            Print(s.name, row);
         }
-        const double per = vertices ? 1e5 / double(vertices) : 0.0;
-        std::printf("%-28s %9lld %10.1f %8.1f %12.1f %12.1f %8.1f %14.1f %11.1f %8.1f %7.2f\n", "sum",
-                    (long long)vertices, exports, exportsCpu, exports * per, both, bothCpu, both * per, theirs,
-                    theirsCpu, both > 0 ? theirs / both : 0.0);
-        PrintStarts(runs, both, theirs);
+        Print("sum", sum);
+        std::printf("export alone: %.2f times one plain write per file of the same bytes (%.0f KB) in wall time, "
+                    "%.2f in CPU time (summed)\n",
+                    sum.write > 0 ? sum.exported / sum.write : 0.0, sum.bytes / 1e3,
+                    sum.writeCpu > 0 ? sum.exportedCpu / sum.writeCpu : 0.0);
+        PrintStarts(runs, sum.both, sum.theirs);
+    }
+
+private:
+    struct stRow {
+        double vertices = 0, bytes = 0, exported = 0, exportedCpu = 0, write = 0, writeCpu = 0, both = 0, bothCpu = 0,
+               theirs = 0, theirsCpu = 0, tar = 0;
+        void Add(const stRow& r)
+        {
+            vertices += r.vertices;
+            bytes += r.bytes;
+            exported += r.exported;
+            exportedCpu += r.exportedCpu;
+            write += r.write;
+            writeCpu += r.writeCpu;
+            both += r.both;
+            bothCpu += r.bothCpu;
+            theirs += r.theirs;
+            theirsCpu += r.theirsCpu;
+            tar += r.tar;
+        }
+    };
+
+    stRow RowOf(const Sheet& s) const
+    {
+        stRow r;
+        r.vertices = double(s.vertices);
+        r.bytes = Counter("Export/" + s.name, "bytes");
+        r.exported = Ms("Export/" + s.name);
+        r.exportedCpu = Cpu("Export/" + s.name);
+        r.write = Counter("Export/" + s.name, "ref_ms");
+        r.writeCpu = Counter("Export/" + s.name, "ref_cpu_ms");
+        r.both = Ms("ReadAndExport/" + s.name);
+        r.bothCpu = Cpu("ReadAndExport/" + s.name);
+        r.theirs = Ms("Ogr2ogr/" + s.name);
+        r.theirsCpu = Cpu("Ogr2ogr/" + s.name);
+        r.tar = Counter("Ogr2ogr/" + s.name, "tar_ms");
+        return r;
+    }
+
+    static void Print(const std::string& name, const stRow& r)
+    {
+        std::printf("%-28s %8.0f %9.2f %7.2f %9.2f %7.2f %7.1f %9.1f %7.1f %9.1f %7.1f %7.1f %7.2f\n", name.c_str(),
+                    r.vertices, r.exported, r.exportedCpu, r.write, r.writeCpu, r.write > 0 ? r.exported / r.write : 0.0,
+                    r.both, r.bothCpu, r.theirs, r.theirsCpu, r.tar, r.both > 0 ? r.theirs / r.both : 0.0);
     }
 };
 
@@ -292,29 +525,43 @@ inline std::vector<Sheet> CountedSheets(const QString& scratch)
     return sheets;
 }
 
+// What a benchmark's first case needs by default: a document with its
+// reader (StartupOnly).
+inline void FirstReadingNeeds(const QString&)
+{
+    Session session;
+}
+
 // The main of a benchmark on the drawn sheets: an offscreen application,
-// the engine started and a scratch folder; `body` registers the benchmarks
-// in the scratch folder, runs them (RunRegisteredBenchmarks) and answers
-// the process's exit code.
-template <class Body>
-int RunWithEngine(int& argc, char** argv, Body body)
+// the engine started, a scratch folder and the small archive of
+// ForgetLastArchive in it; `body` registers the benchmarks in the scratch
+// folder, runs them (RunRegisteredBenchmarks) and answers the process's
+// exit code. Started again to time its own start-up (StartupOnly), it makes
+// instead what its first case needs (`startup`, called with the scratch
+// folder) and ends.
+template <class Body, class Startup = void (*)(const QString&)>
+int RunWithEngine(int& argc, char** argv, Body body, Startup startup = FirstReadingNeeds)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     if (!StartEngine())
         return 1;
     QTemporaryDir scratch;
-    const int code = body(scratch.path());
+    int code = 0;
+    if (StartupOnly())
+        startup(scratch.path());
+    else
+        code = MakeOtherArchive(scratch.path()) ? body(scratch.path()) : 1;
     StopEngine();
     return code;
 }
 
 // Per sheet "Export/<sheet>" (exportOnly), "ReadAndExport/<sheet>"
 // (readAndExport), both called with the sheet and the scratch folder, and
-// "Ogr2ogr/<sheet>" (`ogr2ogr -f <format>`).
+// "Ogr2ogr/<sheet>" (GDAL's side with the arguments).
 template <class ExportOnly, class ReadAndExport>
 void RegisterExportBenchmarks(const std::vector<Sheet>& sheets, const QString& scratch, ExportOnly exportOnly,
-                              ReadAndExport readAndExport, const QString& ogrFormat)
+                              ReadAndExport readAndExport, const OgrArguments& arguments)
 {
     for (const Sheet& s : sheets) {
         benchmark::RegisterBenchmark(("Export/" + s.name).c_str(), exportOnly, &s, scratch)
@@ -323,34 +570,36 @@ void RegisterExportBenchmarks(const std::vector<Sheet>& sheets, const QString& s
         benchmark::RegisterBenchmark(("ReadAndExport/" + s.name).c_str(), readAndExport, &s, scratch)
             ->Unit(benchmark::kMillisecond)
             ->Apply(OnceInSmokeRun);
-        benchmark::RegisterBenchmark(("Ogr2ogr/" + s.name).c_str(), Ogr2ogr, &s, scratch, ogrFormat)
+        benchmark::RegisterBenchmark(("Ogr2ogr/" + s.name).c_str(), Ogr2ogr, &s, scratch, arguments)
             ->Unit(benchmark::kMillisecond)
             ->Apply(OnceInSmokeRun);
     }
 }
 
-// The main of an export benchmark: the engine started, per shared sheet the
-// export alone, the reading and export, and `ogr2ogr -f <format>`, then the
-// side-by-side table.
-inline int RunExportBenchmarks(int argc, char** argv, SheetExport exportAll, const QString& ogrFormat)
+// The benchmarks of an export: per shared sheet the export alone (beside
+// its plain write), the reading and export, and GDAL's side.
+inline void RegisterSheetExports(const std::vector<Sheet>& sheets, const QString& scratch, SheetExport exportAll,
+                                 const OgrArguments& arguments)
+{
+    RegisterExportBenchmarks(
+        sheets, scratch,
+        [exportAll](benchmark::State& state, const Sheet* sheet, const QString& folder) {
+            ExportSheetOnly(state, sheet, folder, exportAll);
+        },
+        [exportAll](benchmark::State& state, const Sheet* sheet, const QString& folder) {
+            ReadAndExportSheet(state, sheet, folder, exportAll);
+        },
+        arguments);
+}
+
+// The main of an export benchmark: the engine started, RegisterSheetExports,
+// then the side-by-side table.
+inline int RunExportBenchmarks(int argc, char** argv, SheetExport exportAll, const OgrArguments& arguments)
 {
     return RunWithEngine(argc, argv, [&](const QString& scratch) {
-        if (StartupOnly()) {
-            Session session; // what the first reading needs
-            return 0;
-        }
         const std::vector<Sheet> sheets = CountedSheets(scratch);
-        RegisterExportBenchmarks(
-            sheets, scratch,
-            [exportAll](benchmark::State& state, const Sheet* sheet, const QString& folder) {
-                ExportSheetOnly(state, sheet, folder, exportAll);
-            },
-            [exportAll](benchmark::State& state, const Sheet* sheet, const QString& folder) {
-                ReadAndExportSheet(state, sheet, folder, exportAll);
-            },
-            ogrFormat);
+        RegisterSheetExports(sheets, scratch, exportAll, arguments);
         ExportSideBySide reporter(sheets);
-        reporter.starts = TimeStarts(QCoreApplication::applicationFilePath());
         return RunRegisteredBenchmarks(argc, argv, &reporter);
     });
 }

@@ -61,18 +61,30 @@ struct stWallCpu {
     double cpuMs = 0;
 };
 
+// The wall and CPU time of one call of `work` (programs it runs and waits
+// for included), in ms; `ok` set to what it answers.
+template <class Work>
+stWallCpu TimeCall(Work work, bool& ok)
+{
+    const double cpu = ProcessCpuMs();
+    const auto start = std::chrono::steady_clock::now();
+    ok = work();
+    return {std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(),
+            ProcessCpuMs() - cpu};
+}
+
 // The median of `runs` runs of a program (its output thrown away), wall
 // and CPU each; zeros when it fails.
 inline stWallCpu TimeProgram(const QString& program, const QStringList& arguments, int runs)
 {
     std::vector<double> walls, cpus;
     for (int i = 0; i < runs; ++i) {
-        const double cpu = ProcessCpuMs();
-        const auto start = std::chrono::steady_clock::now();
-        if (!RunQuiet(program, arguments))
+        bool ran = false;
+        const stWallCpu once = TimeCall([&] { return RunQuiet(program, arguments); }, ran);
+        if (!ran)
             return {};
-        walls.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-        cpus.push_back(ProcessCpuMs() - cpu);
+        walls.push_back(once.wallMs);
+        cpus.push_back(once.cpuMs);
     }
     std::sort(walls.begin(), walls.end());
     std::sort(cpus.begin(), cpus.end());

@@ -1,7 +1,11 @@
 #pragma once
 // SharedExchanges.h: the shared EDIGEO exchanges for the benchmarks, each as
-// a folder holding its .THF (archives unpacked first), in folder order.
+// a folder holding its .THF (archives unpacked first), in folder order, with
+// the archive it came from; `tar -xjf` of an archive, timed, for the GDAL
+// side of a comparison where ours reads the archive itself (GDAL reads no
+// .tar.bz2).
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QString>
@@ -13,6 +17,7 @@
 struct stSharedExchange {
     std::string name; // folder of the shared data ("geotools-EDAB01")
     QString thf;      // the .THF in a folder
+    QString archive;  // the shared .tar.bz2 it was unpacked from, "" for loose files
 };
 
 // Runs a program with its output thrown away; true when it ends with 0.
@@ -26,6 +31,17 @@ inline bool RunQuiet(const QString& program, const QStringList& arguments)
            && process.exitCode() == 0;
 }
 
+// `tar -xjf` of the archive into folder (made beforehand); its wall time in
+// ms is added to `ms`. False when tar fails.
+inline bool Untar(const QString& archive, const QString& folder, double& ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const bool ran = RunQuiet(QStringLiteral("tar"), {QStringLiteral("-C"), folder, QStringLiteral("-xjf"), archive});
+    ms += double(timer.nsecsElapsed()) / 1e6;
+    return ran;
+}
+
 // Archives are unpacked into scratch, which the caller keeps while the
 // exchanges are read.
 inline std::vector<stSharedExchange> SharedExchanges(const QString& scratch)
@@ -34,15 +50,19 @@ inline std::vector<stSharedExchange> SharedExchanges(const QString& scratch)
     const QDir root(QStringLiteral(VELQUEN_BENCH_TESTDATA_DIR "/edigeo"));
     for (const QString& name : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
         QDir folder(root.filePath(name));
+        QString unpackedFrom;
         for (const QString& archive : folder.entryList({QStringLiteral("*.tar.bz2")}, QDir::Files)) {
             const QString out = scratch + u'/' + name;
             QDir().mkpath(out);
-            if (RunQuiet(QStringLiteral("tar"), {QStringLiteral("-C"), out, QStringLiteral("-xjf"), folder.filePath(archive)}))
+            double ms = 0;
+            if (Untar(folder.filePath(archive), out, ms)) {
+                unpackedFrom = folder.filePath(archive);
                 folder = QDir(out);
+            }
         }
         const QStringList thf = folder.entryList({QStringLiteral("*.THF")}, QDir::Files);
         if (!thf.isEmpty())
-            exchanges.push_back({name.toStdString(), folder.filePath(thf.first())});
+            exchanges.push_back({name.toStdString(), folder.filePath(thf.first()), unpackedFrom});
     }
     return exchanges;
 }

@@ -56,9 +56,14 @@ struct BatchWorkspace {
         TempFolder = scratch + QStringLiteral("/Temp");
         for (const QString& folder : {SettingsFolder, ModelsFolder, TempFolder})
             QDir().mkpath(folder);
+        // Copied by hand: QFile::copy syncs each copy to the disk, a wait
+        // that no run of the program has and that would count in our start.
         const QDir general(QStringLiteral(VELQUEN_BENCH_PROGRAM_DIR "/general"));
-        for (const QString& name : general.entryList(QDir::Files))
-            QFile::copy(general.filePath(name), QDir(SettingsFolder).filePath(name));
+        for (const QString& name : general.entryList(QDir::Files)) {
+            QFile from(general.filePath(name)), to(QDir(SettingsFolder).filePath(name));
+            if (from.open(QIODevice::ReadOnly) && to.open(QIODevice::WriteOnly))
+                to.write(from.readAll());
+        }
         document = std::make_unique<cV>(nullptr);
         V = document.get();
         InstallBatchWindow();
@@ -93,20 +98,6 @@ struct BatchWorkspace {
 
 BatchWorkspace* Workspace = nullptr;
 
-// A small archive of its own, read between the runs of one sheet: the
-// archive library keeps the last archive it read in memory, so a sheet run
-// again would skip the decompression that a sheet run alone (and every entry
-// of a chain) pays.
-QString OtherArchive;
-
-void ForgetLastArchive()
-{
-    if (OtherArchive.isEmpty())
-        return;
-    cBZ2 other(OtherArchive);
-    other.FilesWithExt(QStringLiteral(".THF"));
-}
-
 void BatchRun(benchmark::State& state, const BatchSheet* sheet, QString mode, QString scratch)
 {
     const QString out = scratch + QStringLiteral("/out-") + mode + u'-' + QString::fromStdString(sheet->unpacked.name);
@@ -115,6 +106,7 @@ void BatchRun(benchmark::State& state, const BatchSheet* sheet, QString mode, QS
     for (auto _ : state) {
         state.PauseTiming();
         ForgetLastArchive();
+        RemoveFilesUnder(out); // new files each time, as GDAL's side writes
         state.ResumeTiming();
         cpu.Start();
         Workspace->window->RunBatch({model});
@@ -163,42 +155,11 @@ void Bunzip2(benchmark::State& state, const BatchSheet* sheet)
 }
 
 // `tar -xjf` of the archive into a fresh folder, then `ogr2ogr -f "MapInfo
-// File"` of its .THF (the folders' removal is not timed); the unpacking's
-// own time is the counter "tar_ms".
-void TarAndOgr2ogr(benchmark::State& state, const BatchSheet* sheet, const QString& scratch)
+// File"` of its .THF (Ogr2ogr of DrawnSheets.h); the unpacking's own time is
+// the counter "tar_ms".
+void TarAndOgr2ogrMif(benchmark::State& state, const BatchSheet* sheet, const QString& scratch)
 {
-    int n = 0;
-    double tarMs = 0;
-    CpuMeter cpu;
-    for (auto _ : state) {
-        state.PauseTiming();
-        const QString folder =
-            scratch + QStringLiteral("/tar-%1-%2").arg(QString::fromStdString(sheet->unpacked.name)).arg(n);
-        const QString out =
-            scratch + QStringLiteral("/ogr-%1-%2").arg(QString::fromStdString(sheet->unpacked.name)).arg(n++);
-        QDir().mkpath(folder);
-        state.ResumeTiming();
-        cpu.Start();
-        QElapsedTimer tar;
-        tar.start();
-        bool ran = RunQuiet(QStringLiteral("tar"), {QStringLiteral("-C"), folder, QStringLiteral("-xjf"), sheet->archive});
-        tarMs += double(tar.nsecsElapsed()) / 1e6;
-        ran = ran && RunQuiet(QStringLiteral("ogr2ogr"),
-                              {QStringLiteral("-f"), QStringLiteral("MapInfo File"), out,
-                               QDir(folder).filePath(QFileInfo(sheet->unpacked.thf).fileName())});
-        cpu.Stop();
-        state.PauseTiming();
-        QDir(folder).removeRecursively();
-        QDir(out).removeRecursively();
-        state.ResumeTiming();
-        if (!ran) {
-            state.SkipWithError("tar or ogr2ogr failed");
-            break;
-        }
-    }
-    state.SetItemsProcessed(state.iterations());
-    state.counters["tar_ms"] = benchmark::Counter(tarMs, benchmark::Counter::kAvgIterations);
-    cpu.Report(state);
+    Ogr2ogr(state, &sheet->unpacked, scratch, OgrFormat(QStringLiteral("MapInfo File")));
 }
 
 // A chain of every sheet's NORMAL model.
@@ -258,21 +219,6 @@ public:
     double cancelMs = -1;
     int cancelEntries = -1;
 
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (!run.error_occurred && run.iterations > 0) {
-                const auto tar = run.counters.find("tar_ms");
-                if (tar != run.counters.end())
-                    tarMs_[run.benchmark_name()] = double(tar->second);
-            }
-        TimesReporter::ReportRuns(runs);
-    }
-
-    // The CPU time of a run by name, as Ms.
-    double Cpu(const std::string& name) const { return Find(cpu_, name); }
-    double Ms(const std::string& name) const { return Find(ms_, name); }
-
     void Finalize() override
     {
         ConsoleReporter::Finalize();
@@ -302,7 +248,7 @@ public:
                 ++slowerExpress;
             std::printf("%-28s %9.2f %9.1f %8.1f %9.2f %8.1f %6.1f %9.2f %8.1f %6.1f %8.1f %9.2f\n", name.c_str(), b, n,
                         Cpu("Batch/NORMAL/" + name), b > 0 ? n / b : 0.0, e, Cpu("Batch/EXPRESS/" + name),
-                        n > 0 ? e / n : 0.0, o, Cpu("TarOgr2ogr/" + name), Find(tarMs_, "TarOgr2ogr/" + name),
+                        n > 0 ? e / n : 0.0, o, Cpu("TarOgr2ogr/" + name), Counter("TarOgr2ogr/" + name, "tar_ms"),
                         n > 0 ? o / n : 0.0);
         }
         std::printf("%-28s %9.2f %9.1f %8.1f %9.2f %8.1f %6.1f %9.2f %8.1f %6.1f %8s %9.2f\n", "sum", bzip2, normal,
@@ -322,28 +268,16 @@ public:
     }
 
 private:
-    // The value of a run by name, whatever iteration suffix it got.
-    static double Find(const std::map<std::string, double>& values, const std::string& name)
-    {
-        for (const auto& [key, value] : values)
-            if (key == name || key.rfind(name + "/iterations:", 0) == 0)
-                return value;
-        return 0.0;
-    }
-
     const std::vector<BatchSheet>& batch_;
-    std::map<std::string, double> tarMs_;
 };
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // Started again for its own start-up: what the first sheet's run needs.
+    const auto firstRunNeeds = [](const QString& scratch) { BatchWorkspace workspace(scratch); };
     return RunWithEngine(argc, argv, [&](const QString& scratch) {
-        if (StartupOnly()) {
-            BatchWorkspace workspace(scratch); // what the first sheet's run needs
-            return 0;
-        }
         // The shared archives, each unpacked once to find its .THF.
         std::vector<BatchSheet> sheets;
         const QDir root(QStringLiteral(VELQUEN_BENCH_TESTDATA_DIR "/edigeo"));
@@ -355,9 +289,11 @@ int main(int argc, char** argv)
             BatchSheet s;
             s.archive = folder.filePath(archives.first());
             s.unpacked.name = name.toStdString();
+            s.unpacked.archive = s.archive;
             const QString out = scratch + QStringLiteral("/unpacked/") + name;
             QDir().mkpath(out);
-            if (!RunQuiet(QStringLiteral("tar"), {QStringLiteral("-C"), out, QStringLiteral("-xjf"), s.archive}))
+            double unpackMs = 0;
+            if (!Untar(s.archive, out, unpackMs))
                 continue;
             const QStringList thf = QDir(out).entryList({QStringLiteral("*.THF")}, QDir::Files);
             if (thf.isEmpty())
@@ -369,20 +305,6 @@ int main(int argc, char** argv)
         std::vector<Sheet> unpacked;
         for (const BatchSheet& s : sheets)
             unpacked.push_back(s.unpacked);
-
-        // The other archive: one small member.
-        {
-            const QString folder = scratch + QStringLiteral("/other");
-            QDir().mkpath(folder);
-            QFile member(folder + QStringLiteral("/AUTRE.THF"));
-            if (member.open(QIODevice::WriteOnly))
-                member.write("RTYSA03:GTS\r\n");
-            member.close();
-            const QString archive = scratch + QStringLiteral("/autre.tar.bz2");
-            if (RunQuiet(QStringLiteral("tar"), {QStringLiteral("-C"), folder, QStringLiteral("-cjf"), archive,
-                                                 QStringLiteral("AUTRE.THF")}))
-                OtherArchive = archive;
-        }
 
         int code = 1;
         {
@@ -399,7 +321,7 @@ int main(int argc, char** argv)
                                                      &sheets[i], mode, scratch)
                             ->Unit(benchmark::kMillisecond)
                             ->Apply(OnceInSmokeRun);
-                    benchmark::RegisterBenchmark(("TarOgr2ogr/" + name).c_str(), TarAndOgr2ogr, &sheets[i], scratch)
+                    benchmark::RegisterBenchmark(("TarOgr2ogr/" + name).c_str(), TarAndOgr2ogrMif, &sheets[i], scratch)
                         ->Unit(benchmark::kMillisecond)
                         ->Apply(OnceInSmokeRun);
                 }
@@ -415,5 +337,5 @@ int main(int argc, char** argv)
             Workspace = nullptr;
         }
         return code;
-    });
+    }, firstRunNeeds);
 }

@@ -3,8 +3,13 @@
 // (decompression included), side by side with GDAL's "ogrinfo -ro -so -al"
 // on the same exchange unpacked (the tool users run today). Reports MB/s (of the members read: .THF, .DIC,
 // .SCD, .GEO, .VEC, uncompressed) and exchanges/s, then a table of the
-// times per exchange and how many times faster the reader is.
-#include "BenchSmoke.h"
+// wall and CPU times per exchange (GDAL's side of an archive with its
+// `tar -xjf`) and how many times faster the reader is, with and without the
+// process starts (`ogrinfo --formats`, and this executable started to make
+// only a reader).
+#include "bench/ArchiveMemory.h"
+#include "bench/BenchSmoke.h"
+#include "bench/ProcessTimes.h"
 #include "edigeo/Archive.h"
 #include "edigeo/ExchangeHeader.h"
 #include "edigeo/Reader.h"
@@ -111,27 +116,19 @@ int ReadExchange(const QString& thf, const QString& archive)
     return reader.RecordsRead;
 }
 
-// A small archive of its own: reading it between two timed readings makes
-// the archive library forget the archive it keeps in memory, so that every
-// reading from an archive pays for its decompression.
-QString g_otherArchive;
-
-void ForgetArchive()
-{
-    cBZ2 other(g_otherArchive);
-    benchmark::DoNotOptimize(other.Count());
-}
-
 void ReadFrom(benchmark::State& state, const Exchange& exchange, bool fromArchive)
 {
+    CpuMeter cpu;
     for (auto _ : state) {
         if (fromArchive) {
             state.PauseTiming();
-            ForgetArchive();
+            ForgetLastArchive();
             state.ResumeTiming();
         }
+        cpu.Start();
         const int records = fromArchive ? ReadExchange(exchange.thf, exchange.archive)
                                         : ReadExchange(exchange.folderThf, QString());
+        cpu.Stop();
         if (records <= 0) {
             state.SkipWithError("nothing read");
             break;
@@ -140,31 +137,42 @@ void ReadFrom(benchmark::State& state, const Exchange& exchange, bool fromArchiv
     }
     state.SetBytesProcessed(state.iterations() * exchange.bytes);
     state.SetItemsProcessed(state.iterations());
+    cpu.Report(state);
 }
 
 void Ogrinfo(benchmark::State& state, const Exchange& exchange)
 {
     const std::string thf = exchange.folderThf.toStdString();
-    for (auto _ : state)
-        if (!Run({"ogrinfo", "-ro", "-so", "-al", thf})) {
+    CpuMeter cpu;
+    for (auto _ : state) {
+        cpu.Start();
+        const bool ran = Run({"ogrinfo", "-ro", "-so", "-al", thf});
+        cpu.Stop();
+        if (!ran) {
             state.SkipWithError("ogrinfo failed");
             break;
         }
+    }
     state.SetBytesProcessed(state.iterations() * exchange.bytes);
     state.SetItemsProcessed(state.iterations());
+    cpu.Report(state);
 }
 
 // What a user of ogrinfo does first with a sheet archive: unpack it.
 void Unpack(benchmark::State& state, const Exchange& exchange, const QString& scratch)
 {
-    const std::string archive = exchange.archive.toStdString();
     int n = 0;
+    double ms = 0;
+    CpuMeter cpu;
     for (auto _ : state) {
         state.PauseTiming();
         const QString target = scratch + QStringLiteral("/unpack-%1").arg(n++);
         QDir().mkpath(target);
         state.ResumeTiming();
-        if (!Run({"tar", "-C", target.toStdString(), "-xjf", archive})) {
+        cpu.Start();
+        const bool ran = Untar(exchange.archive, target, ms);
+        cpu.Stop();
+        if (!ran) {
             state.SkipWithError("tar failed");
             break;
         }
@@ -172,6 +180,7 @@ void Unpack(benchmark::State& state, const Exchange& exchange, const QString& sc
         QDir(target).removeRecursively();
         state.ResumeTiming();
     }
+    cpu.Report(state);
 }
 
 // Every exchange one after another in one reader (a batch over a commune):
@@ -181,7 +190,12 @@ void ReadAll(benchmark::State& state, const std::vector<Exchange>& exchanges)
     qint64 bytes = 0;
     for (const Exchange& e : exchanges)
         bytes += e.bytes;
+    CpuMeter cpu;
     for (auto _ : state) {
+        state.PauseTiming();
+        ForgetLastArchive();
+        state.ResumeTiming();
+        cpu.Start();
         cEDIGEO reader;
         for (const Exchange& e : exchanges) {
             reader.Headers.push_back(std::make_unique<cTHF>(reader));
@@ -190,12 +204,14 @@ void ReadAll(benchmark::State& state, const std::vector<Exchange>& exchanges)
             reader.CurrentHeader->Read(e.thf, 0);
         }
         benchmark::DoNotOptimize(reader.RecordsRead);
+        cpu.Stop();
     }
     state.SetBytesProcessed(state.iterations() * bytes);
     state.SetItemsProcessed(state.iterations() * qint64(exchanges.size()));
+    cpu.Report(state);
 }
 
-// The console report, then per exchange the real times side by side.
+// The console report, then per exchange the wall and CPU times side by side.
 class SideBySide : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
@@ -203,17 +219,21 @@ public:
         CountFailedRuns(runs);
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
-            if (!run.error_occurred)
+            if (!run.error_occurred) {
                 Times[run.run_name.function_name] = run.GetAdjustedRealTime();
+                Cpus[run.run_name.function_name] = CpuMsOf(run);
+            }
     }
     void Finalize() override
     {
         ConsoleReporter::Finalize();
         // "x folder": ogrinfo on the files / reading the files; "x archive":
         // unpacking with tar and ogrinfo / reading from the archive.
-        std::printf("\n%-28s %6s %10s %11s %11s %9s %9s %10s\n", "exchange", "MB", "folder ms", "archive ms",
-                    "ogrinfo ms", "tar ms", "x folder", "x archive");
-        double sumFolder = 0, sumArchive = 0, sumOgr = 0, sumUnpack = 0;
+        std::printf("\n%-28s %6s %9s %7s %10s %7s %10s %7s %8s %7s %8s %9s\n", "exchange", "MB", "folder ms",
+                    "CPU ms", "archive ms", "CPU ms", "ogrinfo ms", "CPU ms", "tar ms", "CPU ms", "x folder",
+                    "x archive");
+        double sumFolder = 0, sumArchive = 0, sumOgr = 0, sumUnpack = 0, theirs = 0;
+        double cpuFolder = 0, cpuArchive = 0, cpuOgr = 0, cpuUnpack = 0;
         for (const auto& [name, bytes] : Sizes) {
             const double folder = Time("Read/folder/" + name), archive = Time("Read/archive/" + name),
                          ogr = Time("ogrinfo/" + name), unpack = Time("tar-xjf/" + name);
@@ -221,26 +241,49 @@ public:
             sumArchive += archive > 0 ? archive : folder;
             sumOgr += ogr;
             sumUnpack += unpack;
-            std::printf("%-28s %6.2f %10.2f ", name.c_str(), bytes / 1e6, folder);
+            theirs += ogr + unpack;
+            cpuFolder += Cpu("Read/folder/" + name);
+            cpuArchive += archive > 0 ? Cpu("Read/archive/" + name) : Cpu("Read/folder/" + name);
+            cpuOgr += Cpu("ogrinfo/" + name);
+            cpuUnpack += Cpu("tar-xjf/" + name);
+            std::printf("%-28s %6.2f %9.2f %7.2f ", name.c_str(), bytes / 1e6, folder, Cpu("Read/folder/" + name));
             if (archive > 0)
-                std::printf("%11.2f %11.2f %9.2f %9.1f %10.1f\n", archive, ogr, unpack, ogr / folder,
-                            (unpack + ogr) / archive);
+                std::printf("%10.2f %7.2f %10.2f %7.2f %8.2f %7.2f %8.1f %9.1f\n", archive,
+                            Cpu("Read/archive/" + name), ogr, Cpu("ogrinfo/" + name), unpack,
+                            Cpu("tar-xjf/" + name), ogr / folder, (unpack + ogr) / archive);
             else
-                std::printf("%11s %11.2f %9s %9.1f %10s\n", "-", ogr, "-", folder > 0 ? ogr / folder : 0.0, "-");
+                std::printf("%10s %7s %10.2f %7.2f %8s %7s %8.1f %9s\n", "-", "-", ogr, Cpu("ogrinfo/" + name), "-",
+                            "-", folder > 0 ? ogr / folder : 0.0, "-");
         }
-        std::printf("%-28s %6s %10.2f %11.2f %11.2f %9.2f %9.1f %10.1f\n", "all (archives as archives)", "",
-                    sumFolder, sumArchive, sumOgr, sumUnpack, sumOgr / sumFolder, (sumOgr + sumUnpack) / sumArchive);
+        std::printf("%-28s %6s %9.2f %7.2f %10.2f %7.2f %10.2f %7.2f %8.2f %7.2f %8.1f %9.1f\n",
+                    "all (archives as archives)", "", sumFolder, cpuFolder, sumArchive, cpuArchive, sumOgr, cpuOgr,
+                    sumUnpack, cpuUnpack, sumOgr / sumFolder, (sumOgr + sumUnpack) / sumArchive);
+        const int runs = int(Sizes.size());
+        std::printf("process start: ogrinfo --formats %.1f ms (CPU %.1f ms), ours %.1f ms (CPU %.1f ms)\n",
+                    Starts[0].wallMs, Starts[0].cpuMs, Starts[1].wallMs, Starts[1].cpuMs);
+        const double oursWith = sumArchive + runs * Starts[1].wallMs;
+        const double theirsWithout = theirs - runs * Starts[0].wallMs;
+        std::printf("faster than tar + ogrinfo over %d exchanges: %.2f times with each side's process start (%.1f ms "
+                    "against %.1f ms), %.2f times without (%.1f ms against %.1f ms)\n",
+                    runs, oursWith > 0 ? theirs / oursWith : 0.0, oursWith, theirs,
+                    sumArchive > 0 ? theirsWithout / sumArchive : 0.0, sumArchive, theirsWithout);
+        std::printf("load average: %s at the start, %s at the end\n", Load.c_str(), LoadAverage().c_str());
     }
 
     std::map<std::string, double> Times;
+    std::map<std::string, double> Cpus;
     std::map<std::string, qint64> Sizes;
+    stWallCpu Starts[2]; // ogrinfo's, ours
+    std::string Load = LoadAverage();
 
 private:
-    double Time(const std::string& name) const
+    static double Find(const std::map<std::string, double>& values, const std::string& name)
     {
-        const auto it = Times.find(name);
-        return it == Times.end() ? 0.0 : it->second;
+        const auto it = values.find(name);
+        return it == values.end() ? 0.0 : it->second;
     }
+    double Time(const std::string& name) const { return Find(Times, name); }
+    double Cpu(const std::string& name) const { return Find(Cpus, name); }
 };
 
 } // namespace
@@ -252,18 +295,21 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     platform::SetProgramDirOverride(QStringLiteral(VELQUEN_BENCH_PROGRAM_DIR));
+    if (StartupOnly()) {
+        cEDIGEO reader; // what the first reading needs
+        return 0;
+    }
     QTemporaryDir scratch;
     static const std::vector<Exchange> exchanges =
         SmallestInSmokeRun(FindExchanges(scratch.path()), [](const Exchange& e) { return e.bytes; });
     if (exchanges.empty())
         return 1;
-    g_otherArchive = scratch.filePath(QStringLiteral("other.tar.bz2"));
-    QFile note(scratch.filePath(QStringLiteral("note.txt")));
-    if (!note.open(QIODevice::WriteOnly) || note.write("x\n") != 2)
+    if (!MakeOtherArchive(scratch.path()))
         return 1;
-    note.close();
-    Run({"tar", "-C", scratch.path().toStdString(), "-cjf", g_otherArchive.toStdString(), "note.txt"});
     SideBySide reporter;
+    const int runs = SmokeRun() ? 1 : 5;
+    reporter.Starts[0] = TimeProgram(QStringLiteral("ogrinfo"), {QStringLiteral("--formats")}, runs);
+    reporter.Starts[1] = OwnStartup(QCoreApplication::applicationFilePath(), runs);
     for (const Exchange& e : exchanges) {
         reporter.Sizes[e.name] = e.bytes;
         benchmark::RegisterBenchmark(("Read/folder/" + e.name).c_str(), ReadFrom, e, false)

@@ -2,10 +2,12 @@
 // a drawing of the real engine (every object becomes entities with its
 // attribute record), one exchange into a fresh drawing and all of them into
 // one drawing, side by side with GDAL's `ogr2ogr -f "ESRI Shapefile"` of the
-// same exchange (the conversion users run today). The exchanges are read
-// from folders (archives unpacked first) on both sides. After the runs, a
-// table gives per exchange the times, the time per 10^5 vertices drawn and
-// how many times faster the drawing is.
+// same exchange (the conversion users run today). Ours reads a sheet from
+// its archive where it has one (that archive not yet in the archive
+// library's memory), GDAL's side unpacks it first with `tar -xjf`. After the
+// runs, a table gives per exchange the wall and CPU times, the time per 10^5
+// vertices drawn and how many times faster the drawing is, with and without
+// the process starts.
 #include "bench/BenchSmoke.h"
 #include "bench/DrawnSheets.h"
 #include "drawing/binding/EngineBinding.h"
@@ -36,9 +38,15 @@ namespace {
 
 void DrawOne(benchmark::State& state, const Sheet* sheet)
 {
+    CpuMeter cpu;
     for (auto _ : state) {
+        state.PauseTiming();
+        ForgetLastArchive();
+        state.ResumeTiming();
+        cpu.Start();
         Session session;
-        session.Read({sheet});
+        session.Read({sheet}, true);
+        cpu.Stop();
         if (session.reader->GraphicsCreated <= 0) {
             state.SkipWithError("nothing drawn");
             break;
@@ -49,6 +57,7 @@ void DrawOne(benchmark::State& state, const Sheet* sheet)
     }
     state.SetItemsProcessed(state.iterations());
     state.counters["vertices"] = double(sheet->vertices);
+    cpu.Report(state);
 }
 
 void DrawAll(benchmark::State& state, const std::vector<Sheet>* sheets)
@@ -59,9 +68,15 @@ void DrawAll(benchmark::State& state, const std::vector<Sheet>* sheets)
         all.push_back(&s);
         vertices += s.vertices;
     }
+    CpuMeter cpu;
     for (auto _ : state) {
+        state.PauseTiming();
+        ForgetLastArchive();
+        state.ResumeTiming();
+        cpu.Start();
         Session session;
-        session.Read(all);
+        session.Read(all, true);
+        cpu.Stop();
         benchmark::DoNotOptimize(session.reader->GraphicsCreated);
         state.PauseTiming();
         session.document.reset();
@@ -69,6 +84,7 @@ void DrawAll(benchmark::State& state, const std::vector<Sheet>* sheets)
     }
     state.SetItemsProcessed(state.iterations() * qint64(all.size()));
     state.counters["vertices"] = double(vertices);
+    cpu.Report(state);
 }
 
 // The console report, then per exchange the times side by side.
@@ -79,24 +95,41 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        std::printf("\n%-28s %10s %12s %14s %12s %8s\n", "exchange", "vertices", "drawing ms", "ms/1e5 vert.",
-                    "ogr2ogr ms", "faster");
-        double ours = 0, theirs = 0;
+        std::printf("\n%-28s %10s %11s %8s %13s %9s %8s %8s %8s\n", "exchange", "vertices", "drawing ms", "CPU ms",
+                    "ms/1e5 vert.", "GDAL ms", "CPU ms", "tar ms", "faster");
+        double ours = 0, oursCpu = 0, theirs = 0, theirsCpu = 0, tar = 0;
         qint64 vertices = 0;
+        int runs = 0;
         for (const Sheet& s : sheets_) {
-            const double drawing = ms_["Draw/" + s.name];
-            const double shp = ms_["Ogr2ogr/" + s.name];
+            if (!Has("Draw/" + s.name))
+                continue;
+            const double drawing = Ms("Draw/" + s.name), shp = Ms("Ogr2ogr/" + s.name);
+            const double unpack = Counter("Ogr2ogr/" + s.name, "tar_ms");
             ours += drawing;
+            oursCpu += Cpu("Draw/" + s.name);
             theirs += shp;
+            theirsCpu += Cpu("Ogr2ogr/" + s.name);
+            tar += unpack;
             vertices += s.vertices;
-            std::printf("%-28s %10lld %12.1f %14.1f %12.1f %8.2f\n", s.name.c_str(), (long long)s.vertices, drawing,
-                        s.vertices ? drawing * 1e5 / double(s.vertices) : 0.0, shp, drawing > 0 ? shp / drawing : 0.0);
+            ++runs;
+            Row(s.name, s.vertices, drawing, Cpu("Draw/" + s.name), shp, Cpu("Ogr2ogr/" + s.name), unpack);
         }
-        std::printf("%-28s %10lld %12.1f %14.1f %12.1f %8.2f\n", "sum", (long long)vertices, ours,
-                    vertices ? ours * 1e5 / double(vertices) : 0.0, theirs, ours > 0 ? theirs / ours : 0.0);
-        const double all = ms_["DrawAll"];
-        std::printf("all %zu exchanges into one drawing: %.1f ms, %.1f ms per exchange, %.1f ms per 1e5 vertices\n",
-                    sheets_.size(), all, all / double(sheets_.size()), vertices ? all * 1e5 / double(vertices) : 0.0);
+        Row("sum", vertices, ours, oursCpu, theirs, theirsCpu, tar);
+        const double all = Ms("DrawAll");
+        std::printf("all %zu exchanges into one drawing: %.1f ms (CPU %.1f ms), %.1f ms per exchange, %.1f ms per "
+                    "1e5 vertices\n",
+                    sheets_.size(), all, Cpu("DrawAll"), all / double(sheets_.size()),
+                    vertices ? all * 1e5 / double(vertices) : 0.0);
+        PrintStarts(runs, ours, theirs);
+    }
+
+private:
+    static void Row(const std::string& name, qint64 vertices, double ours, double oursCpu, double theirs,
+                    double theirsCpu, double tar)
+    {
+        std::printf("%-28s %10lld %11.1f %8.1f %13.1f %9.1f %8.1f %8.1f %8.2f\n", name.c_str(), (long long)vertices,
+                    ours, oursCpu, vertices ? ours * 1e5 / double(vertices) : 0.0, theirs, theirsCpu, tar,
+                    ours > 0 ? theirs / ours : 0.0);
     }
 };
 
@@ -109,7 +142,8 @@ int main(int argc, char** argv)
         for (const Sheet& s : sheets) {
             benchmark::RegisterBenchmark(("Draw/" + s.name).c_str(), DrawOne, &s)->Unit(benchmark::kMillisecond)
                 ->Apply(OnceInSmokeRun);
-            benchmark::RegisterBenchmark(("Ogr2ogr/" + s.name).c_str(), Ogr2ogr, &s, scratch, QStringLiteral("ESRI Shapefile"))
+            benchmark::RegisterBenchmark(("Ogr2ogr/" + s.name).c_str(), Ogr2ogr, &s, scratch,
+                                         OgrFormat(QStringLiteral("ESRI Shapefile")))
                 ->Unit(benchmark::kMillisecond)
                 ->Apply(OnceInSmokeRun);
         }

@@ -4,6 +4,7 @@
 // ogrinfo (the GDAL command that builds the same outlines).
 #include "app/islands/IslandSegments.h"
 #include "bench/BenchSmoke.h"
+#include "bench/ProcessTimes.h"
 #include "bench/SharedExchanges.h"
 
 #include <QByteArray>
@@ -116,14 +117,19 @@ void BM_IslandSharedParcels(benchmark::State& state)
     state.counters["rings"] = double(parcels.rings.size());
     state.counters["islands"] = double(chains);
     // GEOS's union of each exchange's parcels, the same outlines, once.
-    QElapsedTimer timer;
-    timer.start();
-    for (const QString& thf : parcels.exchanges)
-        RunQuiet(QStringLiteral("/usr/bin/ogrinfo"),
-                 {QStringLiteral("-q"), QStringLiteral("-dialect"), QStringLiteral("sqlite"), QStringLiteral("-sql"),
-                  QStringLiteral("SELECT ST_Union(GEOMETRY) FROM PARCELLE_id"), thf});
-    const double ogrSeconds = timer.nsecsElapsed() / 1e9;
+    bool ran = false;
+    const stWallCpu ogr = TimeCall(
+        [&] {
+            for (const QString& thf : parcels.exchanges)
+                RunQuiet(QStringLiteral("/usr/bin/ogrinfo"),
+                         {QStringLiteral("-q"), QStringLiteral("-dialect"), QStringLiteral("sqlite"),
+                          QStringLiteral("-sql"), QStringLiteral("SELECT ST_Union(GEOMETRY) FROM PARCELLE_id"), thf});
+            return true;
+        },
+        ran);
+    const double ogrSeconds = ogr.wallMs / 1e3;
     state.counters["ogrinfo_union_s"] = ogrSeconds;
+    state.counters["ogrinfo_cpu_s"] = ogr.cpuMs / 1e3;
     state.counters["ogr_over_ours"] = ourSeconds > 0 ? ogrSeconds / ourSeconds : 0.0;
 }
 BENCHMARK(BM_IslandSharedParcels)->Unit(benchmark::kMillisecond)->Iterations(3)->Apply(OnceInSmokeRun);

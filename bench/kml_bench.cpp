@@ -1,11 +1,13 @@
 // kml_bench.cpp: the KML export of the shared EDIGEO exchanges: each exchange
 // read in mode 1 into a drawing of the real engine and every class layer
 // written to one KML document in WGS84 (the export run of the KML window),
-// timed alone (the drawing made beforehand), with the reading, and once to a
-// KMZ; the conversion of every vertex alone, for its share of the export; and
-// GDAL's `ogr2ogr -f KML` of the same .THF (archives unpacked first, not
-// timed). After the runs, a table gives per exchange the times, the times
-// per 10^5 vertices, how many times faster the reading and export is, and the
+// timed alone (the drawing made beforehand, beside one plain write of the
+// same bytes), with the reading (from the sheet's archive where it has one),
+// and once to a KMZ; the conversion of every vertex alone, for its share of
+// the export; and GDAL's `ogr2ogr -f KML` of the same .THF after `tar -xjf`
+// of that archive. After the runs, the table of ExportSideBySide gives per
+// exchange the wall and CPU times and how many times faster the reading and
+// export is, with and without the process starts; then the KMZ time and the
 // conversion's share.
 #include "bench/DrawnSheets.h"
 #include "drawing/common/CoordConversion.h"
@@ -105,18 +107,22 @@ public:
     void Finalize() override
     {
         ExportSideBySide::Finalize();
-        std::printf("\n%-28s %10s %10s %12s\n", "exchange", "export ms", "KMZ ms", "conversion");
+        std::printf("\n%-28s %10s %10s %8s %9s %8s %12s\n", "exchange", "export ms", "KMZ ms", "CPU ms", "write ms",
+                    "x write", "conversion");
         for (const Sheet& s : sheets_) {
-            if (!ms_.count("Export/" + s.name))
+            if (!Has("Export/" + s.name))
                 continue;
-            const double exported = ms_["Export/" + s.name];
-            const double conversion = ms_.count("Conversion/" + s.name) ? ms_["Conversion/" + s.name] : 0.0;
-            if (ms_.count("Kmz/" + s.name))
-                std::printf("%-28s %10.1f %10.1f %11.0f%%\n", s.name.c_str(), exported, ms_["Kmz/" + s.name],
-                            exported > 0 ? 100.0 * conversion / exported : 0.0);
-            else
-                std::printf("%-28s %10.1f %10s %11.0f%%\n", s.name.c_str(), exported, "-",
-                            exported > 0 ? 100.0 * conversion / exported : 0.0);
+            const double exported = Ms("Export/" + s.name);
+            const double share = exported > 0 ? 100.0 * Ms("Conversion/" + s.name) / exported : 0.0;
+            const std::string kmz = "Kmz/" + s.name;
+            if (Has(kmz)) {
+                const double write = Counter(kmz, "ref_ms");
+                std::printf("%-28s %10.1f %10.1f %8.1f %9.2f %8.1f %11.0f%%\n", s.name.c_str(), exported, Ms(kmz),
+                            Cpu(kmz), write, write > 0 ? Ms(kmz) / write : 0.0, share);
+            } else {
+                std::printf("%-28s %10.1f %10s %8s %9s %8s %11.0f%%\n", s.name.c_str(), exported, "-", "-", "-", "-",
+                            share);
+            }
         }
     }
 };
@@ -127,21 +133,11 @@ int main(int argc, char** argv)
 {
     return RunWithEngine(argc, argv, [&](const QString& scratch) {
         const std::vector<Sheet> sheets = CountedSheets(scratch);
-        for (const Sheet& s : sheets) {
-            benchmark::RegisterBenchmark(("Export/" + s.name).c_str(), ExportSheetOnly, &s, scratch, ExportKml)
-                ->Unit(benchmark::kMillisecond)
-                ->Apply(OnceInSmokeRun);
-            benchmark::RegisterBenchmark(("ReadAndExport/" + s.name).c_str(), ReadAndExportSheet, &s, scratch,
-                                         ExportKml)
-                ->Unit(benchmark::kMillisecond)
-                ->Apply(OnceInSmokeRun);
+        RegisterSheetExports(sheets, scratch, ExportKml, OgrFormat(QStringLiteral("KML")));
+        for (const Sheet& s : sheets)
             benchmark::RegisterBenchmark(("Conversion/" + s.name).c_str(), ConversionOnly, &s)
                 ->Unit(benchmark::kMillisecond)
                 ->Apply(OnceInSmokeRun);
-            benchmark::RegisterBenchmark(("Ogr2ogr/" + s.name).c_str(), Ogr2ogr, &s, scratch, QStringLiteral("KML"))
-                ->Unit(benchmark::kMillisecond)
-                ->Apply(OnceInSmokeRun);
-        }
         // Once to a KMZ: the largest exchange (the smallest in a smoke run).
         if (!sheets.empty()) {
             const Sheet* largest = &sheets.front();

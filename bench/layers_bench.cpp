@@ -12,8 +12,9 @@
 #include "app/startup/InstallWindowMakers.h"
 #include "app/startup/UserFolders.h"
 #include "bench/BenchSmoke.h"
-#include "bench/WidgetBenchMain.h"
+#include "bench/ProcessTimes.h"
 #include "bench/SharedExchanges.h"
+#include "bench/WidgetBenchMain.h"
 
 #include "drawing/binding/EngineIds.h"
 #include "drawing/document/Document.h"
@@ -140,15 +141,19 @@ void Counts(benchmark::State& state, const stWorkspace& workspace)
     state.counters["nodes"] = nodes;
 }
 
-// GDAL's list of every exchange's layers with their feature counts, once.
-double OgrinfoSummarySeconds()
+// `ogrinfo -ro <options> <thf>` of every exchange in turn, once: wall and
+// CPU (ogrinfo's included).
+stWallCpu OgrinfoAll(const QStringList& options)
 {
-    QElapsedTimer timer;
-    timer.start();
-    for (const stSharedExchange& exchange : Exchanges().list)
-        RunQuiet(QStringLiteral("/usr/bin/ogrinfo"),
-                 {QStringLiteral("-ro"), QStringLiteral("-so"), QStringLiteral("-al"), exchange.thf});
-    return timer.nsecsElapsed() / 1e9;
+    bool ran = false;
+    return TimeCall(
+        [&] {
+            for (const stSharedExchange& exchange : Exchanges().list)
+                RunQuiet(QStringLiteral("/usr/bin/ogrinfo"), QStringList{QStringLiteral("-ro")} + options
+                                                                 + QStringList{exchange.thf});
+            return true;
+        },
+        ran);
 }
 
 // Reading into a fresh main window with the switch at 1, beside the same
@@ -191,14 +196,12 @@ void BM_ReadWhileRefreshing(benchmark::State& state)
         workspace.reset();
         state.ResumeTiming();
     }
-    QElapsedTimer timer;
-    timer.start();
-    for (const stSharedExchange& exchange : Exchanges().list)
-        RunQuiet(QStringLiteral("/usr/bin/ogrinfo"), {QStringLiteral("-ro"), QStringLiteral("-al"), exchange.thf});
-    const double ogrSeconds = timer.nsecsElapsed() / 1e9;
+    const stWallCpu ogr = OgrinfoAll({QStringLiteral("-al")});
+    const double ogrSeconds = ogr.wallMs / 1e3;
     state.counters["switch_0_s"] = plainSeconds;
     state.counters["refreshing_over_plain"] = plainSeconds > 0 ? refreshing / plainSeconds : 0.0;
     state.counters["ogrinfo_al_s"] = ogrSeconds;
+    state.counters["ogrinfo_cpu_s"] = ogr.cpuMs / 1e3;
     state.counters["ogr_over_ours"] = refreshing > 0 ? ogrSeconds / refreshing : 0.0;
 }
 BENCHMARK(BM_ReadWhileRefreshing)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -223,8 +226,10 @@ void TreeBench(benchmark::State& state, bool refresh)
     }
     const double ourSeconds = ours.nsecsElapsed() / 1e9 / double(std::max<int64_t>(1, state.iterations()));
     Counts(state, workspace);
-    const double ogrSeconds = OgrinfoSummarySeconds();
+    const stWallCpu ogr = OgrinfoAll({QStringLiteral("-so"), QStringLiteral("-al")});
+    const double ogrSeconds = ogr.wallMs / 1e3;
     state.counters["ogrinfo_so_s"] = ogrSeconds;
+    state.counters["ogrinfo_cpu_s"] = ogr.cpuMs / 1e3;
     state.counters["ogr_over_ours"] = ourSeconds > 0 ? ogrSeconds / ourSeconds : 0.0;
 }
 

@@ -1,10 +1,12 @@
 // mif_bench.cpp: the MIF/MID export of the shared EDIGEO exchanges: each
 // exchange read in mode 1 into a drawing of the real engine and every class
 // exported with its texts (default options), timed alone (the drawing made
-// beforehand) and with the reading, side by side with GDAL's
-// `ogr2ogr -f "MapInfo File"` of the same .THF (archives unpacked first, not
-// timed). After the runs, a table gives per exchange the times, the times per
-// 10^5 vertices and how many times faster the reading and export is.
+// beforehand, beside one plain write of the same bytes) and with the reading
+// (from the sheet's archive where it has one), side by side with GDAL's
+// `ogr2ogr -f "MapInfo File"` of the same .THF after `tar -xjf` of that
+// archive. After the runs, the table of ExportSideBySide gives per exchange
+// the wall and CPU times and how many times faster the reading and export
+// is, with and without the process starts.
 #include "bench/DrawnSheets.h"
 #include "drawing/binding/EngineBinding.h"
 #include "drawing/binding/EntityIds.h"
@@ -51,5 +53,5 @@ size_t ExportAll(Session& session, const QString& folder)
 
 int main(int argc, char** argv)
 {
-    return RunExportBenchmarks(argc, argv, ExportAll, QStringLiteral("MapInfo File"));
+    return RunExportBenchmarks(argc, argv, ExportAll, OgrFormat(QStringLiteral("MapInfo File")));
 }

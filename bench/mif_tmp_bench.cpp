@@ -2,13 +2,14 @@
 // (mode 3): each shared exchange read without drawing into its per-class
 // intermediate files, then every class exported from them with its texts
 // (TextData, so that the texts pairs have their rows), timed alone (the
-// files written beforehand) and with the reading, side by side with GDAL's
-// `ogr2ogr -f "MapInfo File"` of the same .THF (archives unpacked first, not
-// timed): "Export/<sheet>" is the export from the files, "ReadAndExport/
-// <sheet>" the reading in mode 3 and the export. After the runs, the table of
-// ExportSideBySide gives per exchange the times, the times per 10^5 vertices
-// (as drawn in mode 1) and how many times faster the reading and export is
-// than ogr2ogr.
+// files written beforehand, beside one plain write per file of the same
+// bytes) and with the reading (from the sheet's archive where it has one),
+// side by side with GDAL's `ogr2ogr -f "MapInfo File"` of the same .THF
+// (after `tar -xjf` of that archive): "Export/<sheet>" is the export from
+// the files, "ReadAndExport/<sheet>" the reading in mode 3 and the export.
+// After the runs, the table of ExportSideBySide gives per exchange the wall
+// and CPU times and how many times faster the reading and export is than
+// GDAL's side, with and without the process starts.
 #include "bench/DrawnSheets.h"
 #include "drawing/common/Utilities.h"
 #include "edigeo/ExchangeHeader.h"
@@ -30,22 +31,25 @@ namespace {
 
 const QString kLambert93 = QStringLiteral("CoordSys Earth Projection 3, 33, \"m\", 3, 46.5, 44, 49, 700000, 6600000");
 
-// A reader in mode 3 that has read the sheet as a batch entry does: its
-// intermediate files lie in the temporary folder.
-std::unique_ptr<cEDIGEO> ReadExpress(const Sheet& sheet)
+// A reader in mode 3 that has read the sheet as a batch entry does (from its
+// archive where it has one, fromArchive): its intermediate files lie in the
+// temporary folder.
+std::unique_ptr<cEDIGEO> ReadExpress(const Sheet& sheet, bool fromArchive = false)
 {
+    const bool archived = fromArchive && !sheet.archive.isEmpty();
+    const QString thf = archived ? QFileInfo(sheet.thf).fileName() : sheet.thf;
     auto reader = std::make_unique<cEDIGEO>();
     reader->Feedback = nullptr;
     reader->Reset();
     reader->SetMode(3);
-    reader->ExchangePaths.append(sheet.thf);
-    reader->ExchangeArchives.append(QString());
+    reader->ExchangePaths.append(thf);
+    reader->ExchangeArchives.append(archived ? sheet.archive : QString());
     reader->ExchangeStates.append(u'0');
     reader->Headers.push_back(std::make_unique<cTHF>(*reader));
     reader->CurrentHeader = reader->Headers.back().get();
-    reader->CurrentArchive.clear();
+    reader->CurrentArchive = archived ? sheet.archive : QString();
     reader->SetExchangeNumber(0);
-    reader->CurrentHeader->Read(sheet.thf, 0);
+    reader->CurrentHeader->Read(thf, 0);
     reader->ExchangeStates[0] = u'1';
     return reader;
 }
@@ -69,28 +73,30 @@ void ExportOnly(benchmark::State& state, const Sheet* sheet, const QString& scra
 {
     const std::unique_ptr<cEDIGEO> reader = ReadExpress(*sheet);
     const QString out = scratch + QStringLiteral("/tmp-export-") + QString::fromStdString(sheet->name);
-    for (auto _ : state) {
-        if (ExportFromTmp(*reader, out) == 0) {
-            state.SkipWithError("nothing exported");
-            break;
-        }
-    }
-    QDir(out).removeRecursively();
-    state.SetItemsProcessed(state.iterations());
+    TimeExportBesidePlainWrite(state, out, [&] { return ExportFromTmp(*reader, out); });
 }
 
 void ReadAndExport(benchmark::State& state, const Sheet* sheet, const QString& scratch)
 {
     const QString out = scratch + QStringLiteral("/tmp-read-export-") + QString::fromStdString(sheet->name);
+    CpuMeter cpu;
     for (auto _ : state) {
-        const std::unique_ptr<cEDIGEO> reader = ReadExpress(*sheet);
-        if (ExportFromTmp(*reader, out) == 0) {
+        state.PauseTiming();
+        ForgetLastArchive();
+        RemoveFilesUnder(out);
+        state.ResumeTiming();
+        cpu.Start();
+        const std::unique_ptr<cEDIGEO> reader = ReadExpress(*sheet, true);
+        const size_t made = ExportFromTmp(*reader, out);
+        cpu.Stop();
+        if (made == 0) {
             state.SkipWithError("nothing exported");
             break;
         }
     }
     QDir(out).removeRecursively();
     state.SetItemsProcessed(state.iterations());
+    cpu.Report(state);
 }
 
 } // namespace
@@ -102,7 +108,7 @@ int main(int argc, char** argv)
         QDir().mkpath(temp);
         TempFolder = temp;
         const std::vector<Sheet> sheets = CountedSheets(scratch);
-        RegisterExportBenchmarks(sheets, scratch, ExportOnly, ReadAndExport, QStringLiteral("MapInfo File"));
+        RegisterExportBenchmarks(sheets, scratch, ExportOnly, ReadAndExport, OgrFormat(QStringLiteral("MapInfo File")));
         ExportSideBySide reporter(sheets);
         return RunRegisteredBenchmarks(argc, argv, &reporter);
     });

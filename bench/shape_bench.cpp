@@ -1,11 +1,12 @@
 // shape_bench.cpp: the shapefile export of the shared EDIGEO exchanges: each
 // exchange read in mode 1 into a drawing of the real engine and every class
 // and the toponyms exported (default options, with .prj), timed alone (the
-// drawing made beforehand) and with the reading, side by side with GDAL's
-// `ogr2ogr -f "ESRI Shapefile"` of the same .THF (archives unpacked first,
-// not timed). After the runs, a table gives per exchange the times, the
-// times per 10^5 vertices and how many times faster the reading and export
-// is.
+// drawing made beforehand, beside one plain write of the same bytes) and
+// with the reading (from the sheet's archive where it has one), side by
+// side with GDAL's `ogr2ogr -f "ESRI Shapefile"` of the same .THF after
+// `tar -xjf` of that archive. After the runs, the table of ExportSideBySide
+// gives per exchange the wall and CPU times and how many times faster the
+// reading and export is, with and without the process starts.
 #include "bench/DrawnSheets.h"
 #include "drawing/document/Document.h"
 #include "drawing/document/WorkspaceServices.h"
@@ -40,5 +41,5 @@ size_t ExportAll(Session& session, const QString& folder)
 
 int main(int argc, char** argv)
 {
-    return RunExportBenchmarks(argc, argv, ExportAll, QStringLiteral("ESRI Shapefile"));
+    return RunExportBenchmarks(argc, argv, ExportAll, OgrFormat(QStringLiteral("ESRI Shapefile")));
 }

@@ -1,11 +1,14 @@
 // sql_bench.cpp: the PostGIS SQL export of the shared EDIGEO exchanges:
 // each exchange read in mode 1 into a drawing of the real engine and written
 // as one script (a table per grid row, "Compatible PostGis"), timed alone
-// (the drawing made beforehand), side by side with GDAL's
-// `ogr2ogr -f PGDump -nlt PROMOTE_TO_MULTI` of the same .THF; then both scripts loaded with
+// (the drawing made beforehand, beside one plain write of the same bytes)
+// and with the reading (from the sheet's archive where it has one), side by
+// side with GDAL's `ogr2ogr -f PGDump -nlt PROMOTE_TO_MULTI` of the same
+// .THF after `tar -xjf` of that archive; then both scripts loaded with
 // `psql -f` into fresh databases of a throwaway PostGIS cluster. After the
-// runs, a table gives per exchange the times, the writing time per 10^5
-// vertices and how many times faster the writing is.
+// runs, the table of ExportSideBySide gives per exchange the wall and CPU
+// times and how many times faster the reading and writing is, with and
+// without the process starts, then the loading times.
 #include "bench/DrawnSheets.h"
 #include "edigeo/Reader.h"
 #include "export_gis/ExportFeedback.h"
@@ -39,7 +42,7 @@ QString TheirScript(const QString& scratch, const Sheet* sheet)
 // ogr2ogr's arguments: multi-part surfaces (SECTION of EDAB01) do not fit
 // the single-part layers GDAL declares, so every layer is made multi, as
 // the export's surfaces are.
-QStringList PgDumpArguments(const QString& script, const QString& thf)
+QStringList PgDumpArguments(const Sheet&, const QString& script, const QString& thf)
 {
     return {QStringLiteral("-f"), QStringLiteral("PGDump"), QStringLiteral("-nlt"), QStringLiteral("PROMOTE_TO_MULTI"), script, thf};
 }
@@ -57,33 +60,15 @@ bool ExportAll(Session& session, const QString& path)
     return run.Scripts.size() == 1;
 }
 
-void Export(benchmark::State& state, const Sheet* sheet, const QString& scratch)
+// The script into a folder, for the export benchmarks: 1 when written.
+size_t ExportInto(Session& session, const QString& folder)
 {
-    Session session;
-    session.Read({sheet});
-    for (auto _ : state) {
-        if (!ExportAll(session, OurScript(scratch, sheet))) {
-            state.SkipWithError("nothing exported");
-            break;
-        }
-    }
-    state.counters["vertices"] = double(sheet->vertices);
+    QDir().mkpath(folder);
+    return ExportAll(session, folder + QStringLiteral("/X.sql")) ? 1 : 0;
 }
 
-void PgDump(benchmark::State& state, const Sheet* sheet, const QString& scratch)
-{
-    for (auto _ : state) {
-        state.PauseTiming();
-        QFile::remove(TheirScript(scratch, sheet));
-        state.ResumeTiming();
-        if (!RunQuiet(QStringLiteral("ogr2ogr"), PgDumpArguments(TheirScript(scratch, sheet), sheet->thf))) {
-            state.SkipWithError("ogr2ogr failed");
-            break;
-        }
-    }
-}
-
-// psql -f of a script into a fresh database (made untimed).
+// psql -f of a script into a fresh database (made untimed); the CPU time is
+// psql's, not the server's.
 void Load(benchmark::State& state, const QString& script)
 {
     PostgisCluster& cluster = PostgisCluster::Get();
@@ -91,36 +76,35 @@ void Load(benchmark::State& state, const QString& script)
         state.SkipWithError(cluster.Error().toStdString().c_str());
         return;
     }
+    CpuMeter cpu;
     for (auto _ : state) {
         state.PauseTiming();
         const QString db = cluster.NewDatabase();
         state.ResumeTiming();
-        if (cluster.Load(db, script).exitCode != 0) {
+        cpu.Start();
+        const bool loaded = cluster.Load(db, script).exitCode == 0;
+        cpu.Stop();
+        if (!loaded) {
             state.SkipWithError("psql failed");
             break;
         }
     }
+    cpu.Report(state);
 }
 
-class SideBySide : public TimesReporter {
+// The export table, then the loading times of both scripts.
+class SideBySide : public ExportSideBySide {
 public:
-    using TimesReporter::TimesReporter;
+    using ExportSideBySide::ExportSideBySide;
 
     void Finalize() override
     {
-        ConsoleReporter::Finalize();
-        std::printf("\n%-28s %9s %10s %12s %11s %7s %10s %10s\n", "exchange", "vertices", "write ms", "ms/1e5 vert.",
-                    "PGDump ms", "faster", "load ours", "load ogr");
-        for (const Sheet& s : sheets_) {
-            if (!ms_.count("Export/" + s.name))
-                continue;
-            const double ours = ms_["Export/" + s.name];
-            const double theirs = ms_["PgDump/" + s.name];
-            const double per = s.vertices ? 1e5 / double(s.vertices) : 0.0;
-            std::printf("%-28s %9lld %10.1f %12.1f %11.1f %7.2f %10.1f %10.1f\n", s.name.c_str(), (long long)s.vertices,
-                        ours, ours * per, theirs, ours > 0 ? theirs / ours : 0.0, ms_["LoadOurs/" + s.name + "/iterations:1"],
-                        ms_["LoadOgr/" + s.name + "/iterations:1"]);
-        }
+        ExportSideBySide::Finalize();
+        std::printf("\n%-28s %12s %8s %12s %8s\n", "exchange", "load ours ms", "CPU ms", "load ogr ms", "CPU ms");
+        for (const Sheet& s : sheets_)
+            if (Has("LoadOurs/" + s.name))
+                std::printf("%-28s %12.1f %8.1f %12.1f %8.1f\n", s.name.c_str(), Ms("LoadOurs/" + s.name),
+                            Cpu("LoadOurs/" + s.name), Ms("LoadOgr/" + s.name), Cpu("LoadOgr/" + s.name));
     }
 };
 
@@ -135,11 +119,10 @@ int main(int argc, char** argv)
             Session session;
             session.Read({&s});
             ExportAll(session, OurScript(scratch, &s));
-            RunQuiet(QStringLiteral("ogr2ogr"), PgDumpArguments(TheirScript(scratch, &s), s.thf));
+            RunQuiet(QStringLiteral("ogr2ogr"), PgDumpArguments(s, TheirScript(scratch, &s), s.thf));
         }
+        RegisterSheetExports(sheets, scratch, ExportInto, PgDumpArguments);
         for (const Sheet& s : sheets) {
-            benchmark::RegisterBenchmark(("Export/" + s.name).c_str(), Export, &s, scratch)->Unit(benchmark::kMillisecond)->Apply(OnceInSmokeRun);
-            benchmark::RegisterBenchmark(("PgDump/" + s.name).c_str(), PgDump, &s, scratch)->Unit(benchmark::kMillisecond)->Apply(OnceInSmokeRun);
             benchmark::RegisterBenchmark(("LoadOurs/" + s.name).c_str(), Load, OurScript(scratch, &s))
                 ->Unit(benchmark::kMillisecond)->Iterations(1);
             benchmark::RegisterBenchmark(("LoadOgr/" + s.name).c_str(), Load, TheirScript(scratch, &s))

@@ -9,14 +9,19 @@
 // a first run beforehand, so that every timed start finds them as a user
 // does). The child prints when each step ended, counted from its launch:
 // its main entered (the process start and the loading of the libraries),
-// the application object made, the main window shown, the sheet read, the
-// drawing painted. The parent times the whole child, wall and CPU.
+// the application object made, each step of the start-up (StartupSteps.h:
+// user folders, windows, engine, nomenclature, representation table,
+// conversion library ...), the main window shown, the sheet read, the
+// drawing painted. The parent times the whole child, wall and CPU, and
+// prints after the runs the start-up's breakdown: what each step takes, on
+// average over every start.
 #include "bench/BenchSmoke.h"
 #include "bench/ProcessTimes.h"
 #include "bench/SharedExchanges.h"
 
 #include "app/mainwindow/MainForm.h"
 #include "app/startup/Startup.h"
+#include "app/startup/StartupSteps.h"
 #include "app/startup/VelquenApplication.h"
 #include "drawing/document/Document.h"
 #include "edigeo/Archive.h"
@@ -37,7 +42,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -53,6 +60,14 @@ qint64 SteadyNs()
 }
 
 // ---- The child
+
+qint64 ChildLaunch = 0;
+std::vector<std::pair<std::string, double>> ChildSteps; // step, ms since launch
+
+void RecordStep(const char* step)
+{
+    ChildSteps.emplace_back(step, double(SteadyNs() - ChildLaunch) / 1e6);
+}
 
 // Watches the paints: the main window's first one, then the drawing area's
 // since the reading began; prints the steps and ends the process once the
@@ -115,6 +130,8 @@ private:
     {
         std::printf("main %.2f application %.2f shown %.2f read %.2f drawn %.2f entities %d paints %d\n", mainMs,
                     applicationMs, shownMs_, readMs_, drawnMs_, entities_, readingPaints_);
+        for (const auto& [step, ms] : ChildSteps)
+            std::printf("step %.3f %s\n", ms, step.c_str());
         std::fflush(stdout);
         // The program's own end (its windows freed) is not what the user
         // waits for.
@@ -135,7 +152,9 @@ private:
 
 int RunChild(int argc, char** argv)
 {
-    cStepWatch watch(qgetenv(kChildLaunch).toLongLong(), QString::fromLocal8Bit(qgetenv(kChildSheet)));
+    ChildLaunch = qgetenv(kChildLaunch).toLongLong();
+    startup::StepObserverSlot() = RecordStep;
+    cStepWatch watch(ChildLaunch, QString::fromLocal8Bit(qgetenv(kChildSheet)));
     watch.mainMs = watch.Since();
     cVelquenApplication application(argc, argv);
     watch.applicationMs = watch.Since();
@@ -155,6 +174,7 @@ struct stSteps {
     double wallMs = 0, cpuMs = 0;
     int entities = 0;
     int paints = 0; // the drawing area's paints during the reading
+    std::vector<std::pair<std::string, double>> startup; // step, ms since launch, in order
 };
 
 bool RunStart(const QString& archive, const QString& documents, stSteps& steps)
@@ -174,16 +194,68 @@ bool RunStart(const QString& archive, const QString& documents, stSteps& steps)
         return false;
     steps.wallMs = double(SteadyNs() - launch) / 1e6;
     steps.cpuMs = ProcessCpuMs() - cpu;
-    const QByteArray line = child.readAllStandardOutput().trimmed();
-    return std::sscanf(line.constData(), "main %lf application %lf shown %lf read %lf drawn %lf entities %d paints %d",
-                       &steps.main, &steps.application, &steps.shown, &steps.read, &steps.drawn, &steps.entities,
-                       &steps.paints) == 7;
+    const QList<QByteArray> lines = child.readAllStandardOutput().trimmed().split('\n');
+    for (const QByteArray& line : lines.mid(1)) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() > 2 && fields[0] == "step")
+            steps.startup.emplace_back(line.mid(fields[0].size() + fields[1].size() + 2).toStdString(),
+                                       fields[1].toDouble());
+    }
+    return !lines.isEmpty()
+           && std::sscanf(lines[0].constData(),
+                          "main %lf application %lf shown %lf read %lf drawn %lf entities %d paints %d", &steps.main,
+                          &steps.application, &steps.shown, &steps.read, &steps.drawn, &steps.entities,
+                          &steps.paints) == 7;
 }
 
 struct stSheet {
     std::string name;
     QString archive;
 };
+
+// The start-up's breakdown over every timed start: per step (in the order of
+// the first start) the sum of the times it took, from the end of the step
+// before it.
+struct stBreakdown {
+    std::vector<std::string> order;
+    std::map<std::string, double> sums;
+    int starts = 0;
+
+    void Add(const stSteps& steps)
+    {
+        std::vector<std::pair<std::string, double>> marks;
+        marks.emplace_back("process start, libraries linked (to main)", steps.main);
+        marks.emplace_back("application object (Qt platform plugin, fonts)", steps.application);
+        marks.insert(marks.end(), steps.startup.begin(), steps.startup.end());
+        marks.emplace_back("main window's first paint", steps.shown);
+        marks.emplace_back("sheet read (\"Ajoute\")", steps.read);
+        marks.emplace_back("drawing painted", steps.drawn);
+        double since = 0;
+        for (const auto& [step, at] : marks) {
+            if (!sums.count(step))
+                order.push_back(step);
+            sums[step] += at - since;
+            since = at;
+        }
+        ++starts;
+    }
+
+    void Print() const
+    {
+        if (starts == 0)
+            return;
+        double total = 0;
+        for (const std::string& step : order)
+            total += sums.at(step);
+        std::printf("\nwhat the user waits for, averaged over %d starts (each step from the end of the one before):\n",
+                    starts);
+        for (const std::string& step : order)
+            std::printf("  %-58s %8.2f ms %5.1f%%\n", step.c_str(), sums.at(step) / starts,
+                        total > 0 ? 100.0 * sums.at(step) / total : 0.0);
+        std::printf("  %-58s %8.2f ms\n", "launch to the first drawing of the sheet", total / starts);
+    }
+};
+stBreakdown Breakdown;
 
 void StartAndDraw(benchmark::State& state, const stSheet* sheet, const QString& documents)
 {
@@ -203,6 +275,7 @@ void StartAndDraw(benchmark::State& state, const stSheet* sheet, const QString& 
         sum.wallMs += steps.wallMs;
         sum.entities = steps.entities;
         sum.paints = steps.paints;
+        Breakdown.Add(steps);
     }
     const auto average = [](double value) { return benchmark::Counter(value, benchmark::Counter::kAvgIterations); };
     state.counters["main_ms"] = average(sum.main);
@@ -253,6 +326,7 @@ int main(int argc, char** argv)
                 "app_ms: application object made; shown_ms: main window's first paint; read_ms: sheet read; "
                 "process_ms and cpu_ms: the whole child process, wall and CPU; paints: the drawing area's paints "
                 "during the reading\n");
+    Breakdown.Print();
     std::printf("load average: %s at the start, %s at the end\n", load.c_str(), LoadAverage().c_str());
     return code;
 }

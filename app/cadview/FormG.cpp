@@ -3,6 +3,7 @@
 
 #include "app/WindowMakers.h"
 #include "app/cadview/CommandRegistry.h"
+#include "app/startup/StartupSteps.h"
 
 #include "drawing/binding/EngineBinding.h"
 #include "drawing/binding/EngineIds.h"
@@ -60,10 +61,12 @@ TFormG::TFormG(QWidget* owner) : QWidget(owner, Qt::Tool)
 
     XRefs = new cXRef;
 
+    startup::StepDone("CAD view window's controls, commands, layer window");
     const QString program = ProgramFolder();
     // A missing library shows its own box ("Impossible de charger
     // LITECAD.DLL"); every engine call then answers its default.
     LoadCadEngine();
+    startup::StepDone("engine library loaded");
     lcPropPutStr(0, LC_PROP_G_PROGRAM_FOLDER, program);
     lcPropPutStr(0, LC_PROP_G_HATCH_FILE, program + QStringLiteral("hatches.pat"));
     lcPropPutStr(0, LC_PROP_G_LINETYPE_FILE, program + QStringLiteral("topo.lin"));

@@ -5,6 +5,7 @@
 
 #include "app/cadview/FormG.h"
 #include "app/startup/Startup.h"
+#include "app/startup/StartupSteps.h"
 #include "app/startup/UserFolders.h"
 
 #include "drawing/binding/EngineBinding.h"
@@ -52,6 +53,7 @@ TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner)
     ConnectCoordinatePanel();
     connect(stBar, &cMainStatusBar::panelClick, this, &TMainForm::stBarPanelClick);
     connect(&cRunState::Instance(), &cRunState::Changed, this, &TMainForm::FollowRunState);
+    startup::StepDone("main window's controls");
 
     // 2. Nothing of the workspace exists yet.
     Closing = 0;
@@ -59,6 +61,7 @@ TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner)
     // 3. The CAD view window: handler list, command registry, layer window,
     // references, the engine loaded and initialised.
     G = new TFormG(this);
+    startup::StepDone("CAD view window and the engine started");
     // 4-5. The document, with its engine window in Panel1.
     V = new cV(this);
     V->CreateWindowAndDrawing(Panel1, 0, 0, Panel1->width(), Panel1->height(), 0);
@@ -80,6 +83,7 @@ TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner)
     V->DockToolBar = G->dTop;
     V->PropertyPanel = G->PanProp;
     V->CommandPanel = G->PanCmd;
+    startup::StepDone("document, its drawing and property window");
     // 12.
     ShowUnnamedCaption();
     // 13. The reader (and its batch window); its readings set this caption.
@@ -87,9 +91,13 @@ TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner)
     EdigeoReader = Reader.get();
     Reader->ProgressFeedback->MainWindow = this;
     Reader->ReadNomenclature(ProgramFolder());
-    // 14. The representation window with the default table and prototype.
+    startup::StepDone("reader and its nomenclature");
+    // 14. The representation window with the default table (read by its
+    // construction: a second reading would only say a bad table's box
+    // again) and the prototype.
     Aspect = new TAspect(this);
-    Aspect->LoadDefaultRepresentation();
+    Aspect->LoadPrototype(Aspect->PrototypePath);
+    startup::StepDone("representation window and table");
     // 15.
     navBar->SetActivePanel(0);
     navBar->SetCollapsedCaption(navBar->Caption(navBar->ActivePanel()));
@@ -100,6 +108,7 @@ TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner)
     // 18.
     FillSystemCombo(cbSysSource, V->Conversion);
     FillSystemCombo(cbSysDest, V->Conversion);
+    startup::StepDone("system lists of the conversion library");
     // 19.
     V->ForwardToMainView(10, LC_EVENT_SELECTION, ToEventCallback(&TMainForm::OnSelectionEvent), 0);
     // 20.
@@ -110,6 +119,7 @@ TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner)
     // The one document is the active one: its definitions editor is FProto.
     V->Activate();
     FormCreate();
+    startup::StepDone("main window's end of construction");
 }
 
 TMainForm::~TMainForm()

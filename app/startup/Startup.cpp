@@ -4,6 +4,7 @@
 #include "app/WindowMakers.h"
 #include "app/mainwindow/MainForm.h"
 #include "app/startup/InstallWindowMakers.h"
+#include "app/startup/StartupSteps.h"
 #include "app/startup/UserFolders.h"
 #include "app/startup/VelquenApplication.h"
 
@@ -54,6 +55,7 @@ int RunProgram()
         QCoreApplication::setApplicationVersion(VersionText);
         ApplicationHelpFile = ProgramFolder() + kHelpFileName;
         SetupUserFolders(kProductName);
+        startup::StepDone("per-user folders and settings files");
         InstallWindowMakers();
 
         StartupWindowsKeeper windows;
@@ -62,13 +64,16 @@ int RunProgram()
         auto* progress = new TJauge;
         windows.Progress(progress);
         Jauge = progress;
+        startup::StepDone("progress window");
         if (WindowMakers.IconList)
             windows.Icons(WindowMakers.IconList());
         if (WindowMakers.KmlSettings)
             windows.Kml(WindowMakers.KmlSettings());
+        startup::StepDone("KML icon list and settings windows");
 
         QObject::connect(main, &TMainForm::Closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
         main->show();
+        startup::StepDone("main window shown (before its first paint)");
         QApplication::exec();
     } catch (...) {
         ShowExceptionBox(std::current_exception());

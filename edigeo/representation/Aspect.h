@@ -7,7 +7,8 @@
 // are offered as choices and copied from.
 //
 // The main window creates it once, right after the reader (EdigeoReader),
-// with itself as owner, calls LoadDefaultRepresentation, shows it modeless
+// with itself as owner (the construction reads the default table), loads
+// the prototype (LoadPrototype of PrototypePath), shows it modeless
 // for "Représentation" and calls LoadDefaultRepresentation again on
 // "Nouveau"; the batch run calls LoadDefaultRepresentation before it reads
 // and RebuildSurfaceFills after a change of coordinates of the whole

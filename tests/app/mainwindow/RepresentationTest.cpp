@@ -35,6 +35,23 @@ TEST_F(Representation, MadeOnceWithTheSeededTableShownModelessAndFreedAtTheClose
     EXPECT_TRUE(messages.Texts().isEmpty()) << qPrintable(messages.Texts().join(u'|'));
 }
 
+// A default table the reader cannot take: the start-up says so once.
+class RepresentationOfABadTable : public MainWindowTest {
+protected:
+    void BeforeMainWindow() override
+    {
+        ASSERT_TRUE(WriteFile(SettingsFolder + QStringLiteral("/Defaut.dlx"), "pas une table\r\n"));
+    }
+};
+
+TEST_F(RepresentationOfABadTable, TheStartUpSaysItOnceAndStillLoadsThePrototype)
+{
+    EXPECT_EQ(messages.Texts().count(QStringLiteral("Fichier incompatible")), 1)
+        << qPrintable(messages.Texts().join(u'|'));
+    ASSERT_NE(Aspect, nullptr);
+    EXPECT_TRUE(Aspect->ckVoir->isEnabled()) << "the prototype is loaded";
+}
+
 TEST_F(Representation, NewAnsweredYesHidesIt)
 {
     main->Reader->ExchangePaths << QStringLiteral("/donnees/E000AB01.THF");
