@@ -36,6 +36,7 @@ struct System {
     bool geographic = false;
     bool domainReady = false;
     Bounds domain; // in the system's own x (easting, longitude), y (northing, latitude)
+    std::string esriWkt; // worked out on first use: every shapefile set asks for it
 };
 
 // Degrees by which a system's area of use is widened to make its domain: the

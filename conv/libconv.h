@@ -83,6 +83,20 @@ LIBCONV_API int Conversion(const char* source, int sourceSize, const char* desti
                            const char* first, int firstSize, const char* second, int secondSize, int zero,
                            char* unused, char* resultA, int sizeA, char* resultB, int sizeB, int one);
 
+/* Index of "WGS84" for Conv_Point. */
+enum { LIBCONV_WGS84 = -2 };
+
+/* Conversion without the coordinate texts: the point as numbers, the systems
+ * as indexes of the active list (LIBCONV_WGS84 for "WGS84"). `first` and
+ * `second` are what Conversion reads from its texts (easting and northing, or
+ * latitude and longitude in decimal degrees); the results, the answers and
+ * the failures are Conversion's. A non-finite coordinate fails as an
+ * unreadable text; an index outside the list as an unknown name. For the
+ * callers that convert points by the thousand, which made and read the
+ * input texts for nothing. */
+LIBCONV_API int Conv_Point(int source, int destination, double first, double second, char* resultA, int sizeA,
+                           char* resultB, int sizeB);
+
 /* Answers 1 when PROJ converts NTF points to RGF93 through the IGN grid
  * (hgridshift over fr_ign_ntf_r93.tif, sub-metre), 0 when only the
  * three-parameter shift (1 to 2 m) is available. */

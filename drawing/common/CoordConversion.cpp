@@ -3,6 +3,7 @@
 #include "drawing/common/CoordConversion.h"
 
 #include "conv/libconv.h"
+#include "drawing/common/NumberText.h"
 #include "drawing/common/Utilities.h"
 #include "platform/ProgramDir.h"
 #include "platform/TextCodec.h"
@@ -15,6 +16,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string_view>
 #include <vector>
 
 #include <dlfcn.h>
@@ -33,7 +35,8 @@ enum : int {
     kNomProjectionActive = 16,
     kConversion = 23,
     kGrille = 29,
-    kWktEsri = 30
+    kWktEsri = 30,
+    kPoint = 31
 };
 
 using LitFichierFn = decltype(&::LitFichier);
@@ -42,6 +45,7 @@ using NomProjectionActiveFn = decltype(&::Nom_Projection_Active);
 using ConversionFn = decltype(&::Conversion);
 using GrilleFn = decltype(&::GrilleNTFDisponible);
 using WktEsriFn = decltype(&::Conv_WktEsri);
+using PointFn = decltype(&::Conv_Point);
 // Room for the WKT of a system (a few hundred bytes).
 constexpr int WktSize = 4096;
 
@@ -66,71 +70,108 @@ bool ReadNumberStrictly(const QString& text, double& value)
 }
 
 // A result text of WGS84: [-]D°M'S.ssssss'' as the library writes it (the
-// pattern ^-?\d+°\d+'\d+(\.\d+)?''$), read as DmsToDegrees reads it,
-// without its splitting: it runs for every point converted.
-bool ReadDmsStrictly(const QString& text, double& value)
+// pattern ^-?\d+°\d+'\d+(\.\d+)?''$), in its Latin-1 bytes, read as
+// DmsToDegrees reads it, without its splitting: it runs for every point
+// converted.
+bool ReadDmsStrictly(std::string_view text, double& value)
 {
-    qsizetype end = text.size();
-    if (end > 0 && text[end - 1] == u'\n')
+    std::size_t end = text.size();
+    if (end > 0 && text[end - 1] == '\n')
         --end;
-    qsizetype i = 0;
+    std::size_t i = 0;
     const auto digits = [&] {
-        const qsizetype start = i;
-        while (i < end && text[i] >= u'0' && text[i] <= u'9')
+        const std::size_t start = i;
+        while (i < end && text[i] >= '0' && text[i] <= '9')
             ++i;
         return i > start;
     };
-    const auto sign = [&](char16_t c) {
+    const auto sign = [&](char c) {
         if (i >= end || text[i] != c)
             return false;
         ++i;
         return true;
     };
     // A run of digits ended by mark: the bounds of the digits.
-    const auto piece = [&](char16_t mark, qsizetype& from, qsizetype& to) {
+    const auto piece = [&](char mark, std::size_t& from, std::size_t& to) {
         from = i;
         if (!digits())
             return false;
         to = i;
         return sign(mark);
     };
-    const bool negative = sign(u'-');
+    const bool negative = sign('-');
     // The degrees' text keeps its sign, as DmsToDegrees reads it.
-    const qsizetype degreesStart = 0;
-    qsizetype unsignedStart = 0, degreesEnd = 0, minutesStart = 0, minutesEnd = 0;
-    if (!piece(u'\u00b0', unsignedStart, degreesEnd) || !piece(u'\'', minutesStart, minutesEnd))
+    const std::size_t degreesStart = 0;
+    std::size_t unsignedStart = 0, degreesEnd = 0, minutesStart = 0, minutesEnd = 0;
+    if (!piece('\xB0', unsignedStart, degreesEnd) || !piece('\'', minutesStart, minutesEnd))
         return false;
-    const qsizetype secondsStart = i;
-    if (!digits() || (sign(u'.') && !digits()))
+    const std::size_t secondsStart = i;
+    if (!digits() || (sign('.') && !digits()))
         return false;
-    const qsizetype secondsEnd = i;
-    if (!sign(u'\'') || !sign(u'\'') || i != end)
+    const std::size_t secondsEnd = i;
+    if (!sign('\'') || !sign('\'') || i != end)
         return false;
-    // The pieces are ASCII: their Latin-1 bytes are their text.
-    const auto latin = [&](qsizetype from, qsizetype to) { return text.mid(from, to - from).toLatin1(); };
-    const QByteArray degreesText = latin(degreesStart, degreesEnd);
-    const QByteArray minutesText = latin(minutesStart, minutesEnd);
-    const QByteArray secondsText = latin(secondsStart, secondsEnd);
+    const char* base = text.data();
     int degrees = 0;
-    const auto [degreesAt, degreesError] =
-        std::from_chars(degreesText.constData(), degreesText.constData() + degreesText.size(), degrees);
-    if (degreesError != std::errc() || degreesAt != degreesText.constData() + degreesText.size())
+    const auto [degreesAt, degreesError] = std::from_chars(base + degreesStart, base + degreesEnd, degrees);
+    if (degreesError != std::errc() || degreesAt != base + degreesEnd)
         degrees = 0; // not an integer (too large): no degrees, as DmsToDegrees
     double minutes = 0, seconds = 0;
-    const bool inRange =
-        std::from_chars(minutesText.constData(), minutesText.constData() + minutesText.size(), minutes).ec
-            == std::errc()
-        && std::from_chars(secondsText.constData(), secondsText.constData() + secondsText.size(), seconds).ec
-               == std::errc();
+    const bool inRange = std::from_chars(base + minutesStart, base + minutesEnd, minutes).ec == std::errc()
+                         && std::from_chars(base + secondsStart, base + secondsEnd, seconds).ec == std::errc();
     double read = std::abs(degrees) + minutes * (1.0 / 60.0) + seconds * (1.0 / 3600.0);
     if (read >= 0.0 && negative)
         read = -read;
     // Numbers beyond a double's range: the general reading decides.
     if (!inRange)
-        read = CConversion::DmsToDegrees(text);
+        read = CConversion::DmsToDegrees(QString::fromLatin1(text.data(), qsizetype(text.size())));
     if (!std::isfinite(read))
         return false;
     value = read;
+    return true;
+}
+
+// The same of a text: a character beyond Latin-1 matches no piece.
+bool ReadDmsStrictly(const QString& text, double& value)
+{
+    for (const QChar c : text)
+        if (c.unicode() > 0xFF)
+            return false;
+    const QByteArray bytes = text.toLatin1();
+    return ReadDmsStrictly(std::string_view(bytes.constData(), std::size_t(bytes.size())), value);
+}
+
+// The coordinate the library reads from the text ConvertPoint hands it (the
+// general format, 15 significant digits): the value itself when its
+// shortest exact text has no more digits, else that text read back. False
+// for a value whose text is no number (infinities, NaN).
+bool ValueOfCoordinateText(double value, double& read)
+{
+    char text[64];
+    const double magnitude = std::fabs(value);
+    if (std::isfinite(value) && magnitude >= 1e-4 && magnitude < 1e14) {
+        const auto shortest = std::to_chars(text, text + sizeof text, value);
+        int digits = 0;
+        bool leading = true;
+        for (const char* p = text; p != shortest.ptr && *p != 'e'; ++p) {
+            if (*p < '0' || *p > '9' || (leading && *p == '0'))
+                continue;
+            leading = false;
+            ++digits;
+        }
+        if (shortest.ec == std::errc() && digits <= 15) {
+            read = value;
+            return true;
+        }
+    }
+    QByteArray general;
+    AppendGeneral15(general, value);
+    double parsed = 0;
+    const char* end = general.constData() + general.size();
+    const auto [at, error] = std::from_chars(general.constData(), end, parsed, std::chars_format::general);
+    if (error != std::errc() || at != end || !std::isfinite(parsed))
+        return false;
+    read = parsed;
     return true;
 }
 
@@ -158,7 +199,7 @@ const std::array<const char*, CConversion::EntryPointCount> CConversion::EntryPo
     "Nom_Projection_Active", "Nb_Multiple_Active", "Nom_Multiple_Active", "datum2proj",
     "datum2datum",        "proj2proj",          "proj2datum",           "Conversion",
     "Convergence",        "Alteration",         "Projection_GetA",      "Projection_GetInvF",
-    "Projection_GetDatum", "GrilleNTFDisponible", "Conv_WktEsri"};
+    "Projection_GetDatum", "GrilleNTFDisponible", "Conv_WktEsri",  "Conv_Point"};
 
 CConversion::CConversion() : NameBuffer(new char[NameBufferSize]()), DegreeSign(QStringLiteral("\u00b0"))
 {
@@ -233,6 +274,32 @@ int CConversion::ConvertPoint(double x, double y, double& newX, double& newY)
 {
     if (SourceIndex == DestIndex)
         return -2;
+    // A projected point goes to the library as numbers where it takes them:
+    // the values its texts would give, the same results.
+    auto point = Bound<PointFn>(EntryPoints[kPoint]);
+    double inX = 0.0, inY = 0.0;
+    if (point && SourceIndex != -2 && ValueOfCoordinateText(x, inX) && ValueOfCoordinateText(y, inY)) {
+        char a[ResultSize] = {};
+        char b[ResultSize] = {};
+        if (point(SourceIndex, DestIndex, inX, inY, a, ResultSize, b, ResultSize) == 0)
+            return 0;
+        double valueA = 0.0, valueB = 0.0;
+        if (DestIndex == -2) {
+            // Latitude first, in degrees, minutes and seconds.
+            if (!ReadDmsStrictly(std::string_view(a, strnlen(a, ResultSize)), valueA)
+                || !ReadDmsStrictly(std::string_view(b, strnlen(b, ResultSize)), valueB))
+                return 0;
+            newY = valueA;
+            newX = valueB;
+            return 1;
+        }
+        if (!ReadNumberStrictly(BufferText(a, ResultSize), valueA)
+            || !ReadNumberStrictly(BufferText(b, ResultSize), valueB))
+            return 0;
+        newX = valueA;
+        newY = valueB;
+        return 1;
+    }
     // The general number format with the user's decimal separator; the
     // library reads both "." and ",".
     QString textX = FormatNumber(-1, 0, x);

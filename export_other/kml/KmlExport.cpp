@@ -136,7 +136,14 @@ stKmlRunResult RunKmlExport(cEDIGEO& reader, ccVec& document, const std::vector<
     // Objects met already in this run (written, or left out by the
     // conversion): the other entities of their record are not looked at.
     std::unordered_set<const cAttribut*> done;
+    // The entities of every layer, in drawing order, from one walk of the
+    // model space (a walk per row cost as much as writing the rows).
     cSelect selection;
+    selection.SelectBlock(document.GetModelSpace(), 0, false, false);
+    QHash<LcHandle, std::vector<LcHandle>> byLayer;
+    for (int32_t i = 0; i < selection.Count(); ++i)
+        byLayer[lcPropGetHandle(selection.Item(i), LC_PROP_ENT_LAYER)].push_back(selection.Item(i));
+    static const std::vector<LcHandle> none;
     for (const stKmlRow& row : rows) {
         if (!Exported(row))
             continue;
@@ -146,10 +153,8 @@ stKmlRunResult RunKmlExport(cEDIGEO& reader, ccVec& document, const std::vector<
         const cDefinition* definition = reader.ClassOfLayer(row.Layer);
         const bool icon = !row.Icone.isEmpty();
         QHash<QString, bool> codesSeen;
-        selection.Clear();
-        selection.SelectBlock(document.GetModelSpace(), row.Layer, false, false);
-        for (int32_t i = 0; i < selection.Count(); ++i) {
-            const LcHandle entity = selection.Item(i);
+        const auto found = byLayer.constFind(row.Layer);
+        for (const LcHandle entity : found == byLayer.constEnd() ? none : *found) {
             cAttribut* record = reader.AttributesOf(entity);
             if (record && (record->Exported || !done.insert(record).second))
                 continue;
