@@ -79,24 +79,76 @@ QString KmlLayerName(LcHandle entity)
     return KmlEscape(cLayer(cEnt(entity).GetLayer()).GetName());
 }
 
+cKmlText& cKmlText::operator<<(const QString& line)
+{
+    Begin();
+    bytes += line.toUtf8();
+    bytes += "\r\n";
+    return *this;
+}
+
+cKmlText& cKmlText::operator<<(const std::vector<QByteArray>& lines)
+{
+    for (const QByteArray& line : lines)
+        AppendAscii(line);
+    return *this;
+}
+
+void cKmlText::AppendAscii(const QByteArray& line)
+{
+    Begin();
+    bytes += line;
+    bytes += "\r\n";
+}
+
+void cKmlText::Insert(qsizetype index, const QString& line)
+{
+    if (index >= size()) {
+        *this << line;
+        return;
+    }
+    const QByteArray inserted = line.toUtf8() + "\r\n";
+    const qsizetype at = starts[size_t(index)];
+    bytes.insert(at, inserted);
+    for (size_t i = size_t(index); i < starts.size(); ++i)
+        starts[i] += inserted.size();
+    starts.insert(starts.begin() + index, at);
+}
+
+void cKmlText::clear()
+{
+    bytes.clear();
+    starts.clear();
+}
+
+QStringList cKmlText::ToLines() const
+{
+    QStringList list;
+    for (size_t i = 0; i < starts.size(); ++i) {
+        const qsizetype end = (i + 1 < starts.size() ? starts[i + 1] : bytes.size()) - 2;
+        list << QString::fromUtf8(bytes.constData() + starts[i], end - starts[i]);
+    }
+    return list;
+}
+
 cGKML::cGKML(GeoConversion::CConversion* conversion)
-    : conversion_(conversion), lines(std::make_unique<QStringList>())
+    : conversion_(conversion), lines(std::make_unique<cKmlText>())
 {
 }
 
 cGKML::~cGKML() = default;
 
-QStringList& cGKML::L()
+cKmlText& cGKML::L()
 {
     if (!lines)
-        lines = std::make_unique<QStringList>();
+        lines = std::make_unique<cKmlText>();
     return *lines;
 }
 
 const QStringList& cGKML::Lines() const
 {
-    static const QStringList none;
-    return lines ? *lines : none;
+    linesShown = lines ? lines->ToLines() : QStringList();
+    return linesShown;
 }
 
 GeoConversion::CConversion* cGKML::Conversion() const
@@ -110,7 +162,7 @@ GeoConversion::CConversion* cGKML::Conversion() const
 
 void cGKML::Begin(const QString& title, const QString& info)
 {
-    QStringList& l = L();
+    cKmlText& l = L();
     l.clear();
     l << QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")
       << QStringLiteral("<kml xmlns=\"http://www.opengis.net/kml/2.2\">") << QStringLiteral("  <Document>")
@@ -122,7 +174,7 @@ void cGKML::Begin(const QString& title, const QString& info)
 
 void cGKML::End()
 {
-    QStringList& l = L();
+    cKmlText& l = L();
     for (; openFolders > 0; --openFolders)
         l << QStringLiteral("</Folder>");
     l << QStringLiteral("  </Document>") << QStringLiteral("</kml>");
@@ -130,17 +182,7 @@ void cGKML::End()
 
 bool cGKML::SaveToFile(const QString& path)
 {
-    QByteArray bytes;
-    if (lines) {
-        qsizetype size = 0;
-        for (const QString& line : *lines)
-            size += line.size() + 2;
-        bytes.reserve(size + size / 8);
-        for (const QString& line : *lines) {
-            bytes += line.toUtf8();
-            bytes += "\r\n";
-        }
-    }
+    const QByteArray bytes = lines ? lines->Bytes() : QByteArray();
     lines.reset();
     QFile file(path);
     if (!OpenReplacingLink(file))
@@ -203,6 +245,15 @@ void cGKML::AddIconStyle(const QString& id, const QString& href)
 
 bool cGKML::CoordinateText(double x, double y, QString& text)
 {
+    QByteArray bytes;
+    if (!CoordinateText(x, y, bytes))
+        return false;
+    text = QString::fromLatin1(bytes);
+    return true;
+}
+
+bool cGKML::CoordinateText(double x, double y, QByteArray& text)
+{
     GeoConversion::CConversion* conversion = Conversion();
     if (!conversion)
         return false;
@@ -232,13 +283,13 @@ bool cGKML::CoordinateText(double x, double y, QString& text)
         longitude = newX;
         latitude = newY;
     } else if (answer != -2) {
-        converted.emplace(key, QString());
+        converted.emplace(key, QByteArray());
         return false;
     }
     text.clear();
     text.reserve(40);
     AppendGeneral15(text, longitude);
-    text += u',';
+    text += ',';
     AppendGeneral15(text, latitude);
     converted.emplace(key, text);
     return true;
@@ -246,10 +297,10 @@ bool cGKML::CoordinateText(double x, double y, QString& text)
 
 bool cGKML::AddCoordinate(double x, double y)
 {
-    QString text;
+    QByteArray text;
     if (!CoordinateText(x, y, text))
         return false;
-    L() << text;
+    L().AppendAscii(text);
     return true;
 }
 
@@ -340,28 +391,28 @@ int cGKML::AddPolylines(const std::vector<LcHandle>& entities, const QString& la
     if (kept.empty())
         return 0;
     // Every coordinate converted first: a refused point leaves the object out.
-    std::vector<QStringList> texts(kept.size());
+    std::vector<std::vector<QByteArray>> texts(kept.size());
     for (size_t r = 0; r < kept.size(); ++r) {
         if (closed)
             CloseRing(kept[r]);
-        texts[r].reserve(qsizetype(kept[r].size()));
+        texts[r].reserve(kept[r].size());
         for (const gRingPoint& p : kept[r]) {
-            QString text;
+            QByteArray text;
             if (!CoordinateText(p.x, p.y, text)) {
                 ++refused;
                 return 0;
             }
-            texts[r] << text;
+            texts[r].push_back(std::move(text));
         }
     }
     const QString style = KmlLayerName(plines.front());
-    QStringList& l = L();
+    cKmlText& l = L();
     if (!closed) {
         BeginLinePlacemark(Name(label), description, style, visibility);
         const bool multi = kept.size() > 1;
         if (multi)
             l << QStringLiteral(" <MultiGeometry>");
-        for (const QStringList& line : texts) {
+        for (const std::vector<QByteArray>& line : texts) {
             BeginLineString();
             l << line;
             EndLineString();
@@ -375,7 +426,7 @@ int cGKML::AddPolylines(const std::vector<LcHandle>& entities, const QString& la
     const bool multi = polygons.size() > 1;
     BeginPolygonPlacemark(Name(label), description, style, visibility);
     if (multi) // the head's Polygon becomes the first of the group
-        l.insert(l.size() - 2, QStringLiteral(" <MultiGeometry>"));
+        l.Insert(l.size() - 2, QStringLiteral(" <MultiGeometry>"));
     for (size_t k = 0; k < polygons.size(); ++k) {
         if (k > 0)
             l << QStringLiteral(" <Polygon>") << QStringLiteral("<tessellate>1</tessellate>");
@@ -404,7 +455,7 @@ int cGKML::AddPolylines(const std::vector<LcHandle>& entities, const QString& la
 bool cGKML::WritePointPlacemark(const QString& name, const QString& description, const QString& style, double x,
                                 double y, int visibility)
 {
-    QString text;
+    QByteArray text;
     if (!CoordinateText(x, y, text)) {
         ++refused;
         return false;
@@ -413,7 +464,8 @@ bool cGKML::WritePointPlacemark(const QString& name, const QString& description,
         << QStringLiteral(" <visibility>") + QString::number(visibility) + QStringLiteral("</visibility>")
         << QStringLiteral(" <description>") + KmlEscape(description) + QStringLiteral("</description>")
         << QStringLiteral(" <styleUrl>#") + style + QStringLiteral("</styleUrl>") << QStringLiteral(" <Point>")
-        << QStringLiteral("\t<coordinates>") + text + QStringLiteral("</coordinates>") << QStringLiteral(" </Point>")
+        << QStringLiteral("\t<coordinates>") + QLatin1String(text) + QStringLiteral("</coordinates>")
+        << QStringLiteral(" </Point>")
         << QStringLiteral("</Placemark>");
     return true;
 }
