@@ -87,6 +87,14 @@ cKmlText& cKmlText::operator<<(const QString& line)
     return *this;
 }
 
+cKmlText& cKmlText::operator<<(const char* line)
+{
+    Begin();
+    bytes += line;
+    bytes += "\r\n";
+    return *this;
+}
+
 cKmlText& cKmlText::operator<<(const std::vector<QByteArray>& lines)
 {
     for (const QByteArray& line : lines)
@@ -164,20 +172,20 @@ void cGKML::Begin(const QString& title, const QString& info)
 {
     cKmlText& l = L();
     l.clear();
-    l << QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")
-      << QStringLiteral("<kml xmlns=\"http://www.opengis.net/kml/2.2\">") << QStringLiteral("  <Document>")
+    l << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+      << "<kml xmlns=\"http://www.opengis.net/kml/2.2\">" << "  <Document>"
       << QStringLiteral("<name>") + KmlEscape(title) + QStringLiteral("</name>")
-      << QStringLiteral("  <description>")
+      << "  <description>"
       << QStringLiteral("     <![CDATA[") + KmlCData(info) + QStringLiteral("]]>")
-      << QStringLiteral("  </description>");
+      << "  </description>";
 }
 
 void cGKML::End()
 {
     cKmlText& l = L();
     for (; openFolders > 0; --openFolders)
-        l << QStringLiteral("</Folder>");
-    l << QStringLiteral("  </Document>") << QStringLiteral("</kml>");
+        l << "</Folder>";
+    l << "  </Document>" << "</kml>";
 }
 
 bool cGKML::SaveToFile(const QString& path)
@@ -197,15 +205,15 @@ bool cGKML::SaveToFile(const QString& path)
 void cGKML::BeginFolder(const QString& name, const QString& description)
 {
     ++openFolders;
-    L() << QStringLiteral("<Folder>") << QStringLiteral("<name>") + KmlEscape(name) + QStringLiteral("</name>")
+    L() << "<Folder>" << QStringLiteral("<name>") + KmlEscape(name) + QStringLiteral("</name>")
         << QStringLiteral("<description>") + KmlEscape(description) + QStringLiteral("</description>")
-        << QStringLiteral("  <visibility>1</visibility>");
+        << "  <visibility>1</visibility>";
 }
 
 void cGKML::EndFolder()
 {
     --openFolders;
-    L() << QStringLiteral("\t</Folder>");
+    L() << "\t</Folder>";
 }
 
 // ---- Styles
@@ -214,31 +222,31 @@ void cGKML::AddLineStyle(const QString& id, int32_t lineColour, int lineOpacity,
                          int fillOpacity)
 {
     L() << QStringLiteral("  <Style id=\"L") + KmlEscape(id) + QStringLiteral("\">")
-        << QStringLiteral("    <LineStyle>")
+        << "    <LineStyle>"
         << QStringLiteral("      <color>") + KmlColor(lineColour, lineOpacity) + QStringLiteral("</color>")
         << QStringLiteral("\t\t <width>") + KmlNumber(width) + QStringLiteral("</width>")
-        << QStringLiteral("\t   </LineStyle>") << QStringLiteral("\t   <PolyStyle>")
+        << "\t   </LineStyle>" << "\t   <PolyStyle>"
         << QStringLiteral("\t\t <color>") + KmlColor(fillColour, fillOpacity) + QStringLiteral("</color>")
-        << QStringLiteral("\t   </PolyStyle>") << QStringLiteral("  </Style>");
+        << "\t   </PolyStyle>" << "  </Style>";
 }
 
 void cGKML::AddLabelStyle(const QString& id, int32_t colour, double scale)
 {
     L() << QStringLiteral("  <Style id=\"T") + KmlEscape(id) + QStringLiteral("\">")
-        << QStringLiteral("\t<LabelStyle>")
+        << "\t<LabelStyle>"
         << QStringLiteral("\t \t<color>") + KmlColor(colour, 100) + QStringLiteral("</color>")
-        << QStringLiteral("\t\t<iconstyle><icon><href></href></icon></iconstyle>")
-        << QStringLiteral("\t\t<colormode>random</colormode>")
+        << "\t\t<iconstyle><icon><href></href></icon></iconstyle>"
+        << "\t\t<colormode>random</colormode>"
         << QStringLiteral("\t\t<Scale>") + QString::number(scale, 'f', 3) + QStringLiteral("</Scale>")
-        << QStringLiteral("\t  </LabelStyle>") << QStringLiteral("  </Style>");
+        << "\t  </LabelStyle>" << "  </Style>";
 }
 
 void cGKML::AddIconStyle(const QString& id, const QString& href)
 {
     L() << QStringLiteral("  <Style id=\"I") + KmlEscape(id) + QStringLiteral("\">")
-        << QStringLiteral("\t <IconStyle>") << QStringLiteral("\t\t<Icon>")
+        << "\t <IconStyle>" << "\t\t<Icon>"
         << QStringLiteral("\t\t<href>") + KmlEscape(href) + QStringLiteral("</href>")
-        << QStringLiteral("\t\t</Icon>") << QStringLiteral("\t </IconStyle>") << QStringLiteral("  </Style>");
+        << "\t\t</Icon>" << "\t </IconStyle>" << "  </Style>";
 }
 
 // ---- Coordinates
@@ -308,7 +316,7 @@ bool cGKML::AddCoordinate(double x, double y)
 
 void cGKML::PlacemarkHead(const QString& name, const QString& description, const QString& style, int visibility)
 {
-    L() << QStringLiteral("\t<Placemark>")
+    L() << "\t<Placemark>"
         << QStringLiteral(" <visibility>") + QString::number(visibility) + QStringLiteral("</visibility>")
         << QStringLiteral(" <name>") + name + QStringLiteral("</name>")
         << QStringLiteral(" <description>") + KmlEscape(description) + QStringLiteral("</description>")
@@ -319,22 +327,22 @@ void cGKML::BeginLinePlacemark(const QString& name, const QString& description, 
                                int visibility)
 {
     PlacemarkHead(name, description, style, visibility);
-    L() << QStringLiteral("<tessellate>1</tessellate>");
+    L() << "<tessellate>1</tessellate>";
 }
 
 void cGKML::BeginLineString()
 {
-    L() << QStringLiteral("  <LineString>") << QStringLiteral("    <coordinates>");
+    L() << "  <LineString>" << "    <coordinates>";
 }
 
 void cGKML::EndLineString()
 {
-    L() << QStringLiteral("    </coordinates>") << QStringLiteral("  </LineString>");
+    L() << "    </coordinates>" << "  </LineString>";
 }
 
 void cGKML::EndLinePlacemark()
 {
-    L() << QStringLiteral("</Placemark>");
+    L() << "</Placemark>";
 }
 
 void cGKML::BeginPolygonPlacemark(const QString& name, const QString& description, const QString& style,
@@ -342,24 +350,24 @@ void cGKML::BeginPolygonPlacemark(const QString& name, const QString& descriptio
 {
     PlacemarkHead(name, description, style, visibility);
     L() << QStringLiteral("  <visibility>") + QString::number(visibility) + QStringLiteral("</visibility>")
-        << QStringLiteral(" <Polygon>") << QStringLiteral("<tessellate>1</tessellate>");
+        << " <Polygon>" << "<tessellate>1</tessellate>";
 }
 
 void cGKML::BeginOuterRing()
 {
-    L() << QStringLiteral("   <outerBoundaryIs> ") << QStringLiteral(" \t <LinearRing>")
-        << QStringLiteral("    \t\t<coordinates>");
+    L() << "   <outerBoundaryIs> " << " \t <LinearRing>"
+        << "    \t\t<coordinates>";
 }
 
 void cGKML::EndOuterRing()
 {
-    L() << QStringLiteral("    \t\t</coordinates>") << QStringLiteral(" \t </LinearRing>")
-        << QStringLiteral("   </outerBoundaryIs> ");
+    L() << "    \t\t</coordinates>" << " \t </LinearRing>"
+        << "   </outerBoundaryIs> ";
 }
 
 void cGKML::EndPolygonPlacemark()
 {
-    L() << QStringLiteral("\t</Polygon>") << QStringLiteral("</Placemark>");
+    L() << "\t</Polygon>" << "</Placemark>";
 }
 
 int cGKML::AddPolyline(LcHandle entity, const QString& label, const QString& description, int visibility)
@@ -411,14 +419,14 @@ int cGKML::AddPolylines(const std::vector<LcHandle>& entities, const QString& la
         BeginLinePlacemark(Name(label), description, style, visibility);
         const bool multi = kept.size() > 1;
         if (multi)
-            l << QStringLiteral(" <MultiGeometry>");
+            l << " <MultiGeometry>";
         for (const std::vector<QByteArray>& line : texts) {
             BeginLineString();
             l << line;
             EndLineString();
         }
         if (multi)
-            l << QStringLiteral(" </MultiGeometry>");
+            l << " </MultiGeometry>";
         EndLinePlacemark();
         return 1;
     }
@@ -429,22 +437,22 @@ int cGKML::AddPolylines(const std::vector<LcHandle>& entities, const QString& la
         l.Insert(l.size() - 2, QStringLiteral(" <MultiGeometry>"));
     for (size_t k = 0; k < polygons.size(); ++k) {
         if (k > 0)
-            l << QStringLiteral(" <Polygon>") << QStringLiteral("<tessellate>1</tessellate>");
+            l << " <Polygon>" << "<tessellate>1</tessellate>";
         BeginOuterRing();
         l << texts[size_t(polygons[k].outer)];
         EndOuterRing();
         for (int hole : polygons[k].holes) {
-            l << QStringLiteral("   <innerBoundaryIs> ") << QStringLiteral(" \t <LinearRing>")
-              << QStringLiteral("    \t\t<coordinates>");
+            l << "   <innerBoundaryIs> " << " \t <LinearRing>"
+              << "    \t\t<coordinates>";
             l << texts[size_t(hole)];
-            l << QStringLiteral("    \t\t</coordinates>") << QStringLiteral(" \t </LinearRing>")
-              << QStringLiteral("   </innerBoundaryIs> ");
+            l << "    \t\t</coordinates>" << " \t </LinearRing>"
+              << "   </innerBoundaryIs> ";
         }
         if (k + 1 < polygons.size())
-            l << QStringLiteral("\t</Polygon>");
+            l << "\t</Polygon>";
     }
     if (multi)
-        l << QStringLiteral("\t</Polygon>") << QStringLiteral(" </MultiGeometry>") << QStringLiteral("</Placemark>");
+        l << "\t</Polygon>" << " </MultiGeometry>" << "</Placemark>";
     else
         EndPolygonPlacemark();
     return 1;
@@ -460,13 +468,13 @@ bool cGKML::WritePointPlacemark(const QString& name, const QString& description,
         ++refused;
         return false;
     }
-    L() << QStringLiteral("<Placemark>") << QStringLiteral("\t<name>") + KmlEscape(name) + QStringLiteral("</name>")
+    L() << "<Placemark>" << QStringLiteral("\t<name>") + KmlEscape(name) + QStringLiteral("</name>")
         << QStringLiteral(" <visibility>") + QString::number(visibility) + QStringLiteral("</visibility>")
         << QStringLiteral(" <description>") + KmlEscape(description) + QStringLiteral("</description>")
-        << QStringLiteral(" <styleUrl>#") + style + QStringLiteral("</styleUrl>") << QStringLiteral(" <Point>")
+        << QStringLiteral(" <styleUrl>#") + style + QStringLiteral("</styleUrl>") << " <Point>"
         << QStringLiteral("\t<coordinates>") + QLatin1String(text) + QStringLiteral("</coordinates>")
-        << QStringLiteral(" </Point>")
-        << QStringLiteral("</Placemark>");
+        << " </Point>"
+        << "</Placemark>";
     return true;
 }
 

@@ -34,6 +34,8 @@ class CConversion;
 class cKmlText {
 public:
     cKmlText& operator<<(const QString& line);
+    // A line of ASCII text (the document's fixed lines), as it is.
+    cKmlText& operator<<(const char* line);
     // Lines of ASCII text (coordinates), as they are.
     cKmlText& operator<<(const std::vector<QByteArray>& lines);
     void AppendAscii(const QByteArray& line);
