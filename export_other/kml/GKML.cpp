@@ -13,6 +13,9 @@
 
 #include <QFile>
 
+#include <algorithm>
+#include <cstring>
+
 #include <bit>
 
 namespace {
@@ -79,34 +82,47 @@ QString KmlLayerName(LcHandle entity)
     return KmlEscape(cLayer(cEnt(entity).GetLayer()).GetName());
 }
 
+void cKmlText::Append(const char* data, qsizetype length)
+{
+    // QByteArray's append goes through its general insert: a few bytes at
+    // the end need only room and a copy.
+    const qsizetype at = bytes.size();
+    if (at + length > bytes.capacity())
+        bytes.reserve(std::max<qsizetype>(2 * bytes.capacity(), at + length + 4096));
+    bytes.resize(at + length);
+    std::memcpy(bytes.data() + at, data, size_t(length));
+}
+
+void cKmlText::Line(const char* data, qsizetype length)
+{
+    starts.push_back(bytes.size());
+    Append(data, length);
+    Append("\r\n", 2);
+}
+
 cKmlText& cKmlText::operator<<(const QString& line)
 {
-    Begin();
-    bytes += line.toUtf8();
-    bytes += "\r\n";
+    const QByteArray utf8 = line.toUtf8();
+    Line(utf8.constData(), utf8.size());
     return *this;
 }
 
 cKmlText& cKmlText::operator<<(const char* line)
 {
-    Begin();
-    bytes += line;
-    bytes += "\r\n";
+    Line(line, qsizetype(std::strlen(line)));
     return *this;
 }
 
 cKmlText& cKmlText::operator<<(const std::vector<QByteArray>& lines)
 {
     for (const QByteArray& line : lines)
-        AppendAscii(line);
+        Line(line.constData(), line.size());
     return *this;
 }
 
 void cKmlText::AppendAscii(const QByteArray& line)
 {
-    Begin();
-    bytes += line;
-    bytes += "\r\n";
+    Line(line.constData(), line.size());
 }
 
 void cKmlText::Insert(qsizetype index, const QString& line)

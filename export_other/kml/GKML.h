@@ -47,7 +47,8 @@ public:
     QStringList ToLines() const;
 
 private:
-    void Begin() { starts.push_back(bytes.size()); }
+    void Append(const char* data, qsizetype length);
+    void Line(const char* data, qsizetype length);
     QByteArray bytes;
     std::vector<qsizetype> starts;
 };
