@@ -326,10 +326,12 @@ void cShapeExport::OpenSet(const QString& name, const QString& fallback, int32_t
     Current->Open(path, shapeType);
     Feedback.Report(QStringLiteral("Création de :") + path + QStringLiteral(" /DBF /SHX"));
     if (!ProjectionWkt.isEmpty()) {
-        QFile prj(QFileInfo(path).path() + QLatin1Char('/') + QFileInfo(path).completeBaseName() + QStringLiteral(".prj"));
-        if (!OpenReplacingLink(prj) || prj.write(ProjectionWkt.toLatin1()) < 0
-            || !prj.flush())
-            Current->Failures.append(prj.fileName());
+        const QString prjPath =
+            QFileInfo(path).path() + QLatin1Char('/') + QFileInfo(path).completeBaseName() + QStringLiteral(".prj");
+        const QByteArray wkt = ProjectionWkt.toLatin1();
+        cWholeFile prj;
+        if (!prj.Open(prjPath) || !prj.Write(wkt.constData(), wkt.size()))
+            Current->Failures.append(prjPath);
     }
 }
 
