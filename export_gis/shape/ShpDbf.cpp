@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <map>
 #include <memory>
 #include <string>
@@ -156,6 +157,23 @@ QString DbfPath(const QString& fileName)
     return info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".dbf");
 }
 
+// The value of a text IsPlainNumber takes (ASCII: an optional sign, digits,
+// one ".", an exponent), correctly rounded as QString::toDouble reads it.
+double PlainNumberValue(const QString& text)
+{
+    char ascii[64];
+    qsizetype length = text.size();
+    qsizetype from = length > 0 && text[0] == u'+' ? 1 : 0;
+    if (length - from <= 0 || length - from >= qsizetype(sizeof ascii))
+        return text.toDouble();
+    for (qsizetype i = from; i < length; ++i)
+        ascii[i - from] = char(text[i].unicode());
+    double value = 0;
+    const char* end = ascii + (length - from);
+    const auto [at, error] = std::from_chars(ascii, end, value, std::chars_format::general);
+    return error == std::errc() && at == end ? value : text.toDouble();
+}
+
 } // namespace
 
 cShpDbf::cShpDbf(const QString& fileName)
@@ -240,7 +258,7 @@ int cShpDbf::WriteValue(int field, const Cell& cell)
         ++NonNumericValues;
         return DBFWriteNULLAttribute(handle, nextRow, field);
     }
-    const double value = text.toDouble();
+    const double value = PlainNumberValue(text);
     int width = 0, decimals = 0;
     DBFGetFieldInfo(handle, field, nullptr, &width, &decimals);
     // The library formats numbers through the C locale of the process,
