@@ -125,6 +125,13 @@ const std::string* Converter::Name(int index) const
     return &systems_[static_cast<std::size_t>(index)]->entry.name;
 }
 
+const System* Converter::At(int index) const
+{
+    if (index < 0 || index >= Count())
+        return nullptr;
+    return systems_[static_cast<std::size_t>(index)].get();
+}
+
 const System* Converter::Find(std::string_view name) const
 {
     if (name == wgs84_.entry.name)

@@ -94,46 +94,41 @@ int Guarded(int failure, Body body)
     return failure;
 }
 
-// Converts (x, y) from one system to the other and writes both result texts
-// (Conversion's rules); answers 1, or 0 with the failure recorded.
-int ConvertAndWrite(Library& library, Converter& converter, const velconv::System& from, const velconv::System& to,
-                    double x, double y, char* resultA, int sizeA, char* resultB, int sizeB)
+// Converts (x, y) from one system to the other in place; answers false with
+// the failure recorded.
+bool Convert(Library& library, Converter& converter, const velconv::System& from, const velconv::System& to,
+             double& x, double& y)
 {
     std::string error;
     switch (converter.Transform(from, to, x, y, error)) {
     case Status::Converted:
-        break;
+        return true;
     case Status::OutOfDomain:
-        return library.Fail(LIBCONV_OUT_OF_DOMAIN, error), 0;
+        library.Fail(LIBCONV_OUT_OF_DOMAIN, error);
+        break;
     case Status::UnknownSystem:
-        return library.Fail(LIBCONV_UNKNOWN_SYSTEM, error), 0;
+        library.Fail(LIBCONV_UNKNOWN_SYSTEM, error);
+        break;
     case Status::TransformFailed:
-        return library.Fail(LIBCONV_TRANSFORM_FAILED, error), 0;
+        library.Fail(LIBCONV_TRANSFORM_FAILED, error);
+        break;
     }
-
-    // Both texts are made before either buffer is touched.
-    char textA[32], textB[32];
-    const int roomA = std::min<int>(sizeA, sizeof textA);
-    const int roomB = std::min<int>(sizeB, sizeof textB);
-    const bool written = to.geographic
-        ? velconv::WriteDms(y, textA, roomA) && velconv::WriteDms(x, textB, roomB)
-        : velconv::WriteDecimal(x, textA, roomA) && velconv::WriteDecimal(y, textB, roomB);
-    if (!written)
-        return library.Fail(LIBCONV_RESULT_TOO_LONG, "r\xE9sultat trop long pour son tampon"), 0;
-    std::memcpy(resultA, textA, std::strlen(textA) + 1);
-    std::memcpy(resultB, textB, std::strlen(textB) + 1);
-    library.Succeed();
-    return 1;
+    return false;
 }
+
+int ResultTooLong(Library& library)
+{
+    return library.Fail(LIBCONV_RESULT_TOO_LONG, "r\xE9sultat trop long pour son tampon"), 0;
+}
+
+// Conv_Point's results are the numbers of texts of at most 20 bytes.
+constexpr int PointResultSize = 20;
 
 // The system of an index of the active list, or "WGS84" for LIBCONV_WGS84;
 // nullptr for any other index.
 const velconv::System* SystemAt(const Converter& converter, int index)
 {
-    if (index == LIBCONV_WGS84)
-        return converter.Find("WGS84");
-    const std::string* name = converter.Name(index);
-    return name ? converter.Find(*name) : nullptr;
+    return index == LIBCONV_WGS84 ? &converter.Wgs84() : converter.At(index);
 }
 
 } // namespace
@@ -217,15 +212,29 @@ LIBCONV_API int Conversion(const char* source, int sourceSize, const char* desti
                                     + std::string(secondText)),
                    0;
 
-        return ConvertAndWrite(library, converter, *from, *to, x, y, resultA, sizeA, resultB, sizeB);
+        if (!Convert(library, converter, *from, *to, x, y))
+            return 0;
+        // Both texts are made before either buffer is touched.
+        char textA[32], textB[32];
+        const int roomA = std::min<int>(sizeA, sizeof textA);
+        const int roomB = std::min<int>(sizeB, sizeof textB);
+        const bool written = to->geographic
+            ? velconv::WriteDms(y, textA, roomA) && velconv::WriteDms(x, textB, roomB)
+            : velconv::WriteDecimal(x, textA, roomA) && velconv::WriteDecimal(y, textB, roomB);
+        if (!written)
+            return ResultTooLong(library);
+        std::memcpy(resultA, textA, std::strlen(textA) + 1);
+        std::memcpy(resultB, textB, std::strlen(textB) + 1);
+        library.Succeed();
+        return 1;
     });
 }
 
-LIBCONV_API int Conv_Point(int source, int destination, double first, double second, char* resultA, int sizeA,
-                           char* resultB, int sizeB)
+LIBCONV_API int Conv_Point(int source, int destination, double first, double second, double* resultA,
+                           double* resultB)
 {
     return Guarded(0, [&](Library& library) -> int {
-        if (resultA == nullptr || sizeA < 1 || resultB == nullptr || sizeB < 1)
+        if (resultA == nullptr || resultB == nullptr)
             return library.Fail(LIBCONV_BAD_ARGUMENT, "argument absent"), 0;
         Converter& converter = library.Instance();
         const velconv::System* from = SystemAt(converter, source);
@@ -237,9 +246,20 @@ LIBCONV_API int Conv_Point(int source, int destination, double first, double sec
         if (!std::isfinite(first) || !std::isfinite(second))
             return library.Fail(LIBCONV_BAD_COORDINATE, "coordonn\xE9" "es non finies"), 0;
         // Geographic points come latitude first, as in Conversion.
-        const double x = from->geographic ? second : first;
-        const double y = from->geographic ? first : second;
-        return ConvertAndWrite(library, converter, *from, *to, x, y, resultA, sizeA, resultB, sizeB);
+        double x = from->geographic ? second : first;
+        double y = from->geographic ? first : second;
+        if (!Convert(library, converter, *from, *to, x, y))
+            return 0;
+        double a = 0.0, b = 0.0;
+        const bool read = to->geographic ? velconv::DmsValue(y, a) && velconv::DmsValue(x, b)
+                                         : velconv::DecimalValue(x, PointResultSize, a)
+                                               && velconv::DecimalValue(y, PointResultSize, b);
+        if (!read)
+            return ResultTooLong(library);
+        *resultA = a;
+        *resultB = b;
+        library.Succeed();
+        return 1;
     });
 }
 

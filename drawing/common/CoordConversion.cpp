@@ -16,7 +16,6 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <string_view>
 #include <vector>
 
 #include <dlfcn.h>
@@ -70,75 +69,72 @@ bool ReadNumberStrictly(const QString& text, double& value)
 }
 
 // A result text of WGS84: [-]D°M'S.ssssss'' as the library writes it (the
-// pattern ^-?\d+°\d+'\d+(\.\d+)?''$), in its Latin-1 bytes, read as
-// DmsToDegrees reads it, without its splitting: it runs for every point
-// converted.
-bool ReadDmsStrictly(std::string_view text, double& value)
+// pattern ^-?\d+°\d+'\d+(\.\d+)?''$), read as DmsToDegrees reads it,
+// without its splitting: it runs for every point converted.
+bool ReadDmsStrictly(const QString& text, double& value)
 {
-    std::size_t end = text.size();
-    if (end > 0 && text[end - 1] == '\n')
+    qsizetype end = text.size();
+    if (end > 0 && text[end - 1] == u'\n')
         --end;
-    std::size_t i = 0;
+    qsizetype i = 0;
     const auto digits = [&] {
-        const std::size_t start = i;
-        while (i < end && text[i] >= '0' && text[i] <= '9')
+        const qsizetype start = i;
+        while (i < end && text[i] >= u'0' && text[i] <= u'9')
             ++i;
         return i > start;
     };
-    const auto sign = [&](char c) {
+    const auto sign = [&](char16_t c) {
         if (i >= end || text[i] != c)
             return false;
         ++i;
         return true;
     };
     // A run of digits ended by mark: the bounds of the digits.
-    const auto piece = [&](char mark, std::size_t& from, std::size_t& to) {
+    const auto piece = [&](char16_t mark, qsizetype& from, qsizetype& to) {
         from = i;
         if (!digits())
             return false;
         to = i;
         return sign(mark);
     };
-    const bool negative = sign('-');
+    const bool negative = sign(u'-');
     // The degrees' text keeps its sign, as DmsToDegrees reads it.
-    const std::size_t degreesStart = 0;
-    std::size_t unsignedStart = 0, degreesEnd = 0, minutesStart = 0, minutesEnd = 0;
-    if (!piece('\xB0', unsignedStart, degreesEnd) || !piece('\'', minutesStart, minutesEnd))
+    const qsizetype degreesStart = 0;
+    qsizetype unsignedStart = 0, degreesEnd = 0, minutesStart = 0, minutesEnd = 0;
+    if (!piece(u'\u00b0', unsignedStart, degreesEnd) || !piece(u'\'', minutesStart, minutesEnd))
         return false;
-    const std::size_t secondsStart = i;
-    if (!digits() || (sign('.') && !digits()))
+    const qsizetype secondsStart = i;
+    if (!digits() || (sign(u'.') && !digits()))
         return false;
-    const std::size_t secondsEnd = i;
-    if (!sign('\'') || !sign('\'') || i != end)
+    const qsizetype secondsEnd = i;
+    if (!sign(u'\'') || !sign(u'\'') || i != end)
         return false;
-    const char* base = text.data();
+    // The pieces are ASCII: their Latin-1 bytes are their text.
+    const auto latin = [&](qsizetype from, qsizetype to) { return text.mid(from, to - from).toLatin1(); };
+    const QByteArray degreesText = latin(degreesStart, degreesEnd);
+    const QByteArray minutesText = latin(minutesStart, minutesEnd);
+    const QByteArray secondsText = latin(secondsStart, secondsEnd);
     int degrees = 0;
-    const auto [degreesAt, degreesError] = std::from_chars(base + degreesStart, base + degreesEnd, degrees);
-    if (degreesError != std::errc() || degreesAt != base + degreesEnd)
+    const auto [degreesAt, degreesError] =
+        std::from_chars(degreesText.constData(), degreesText.constData() + degreesText.size(), degrees);
+    if (degreesError != std::errc() || degreesAt != degreesText.constData() + degreesText.size())
         degrees = 0; // not an integer (too large): no degrees, as DmsToDegrees
     double minutes = 0, seconds = 0;
-    const bool inRange = std::from_chars(base + minutesStart, base + minutesEnd, minutes).ec == std::errc()
-                         && std::from_chars(base + secondsStart, base + secondsEnd, seconds).ec == std::errc();
+    const bool inRange =
+        std::from_chars(minutesText.constData(), minutesText.constData() + minutesText.size(), minutes).ec
+            == std::errc()
+        && std::from_chars(secondsText.constData(), secondsText.constData() + secondsText.size(), seconds).ec
+               == std::errc();
     double read = std::abs(degrees) + minutes * (1.0 / 60.0) + seconds * (1.0 / 3600.0);
     if (read >= 0.0 && negative)
         read = -read;
     // Numbers beyond a double's range: the general reading decides.
     if (!inRange)
-        read = CConversion::DmsToDegrees(QString::fromLatin1(text.data(), qsizetype(text.size())));
+        read = CConversion::DmsToDegrees(text);
     if (!std::isfinite(read))
         return false;
     value = read;
     return true;
-}
-
-// The same of a text: a character beyond Latin-1 matches no piece.
-bool ReadDmsStrictly(const QString& text, double& value)
-{
-    for (const QChar c : text)
-        if (c.unicode() > 0xFF)
-            return false;
-    const QByteArray bytes = text.toLatin1();
-    return ReadDmsStrictly(std::string_view(bytes.constData(), std::size_t(bytes.size())), value);
 }
 
 // The coordinate the library reads from the text ConvertPoint hands it (the
@@ -279,25 +275,12 @@ int CConversion::ConvertPoint(double x, double y, double& newX, double& newY)
     auto point = Bound<PointFn>(EntryPoints[kPoint]);
     double inX = 0.0, inY = 0.0;
     if (point && SourceIndex != -2 && ValueOfCoordinateText(x, inX) && ValueOfCoordinateText(y, inY)) {
-        char a[ResultSize] = {};
-        char b[ResultSize] = {};
-        if (point(SourceIndex, DestIndex, inX, inY, a, ResultSize, b, ResultSize) == 0)
-            return 0;
         double valueA = 0.0, valueB = 0.0;
-        if (DestIndex == -2) {
-            // Latitude first, in degrees, minutes and seconds.
-            if (!ReadDmsStrictly(std::string_view(a, strnlen(a, ResultSize)), valueA)
-                || !ReadDmsStrictly(std::string_view(b, strnlen(b, ResultSize)), valueB))
-                return 0;
-            newY = valueA;
-            newX = valueB;
-            return 1;
-        }
-        if (!ReadNumberStrictly(BufferText(a, ResultSize), valueA)
-            || !ReadNumberStrictly(BufferText(b, ResultSize), valueB))
+        if (point(SourceIndex, DestIndex, inX, inY, &valueA, &valueB) == 0)
             return 0;
-        newX = valueA;
-        newY = valueB;
+        // WGS84 comes latitude first.
+        newX = DestIndex == -2 ? valueB : valueA;
+        newY = DestIndex == -2 ? valueA : valueB;
         return 1;
     }
     // The general number format with the user's decimal separator; the
