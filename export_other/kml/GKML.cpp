@@ -120,6 +120,20 @@ cKmlText& cKmlText::operator<<(const std::vector<QByteArray>& lines)
     return *this;
 }
 
+void cKmlText::Line(const char* head, const QString& middle, const char* tail)
+{
+    Line(head, middle.toUtf8(), tail);
+}
+
+void cKmlText::Line(const char* head, const QByteArray& middle, const char* tail)
+{
+    starts.push_back(bytes.size());
+    Append(head, qsizetype(std::strlen(head)));
+    Append(middle.constData(), middle.size());
+    Append(tail, qsizetype(std::strlen(tail)));
+    Append("\r\n", 2);
+}
+
 void cKmlText::AppendAscii(const QByteArray& line)
 {
     Line(line.constData(), line.size());
@@ -332,11 +346,12 @@ bool cGKML::AddCoordinate(double x, double y)
 
 void cGKML::PlacemarkHead(const QString& name, const QString& description, const QString& style, int visibility)
 {
-    L() << "\t<Placemark>"
-        << QStringLiteral(" <visibility>") + QString::number(visibility) + QStringLiteral("</visibility>")
-        << QStringLiteral(" <name>") + name + QStringLiteral("</name>")
-        << QStringLiteral(" <description>") + KmlEscape(description) + QStringLiteral("</description>")
-        << QStringLiteral(" <styleUrl>#L") + style + QStringLiteral("</styleUrl>");
+    cKmlText& l = L();
+    l << "\t<Placemark>";
+    l.Line(" <visibility>", QString::number(visibility), "</visibility>");
+    l.Line(" <name>", name, "</name>");
+    l.Line(" <description>", KmlEscape(description), "</description>");
+    l.Line(" <styleUrl>#L", style, "</styleUrl>");
 }
 
 void cGKML::BeginLinePlacemark(const QString& name, const QString& description, const QString& style,
@@ -365,8 +380,9 @@ void cGKML::BeginPolygonPlacemark(const QString& name, const QString& descriptio
                                   int visibility)
 {
     PlacemarkHead(name, description, style, visibility);
-    L() << QStringLiteral("  <visibility>") + QString::number(visibility) + QStringLiteral("</visibility>")
-        << " <Polygon>" << "<tessellate>1</tessellate>";
+    cKmlText& l = L();
+    l.Line("  <visibility>", QString::number(visibility), "</visibility>");
+    l << " <Polygon>" << "<tessellate>1</tessellate>";
 }
 
 void cGKML::BeginOuterRing()
@@ -484,13 +500,15 @@ bool cGKML::WritePointPlacemark(const QString& name, const QString& description,
         ++refused;
         return false;
     }
-    L() << "<Placemark>" << QStringLiteral("\t<name>") + KmlEscape(name) + QStringLiteral("</name>")
-        << QStringLiteral(" <visibility>") + QString::number(visibility) + QStringLiteral("</visibility>")
-        << QStringLiteral(" <description>") + KmlEscape(description) + QStringLiteral("</description>")
-        << QStringLiteral(" <styleUrl>#") + style + QStringLiteral("</styleUrl>") << " <Point>"
-        << QStringLiteral("\t<coordinates>") + QLatin1String(text) + QStringLiteral("</coordinates>")
-        << " </Point>"
-        << "</Placemark>";
+    cKmlText& l = L();
+    l << "<Placemark>";
+    l.Line("\t<name>", KmlEscape(name), "</name>");
+    l.Line(" <visibility>", QString::number(visibility), "</visibility>");
+    l.Line(" <description>", KmlEscape(description), "</description>");
+    l.Line(" <styleUrl>#", style, "</styleUrl>");
+    l << " <Point>";
+    l.Line("\t<coordinates>", text, "</coordinates>");
+    l << " </Point>" << "</Placemark>";
     return true;
 }
 

@@ -39,6 +39,9 @@ public:
     // Lines of ASCII text (coordinates), as they are.
     cKmlText& operator<<(const std::vector<QByteArray>& lines);
     void AppendAscii(const QByteArray& line);
+    // One line of three pieces: ASCII, a text (in UTF-8) or bytes, ASCII.
+    void Line(const char* head, const QString& middle, const char* tail);
+    void Line(const char* head, const QByteArray& middle, const char* tail);
     // The line put before line index.
     void Insert(qsizetype index, const QString& line);
     qsizetype size() const { return qsizetype(starts.size()); }
