@@ -125,6 +125,13 @@ const std::string* Converter::Name(int index) const
     return &systems_[static_cast<std::size_t>(index)]->entry.name;
 }
 
+const System* Converter::At(int index) const
+{
+    if (index < 0 || index >= Count())
+        return nullptr;
+    return systems_[static_cast<std::size_t>(index)].get();
+}
+
 const System* Converter::Find(std::string_view name) const
 {
     if (name == wgs84_.entry.name)
@@ -221,8 +228,15 @@ Status Converter::Transform(const System& source, const System& destination, dou
     return Status::Converted;
 }
 
-bool Converter::EsriWkt(const System& system, std::string& wkt, std::string& error)
+bool Converter::EsriWkt(const System& constSystem, std::string& wkt, std::string& error)
 {
+    // Systems are owned here; the text is kept once made, as PROJ makes it
+    // through its database each time.
+    System& system = const_cast<System&>(constSystem);
+    if (!system.esriWkt.empty()) {
+        wkt = system.esriWkt;
+        return true;
+    }
     PJ* own = nullptr;
     const PJ* crs = system.crs;
     if (&system == &wgs84_) {
@@ -231,9 +245,10 @@ bool Converter::EsriWkt(const System& system, std::string& wkt, std::string& err
     }
     const char* const options[] = {"MULTILINE=NO", nullptr};
     const char* text = crs ? proj_as_wkt(context_, crs, PJ_WKT1_ESRI, options) : nullptr;
-    if (text)
+    if (text) {
         wkt = text;
-    else
+        system.esriWkt = wkt;
+    } else
         error = "pas de WKT ESRI pour " + system.entry.name + " (" + ProjError(context_) + ")";
     proj_destroy(own);
     return text != nullptr;

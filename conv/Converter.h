@@ -36,6 +36,7 @@ struct System {
     bool geographic = false;
     bool domainReady = false;
     Bounds domain; // in the system's own x (easting, longitude), y (northing, latitude)
+    std::string esriWkt; // worked out on first use: every shapefile set asks for it
 };
 
 // Degrees by which a system's area of use is widened to make its domain: the
@@ -60,6 +61,10 @@ public:
     int Count() const { return static_cast<int>(systems_.size()); }
     // Name of active system index, or nullptr outside 0 .. Count() - 1.
     const std::string* Name(int index) const;
+    // Active system index, or nullptr outside 0 .. Count() - 1.
+    const System* At(int index) const;
+    // The built-in "WGS84".
+    const System& Wgs84() const { return wgs84_; }
 
     // The listed system, or the built-in "WGS84", of that exact name; nullptr
     // for an unknown name.

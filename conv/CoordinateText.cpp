@@ -1,6 +1,7 @@
 // CoordinateText.cpp - reading and writing the coordinate texts of the conversion library.
 #include "conv/CoordinateText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -136,6 +137,31 @@ bool WriteDecimal(double value, char* buffer, int size)
         return false;
     std::memcpy(buffer, text, length);
     buffer[length] = '\0';
+    return true;
+}
+
+bool DecimalValue(double value, int size, double& read)
+{
+    char text[64];
+    if (!WriteDecimal(value, text, std::min<int>(size, sizeof text)))
+        return false;
+    const char* end = text + std::strlen(text);
+    return std::from_chars(text, end, read).ptr == end;
+}
+
+bool DmsValue(double degrees, double& read)
+{
+    if (!std::isfinite(degrees) || std::fabs(degrees) > 360.0)
+        return false;
+    // The pieces WriteDms writes, whole microseconds of arc.
+    const std::int64_t micro = std::llround(std::fabs(degrees) * 3600.0e6);
+    const std::int64_t whole = micro / 3600'000000;
+    const std::int64_t minutes = micro % 3600'000000 / 60'000000;
+    // The seconds' text S.ssssss read is the double nearest micro / 10^6:
+    // the quotient of two exact doubles, rounded once.
+    const double seconds = double(micro % 60'000000) / 1e6;
+    const double value = double(whole) + double(minutes) * (1.0 / 60.0) + seconds * (1.0 / 3600.0);
+    read = degrees < 0.0 ? -value : value;
     return true;
 }
 

@@ -29,4 +29,14 @@ bool WriteDecimal(double value, char* buffer, int size);
 // fit in size bytes.
 bool WriteDms(double degrees, char* buffer, int size);
 
+// The number the text WriteDecimal writes stands for, read back; fails where
+// it fails or where the text and its NUL need more than size bytes.
+bool DecimalValue(double value, int size, double& read);
+
+// The number the text WriteDms writes stands for, read as the program reads
+// it: D + M * (1/60) + S * (1/3600) in that order, S the seconds as written,
+// negative for every negative value. Fails where WriteDms fails (the text
+// never needs more than 20 bytes).
+bool DmsValue(double degrees, double& read);
+
 } // namespace velconv

@@ -5,6 +5,7 @@
 #include "conv/Converter.h"
 #include "conv/ProjectionFile.h"
 
+#include <cmath>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -93,6 +94,43 @@ int Guarded(int failure, Body body)
     return failure;
 }
 
+// Converts (x, y) from one system to the other in place; answers false with
+// the failure recorded.
+bool Convert(Library& library, Converter& converter, const velconv::System& from, const velconv::System& to,
+             double& x, double& y)
+{
+    std::string error;
+    switch (converter.Transform(from, to, x, y, error)) {
+    case Status::Converted:
+        return true;
+    case Status::OutOfDomain:
+        library.Fail(LIBCONV_OUT_OF_DOMAIN, error);
+        break;
+    case Status::UnknownSystem:
+        library.Fail(LIBCONV_UNKNOWN_SYSTEM, error);
+        break;
+    case Status::TransformFailed:
+        library.Fail(LIBCONV_TRANSFORM_FAILED, error);
+        break;
+    }
+    return false;
+}
+
+int ResultTooLong(Library& library)
+{
+    return library.Fail(LIBCONV_RESULT_TOO_LONG, "r\xE9sultat trop long pour son tampon"), 0;
+}
+
+// Conv_Point's results are the numbers of texts of at most 20 bytes.
+constexpr int PointResultSize = 20;
+
+// The system of an index of the active list, or "WGS84" for LIBCONV_WGS84;
+// nullptr for any other index.
+const velconv::System* SystemAt(const Converter& converter, int index)
+{
+    return index == LIBCONV_WGS84 ? &converter.Wgs84() : converter.At(index);
+}
+
 } // namespace
 
 extern "C" {
@@ -174,18 +212,8 @@ LIBCONV_API int Conversion(const char* source, int sourceSize, const char* desti
                                     + std::string(secondText)),
                    0;
 
-        std::string error;
-        switch (converter.Transform(*from, *to, x, y, error)) {
-        case Status::Converted:
-            break;
-        case Status::OutOfDomain:
-            return library.Fail(LIBCONV_OUT_OF_DOMAIN, error), 0;
-        case Status::UnknownSystem:
-            return library.Fail(LIBCONV_UNKNOWN_SYSTEM, error), 0;
-        case Status::TransformFailed:
-            return library.Fail(LIBCONV_TRANSFORM_FAILED, error), 0;
-        }
-
+        if (!Convert(library, converter, *from, *to, x, y))
+            return 0;
         // Both texts are made before either buffer is touched.
         char textA[32], textB[32];
         const int roomA = std::min<int>(sizeA, sizeof textA);
@@ -194,9 +222,42 @@ LIBCONV_API int Conversion(const char* source, int sourceSize, const char* desti
             ? velconv::WriteDms(y, textA, roomA) && velconv::WriteDms(x, textB, roomB)
             : velconv::WriteDecimal(x, textA, roomA) && velconv::WriteDecimal(y, textB, roomB);
         if (!written)
-            return library.Fail(LIBCONV_RESULT_TOO_LONG, "r\xE9sultat trop long pour son tampon"), 0;
+            return ResultTooLong(library);
         std::memcpy(resultA, textA, std::strlen(textA) + 1);
         std::memcpy(resultB, textB, std::strlen(textB) + 1);
+        library.Succeed();
+        return 1;
+    });
+}
+
+LIBCONV_API int Conv_Point(int source, int destination, double first, double second, double* resultA,
+                           double* resultB)
+{
+    return Guarded(0, [&](Library& library) -> int {
+        if (resultA == nullptr || resultB == nullptr)
+            return library.Fail(LIBCONV_BAD_ARGUMENT, "argument absent"), 0;
+        Converter& converter = library.Instance();
+        const velconv::System* from = SystemAt(converter, source);
+        const velconv::System* to = SystemAt(converter, destination);
+        if (!from || !to)
+            return library.Fail(LIBCONV_UNKNOWN_SYSTEM,
+                                "pas de syst\xE8me " + std::to_string(from ? destination : source)),
+                   0;
+        if (!std::isfinite(first) || !std::isfinite(second))
+            return library.Fail(LIBCONV_BAD_COORDINATE, "coordonn\xE9" "es non finies"), 0;
+        // Geographic points come latitude first, as in Conversion.
+        double x = from->geographic ? second : first;
+        double y = from->geographic ? first : second;
+        if (!Convert(library, converter, *from, *to, x, y))
+            return 0;
+        double a = 0.0, b = 0.0;
+        const bool read = to->geographic ? velconv::DmsValue(y, a) && velconv::DmsValue(x, b)
+                                         : velconv::DecimalValue(x, PointResultSize, a)
+                                               && velconv::DecimalValue(y, PointResultSize, b);
+        if (!read)
+            return ResultTooLong(library);
+        *resultA = a;
+        *resultB = b;
         library.Succeed();
         return 1;
     });

@@ -83,6 +83,28 @@ LIBCONV_API int Conversion(const char* source, int sourceSize, const char* desti
                            const char* first, int firstSize, const char* second, int secondSize, int zero,
                            char* unused, char* resultA, int sizeA, char* resultB, int sizeB, int one);
 
+/* Index of "WGS84" for Conv_Point. */
+enum { LIBCONV_WGS84 = -2 };
+
+/* Conversion without its texts: the point as numbers, the systems as indexes
+ * of the active list (LIBCONV_WGS84 for "WGS84"), the results as the numbers
+ * Conversion's result texts stand for. `first` and `second` are what
+ * Conversion reads from its texts (easting and northing, or latitude and
+ * longitude in decimal degrees). On success answers 1 and writes
+ *   projected destination: A = easting, B = northing, the values of their
+ *                          "%.4f" texts;
+ *   "WGS84" destination:   A = latitude, B = longitude, the values of their
+ *                          degrees-minutes-seconds texts, D + M * (1/60) +
+ *                          S * (1/3600) evaluated in that order in double
+ *                          precision, S the seconds with their six decimals,
+ *                          negative for every negative angle.
+ * Failures are Conversion's with 20-byte result buffers: a non-finite
+ * coordinate fails as an unreadable text, an index outside the list as an
+ * unknown name. For the callers that convert points by the thousand, which
+ * made and read texts for nothing. */
+LIBCONV_API int Conv_Point(int source, int destination, double first, double second, double* resultA,
+                           double* resultB);
+
 /* Answers 1 when PROJ converts NTF points to RGF93 through the IGN grid
  * (hgridshift over fr_ign_ntf_r93.tif, sub-metre), 0 when only the
  * three-parameter shift (1 to 2 m) is available. */

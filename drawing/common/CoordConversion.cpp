@@ -3,6 +3,7 @@
 #include "drawing/common/CoordConversion.h"
 
 #include "conv/libconv.h"
+#include "drawing/common/NumberText.h"
 #include "drawing/common/Utilities.h"
 #include "platform/ProgramDir.h"
 #include "platform/TextCodec.h"
@@ -33,7 +34,8 @@ enum : int {
     kNomProjectionActive = 16,
     kConversion = 23,
     kGrille = 29,
-    kWktEsri = 30
+    kWktEsri = 30,
+    kPoint = 31
 };
 
 using LitFichierFn = decltype(&::LitFichier);
@@ -42,6 +44,7 @@ using NomProjectionActiveFn = decltype(&::Nom_Projection_Active);
 using ConversionFn = decltype(&::Conversion);
 using GrilleFn = decltype(&::GrilleNTFDisponible);
 using WktEsriFn = decltype(&::Conv_WktEsri);
+using PointFn = decltype(&::Conv_Point);
 // Room for the WKT of a system (a few hundred bytes).
 constexpr int WktSize = 4096;
 
@@ -134,6 +137,40 @@ bool ReadDmsStrictly(const QString& text, double& value)
     return true;
 }
 
+// The coordinate the library reads from the text ConvertPoint hands it (the
+// general format, 15 significant digits): the value itself when its
+// shortest exact text has no more digits, else that text read back. False
+// for a value whose text is no number (infinities, NaN).
+bool ValueOfCoordinateText(double value, double& read)
+{
+    char text[64];
+    const double magnitude = std::fabs(value);
+    if (std::isfinite(value) && magnitude >= 1e-4 && magnitude < 1e14) {
+        const auto shortest = std::to_chars(text, text + sizeof text, value);
+        int digits = 0;
+        bool leading = true;
+        for (const char* p = text; p != shortest.ptr && *p != 'e'; ++p) {
+            if (*p < '0' || *p > '9' || (leading && *p == '0'))
+                continue;
+            leading = false;
+            ++digits;
+        }
+        if (shortest.ec == std::errc() && digits <= 15) {
+            read = value;
+            return true;
+        }
+    }
+    QByteArray general;
+    AppendGeneral15(general, value);
+    double parsed = 0;
+    const char* end = general.constData() + general.size();
+    const auto [at, error] = std::from_chars(general.constData(), end, parsed, std::chars_format::general);
+    if (error != std::errc() || at != end || !std::isfinite(parsed))
+        return false;
+    read = parsed;
+    return true;
+}
+
 // The file's lines as Latin-1 texts, without their line ends.
 QStringList ReadLatin1Lines(const QString& path)
 {
@@ -158,7 +195,7 @@ const std::array<const char*, CConversion::EntryPointCount> CConversion::EntryPo
     "Nom_Projection_Active", "Nb_Multiple_Active", "Nom_Multiple_Active", "datum2proj",
     "datum2datum",        "proj2proj",          "proj2datum",           "Conversion",
     "Convergence",        "Alteration",         "Projection_GetA",      "Projection_GetInvF",
-    "Projection_GetDatum", "GrilleNTFDisponible", "Conv_WktEsri"};
+    "Projection_GetDatum", "GrilleNTFDisponible", "Conv_WktEsri",  "Conv_Point"};
 
 CConversion::CConversion() : NameBuffer(new char[NameBufferSize]()), DegreeSign(QStringLiteral("\u00b0"))
 {
@@ -233,6 +270,19 @@ int CConversion::ConvertPoint(double x, double y, double& newX, double& newY)
 {
     if (SourceIndex == DestIndex)
         return -2;
+    // A projected point goes to the library as numbers where it takes them:
+    // the values its texts would give, the same results.
+    auto point = Bound<PointFn>(EntryPoints[kPoint]);
+    double inX = 0.0, inY = 0.0;
+    if (point && SourceIndex != -2 && ValueOfCoordinateText(x, inX) && ValueOfCoordinateText(y, inY)) {
+        double valueA = 0.0, valueB = 0.0;
+        if (point(SourceIndex, DestIndex, inX, inY, &valueA, &valueB) == 0)
+            return 0;
+        // WGS84 comes latitude first.
+        newX = DestIndex == -2 ? valueB : valueA;
+        newY = DestIndex == -2 ? valueA : valueB;
+        return 1;
+    }
     // The general number format with the user's decimal separator; the
     // library reads both "." and ",".
     QString textX = FormatNumber(-1, 0, x);

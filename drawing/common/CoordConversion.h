@@ -109,8 +109,9 @@ public:
     QString DestName;
 
     // The library's bound names: the 29 of its interface, then the grid
-    // query and the ESRI WKT of a system.
-    static constexpr int EntryPointCount = 31;
+    // query, the ESRI WKT of a system and the conversion of a point given as
+    // numbers (used when bound).
+    static constexpr int EntryPointCount = 32;
     static const std::array<const char*, EntryPointCount> EntryPointNames;
     // The address bound for entry point i (nullptr when missing).
     void* EntryPoint(int i) const { return i >= 0 && i < EntryPointCount ? EntryPoints[i] : nullptr; }

@@ -97,6 +97,20 @@ std::vector<stShpRow> ShpClassRows(cEDIGEO& reader, bool byAttribute)
     std::vector<stShpRow> rows;
     QHash<QString, size_t> byLabel;
     const bool drawing = reader.GetMode() == 1;
+    // The entities of every layer counted in one walk of the model space (as
+    // cLayer::CountEntities counts them: those without layer count for each).
+    QHash<LcHandle, int> perLayer;
+    int withoutLayer = 0;
+    if (drawing && V) {
+        const LcHandle model = V->GetModelSpace();
+        for (LcHandle e = lcBlockGetFirstEnt(model); e != 0; e = lcBlockGetNextEnt(model, e)) {
+            const LcHandle layer = lcPropGetHandle(e, LC_PROP_ENT_LAYER);
+            if (layer == 0)
+                ++withoutLayer;
+            else
+                ++perLayer[layer];
+        }
+    }
     for (cDefinition* definition : reader.Classes.InKeyOrder()) {
         if (definition->ObjectCount < 1)
             continue;
@@ -104,7 +118,7 @@ std::vector<stShpRow> ShpClassRows(cEDIGEO& reader, bool byAttribute)
         if (drawing) {
             cLayer layer(definition->Layer);
             definition->VIS = definition->Layer && layer.GetVisible() ? 1 : 0;
-            count = definition->Layer && V ? layer.CountEntities(V->GetModelSpace()) : 0;
+            count = definition->Layer && V ? perLayer.value(definition->Layer) + withoutLayer : 0;
         } else {
             definition->VIS = 1;
         }
@@ -289,6 +303,7 @@ void cShapeExport::CloseShape()
     }
     Current.reset();
     FieldCodes.clear();
+    FieldColumns.clear();
 }
 
 void cShapeExport::OpenSet(const QString& name, const QString& fallback, int32_t shapeType, const QString& code)
@@ -311,16 +326,19 @@ void cShapeExport::OpenSet(const QString& name, const QString& fallback, int32_t
     Current->Open(path, shapeType);
     Feedback.Report(QStringLiteral("Création de :") + path + QStringLiteral(" /DBF /SHX"));
     if (!ProjectionWkt.isEmpty()) {
-        QFile prj(QFileInfo(path).path() + QLatin1Char('/') + QFileInfo(path).completeBaseName() + QStringLiteral(".prj"));
-        if (!OpenReplacingLink(prj) || prj.write(ProjectionWkt.toLatin1()) < 0
-            || !prj.flush())
-            Current->Failures.append(prj.fileName());
+        const QString prjPath =
+            QFileInfo(path).path() + QLatin1Char('/') + QFileInfo(path).completeBaseName() + QStringLiteral(".prj");
+        const QByteArray wkt = ProjectionWkt.toLatin1();
+        cWholeFile prj;
+        if (!prj.Open(prjPath) || !prj.Write(wkt.constData(), wkt.size()))
+            Current->Failures.append(prjPath);
     }
 }
 
 void cShapeExport::AddClassFields(cDefinition* definition, int32_t shapeType)
 {
     FieldCodes.clear();
+    FieldColumns.clear();
     cShpDbf* table = Current ? Current->Table() : nullptr;
     if (definition && definition->Object) {
         const int n = definition->CountAttributes();
@@ -359,6 +377,7 @@ void cShapeExport::CreateTextFiles(const QString& name)
 {
     OpenSet(name, QStringLiteral("TOPONYMES"), kShpPoint, QString());
     FieldCodes.clear();
+    FieldColumns.clear();
     if (!Current)
         return;
     cShpDbf* table = Current->Table();
@@ -385,25 +404,38 @@ void cShapeExport::Mark(cAttribut* record)
         record->Exported = 1;
 }
 
+const std::vector<int>& cShapeExport::ColumnsOfFields(const cDefinition* definition) const
+{
+    auto found = FieldColumns.find(definition);
+    if (found != FieldColumns.end())
+        return found->second;
+    // A class sharing the set's label gives the fields it shares: the first
+    // of its columns with the field's code.
+    const QStringList items = definition->AttributeSpec.split(kSeparator);
+    QHash<QString, int> byCode;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const QString code = GetField(items[i], 1, kBackslash).trimmed();
+        if (!byCode.contains(code))
+            byCode.insert(code, int(i));
+    }
+    std::vector<int> columns;
+    columns.reserve(size_t(FieldCodes.size()));
+    for (const QString& code : FieldCodes)
+        columns.push_back(byCode.value(code, -1));
+    return FieldColumns.emplace(definition, std::move(columns)).first->second;
+}
+
 std::vector<cShpDbf::Cell> cShapeExport::AttributeCells(cAttribut* record) const
 {
     std::vector<cShpDbf::Cell> cells(size_t(FieldCodes.size()));
     if (!record || !record->Class)
         return cells;
-    // The record's cells by attribute code: a class sharing the set's label
-    // gives the fields it shares.
     const std::vector<cAttribut::Cell> list = record->ColumnCells(0);
-    const QStringList items = record->Class->AttributeSpec.split(kSeparator);
-    QHash<QString, const cAttribut::Cell*> byCode;
-    for (size_t i = 0; i < list.size() && qsizetype(i) < items.size(); ++i) {
-        const QString code = GetField(items[qsizetype(i)], 1, kBackslash).trimmed();
-        if (!byCode.contains(code))
-            byCode.insert(code, &list[i]);
-    }
-    for (qsizetype j = 0; j < FieldCodes.size(); ++j) {
-        const auto it = byCode.constFind(FieldCodes[j]);
-        if (it != byCode.constEnd())
-            cells[size_t(j)] = {(*it)->text, (*it)->filled};
+    const std::vector<int>& columns = ColumnsOfFields(record->Class);
+    for (size_t j = 0; j < columns.size(); ++j) {
+        const int column = columns[j];
+        if (column >= 0 && size_t(column) < list.size())
+            cells[j] = {list[size_t(column)].text, list[size_t(column)].filled};
     }
     return cells;
 }

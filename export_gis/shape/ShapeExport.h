@@ -24,6 +24,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class cAttribut;
@@ -151,6 +152,9 @@ private:
     void AddClassFields(cDefinition* definition, int32_t shapeType);
     // The object's attribute cells for the current set's fields.
     std::vector<cShpDbf::Cell> AttributeCells(cAttribut* record) const;
+    // Per field of the current set, the column of the class's attribute list
+    // that fills it (-1: none), worked out once per class and set.
+    const std::vector<int>& ColumnsOfFields(const cDefinition* definition) const;
     void Mark(cAttribut* record);
 
     cEDIGEO& Reader;
@@ -158,6 +162,7 @@ private:
     std::unique_ptr<cShape> Current;
     // The attribute codes of the current set's class fields, in order.
     QStringList FieldCodes;
+    mutable std::unordered_map<const cDefinition*, std::vector<int>> FieldColumns;
     cUsedNames UsedBases;
     QHash<LcHandle, std::vector<LcHandle>> LayerEntities;
     std::vector<LcHandle> LayerOrder;

@@ -87,19 +87,10 @@ cShape::~cShape()
     Close();
 }
 
-std::unique_ptr<QFile> cShape::CreateFile(const QString& path)
+void cShape::CreateFile(cWholeFile& file, const QString& path)
 {
-    // A link (even one to nothing) is replaced, never written through.
-    if (!ReplaceLinkAt(path) || (QFile::exists(path) && !QFile::remove(path))) {
+    if (!file.Open(path))
         Failures.append(path);
-        return nullptr;
-    }
-    auto file = std::make_unique<QFile>(path);
-    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        Failures.append(path);
-        return nullptr;
-    }
-    return file;
 }
 
 int cShape::Open(const QString& path, int32_t shapeType)
@@ -112,8 +103,8 @@ int cShape::Open(const QString& path, int32_t shapeType)
     if (table->Failed())
         Failures.append(table->FileName());
     header = std::make_unique<cHeader>(shapeType);
-    shpFile = CreateFile(baseName + QStringLiteral(".shp"));
-    shxFile = CreateFile(baseName + QStringLiteral(".shx"));
+    CreateFile(shpFile, baseName + QStringLiteral(".shp"));
+    CreateFile(shxFile, baseName + QStringLiteral(".shx"));
     shpBuffer = header->Bytes();
     shxBuffer = header->Bytes();
     nextRecord = 1;
@@ -262,17 +253,14 @@ int cShape::WriteEntities(const LcHandle* entities, int count)
     return 1;
 }
 
-bool cShape::SaveFile(std::unique_ptr<QFile>& file, const QByteArray& bytes)
+bool cShape::SaveFile(cWholeFile& file, const QString& path, const QByteArray& bytes)
 {
-    if (!file)
+    if (!file.IsOpen())
         return false;
-    const bool ok = file->write(bytes) == bytes.size() && file->flush();
-    file->close();
-    const bool closed = ok && file->error() == QFileDevice::NoError;
-    if (!closed)
-        Failures.append(file->fileName());
-    file.reset();
-    return closed;
+    const bool written = file.Write(bytes.constData(), bytes.size());
+    if (!written)
+        Failures.append(path);
+    return written;
 }
 
 bool cShape::Close()
@@ -284,8 +272,8 @@ bool cShape::Close()
     shpBuffer.replace(0, kHeaderBytes, header->Bytes());
     header->SetLength(shxBuffer.size());
     shxBuffer.replace(0, kHeaderBytes, header->Bytes());
-    SaveFile(shpFile, shpBuffer);
-    SaveFile(shxFile, shxBuffer);
+    SaveFile(shpFile, baseName + QStringLiteral(".shp"), shpBuffer);
+    SaveFile(shxFile, baseName + QStringLiteral(".shx"), shxBuffer);
     if (table && !table->Failed() && !table->Close())
         Failures.append(table->FileName());
     table.reset();

@@ -110,16 +110,16 @@ private:
     // Record header and .shx entry for content of that many bytes.
     void BeginRecord(int contentBytes);
     void WriteParts(int32_t type, const std::vector<Path>& parts);
-    // Creates (replaces) one file of the set; null and listed in Failures
-    // when it cannot be.
-    std::unique_ptr<QFile> CreateFile(const QString& path);
-    bool SaveFile(std::unique_ptr<QFile>& file, const QByteArray& bytes);
+    // Creates (replaces) one file of the set; listed in Failures when it
+    // cannot be.
+    void CreateFile(cWholeFile& file, const QString& path);
+    bool SaveFile(cWholeFile& file, const QString& path, const QByteArray& bytes);
 
     std::unique_ptr<cShpDbf> table;
     std::unique_ptr<cHeader> header;
     QString baseName;
-    std::unique_ptr<QFile> shpFile;
-    std::unique_ptr<QFile> shxFile;
+    cWholeFile shpFile;
+    cWholeFile shxFile;
     bool open = false;
     QByteArray shpBuffer;
     QByteArray shxBuffer;

@@ -8,24 +8,39 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <map>
+#include <memory>
+#include <string>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 // The library writes each row with a seek and a write of its own, which
-// through stdio costs a system call per row: its files are kept in memory
-// instead, read whole when opened for reading, and written whole, in one
-// call, when closed. The real file is opened when the library opens it, so
-// that a file that cannot be created fails as before.
+// through stdio costs a system call per row, and opens its files by name
+// (the table twice, truncated, and its .cpg): the files it makes are kept
+// in memory instead, by name, and the table writes them whole, each in one
+// call, into the real files it opened when it was created (so that a file
+// that cannot be created fails as before). A file it opens for reading that
+// is not one of these is read whole.
 struct MemoryFile {
-    FILE* file = nullptr;
-    std::vector<char> bytes;
+    std::shared_ptr<std::vector<char>> bytes;
     size_t position = 0;
-    bool dirty = false;
 };
+
+std::map<std::string, std::shared_ptr<std::vector<char>>>& MadeFiles()
+{
+    static std::map<std::string, std::shared_ptr<std::vector<char>>> files;
+    return files;
+}
 
 MemoryFile* Memory(SAFile file)
 {
@@ -34,26 +49,39 @@ MemoryFile* Memory(SAFile file)
 
 SAFile MemoryOpen(const char* name, const char* access)
 {
-    FILE* file = std::fopen(name, access);
-    if (!file)
-        return nullptr;
+    auto& made = MadeFiles();
     auto* memory = new MemoryFile;
-    memory->file = file;
-    if (std::strchr(access, 'r')) {
-        char chunk[4096];
-        for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;)
-            memory->bytes.insert(memory->bytes.end(), chunk, chunk + n);
+    if (std::strchr(access, 'w')) {
+        memory->bytes = std::make_shared<std::vector<char>>();
+        made[name] = memory->bytes;
+        return reinterpret_cast<SAFile>(memory);
     }
+    const auto found = made.find(name);
+    if (found != made.end()) {
+        memory->bytes = found->second;
+        return reinterpret_cast<SAFile>(memory);
+    }
+    FILE* file = std::fopen(name, "rb");
+    if (!file) {
+        delete memory;
+        return nullptr;
+    }
+    memory->bytes = std::make_shared<std::vector<char>>();
+    char chunk[4096];
+    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;)
+        memory->bytes->insert(memory->bytes->end(), chunk, chunk + n);
+    std::fclose(file);
     return reinterpret_cast<SAFile>(memory);
 }
 
 SAOffset MemoryRead(void* target, SAOffset size, SAOffset count, SAFile file)
 {
     MemoryFile* memory = Memory(file);
-    if (size == 0 || memory->position >= memory->bytes.size())
+    const std::vector<char>& bytes = *memory->bytes;
+    if (size == 0 || memory->position >= bytes.size())
         return 0;
-    const SAOffset whole = std::min<SAOffset>(count, (memory->bytes.size() - memory->position) / size);
-    std::memcpy(target, memory->bytes.data() + memory->position, whole * size);
+    const SAOffset whole = std::min<SAOffset>(count, (bytes.size() - memory->position) / size);
+    std::memcpy(target, bytes.data() + memory->position, whole * size);
     memory->position += whole * size;
     return whole;
 }
@@ -61,19 +89,19 @@ SAOffset MemoryRead(void* target, SAOffset size, SAOffset count, SAFile file)
 SAOffset MemoryWrite(void* source, SAOffset size, SAOffset count, SAFile file)
 {
     MemoryFile* memory = Memory(file);
+    std::vector<char>& bytes = *memory->bytes;
     const size_t length = size * count;
-    if (memory->bytes.size() < memory->position + length)
-        memory->bytes.resize(memory->position + length);
-    std::memcpy(memory->bytes.data() + memory->position, source, length);
+    if (bytes.size() < memory->position + length)
+        bytes.resize(memory->position + length);
+    std::memcpy(bytes.data() + memory->position, source, length);
     memory->position += length;
-    memory->dirty = true;
     return count;
 }
 
 SAOffset MemorySeek(SAFile file, SAOffset offset, int whence)
 {
     MemoryFile* memory = Memory(file);
-    const size_t base = whence == SEEK_CUR ? memory->position : whence == SEEK_END ? memory->bytes.size() : 0;
+    const size_t base = whence == SEEK_CUR ? memory->position : whence == SEEK_END ? memory->bytes->size() : 0;
     memory->position = base + offset;
     return 0;
 }
@@ -90,15 +118,8 @@ int MemoryFlush(SAFile)
 
 int MemoryClose(SAFile file)
 {
-    MemoryFile* memory = Memory(file);
-    bool ok = true;
-    if (memory->dirty) {
-        std::rewind(memory->file);
-        ok = std::fwrite(memory->bytes.data(), 1, memory->bytes.size(), memory->file) == memory->bytes.size();
-    }
-    ok = std::fclose(memory->file) == 0 && ok;
-    delete memory;
-    return ok ? 0 : EOF;
+    delete Memory(file);
+    return 0;
 }
 
 SAHooks* MemoryHooks()
@@ -118,10 +139,39 @@ SAHooks* MemoryHooks()
     return &hooks;
 }
 
+// The bytes the library made under that name, forgotten here.
+std::vector<char> TakeMadeFile(const QString& path)
+{
+    auto& made = MadeFiles();
+    const auto found = made.find(QFile::encodeName(path).toStdString());
+    if (found == made.end())
+        return {};
+    std::vector<char> bytes = std::move(*found->second);
+    made.erase(found);
+    return bytes;
+}
+
 QString DbfPath(const QString& fileName)
 {
     const QFileInfo info(fileName);
     return info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".dbf");
+}
+
+// The value of a text IsPlainNumber takes (ASCII: an optional sign, digits,
+// one ".", an exponent), correctly rounded as QString::toDouble reads it.
+double PlainNumberValue(const QString& text)
+{
+    char ascii[64];
+    qsizetype length = text.size();
+    qsizetype from = length > 0 && text[0] == u'+' ? 1 : 0;
+    if (length - from <= 0 || length - from >= qsizetype(sizeof ascii))
+        return text.toDouble();
+    for (qsizetype i = from; i < length; ++i)
+        ascii[i - from] = char(text[i].unicode());
+    double value = 0;
+    const char* end = ascii + (length - from);
+    const auto [at, error] = std::from_chars(ascii, end, value, std::chars_format::general);
+    return error == std::errc() && at == end ? value : text.toDouble();
 }
 
 } // namespace
@@ -143,18 +193,17 @@ int cShpDbf::Create(const QString& name)
     nextRow = 0;
     fieldCount = 0;
     failed = false;
-    const QString cpg = QFileInfo(fileName).path() + QLatin1Char('/') + QFileInfo(fileName).completeBaseName()
-                        + QStringLiteral(".cpg");
-    // The library opens both files by name: a link there (even one to
-    // nothing) must go first, or the table would be written through it.
-    ReplaceLinkAt(fileName);
-    ReplaceLinkAt(cpg);
-    if (QFile::exists(fileName))
-        QFile::remove(fileName);
-    if (QFile::exists(cpg))
-        QFile::remove(cpg);
+    cpgName = QFileInfo(fileName).path() + QLatin1Char('/') + QFileInfo(fileName).completeBaseName()
+              + QStringLiteral(".cpg");
+    if (!dbfFile.Open(fileName)) {
+        failed = true;
+        return -1;
+    }
+    cpgFile.Open(cpgName);
     handle = DBFCreateLL(QFile::encodeName(fileName).constData(), "1252", MemoryHooks());
     if (!handle) {
+        dbfFile.Abandon();
+        cpgFile.Abandon();
         failed = true;
         return -1;
     }
@@ -209,7 +258,7 @@ int cShpDbf::WriteValue(int field, const Cell& cell)
         ++NonNumericValues;
         return DBFWriteNULLAttribute(handle, nextRow, field);
     }
-    const double value = text.toDouble();
+    const double value = PlainNumberValue(text);
     int width = 0, decimals = 0;
     DBFGetFieldInfo(handle, field, nullptr, &width, &decimals);
     // The library formats numbers through the C locale of the process,
@@ -270,9 +319,71 @@ bool cShpDbf::Close()
     const qint64 expected = qint64(handle->nHeaderLength) + qint64(handle->nRecords) * handle->nRecordLength;
     DBFClose(handle);
     handle = nullptr;
-    // The library does not tell a write that failed: the file must hold
-    // the header and every row.
-    if (QFileInfo(fileName).size() < expected)
+    const std::vector<char> table = TakeMadeFile(fileName);
+    const std::vector<char> codePage = TakeMadeFile(cpgName);
+    // The file must hold the header and every row.
+    if (!dbfFile.Write(table.data(), qint64(table.size())) || qint64(table.size()) < expected)
         failed = true;
+    if (cpgFile.IsOpen())
+        cpgFile.Write(codePage.data(), qint64(codePage.size()));
     return !failed;
+}
+
+// ---- cWholeFile
+
+cWholeFile::~cWholeFile()
+{
+    Abandon();
+}
+
+bool cWholeFile::Open(const QString& path)
+{
+    Abandon();
+    const QByteArray name = QFile::encodeName(path);
+    if (name.isEmpty())
+        return false;
+    // A link (even one to nothing) is replaced, never written through; a
+    // plain file of one name is written over where it lies, which spares
+    // the file system freeing its blocks and finding new ones; anything
+    // else is removed and made again.
+    struct stat old {};
+    if (::lstat(name.constData(), &old) == 0) {
+        if (S_ISREG(old.st_mode) && old.st_nlink == 1) {
+            descriptor = ::open(name.constData(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+            if (descriptor >= 0)
+                return true;
+        }
+        if (::unlink(name.constData()) != 0)
+            return false;
+    }
+    descriptor = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    return descriptor >= 0;
+}
+
+bool cWholeFile::Write(const char* bytes, qint64 size)
+{
+    if (descriptor < 0)
+        return false;
+    bool ok = true;
+    for (qint64 done = 0; ok && done < size;) {
+        const ssize_t n = ::pwrite(descriptor, bytes + done, size_t(size - done), off_t(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n > 0;
+        done += n > 0 ? n : 0;
+    }
+    // What is left of longer former contents goes.
+    struct stat now {};
+    if (ok && ::fstat(descriptor, &now) == 0 && now.st_size > size)
+        ok = ::ftruncate(descriptor, off_t(size)) == 0;
+    ok = ::close(descriptor) == 0 && ok;
+    descriptor = -1;
+    return ok;
+}
+
+void cWholeFile::Abandon()
+{
+    if (descriptor >= 0)
+        ::close(descriptor);
+    descriptor = -1;
 }

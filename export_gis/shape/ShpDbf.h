@@ -18,6 +18,29 @@
 
 #include <vector>
 
+// One output file written whole in one go: opened (made) when the set is
+// created, so that a file that cannot be created is known at once, and
+// written when it is complete. An existing plain file of one name is
+// written over in place and cut to its new length; a link or anything else
+// there is removed first.
+class cWholeFile {
+public:
+    cWholeFile() = default;
+    ~cWholeFile();
+    cWholeFile(const cWholeFile&) = delete;
+    cWholeFile& operator=(const cWholeFile&) = delete;
+    bool Open(const QString& path);
+    bool IsOpen() const { return descriptor >= 0; }
+    // The whole contents, then the file closed; false when any of it
+    // failed (or the file was not open).
+    bool Write(const char* bytes, qint64 size);
+    // Closed without writing.
+    void Abandon();
+
+private:
+    int descriptor = -1;
+};
+
 class cShpDbf {
 public:
     // One value of a row: its text and whether there is one (false: null).
@@ -67,6 +90,9 @@ private:
     int WriteValue(int field, const Cell& cell);
 
     DBFHandle handle = nullptr;
+    cWholeFile dbfFile;
+    cWholeFile cpgFile;
+    QString cpgName;
     int nextRow = 0;
     int fieldCount = 0;
     QString fileName;

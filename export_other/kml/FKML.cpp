@@ -530,7 +530,11 @@ void TFKML::RefreshColorShapes(int row)
         if (cell) {
             const QVariant colour = cell->data(kObjectRole);
             cell->setToolTip(colour.isValid() ? KmlColor(colour.toInt(), 100) : QString());
-            Table->update(Table->model()->index(row, column));
+            // A hidden table paints nothing now and all of itself when
+            // shown: asking for a cell's place would lay the whole table out
+            // at every row it is filled with.
+            if (Table->isVisible())
+                Table->update(Table->model()->index(row, column));
         }
     }
 }

@@ -13,6 +13,9 @@
 
 #include <QFile>
 
+#include <algorithm>
+#include <cstring>
+
 #include <bit>
 
 namespace {
@@ -79,24 +82,111 @@ QString KmlLayerName(LcHandle entity)
     return KmlEscape(cLayer(cEnt(entity).GetLayer()).GetName());
 }
 
+void cKmlText::Append(const char* data, qsizetype length)
+{
+    // QByteArray's append goes through its general insert: a few bytes at
+    // the end need only room and a copy.
+    const qsizetype at = bytes.size();
+    if (at + length > bytes.capacity())
+        bytes.reserve(std::max<qsizetype>(2 * bytes.capacity(), at + length + 4096));
+    bytes.resize(at + length);
+    std::memcpy(bytes.data() + at, data, size_t(length));
+}
+
+void cKmlText::Line(const char* data, qsizetype length)
+{
+    starts.push_back(bytes.size());
+    Append(data, length);
+    Append("\r\n", 2);
+}
+
+cKmlText& cKmlText::operator<<(const QString& line)
+{
+    const QByteArray utf8 = line.toUtf8();
+    Line(utf8.constData(), utf8.size());
+    return *this;
+}
+
+cKmlText& cKmlText::operator<<(const char* line)
+{
+    Line(line, qsizetype(std::strlen(line)));
+    return *this;
+}
+
+cKmlText& cKmlText::operator<<(const std::vector<QByteArray>& lines)
+{
+    for (const QByteArray& line : lines)
+        Line(line.constData(), line.size());
+    return *this;
+}
+
+void cKmlText::Line(const char* head, const QString& middle, const char* tail)
+{
+    Line(head, middle.toUtf8(), tail);
+}
+
+void cKmlText::Line(const char* head, const QByteArray& middle, const char* tail)
+{
+    starts.push_back(bytes.size());
+    Append(head, qsizetype(std::strlen(head)));
+    Append(middle.constData(), middle.size());
+    Append(tail, qsizetype(std::strlen(tail)));
+    Append("\r\n", 2);
+}
+
+void cKmlText::AppendAscii(const QByteArray& line)
+{
+    Line(line.constData(), line.size());
+}
+
+void cKmlText::Insert(qsizetype index, const QString& line)
+{
+    if (index >= size()) {
+        *this << line;
+        return;
+    }
+    const QByteArray inserted = line.toUtf8() + "\r\n";
+    const qsizetype at = starts[size_t(index)];
+    bytes.insert(at, inserted);
+    for (size_t i = size_t(index); i < starts.size(); ++i)
+        starts[i] += inserted.size();
+    starts.insert(starts.begin() + index, at);
+}
+
+void cKmlText::clear()
+{
+    bytes.clear();
+    starts.clear();
+}
+
+QStringList cKmlText::ToLines() const
+{
+    QStringList list;
+    for (size_t i = 0; i < starts.size(); ++i) {
+        const qsizetype end = (i + 1 < starts.size() ? starts[i + 1] : bytes.size()) - 2;
+        list << QString::fromUtf8(bytes.constData() + starts[i], end - starts[i]);
+    }
+    return list;
+}
+
 cGKML::cGKML(GeoConversion::CConversion* conversion)
-    : conversion_(conversion), lines(std::make_unique<QStringList>())
+    : conversion_(conversion), lines(std::make_unique<cKmlText>())
 {
 }
 
 cGKML::~cGKML() = default;
 
-QStringList& cGKML::L()
+cKmlText& cGKML::L()
 {
     if (!lines)
-        lines = std::make_unique<QStringList>();
+        lines = std::make_unique<cKmlText>();
     return *lines;
 }
 
 const QStringList& cGKML::Lines() const
 {
-    static const QStringList none;
-    return lines ? *lines : none;
+    linesShown = lines ? lines->ToLines() : QStringList();
+    return linesShown;
 }
 
 GeoConversion::CConversion* cGKML::Conversion() const
@@ -110,37 +200,27 @@ GeoConversion::CConversion* cGKML::Conversion() const
 
 void cGKML::Begin(const QString& title, const QString& info)
 {
-    QStringList& l = L();
+    cKmlText& l = L();
     l.clear();
-    l << QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")
-      << QStringLiteral("<kml xmlns=\"http://www.opengis.net/kml/2.2\">") << QStringLiteral("  <Document>")
+    l << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+      << "<kml xmlns=\"http://www.opengis.net/kml/2.2\">" << "  <Document>"
       << QStringLiteral("<name>") + KmlEscape(title) + QStringLiteral("</name>")
-      << QStringLiteral("  <description>")
+      << "  <description>"
       << QStringLiteral("     <![CDATA[") + KmlCData(info) + QStringLiteral("]]>")
-      << QStringLiteral("  </description>");
+      << "  </description>";
 }
 
 void cGKML::End()
 {
-    QStringList& l = L();
+    cKmlText& l = L();
     for (; openFolders > 0; --openFolders)
-        l << QStringLiteral("</Folder>");
-    l << QStringLiteral("  </Document>") << QStringLiteral("</kml>");
+        l << "</Folder>";
+    l << "  </Document>" << "</kml>";
 }
 
 bool cGKML::SaveToFile(const QString& path)
 {
-    QByteArray bytes;
-    if (lines) {
-        qsizetype size = 0;
-        for (const QString& line : *lines)
-            size += line.size() + 2;
-        bytes.reserve(size + size / 8);
-        for (const QString& line : *lines) {
-            bytes += line.toUtf8();
-            bytes += "\r\n";
-        }
-    }
+    const QByteArray bytes = lines ? lines->Bytes() : QByteArray();
     lines.reset();
     QFile file(path);
     if (!OpenReplacingLink(file))
@@ -155,15 +235,15 @@ bool cGKML::SaveToFile(const QString& path)
 void cGKML::BeginFolder(const QString& name, const QString& description)
 {
     ++openFolders;
-    L() << QStringLiteral("<Folder>") << QStringLiteral("<name>") + KmlEscape(name) + QStringLiteral("</name>")
+    L() << "<Folder>" << QStringLiteral("<name>") + KmlEscape(name) + QStringLiteral("</name>")
         << QStringLiteral("<description>") + KmlEscape(description) + QStringLiteral("</description>")
-        << QStringLiteral("  <visibility>1</visibility>");
+        << "  <visibility>1</visibility>";
 }
 
 void cGKML::EndFolder()
 {
     --openFolders;
-    L() << QStringLiteral("\t</Folder>");
+    L() << "\t</Folder>";
 }
 
 // ---- Styles
@@ -172,36 +252,45 @@ void cGKML::AddLineStyle(const QString& id, int32_t lineColour, int lineOpacity,
                          int fillOpacity)
 {
     L() << QStringLiteral("  <Style id=\"L") + KmlEscape(id) + QStringLiteral("\">")
-        << QStringLiteral("    <LineStyle>")
+        << "    <LineStyle>"
         << QStringLiteral("      <color>") + KmlColor(lineColour, lineOpacity) + QStringLiteral("</color>")
         << QStringLiteral("\t\t <width>") + KmlNumber(width) + QStringLiteral("</width>")
-        << QStringLiteral("\t   </LineStyle>") << QStringLiteral("\t   <PolyStyle>")
+        << "\t   </LineStyle>" << "\t   <PolyStyle>"
         << QStringLiteral("\t\t <color>") + KmlColor(fillColour, fillOpacity) + QStringLiteral("</color>")
-        << QStringLiteral("\t   </PolyStyle>") << QStringLiteral("  </Style>");
+        << "\t   </PolyStyle>" << "  </Style>";
 }
 
 void cGKML::AddLabelStyle(const QString& id, int32_t colour, double scale)
 {
     L() << QStringLiteral("  <Style id=\"T") + KmlEscape(id) + QStringLiteral("\">")
-        << QStringLiteral("\t<LabelStyle>")
+        << "\t<LabelStyle>"
         << QStringLiteral("\t \t<color>") + KmlColor(colour, 100) + QStringLiteral("</color>")
-        << QStringLiteral("\t\t<iconstyle><icon><href></href></icon></iconstyle>")
-        << QStringLiteral("\t\t<colormode>random</colormode>")
+        << "\t\t<iconstyle><icon><href></href></icon></iconstyle>"
+        << "\t\t<colormode>random</colormode>"
         << QStringLiteral("\t\t<Scale>") + QString::number(scale, 'f', 3) + QStringLiteral("</Scale>")
-        << QStringLiteral("\t  </LabelStyle>") << QStringLiteral("  </Style>");
+        << "\t  </LabelStyle>" << "  </Style>";
 }
 
 void cGKML::AddIconStyle(const QString& id, const QString& href)
 {
     L() << QStringLiteral("  <Style id=\"I") + KmlEscape(id) + QStringLiteral("\">")
-        << QStringLiteral("\t <IconStyle>") << QStringLiteral("\t\t<Icon>")
+        << "\t <IconStyle>" << "\t\t<Icon>"
         << QStringLiteral("\t\t<href>") + KmlEscape(href) + QStringLiteral("</href>")
-        << QStringLiteral("\t\t</Icon>") << QStringLiteral("\t </IconStyle>") << QStringLiteral("  </Style>");
+        << "\t\t</Icon>" << "\t </IconStyle>" << "  </Style>";
 }
 
 // ---- Coordinates
 
 bool cGKML::CoordinateText(double x, double y, QString& text)
+{
+    QByteArray bytes;
+    if (!CoordinateText(x, y, bytes))
+        return false;
+    text = QString::fromLatin1(bytes);
+    return true;
+}
+
+bool cGKML::CoordinateText(double x, double y, QByteArray& text)
 {
     GeoConversion::CConversion* conversion = Conversion();
     if (!conversion)
@@ -232,13 +321,13 @@ bool cGKML::CoordinateText(double x, double y, QString& text)
         longitude = newX;
         latitude = newY;
     } else if (answer != -2) {
-        converted.emplace(key, QString());
+        converted.emplace(key, QByteArray());
         return false;
     }
     text.clear();
     text.reserve(40);
     AppendGeneral15(text, longitude);
-    text += u',';
+    text += ',';
     AppendGeneral15(text, latitude);
     converted.emplace(key, text);
     return true;
@@ -246,10 +335,10 @@ bool cGKML::CoordinateText(double x, double y, QString& text)
 
 bool cGKML::AddCoordinate(double x, double y)
 {
-    QString text;
+    QByteArray text;
     if (!CoordinateText(x, y, text))
         return false;
-    L() << text;
+    L().AppendAscii(text);
     return true;
 }
 
@@ -257,58 +346,60 @@ bool cGKML::AddCoordinate(double x, double y)
 
 void cGKML::PlacemarkHead(const QString& name, const QString& description, const QString& style, int visibility)
 {
-    L() << QStringLiteral("\t<Placemark>")
-        << QStringLiteral(" <visibility>") + QString::number(visibility) + QStringLiteral("</visibility>")
-        << QStringLiteral(" <name>") + name + QStringLiteral("</name>")
-        << QStringLiteral(" <description>") + KmlEscape(description) + QStringLiteral("</description>")
-        << QStringLiteral(" <styleUrl>#L") + style + QStringLiteral("</styleUrl>");
+    cKmlText& l = L();
+    l << "\t<Placemark>";
+    l.Line(" <visibility>", QString::number(visibility), "</visibility>");
+    l.Line(" <name>", name, "</name>");
+    l.Line(" <description>", KmlEscape(description), "</description>");
+    l.Line(" <styleUrl>#L", style, "</styleUrl>");
 }
 
 void cGKML::BeginLinePlacemark(const QString& name, const QString& description, const QString& style,
                                int visibility)
 {
     PlacemarkHead(name, description, style, visibility);
-    L() << QStringLiteral("<tessellate>1</tessellate>");
+    L() << "<tessellate>1</tessellate>";
 }
 
 void cGKML::BeginLineString()
 {
-    L() << QStringLiteral("  <LineString>") << QStringLiteral("    <coordinates>");
+    L() << "  <LineString>" << "    <coordinates>";
 }
 
 void cGKML::EndLineString()
 {
-    L() << QStringLiteral("    </coordinates>") << QStringLiteral("  </LineString>");
+    L() << "    </coordinates>" << "  </LineString>";
 }
 
 void cGKML::EndLinePlacemark()
 {
-    L() << QStringLiteral("</Placemark>");
+    L() << "</Placemark>";
 }
 
 void cGKML::BeginPolygonPlacemark(const QString& name, const QString& description, const QString& style,
                                   int visibility)
 {
     PlacemarkHead(name, description, style, visibility);
-    L() << QStringLiteral("  <visibility>") + QString::number(visibility) + QStringLiteral("</visibility>")
-        << QStringLiteral(" <Polygon>") << QStringLiteral("<tessellate>1</tessellate>");
+    cKmlText& l = L();
+    l.Line("  <visibility>", QString::number(visibility), "</visibility>");
+    l << " <Polygon>" << "<tessellate>1</tessellate>";
 }
 
 void cGKML::BeginOuterRing()
 {
-    L() << QStringLiteral("   <outerBoundaryIs> ") << QStringLiteral(" \t <LinearRing>")
-        << QStringLiteral("    \t\t<coordinates>");
+    L() << "   <outerBoundaryIs> " << " \t <LinearRing>"
+        << "    \t\t<coordinates>";
 }
 
 void cGKML::EndOuterRing()
 {
-    L() << QStringLiteral("    \t\t</coordinates>") << QStringLiteral(" \t </LinearRing>")
-        << QStringLiteral("   </outerBoundaryIs> ");
+    L() << "    \t\t</coordinates>" << " \t </LinearRing>"
+        << "   </outerBoundaryIs> ";
 }
 
 void cGKML::EndPolygonPlacemark()
 {
-    L() << QStringLiteral("\t</Polygon>") << QStringLiteral("</Placemark>");
+    L() << "\t</Polygon>" << "</Placemark>";
 }
 
 int cGKML::AddPolyline(LcHandle entity, const QString& label, const QString& description, int visibility)
@@ -340,34 +431,34 @@ int cGKML::AddPolylines(const std::vector<LcHandle>& entities, const QString& la
     if (kept.empty())
         return 0;
     // Every coordinate converted first: a refused point leaves the object out.
-    std::vector<QStringList> texts(kept.size());
+    std::vector<std::vector<QByteArray>> texts(kept.size());
     for (size_t r = 0; r < kept.size(); ++r) {
         if (closed)
             CloseRing(kept[r]);
-        texts[r].reserve(qsizetype(kept[r].size()));
+        texts[r].reserve(kept[r].size());
         for (const gRingPoint& p : kept[r]) {
-            QString text;
+            QByteArray text;
             if (!CoordinateText(p.x, p.y, text)) {
                 ++refused;
                 return 0;
             }
-            texts[r] << text;
+            texts[r].push_back(std::move(text));
         }
     }
     const QString style = KmlLayerName(plines.front());
-    QStringList& l = L();
+    cKmlText& l = L();
     if (!closed) {
         BeginLinePlacemark(Name(label), description, style, visibility);
         const bool multi = kept.size() > 1;
         if (multi)
-            l << QStringLiteral(" <MultiGeometry>");
-        for (const QStringList& line : texts) {
+            l << " <MultiGeometry>";
+        for (const std::vector<QByteArray>& line : texts) {
             BeginLineString();
             l << line;
             EndLineString();
         }
         if (multi)
-            l << QStringLiteral(" </MultiGeometry>");
+            l << " </MultiGeometry>";
         EndLinePlacemark();
         return 1;
     }
@@ -375,25 +466,25 @@ int cGKML::AddPolylines(const std::vector<LcHandle>& entities, const QString& la
     const bool multi = polygons.size() > 1;
     BeginPolygonPlacemark(Name(label), description, style, visibility);
     if (multi) // the head's Polygon becomes the first of the group
-        l.insert(l.size() - 2, QStringLiteral(" <MultiGeometry>"));
+        l.Insert(l.size() - 2, QStringLiteral(" <MultiGeometry>"));
     for (size_t k = 0; k < polygons.size(); ++k) {
         if (k > 0)
-            l << QStringLiteral(" <Polygon>") << QStringLiteral("<tessellate>1</tessellate>");
+            l << " <Polygon>" << "<tessellate>1</tessellate>";
         BeginOuterRing();
         l << texts[size_t(polygons[k].outer)];
         EndOuterRing();
         for (int hole : polygons[k].holes) {
-            l << QStringLiteral("   <innerBoundaryIs> ") << QStringLiteral(" \t <LinearRing>")
-              << QStringLiteral("    \t\t<coordinates>");
+            l << "   <innerBoundaryIs> " << " \t <LinearRing>"
+              << "    \t\t<coordinates>";
             l << texts[size_t(hole)];
-            l << QStringLiteral("    \t\t</coordinates>") << QStringLiteral(" \t </LinearRing>")
-              << QStringLiteral("   </innerBoundaryIs> ");
+            l << "    \t\t</coordinates>" << " \t </LinearRing>"
+              << "   </innerBoundaryIs> ";
         }
         if (k + 1 < polygons.size())
-            l << QStringLiteral("\t</Polygon>");
+            l << "\t</Polygon>";
     }
     if (multi)
-        l << QStringLiteral("\t</Polygon>") << QStringLiteral(" </MultiGeometry>") << QStringLiteral("</Placemark>");
+        l << "\t</Polygon>" << " </MultiGeometry>" << "</Placemark>";
     else
         EndPolygonPlacemark();
     return 1;
@@ -404,17 +495,20 @@ int cGKML::AddPolylines(const std::vector<LcHandle>& entities, const QString& la
 bool cGKML::WritePointPlacemark(const QString& name, const QString& description, const QString& style, double x,
                                 double y, int visibility)
 {
-    QString text;
+    QByteArray text;
     if (!CoordinateText(x, y, text)) {
         ++refused;
         return false;
     }
-    L() << QStringLiteral("<Placemark>") << QStringLiteral("\t<name>") + KmlEscape(name) + QStringLiteral("</name>")
-        << QStringLiteral(" <visibility>") + QString::number(visibility) + QStringLiteral("</visibility>")
-        << QStringLiteral(" <description>") + KmlEscape(description) + QStringLiteral("</description>")
-        << QStringLiteral(" <styleUrl>#") + style + QStringLiteral("</styleUrl>") << QStringLiteral(" <Point>")
-        << QStringLiteral("\t<coordinates>") + text + QStringLiteral("</coordinates>") << QStringLiteral(" </Point>")
-        << QStringLiteral("</Placemark>");
+    cKmlText& l = L();
+    l << "<Placemark>";
+    l.Line("\t<name>", KmlEscape(name), "</name>");
+    l.Line(" <visibility>", QString::number(visibility), "</visibility>");
+    l.Line(" <description>", KmlEscape(description), "</description>");
+    l.Line(" <styleUrl>#", style, "</styleUrl>");
+    l << " <Point>";
+    l.Line("\t<coordinates>", text, "</coordinates>");
+    l << " </Point>" << "</Placemark>";
     return true;
 }
 

@@ -14,6 +14,7 @@
 // rings or several lines a MultiGeometry.
 #include "drawing/binding/EngineBinding.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -26,6 +27,34 @@
 namespace GeoConversion {
 class CConversion;
 }
+
+// The lines of a KML document as the file holds them: UTF-8, each followed by
+// CR LF, with where each begins (a document of thousands of placemarks is
+// written without a string per line).
+class cKmlText {
+public:
+    cKmlText& operator<<(const QString& line);
+    // A line of ASCII text (the document's fixed lines), as it is.
+    cKmlText& operator<<(const char* line);
+    // Lines of ASCII text (coordinates), as they are.
+    cKmlText& operator<<(const std::vector<QByteArray>& lines);
+    void AppendAscii(const QByteArray& line);
+    // One line of three pieces: ASCII, a text (in UTF-8) or bytes, ASCII.
+    void Line(const char* head, const QString& middle, const char* tail);
+    void Line(const char* head, const QByteArray& middle, const char* tail);
+    // The line put before line index.
+    void Insert(qsizetype index, const QString& line);
+    qsizetype size() const { return qsizetype(starts.size()); }
+    void clear();
+    const QByteArray& Bytes() const { return bytes; }
+    QStringList ToLines() const;
+
+private:
+    void Append(const char* data, qsizetype length);
+    void Line(const char* data, qsizetype length);
+    QByteArray bytes;
+    std::vector<qsizetype> starts;
+};
 
 // The text with "& < > \" '" as entities and C0 controls other than TAB, LF
 // and CR left out: "R & D" gives "R &amp; D".
@@ -103,15 +132,17 @@ public:
                              double y, int visibility);
     // "longitude,latitude" of the drawing point; false when refused.
     bool CoordinateText(double x, double y, QString& text);
+    bool CoordinateText(double x, double y, QByteArray& text);
 
 private:
     // The first five lines of the line and polygon heads.
     void PlacemarkHead(const QString& name, const QString& description, const QString& style, int visibility);
-    QStringList& L();
+    cKmlText& L();
     GeoConversion::CConversion* Conversion() const;
 
     GeoConversion::CConversion* conversion_ = nullptr;
-    std::unique_ptr<QStringList> lines;
+    std::unique_ptr<cKmlText> lines;
+    mutable QStringList linesShown; // Lines()' copy
     // The coordinate texts of the points converted so far (a null text for a
     // refused point), by the bits of x and y, for these systems.
     struct PointKey {
@@ -122,7 +153,7 @@ private:
     struct PointKeyHash {
         size_t operator()(const PointKey& key) const { return std::hash<uint64_t>()(key.x * 0x9E3779B97F4A7C15ull ^ key.y); }
     };
-    std::unordered_map<PointKey, QString, PointKeyHash> converted;
+    std::unordered_map<PointKey, QByteArray, PointKeyHash> converted;
     GeoConversion::CConversion* cachedConversion = nullptr;
     int32_t cachedSource = 0;
     int32_t cachedDestination = 0;

@@ -132,11 +132,27 @@ stKmlRunResult RunKmlExport(cEDIGEO& reader, ccVec& document, const std::vector<
     }
     kml.AddIconStyle(QStringLiteral("EDIGEOQRX"), choice.IconFolder + kKmlProgramIcon);
 
-    reader.ClearExportMarks();
     // Objects met already in this run (written, or left out by the
     // conversion): the other entities of their record are not looked at.
     std::unordered_set<const cAttribut*> done;
+    // One walk of the model space (a walk per layer cost as much as writing
+    // the rows): the export marks of the records of every entity on a layer
+    // cleared, as cEDIGEO::ClearExportMarks clears them, and the entities
+    // each layer's selection takes, in drawing order.
     cSelect selection;
+    selection.SelectBlock(document.GetModelSpace(), 0, false, true);
+    QHash<LcHandle, std::vector<LcHandle>> byLayer;
+    for (int32_t i = 0; i < selection.Count(); ++i) {
+        const LcHandle entity = selection.Item(i);
+        const LcHandle layer = lcPropGetHandle(entity, LC_PROP_ENT_LAYER);
+        if (layer == 0)
+            continue;
+        if (cAttribut* record = reader.AttributesOf(entity))
+            record->Exported = 0;
+        if (!lcPropGetBool(entity, LC_PROP_ENT_FLAG_3024) || lcPropGetBool(entity, LC_PROP_ENT_FLAG_3023))
+            byLayer[layer].push_back(entity);
+    }
+    static const std::vector<LcHandle> none;
     for (const stKmlRow& row : rows) {
         if (!Exported(row))
             continue;
@@ -146,10 +162,8 @@ stKmlRunResult RunKmlExport(cEDIGEO& reader, ccVec& document, const std::vector<
         const cDefinition* definition = reader.ClassOfLayer(row.Layer);
         const bool icon = !row.Icone.isEmpty();
         QHash<QString, bool> codesSeen;
-        selection.Clear();
-        selection.SelectBlock(document.GetModelSpace(), row.Layer, false, false);
-        for (int32_t i = 0; i < selection.Count(); ++i) {
-            const LcHandle entity = selection.Item(i);
+        const auto found = byLayer.constFind(row.Layer);
+        for (const LcHandle entity : found == byLayer.constEnd() ? none : *found) {
             cAttribut* record = reader.AttributesOf(entity);
             if (record && (record->Exported || !done.insert(record).second))
                 continue;

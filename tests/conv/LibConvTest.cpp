@@ -17,6 +17,7 @@
 #include <cctype>
 #include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -416,6 +417,59 @@ TEST_F(LibConvTest, RefusedCallsAnswerZeroAndTellWhy)
     char a[20], b[20];
     EXPECT_EQ(Conversion(nullptr, 0, "WGS84", 6, "1", 2, "2", 2, 0, nullptr, a, 20, b, 20, 1), 0);
     EXPECT_EQ(Conversion("WGS84", 6, "WGS84", 6, "1", 2, "2", 2, 0, nullptr, nullptr, 20, b, 20, 1), 0);
+    EXPECT_EQ(Conv_DerniereErreur(nullptr, 0), LIBCONV_BAD_ARGUMENT);
+}
+
+// Points given as numbers: the numbers of the texts Conversion writes, and
+// its refusals, written nowhere.
+TEST_F(LibConvTest, PointAsNumbersIsWhatTheTextsSay)
+{
+    int lambert93 = -1;
+    for (int i = 0; i < Nb_Projection_Active(); ++i) {
+        char name[40];
+        Nom_Projection_Active(i, name, sizeof name);
+        if (std::string(name) == "LT 93")
+            lambert93 = i;
+    }
+    ASSERT_GE(lambert93, 0);
+    double a = -1, b = -1;
+    ASSERT_EQ(Conv_Point(lambert93, LIBCONV_WGS84, 700000.25, 6600000.5, &a, &b), 1);
+    const Call call("LT 93", "WGS84", "700000.25", "6600000.5");
+    ASSERT_EQ(call.answer, 1);
+    double lat = 0, lon = 0;
+    ASSERT_TRUE(velconv::ReadAngle(call.a, lat) && velconv::ReadAngle(call.b, lon));
+    EXPECT_NEAR(a, lat, 1e-12);
+    EXPECT_NEAR(b, lon, 1e-12);
+    ASSERT_EQ(Conv_Point(LIBCONV_WGS84, lambert93, 46.5, 3.0, &a, &b), 1);
+    char easting[32], northing[32];
+    std::snprintf(easting, sizeof easting, "%.4f", a);
+    std::snprintf(northing, sizeof northing, "%.4f", b);
+    const Call projected("WGS84", "LT 93", "46.5", "3");
+    EXPECT_EQ(projected.a, easting);
+    EXPECT_EQ(projected.b, northing);
+
+    struct Case {
+        const char* name;
+        int from, to;
+        double first, second;
+        int code;
+    };
+    const Case cases[] = {
+        {"unknown source", 99, LIBCONV_WGS84, 700000, 6600000, LIBCONV_UNKNOWN_SYSTEM},
+        {"unknown destination", lambert93, -1, 700000, 6600000, LIBCONV_UNKNOWN_SYSTEM},
+        {"not a number", lambert93, LIBCONV_WGS84, std::nan(""), 6600000, LIBCONV_BAD_COORDINATE},
+        {"infinite", lambert93, LIBCONV_WGS84, 700000, HUGE_VAL, LIBCONV_BAD_COORDINATE},
+        {"outside the domain", lambert93, LIBCONV_WGS84, 1e9, 1e9, LIBCONV_OUT_OF_DOMAIN},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        a = b = -7;
+        EXPECT_EQ(Conv_Point(c.from, c.to, c.first, c.second, &a, &b), 0);
+        EXPECT_EQ(a, -7);
+        EXPECT_EQ(b, -7);
+        EXPECT_EQ(Conv_DerniereErreur(nullptr, 0), c.code);
+    }
+    EXPECT_EQ(Conv_Point(lambert93, LIBCONV_WGS84, 700000, 6600000, nullptr, &b), 0);
     EXPECT_EQ(Conv_DerniereErreur(nullptr, 0), LIBCONV_BAD_ARGUMENT);
 }
 

@@ -1,6 +1,7 @@
 // CoordConversionTest.cpp: GeoConversion::CConversion over the real conversion
 // library of the program folder and over a stand-in library.
 #include "drawing/common/CoordConversion.h"
+#include "drawing/common/Utilities.h"
 
 #include "edigeo/RefSystems.h"
 #include "platform/ProgramDir.h"
@@ -12,6 +13,7 @@
 #include <QLocale>
 #include <QTemporaryDir>
 
+#include <bit>
 #include <clocale>
 #include <cmath>
 #include <string>
@@ -237,6 +239,75 @@ TEST_F(CoordConversionTest, RefusedPointsWriteNothing)
     EXPECT_EQ(Convert(QStringLiteral("LT 93"), QStringLiteral("Inconnu"), 700000.0, 6600000.0), 0);
     EXPECT_EQ(Convert(QStringLiteral("LT 93"), Wgs84Item, 1e9, 1e9), 0);
     EXPECT_EQ(newX, Untouched);
+}
+
+// What the binding answered when every point went to the library as texts:
+// the general format of the coordinates, the result texts read back.
+int ThroughTexts(CConversion& conversion, double x, double y, double& newX, double& newY)
+{
+    char a[20] = {}, b[20] = {}, c[20] = {};
+    if (conversion.CallConversion(conversion.GetSourceSystem(), conversion.GetDestSystem(), FormatNumber(-1, 0, x),
+                                  FormatNumber(-1, 0, y), 0, c, a, b, 1)
+        == 0)
+        return 0;
+    if (conversion.DestIndex == -2) {
+        newY = CConversion::DmsToDegrees(QString::fromLatin1(a));
+        newX = CConversion::DmsToDegrees(QString::fromLatin1(b));
+    } else {
+        newX = QByteArray(a).toDouble();
+        newY = QByteArray(b).toDouble();
+    }
+    return 1;
+}
+
+// Projected points go to the library as numbers: every system's points, with
+// short and with 16- and 17-digit coordinates, those outside its domain and
+// those that are no number, give the very doubles (and refusals) the texts
+// gave, to WGS84 and to Lambert 93.
+TEST_F(CoordConversionTest, PointsGivenAsNumbersConvertToTheBitsTheTextsGave)
+{
+    SystemList list;
+    FillSystemList(conversion, list);
+    int compared = 0, refused = 0;
+    for (const auto& source : list) {
+        if (source.object == -2)
+            continue;
+        std::vector<std::pair<double, double>> points;
+        for (double lon = -5.0; lon <= 9.0; lon += 0.7)
+            for (double lat = 41.0; lat <= 51.5; lat += 0.5) {
+                double x = 0, y = 0;
+                conversion.SetSourceSystem(Wgs84Item);
+                conversion.SetDestSystem(source.text);
+                if (conversion.ConvertPoint(lon, lat, x, y) != 1)
+                    continue;
+                points.emplace_back(x, y);
+                points.emplace_back(x + 1.0 / 3.0, y - 2.0 / 7.0);
+                points.emplace_back(std::nextafter(x, 0.0), std::nextafter(y, 1e300));
+                points.emplace_back(std::round(x * 100.0) / 100.0 + 0.005, std::round(y) + 0.125);
+            }
+        for (auto extra : {std::pair{1e9, 1e9}, std::pair{-0.0, 0.0}, std::pair{1e15 + 1.0, 2e-5},
+                           std::pair{std::nan(""), 6600000.0}, std::pair{HUGE_VAL, 6600000.0}})
+            points.push_back(extra);
+        for (const QString& destination : {Wgs84Item, QStringLiteral("LT 93")}) {
+            conversion.SetSourceSystem(source.text);
+            conversion.SetDestSystem(destination);
+            if (conversion.SourceIndex == conversion.DestIndex)
+                continue;
+            for (const auto& [x, y] : points) {
+                double fastX = Untouched, fastY = Untouched, textX = Untouched, textY = Untouched;
+                const int fast = conversion.ConvertPoint(x, y, fastX, fastY);
+                const int text = ThroughTexts(conversion, x, y, textX, textY);
+                ASSERT_EQ(fast, text) << source.text.toStdString() << " " << x << " " << y;
+                EXPECT_EQ(std::bit_cast<uint64_t>(fastX), std::bit_cast<uint64_t>(textX))
+                    << source.text.toStdString() << " -> " << destination.toStdString() << " " << x << " " << y;
+                EXPECT_EQ(std::bit_cast<uint64_t>(fastY), std::bit_cast<uint64_t>(textY));
+                ++compared;
+                refused += fast == 0 ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_GT(compared, 20000);
+    EXPECT_GT(refused, 20);
 }
 
 // Under a French locale the binding writes "719172,406"; the library reads it

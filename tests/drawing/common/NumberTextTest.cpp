@@ -99,6 +99,22 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ValueKind{"LambertMetres", [](std::mt19937_64& r) { return Uniform(r, -1e7, 1e7); }},
         ValueKind{"Degrees", [](std::mt19937_64& r) { return Uniform(r, -180, 180); }},
+        // Degrees as the conversion makes them from degrees, minutes and
+        // microseconds of arc (the KML export's coordinates).
+        ValueKind{"DegreesFromArcMicroseconds",
+                  [](std::mt19937_64& r) {
+                      const uint64_t micro = r() % 648000000000ull;
+                      const double read = double(micro / 3600000000ull) + double(micro / 60000000 % 60) * (1.0 / 60.0)
+                                          + double(micro % 60000000) / 1e6 * (1.0 / 3600.0);
+                      return r() & 1 ? read : -read;
+                  }},
+        // 16- and 17-digit values right around the halfway point of 15.
+        ValueKind{"NearHalfway",
+                  [](std::mt19937_64& r) {
+                      const double base = std::round(Uniform(r, 1e14, 1e15)) + 0.5;
+                      const double value = std::nextafter(base, r() & 1 ? 0.0 : 1e300) / std::pow(10.0, double(r() % 18));
+                      return r() & 2 ? value : -value;
+                  }},
         // Sixteenths of a thousandth: many values exactly halfway.
         ValueKind{"HalfwayThousandths", [](std::mt19937_64& r) { return std::round(Uniform(r, -1e8, 1e8)) / 16000.0; }},
         ValueKind{"Halves", [](std::mt19937_64& r) { return std::round(Uniform(r, -1e6, 1e6) * 2000.0) / 2000.0; }},
