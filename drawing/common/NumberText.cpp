@@ -140,7 +140,7 @@ void AppendGeneral15(QString& out, double value)
         out.append(QString::number(value, 'g', 15));
 }
 
-bool IsPlainNumber(const QString& text)
+bool IsPlainNumber(QStringView text)
 {
     qsizetype end = text.size();
     // A pattern's "$" also matches before a final line feed.

@@ -191,8 +191,16 @@ private:
     void WritePathVertices(const Path& path);
     // "<base>.MIF, objet <n>" for the object being written.
     QString ObjectName() const;
-    // The line of one vertex into the open MIF file.
+    // The lines below go straight into the open MIF file's buffer; the
+    // caller checks MifLineWanted() once per object.
+    // The line of one vertex.
     void WriteVertexLine(double x, double y);
+    // A line of fixed text.
+    void MifLiteral(const char* line);
+    // before, then the three-decimal text of value, on the current line.
+    void AppendMifNumber(const char* before, double value);
+    // POINT and SYMBOL.
+    void WritePointLines(double x, double y);
     bool MifLineWanted() const;
     // The vertices of path with different texts, counted up to enough.
     static int DistinctVertexTexts(const Path& path, int enough);
