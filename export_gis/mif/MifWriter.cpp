@@ -404,25 +404,22 @@ void cMifWriter::WriteRow(cAttribut* record, const QString* text)
     // A text of another class than the pair's gives empty fields.
     if (MidName.isEmpty())
         return;
-    std::vector<cAttribut::Cell> list;
-    const std::vector<int>* cellOfColumn = nullptr;
-    if (record && record->Class && (!text || record->Class == PairClass)) {
-        // ckNom2 takes the values with their codes, as does ckPrecodee.
-        const int precoded = Options.Names2 || Options.Precoded ? 1 : 0;
-        list = record->ColumnCells(precoded);
-        cellOfColumn = &CellsOfColumns(record->Class);
-    }
+    const std::vector<gColumnSource>* sources = nullptr;
+    // ckNom2 takes the values with their codes, as does ckPrecodee.
+    const int precoded = Options.Names2 || Options.Precoded ? 1 : 0;
+    if (record && record->Class && (!text || record->Class == PairClass))
+        sources = &SourcesOfColumns(record->Class);
     // The row goes straight into the file's buffer, cell by cell.
     const qsizetype start = MidBytes.size();
     for (size_t i = 0; i < Columns.size(); ++i) {
         if (i > 0)
             MidBytes += '\t';
-        const int at = cellOfColumn ? (*cellOfColumn)[i] : -1;
-        const cAttribut::Cell* cell = at >= 0 && size_t(at) < list.size() ? &list[size_t(at)] : nullptr;
+        const bool present = sources && (*sources)[i].present;
+        const cAttribut::Cell cell = present ? record->ColumnCell((*sources)[i].code, precoded) : cAttribut::Cell();
         if (Columns[i].type == 'C') {
-            AppendQuotedCell(MidBytes, cell ? QStringView(cell->text) : QStringView());
-        } else if (cell && cell->filled) {
-            const QStringView value = QStringView(cell->text).trimmed();
+            AppendQuotedCell(MidBytes, cell.text);
+        } else if (cell.filled) {
+            const QStringView value = QStringView(cell.text).trimmed();
             if (IsPlainNumber(value))
                 platform::AppendAnsi(MidBytes, value);
         }
@@ -434,22 +431,16 @@ void cMifWriter::WriteRow(cAttribut* record, const QString* text)
     EndLine(MidBytes, *MidStream);
 }
 
-const std::vector<int>& cMifWriter::CellsOfColumns(const cDefinition* objectClass)
+const std::vector<gColumnSource>& cMifWriter::SourcesOfColumns(const cDefinition* objectClass)
 {
-    // Per class, once per pair: the first attribute of the column's code
-    // gives its cell (-1: the class has none).
+    // Per class, once per pair.
     auto found = RowColumns.find(objectClass);
     if (found != RowColumns.end())
         return found->second;
-    const QStringList items = objectClass->AttributeSpec.split(kSeparator);
-    std::vector<int> cells(Columns.size(), -1);
-    for (size_t c = 0; c < Columns.size(); ++c)
-        for (qsizetype i = 0; i < items.size(); ++i)
-            if (GetField(items[i], 1, kBackslash).trimmed() == Columns[c].code) {
-                cells[c] = int(i);
-                break;
-            }
-    return RowColumns.emplace(objectClass, std::move(cells)).first->second;
+    std::vector<QString> codes;
+    for (const Column& column : Columns)
+        codes.push_back(column.code);
+    return RowColumns.emplace(objectClass, ColumnSources(*objectClass, codes)).first->second;
 }
 
 // ---- Objects

@@ -217,9 +217,9 @@ private:
     // The values of an intermediate file's "ATT:" row into record (whose
     // Class is set), each as it was read.
     void AddTmpRowValues(const QString& row, cAttribut& record) const;
-    // Per pair column, the index of its cell in the rows of objectClass
-    // (-1: none), made once per class while the pair is open.
-    const std::vector<int>& CellsOfColumns(const cDefinition* objectClass);
+    // Per pair column, where the records of objectClass give its cells, made
+    // once per class while the pair is open.
+    const std::vector<gColumnSource>& SourcesOfColumns(const cDefinition* objectClass);
     // Counts the object and writes the row of a pair whose rows are not its
     // columns (running numbers, texts); false for a pair of columns.
     bool WriteOwnRow(const QString* text);
@@ -239,7 +239,7 @@ private:
     bool TextsPair = false;
     cDefinition* PairClass = nullptr;
     std::vector<Column> Columns;
-    std::unordered_map<const cDefinition*, std::vector<int>> RowColumns;
+    std::unordered_map<const cDefinition*, std::vector<gColumnSource>> RowColumns;
     bool NumberColumn = false; // the single column NO: rows are running numbers
     bool TextColumn = false;   // the single column TEXTE: rows are the texts
     QString Base;
