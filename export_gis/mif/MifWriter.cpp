@@ -234,7 +234,7 @@ void cMifWriter::Note(const QString& line)
 bool cMifWriter::CreateFile(const QString& path, const QString& shown, std::unique_ptr<QFile>& stream)
 {
     auto file = std::make_unique<QFile>(path);
-    if (path.isEmpty() || !OpenReplacingLink(*file)) {
+    if (path.isEmpty() || !OpenForRewrite(*file)) {
         const QString line = QStringLiteral("Création ") + shown + QStringLiteral(" impossible");
         Feedback.Report(line);
         Feedback.Detail(line);
@@ -292,10 +292,14 @@ void cMifWriter::CloseFiles()
 {
     if (Open && !Pairs.empty())
         Pairs.back().Objects = Objects;
-    if (MifStream)
+    if (MifStream) {
         FlushBytes(MifBytes, *MifStream);
-    if (MidStream)
+        EndRewrite(*MifStream);
+    }
+    if (MidStream) {
         FlushBytes(MidBytes, *MidStream);
+        EndRewrite(*MidStream);
+    }
     MifBytes.clear();
     MidBytes.clear();
     MifStream.reset();

@@ -173,7 +173,8 @@ private:
     // A path of a polyline: its vertices.
     using Path = gPath;
 
-    // Creates (truncates) the file at path ("" when refused); false with the
+    // Creates the file at path, or opens it to be written over
+    // (OpenForRewrite; CloseFiles cuts it), "" when refused; false with the
     // report and detail lines naming it shown on failure.
     bool CreateFile(const QString& path, const QString& shown, std::unique_ptr<QFile>& stream);
     int OpenPair(const QString& name, cDefinition* definition, bool texts);

@@ -207,8 +207,8 @@ bool cSqlExport::FlushSqlFile()
     Lines.append(QStringLiteral("COMMIT;"));
     const QString path = ScriptPath;
     QFile file(path);
-    const bool written = !path.isEmpty() && OpenReplacingLink(file)
-                         && file.write(SqlScriptBytes(Lines)) >= 0 && file.flush();
+    const bool written = !path.isEmpty() && OpenForRewrite(file) && file.write(SqlScriptBytes(Lines)) >= 0
+                         && EndRewrite(file);
     file.close();
     DropSqlFile();
     if (!written) {
