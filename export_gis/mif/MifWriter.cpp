@@ -70,24 +70,6 @@ int IntegerOr(const QString& text, int fallback)
 // The buffered bytes of a file go to it once they pass this size.
 constexpr qsizetype kFlushBytes = 1 << 16;
 
-// A Char field: between double quotes, an inner quote doubled; a line break
-// (which would split the row) becomes a blank.
-void AppendQuotedCell(QByteArray& out, QStringView text)
-{
-    out += '"';
-    qsizetype from = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c != u'"' && c != u'\r' && c != u'\n')
-            continue;
-        platform::AppendAnsi(out, text.sliced(from, i - from));
-        out += c == u'"' ? "\"\"" : " ";
-        from = i + 1;
-    }
-    platform::AppendAnsi(out, text.sliced(from));
-    out += '"';
-}
-
 void AppendInteger(QByteArray& out, qsizetype value)
 {
     char text[24];
@@ -137,6 +119,22 @@ QString MifNumber(double value)
 {
     // A value that rounds to zero is written without its sign.
     return FixedThreeString(value);
+}
+
+void AppendMifCell(QByteArray& out, QStringView text)
+{
+    out += '"';
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c != u'"' && c != u'\r' && c != u'\n')
+            continue;
+        platform::AppendAnsi(out, text.sliced(from, i - from));
+        out += c == u'"' ? "\"\"" : " ";
+        from = i + 1;
+    }
+    platform::AppendAnsi(out, text.sliced(from));
+    out += '"';
 }
 
 cMifWriter::cMifWriter(cEDIGEO& reader, cExportFeedback& feedback) : Reader(reader), Feedback(feedback) {}
@@ -394,7 +392,7 @@ bool cMifWriter::WriteOwnRow(const QString* text)
     if (NumberColumn)
         AppendInteger(MidBytes, Objects);
     else
-        AppendQuotedCell(MidBytes, text ? QStringView(*text).left(kTextColumnWidth) : QStringView());
+        AppendMifCell(MidBytes, text ? QStringView(*text).left(kTextColumnWidth) : QStringView());
     EndLine(MidBytes, *MidStream);
     return true;
 }
@@ -421,7 +419,7 @@ void cMifWriter::WriteRow(cAttribut* record, const QString* text)
         const bool present = sources && (*sources)[i].present;
         const cAttribut::Cell cell = present ? record->ColumnCell((*sources)[i].code, precoded) : cAttribut::Cell();
         if (Columns[i].type == 'C') {
-            AppendQuotedCell(MidBytes, cell.text);
+            AppendMifCell(MidBytes, cell.text);
         } else if (cell.filled) {
             const QStringView value = QStringView(cell.text).trimmed();
             if (IsPlainNumber(value))

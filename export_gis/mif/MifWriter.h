@@ -254,3 +254,7 @@ private:
 
 // The fixed three-decimal text of a number, "." as separator ("0.000").
 QString MifNumber(double value);
+// Appends a Char field of a row in the file's bytes: between double quotes,
+// an inner quote doubled; a line break (which would split the row) becomes
+// a blank.
+void AppendMifCell(QByteArray& out, QStringView text);

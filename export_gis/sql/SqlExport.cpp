@@ -77,20 +77,6 @@ void AppendPoint(QString& out, double x, double y)
     out += u')';
 }
 
-// Appends the literal of text (SqlLiteral).
-void AppendLiteral(QString& out, QStringView text)
-{
-    out += u'\'';
-    qsizetype from = 0;
-    for (qsizetype quote = text.indexOf(u'\''); quote >= 0; quote = text.indexOf(u'\'', from)) {
-        out += text.sliced(from, quote + 1 - from);
-        out += u'\'';
-        from = quote + 1;
-    }
-    out += text.sliced(from);
-    out += u'\'';
-}
-
 // Appends "(x y,x y,...)" of the vertices; with closed, the first vertex
 // again at the end when the last one differs from it (CloseRing).
 void AppendVertexList(QString& out, const gRing& vertices, bool closed)
@@ -361,7 +347,7 @@ void cSqlExport::AppendCell(QString& line, Column& column, const QString& text, 
         }
         const QString value = ReplaceCharacters(text, Options.Replaced, Options.Replacements);
         column.width = std::max(column.width, int(value.size()));
-        AppendLiteral(line, value);
+        AppendSqlLiteral(line, value);
         return;
     }
     QString number;
