@@ -111,18 +111,25 @@ QString cAttribut::GetValues()
 std::vector<cAttribut::Cell> cAttribut::ColumnCells(int precoded)
 {
     std::vector<Cell> cells;
-    const int form = precoded == 1 ? 1 : 0;
-    VisitColumns(true, [&](const QString& code, const QString* raw) {
-        Cell cell;
-        if (raw) {
-            cell.text = ColumnText(code, *raw, form);
-            // The value as read decides, not its description: a coded value
-            // whose code has no description is still a value.
-            cell.filled = !raw->isEmpty() && *raw != QLatin1String("\"");
-        }
-        cells.push_back(cell);
-    });
+    VisitColumns(true, [&](const QString& code, const QString* raw) { cells.push_back(CellOf(code, raw, precoded)); });
     return cells;
+}
+
+cAttribut::Cell cAttribut::ColumnCell(const QString& code, int precoded) const
+{
+    return CellOf(code, RawValue(code), precoded);
+}
+
+cAttribut::Cell cAttribut::CellOf(const QString& code, const QString* raw, int precoded) const
+{
+    Cell cell;
+    if (raw) {
+        cell.text = ColumnText(code, *raw, precoded == 1 ? 1 : 0);
+        // The value as read decides, not its description: a coded value
+        // whose code has no description is still a value.
+        cell.filled = !raw->isEmpty() && *raw != QLatin1String("\"");
+    }
+    return cell;
 }
 
 QString cAttribut::GetCodeValues()

@@ -69,6 +69,10 @@ public:
     // writers that quote or type their cells build rows from these, never by
     // splitting a TAB text. Empty without a class.
     std::vector<Cell> ColumnCells(int precoded);
+    // The cell of ColumnCells(precoded) for one item of the class's list,
+    // given by its code as the list writes it (the text before its "\"):
+    // for writers that take a few columns of many records.
+    Cell ColumnCell(const QString& code, int precoded) const;
 
     // Code, ":", value (its description when coded) and a TAB per attribute
     // with a value, up to the first empty item; a TAB alone for the others.
@@ -98,6 +102,8 @@ private:
     // Calls visit(code, raw value or nullptr) for every column of the row
     // as Row walks them; false without a class.
     bool VisitColumns(bool stopAtEmpty, const std::function<void(const QString&, const QString*)>& visit);
+    // The cell of a code whose value is raw (nullptr: the object has none).
+    Cell CellOf(const QString& code, const QString* raw, int precoded) const;
     // The text of a column of GetColumns (precoded 0) or GetValues (1).
     QString ColumnText(const QString& code, const QString& raw, int precoded) const;
 

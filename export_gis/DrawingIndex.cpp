@@ -3,6 +3,7 @@
 
 #include "drawing/binding/EngineBinding.h"
 #include "drawing/binding/EntityIds.h"
+#include "drawing/common/Utilities.h"
 #include "drawing/document/Document.h"
 #include "drawing/document/WorkspaceServices.h"
 #include "drawing/wrappers/Polylines.h"
@@ -60,6 +61,25 @@ std::vector<gPath> PolylinePaths(LcHandle polyline)
     if (count == 0)
         paths.emplace_back();
     return paths;
+}
+
+std::vector<gColumnSource> ColumnSources(const cDefinition& objectClass, const std::vector<QString>& columnCodes)
+{
+    const QStringList items = objectClass.AttributeSpec.split(u'|');
+    qsizetype leading = 0;
+    while (leading < items.size() && !items[leading].isEmpty())
+        ++leading;
+    std::vector<gColumnSource> sources(columnCodes.size());
+    for (size_t c = 0; c < columnCodes.size(); ++c)
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            const QString code = GetField(items[i], 1, QStringLiteral("\\"));
+            if (code.trimmed() != columnCodes[c])
+                continue;
+            if (i < leading)
+                sources[c] = {true, code};
+            break;
+        }
+    return sources;
 }
 
 void SetExportFlagFromLayer(const cEDIGEO& reader, cDefinition& definition)

@@ -35,6 +35,18 @@ private:
 // are filled: its layer's visibility in reading mode 1, 1 otherwise.
 void SetExportFlagFromLayer(const cEDIGEO& reader, cDefinition& definition);
 
+// Where a table column of attribute code takes its cells from in the
+// records of one class: the first item of the class's list whose code
+// (blanks aside) is the column's, by its code as the list writes it, to ask
+// cAttribut::ColumnCell for. None when no item has that code, or when the
+// item lies past the list's first empty item (ColumnCells gives no cell
+// there).
+struct gColumnSource {
+    bool present = false;
+    QString code;
+};
+std::vector<gColumnSource> ColumnSources(const cDefinition& objectClass, const std::vector<QString>& columnCodes);
+
 // The vertices (x, y) of one path of a polyline.
 using gPath = std::vector<std::pair<double, double>>;
 // The paths of a polyline in order: a vertex with the break flag ends its

@@ -28,15 +28,24 @@ QString FromAnsi(const QByteArray& bytes)
 
 QByteArray ToAnsi(const QString& text)
 {
+    QByteArray bytes(0, Qt::Uninitialized);
+    bytes.reserve(text.size());
+    AppendAnsi(bytes, text);
+    return bytes;
+}
+
+void AppendAnsi(QByteArray& out, QStringView text)
+{
     // One byte per character, written in place: the exports pass every
     // line through here.
-    QByteArray bytes(text.size(), Qt::Uninitialized);
-    char* out = bytes.data();
-    const QChar* in = text.constData();
+    const qsizetype start = out.size();
+    out.resize(start + text.size());
+    char* bytes = out.data() + start;
+    const QChar* in = text.data();
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t u = in[i].unicode();
         if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            out[i] = static_cast<char>(u);
+            bytes[i] = static_cast<char>(u);
             continue;
         }
         char byte = '?';
@@ -46,9 +55,8 @@ QByteArray ToAnsi(const QString& text)
                 break;
             }
         }
-        out[i] = byte;
+        bytes[i] = byte;
     }
-    return bytes;
 }
 
 bool IsValidUtf8(const QByteArray& bytes)

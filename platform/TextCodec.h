@@ -14,6 +14,9 @@ QString FromAnsi(const QByteArray& bytes);
 
 // Encodes to Windows-1252; a character the code page lacks becomes "?".
 QByteArray ToAnsi(const QString& text);
+// The same bytes appended to out, for writers that build a file's lines in
+// one buffer.
+void AppendAnsi(QByteArray& out, QStringView text);
 
 // True when the bytes are valid UTF-8 (plain ASCII included).
 bool IsValidUtf8(const QByteArray& bytes);

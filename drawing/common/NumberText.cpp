@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -12,20 +13,6 @@ constexpr int kTextSize = 40;
 // Beyond this magnitude the product by 1000 no longer tells halfway cases
 // apart from their neighbours to better than 1e-4 of a thousandth.
 constexpr double kFixedFastLimit = 1e9;
-
-// Digits of n, most significant first, at out; answers their count.
-int WriteDigits(uint64_t n, char* out)
-{
-    char reversed[24];
-    int count = 0;
-    do {
-        reversed[count++] = char('0' + n % 10);
-        n /= 10;
-    } while (n != 0);
-    for (int i = 0; i < count; ++i)
-        out[i] = reversed[count - 1 - i];
-    return count;
-}
 
 // The fixed text into out, or -1 when Qt must make it.
 int FastFixedThree(double value, char* out)
@@ -41,16 +28,26 @@ int FastFixedThree(double value, char* out)
     if (std::fabs(fraction - 0.5) <= 1e-3)
         return -1;
     const uint64_t thousandths = uint64_t(whole) + (fraction > 0.5 ? 1 : 0);
-    int length = 0;
+    char* at = out;
     if (value < 0 && thousandths != 0)
-        out[length++] = '-';
-    length += WriteDigits(thousandths / 1000, out + length);
-    const auto decimals = unsigned(thousandths % 1000);
-    out[length++] = '.';
-    out[length++] = char('0' + decimals / 100);
-    out[length++] = char('0' + decimals / 10 % 10);
-    out[length++] = char('0' + decimals % 10);
-    return length;
+        *at++ = '-';
+    const uint64_t units = thousandths / 1000;
+    at = std::to_chars(at, out + kTextSize, units).ptr;
+    const auto decimals = unsigned(thousandths - units * 1000);
+    at[0] = '.';
+    at[1] = char('0' + decimals / 100);
+    at[2] = char('0' + decimals / 10 % 10);
+    at[3] = char('0' + decimals % 10);
+    return int(at + 4 - out);
+}
+
+// QByteArray::append goes through its general insert; a few bytes at the
+// end need only room and a copy.
+void AppendBytes(QByteArray& out, const char* bytes, int length)
+{
+    const qsizetype at = out.size();
+    out.resize(at + length);
+    std::memcpy(out.data() + at, bytes, size_t(length));
 }
 
 QString QtFixedThree(double value)
@@ -156,7 +153,7 @@ void AppendFixedThree(QByteArray& out, double value)
     char text[kTextSize];
     const int length = FastFixedThree(value, text);
     if (length >= 0)
-        out.append(text, length);
+        AppendBytes(out, text, length);
     else
         out.append(QtFixedThree(value).toLatin1());
 }
@@ -183,7 +180,7 @@ void AppendGeneral15(QByteArray& out, double value)
     char text[kTextSize];
     const int length = FastGeneral15(value, text);
     if (length >= 0)
-        out.append(text, length);
+        AppendBytes(out, text, length);
     else
         out.append(QString::number(value, 'g', 15).toLatin1());
 }
@@ -198,7 +195,7 @@ void AppendGeneral15(QString& out, double value)
         out.append(QString::number(value, 'g', 15));
 }
 
-bool IsPlainNumber(const QString& text)
+bool IsPlainNumber(QStringView text)
 {
     qsizetype end = text.size();
     // A pattern's "$" also matches before a final line feed.

@@ -26,4 +26,4 @@ void AppendGeneral15(QString& out, double value);
 // sign, digits with at most one "." (at least one digit), an optional
 // exponent; nothing else, not even a blank, but one line feed may end it.
 // (The rule the pattern ^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$ gives.)
-bool IsPlainNumber(const QString& text);
+bool IsPlainNumber(QStringView text);

@@ -106,7 +106,7 @@ Nesting Nest(const std::vector<gRing>& rings)
     std::vector<double> areas(size_t(n), 0.0);
     std::vector<bool>& usable = nesting.usable;
     for (int i = 0; i < n; ++i) {
-        usable[size_t(i)] = DistinctVertexCount(rings[size_t(i)]) >= 3;
+        usable[size_t(i)] = HasThreeDistinctVertices(rings[size_t(i)]);
         if (!usable[size_t(i)])
             continue;
         boxes[size_t(i)] = BoxOf(rings[size_t(i)]);
@@ -205,4 +205,23 @@ int DistinctVertexCount(const gRing& ring)
         points.emplace_back(p.x, p.y);
     std::sort(points.begin(), points.end());
     return int(std::unique(points.begin(), points.end()) - points.begin());
+}
+
+bool HasThreeDistinctVertices(const gRing& ring)
+{
+    if (ring.empty())
+        return false;
+    // A third distinct vertex differs from the first and from the first
+    // that differs from it.
+    const gRingPoint& first = ring.front();
+    const gRingPoint* second = nullptr;
+    for (const gRingPoint& p : ring) {
+        if (p == first)
+            continue;
+        if (!second)
+            second = &p;
+        else if (!(p == *second))
+            return true;
+    }
+    return false;
 }

@@ -57,3 +57,5 @@ void WindRing(gRing& ring, bool clockwise);
 void CloseRing(gRing& ring);
 // The number of different vertices of the ring (exact comparison).
 int DistinctVertexCount(const gRing& ring);
+// DistinctVertexCount(ring) >= 3, found in one pass that stops at the third.
+bool HasThreeDistinctVertices(const gRing& ring);

@@ -465,6 +465,27 @@ bool OpenReplacingLink(QFile& file)
     return true;
 }
 
+bool OpenForRewrite(QFile& file)
+{
+    if (!ReplaceLinkAt(file.fileName()))
+        return false;
+    // A write-only open empties the file (QFile); read and write does not.
+    if (file.open(QIODevice::ReadWrite))
+        return true;
+    return OpenReplacingLink(file);
+}
+
+bool EndRewrite(QFile& file)
+{
+    if (!file.isOpen() || !file.flush())
+        return false;
+    struct stat status {};
+    const qint64 end = file.pos();
+    if (::fstat(file.handle(), &status) == 0 && (!S_ISREG(status.st_mode) || status.st_size == end))
+        return true;
+    return ::ftruncate(file.handle(), end) == 0;
+}
+
 QString ShortPathText(const QString& path)
 {
     if (path.size() < 20)

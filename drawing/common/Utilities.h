@@ -144,6 +144,17 @@ bool ReplaceLinkAt(const QString& path);
 // is emptied (a plain file of the user's own made anew with its
 // permissions, any other truncated), a link is replaced by a new file.
 bool OpenReplacingLink(QFile& file);
+// Opens file for writing new contents over its old ones, after ReplaceLinkAt
+// on its name: an existing file keeps its place on disk, its permissions
+// and its other names, and EndRewrite cuts off what is left of its old
+// contents, so that it ends as a truncated file would. Neither emptied nor
+// removed first, the file does not make the file system settle its old
+// contents or find room for a new file. A file this user may not read is
+// opened by OpenReplacingLink instead.
+bool OpenForRewrite(QFile& file);
+// Ends a rewrite: what is buffered is written and the file cut at the
+// current position. False when either fails.
+bool EndRewrite(QFile& file);
 
 // A path of fewer than 20 characters unchanged; a longer one as its first 6
 // characters, ".../", the file name without extension and the extension.

@@ -24,8 +24,12 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <numbers>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -66,14 +70,11 @@ int IntegerOr(const QString& text, int fallback)
 // The buffered bytes of a file go to it once they pass this size.
 constexpr qsizetype kFlushBytes = 1 << 16;
 
-// A Char field: between double quotes, an inner quote doubled; a line break
-// (which would split the row) becomes a blank.
-QString QuotedCell(QString text)
+void AppendInteger(QByteArray& out, qsizetype value)
 {
-    text.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return QLatin1Char('"') + text + QLatin1Char('"');
+    char text[24];
+    const auto written = std::to_chars(text, text + sizeof text, value);
+    out.append(text, written.ptr - text);
 }
 
 QString TextJustification(int32_t alignment)
@@ -92,12 +93,48 @@ QString TextJustification(int32_t alignment)
     }
 }
 
+// The mode QFile::setPermissions(permissions() | ReadOwner | WriteOwner)
+// gives the open file, from one fstat instead of a stat and three access
+// calls: the owner may read and write it; set-id and sticky bits go.
+void LetOwnerReadAndWrite(QFile& file)
+{
+    struct stat status {};
+    if (::fstat(file.handle(), &status) != 0) {
+        file.setPermissions(file.permissions() | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        return;
+    }
+    mode_t mode = (status.st_mode & 0777) | S_IRUSR | S_IWUSR;
+    // Qt adds the owner's execute bit when access() lets this user execute
+    // it, which another execute bit can do for the superuser.
+    if (!(mode & S_IXUSR) && (mode & (S_IXGRP | S_IXOTH))
+        && ::access(QFile::encodeName(file.fileName()).constData(), X_OK) == 0)
+        mode |= S_IXUSR;
+    if (mode != (status.st_mode & 07777))
+        ::fchmod(file.handle(), mode);
+}
+
 } // namespace
 
 QString MifNumber(double value)
 {
     // A value that rounds to zero is written without its sign.
     return FixedThreeString(value);
+}
+
+void AppendMifCell(QByteArray& out, QStringView text)
+{
+    out += '"';
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c != u'"' && c != u'\r' && c != u'\n')
+            continue;
+        platform::AppendAnsi(out, text.sliced(from, i - from));
+        out += c == u'"' ? "\"\"" : " ";
+        from = i + 1;
+    }
+    platform::AppendAnsi(out, text.sliced(from));
+    out += '"';
 }
 
 cMifWriter::cMifWriter(cEDIGEO& reader, cExportFeedback& feedback) : Reader(reader), Feedback(feedback) {}
@@ -145,8 +182,6 @@ bool cMifWriter::MifLineWanted() const
 
 void cMifWriter::WriteVertexLine(double x, double y)
 {
-    if (!MifLineWanted())
-        return;
     AppendFixedThree(MifBytes, x);
     MifBytes += ' ';
     AppendFixedThree(MifBytes, y);
@@ -197,14 +232,14 @@ void cMifWriter::Note(const QString& line)
 bool cMifWriter::CreateFile(const QString& path, const QString& shown, std::unique_ptr<QFile>& stream)
 {
     auto file = std::make_unique<QFile>(path);
-    if (path.isEmpty() || !OpenReplacingLink(*file)) {
+    if (path.isEmpty() || !OpenForRewrite(*file)) {
         const QString line = QStringLiteral("Création ") + shown + QStringLiteral(" impossible");
         Feedback.Report(line);
         Feedback.Detail(line);
         FailedFiles.append(shown);
         return false;
     }
-    file->setPermissions(file->permissions() | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    LetOwnerReadAndWrite(*file);
     Feedback.Report(QStringLiteral("Création ") + shown + QStringLiteral(" OK"));
     stream = std::move(file);
     return true;
@@ -255,10 +290,14 @@ void cMifWriter::CloseFiles()
 {
     if (Open && !Pairs.empty())
         Pairs.back().Objects = Objects;
-    if (MifStream)
+    if (MifStream) {
         FlushBytes(MifBytes, *MifStream);
-    if (MidStream)
+        EndRewrite(*MifStream);
+    }
+    if (MidStream) {
         FlushBytes(MidBytes, *MidStream);
+        EndRewrite(*MidStream);
+    }
     MifBytes.clear();
     MidBytes.clear();
     MifStream.reset();
@@ -346,15 +385,16 @@ bool cMifWriter::WriteOwnRow(const QString* text)
     ++Objects;
     if (!Open || !MidStream)
         return true;
-    if (NumberColumn) {
-        WriteMid(QString::number(Objects));
+    if (!NumberColumn && !TextColumn)
+        return false;
+    if (MidName.isEmpty())
         return true;
-    }
-    if (TextColumn) {
-        WriteMid(QuotedCell(text ? text->left(kTextColumnWidth) : QString()));
-        return true;
-    }
-    return false;
+    if (NumberColumn)
+        AppendInteger(MidBytes, Objects);
+    else
+        AppendMifCell(MidBytes, text ? QStringView(*text).left(kTextColumnWidth) : QStringView());
+    EndLine(MidBytes, *MidStream);
+    return true;
 }
 
 void cMifWriter::WriteRow(cAttribut* record, const QString* text)
@@ -364,49 +404,45 @@ void cMifWriter::WriteRow(cAttribut* record, const QString* text)
     // The object's cells by attribute code: its own class's columns are the
     // header's; another class of the same label gives the columns it shares.
     // A text of another class than the pair's gives empty fields.
-    std::vector<cAttribut::Cell> list;
-    const std::vector<int>* cellOfColumn = nullptr;
-    if (record && record->Class && (!text || record->Class == PairClass)) {
-        // ckNom2 takes the values with their codes, as does ckPrecodee.
-        const int precoded = Options.Names2 || Options.Precoded ? 1 : 0;
-        list = record->ColumnCells(precoded);
-        cellOfColumn = &CellsOfColumns(record->Class);
-    }
-    QString row;
+    if (MidName.isEmpty())
+        return;
+    const std::vector<gColumnSource>* sources = nullptr;
+    // ckNom2 takes the values with their codes, as does ckPrecodee.
+    const int precoded = Options.Names2 || Options.Precoded ? 1 : 0;
+    if (record && record->Class && (!text || record->Class == PairClass))
+        sources = &SourcesOfColumns(record->Class);
+    // The row goes straight into the file's buffer, cell by cell.
+    const qsizetype start = MidBytes.size();
     for (size_t i = 0; i < Columns.size(); ++i) {
         if (i > 0)
-            row += u'\t';
-        const int at = cellOfColumn ? (*cellOfColumn)[i] : -1;
-        const cAttribut::Cell* cell = at >= 0 && size_t(at) < list.size() ? &list[size_t(at)] : nullptr;
+            MidBytes += '\t';
+        const bool present = sources && (*sources)[i].present;
+        const cAttribut::Cell cell = present ? record->ColumnCell((*sources)[i].code, precoded) : cAttribut::Cell();
         if (Columns[i].type == 'C') {
-            row += QuotedCell(cell ? cell->text : QString());
-        } else if (cell && cell->filled) {
-            const QString value = cell->text.trimmed();
+            AppendMifCell(MidBytes, cell.text);
+        } else if (cell.filled) {
+            const QStringView value = QStringView(cell.text).trimmed();
             if (IsPlainNumber(value))
-                row += value;
+                platform::AppendAnsi(MidBytes, value);
         }
     }
     // One empty numeric field alone would make an empty line, which the
     // files never hold: a blank reads the same.
-    WriteMid(row.isEmpty() ? QStringLiteral(" ") : row);
+    if (MidBytes.size() == start)
+        MidBytes += ' ';
+    EndLine(MidBytes, *MidStream);
 }
 
-const std::vector<int>& cMifWriter::CellsOfColumns(const cDefinition* objectClass)
+const std::vector<gColumnSource>& cMifWriter::SourcesOfColumns(const cDefinition* objectClass)
 {
-    // Per class, once per pair: the first attribute of the column's code
-    // gives its cell (-1: the class has none).
+    // Per class, once per pair.
     auto found = RowColumns.find(objectClass);
     if (found != RowColumns.end())
         return found->second;
-    const QStringList items = objectClass->AttributeSpec.split(kSeparator);
-    std::vector<int> cells(Columns.size(), -1);
-    for (size_t c = 0; c < Columns.size(); ++c)
-        for (qsizetype i = 0; i < items.size(); ++i)
-            if (GetField(items[i], 1, kBackslash).trimmed() == Columns[c].code) {
-                cells[c] = int(i);
-                break;
-            }
-    return RowColumns.emplace(objectClass, std::move(cells)).first->second;
+    std::vector<QString> codes;
+    for (const Column& column : Columns)
+        codes.push_back(column.code);
+    return RowColumns.emplace(objectClass, ColumnSources(*objectClass, codes)).first->second;
 }
 
 // ---- Objects
@@ -478,14 +514,31 @@ int cMifWriter::DistinctVertexTexts(const Path& path, int enough)
 
 void cMifWriter::WritePathVertices(const Path& path)
 {
-    WriteMif(QString::number(path.size()));
+    AppendInteger(MifBytes, qsizetype(path.size()));
+    EndLine(MifBytes, *MifStream);
     for (const auto& [x, y] : path)
         WriteVertexLine(x, y);
 }
 
+void cMifWriter::MifLiteral(const char* line)
+{
+    MifBytes += line;
+    EndLine(MifBytes, *MifStream);
+}
+
+void cMifWriter::AppendMifNumber(const char* before, double value)
+{
+    MifBytes += before;
+    AppendFixedThree(MifBytes, value);
+}
+
 void cMifWriter::WriteRegionPaths(const std::vector<Path>& paths)
 {
-    WriteMif(QStringLiteral("Region ") + QString::number(paths.size()));
+    if (!MifLineWanted())
+        return;
+    MifBytes += "Region ";
+    AppendInteger(MifBytes, qsizetype(paths.size()));
+    EndLine(MifBytes, *MifStream);
     for (const Path& path : paths)
         WritePathVertices(path);
     double cx = 0, cy = 0;
@@ -494,17 +547,26 @@ void cMifWriter::WriteRegionPaths(const std::vector<Path>& paths)
         cy += y;
     }
     const double count = double(paths.back().size());
-    WriteMif(QStringLiteral("  Pen (1,2,0)"));
-    WriteMif(QStringLiteral("  Brush (1,0,16777215)"));
-    WriteMif(QStringLiteral("  Center ") + MifNumber(cx / count) + u' ' + MifNumber(cy / count));
+    MifLiteral("  Pen (1,2,0)");
+    MifLiteral("  Brush (1,0,16777215)");
+    AppendMifNumber("  Center ", cx / count);
+    AppendMifNumber(" ", cy / count);
+    EndLine(MifBytes, *MifStream);
 }
 
 void cMifWriter::WritePlinePaths(const std::vector<Path>& paths)
 {
-    WriteMif(paths.size() == 1 ? QStringLiteral("PLINE") : QStringLiteral("PLINE MULTIPLE ") + QString::number(paths.size()));
+    if (!MifLineWanted())
+        return;
+    MifBytes += "PLINE";
+    if (paths.size() != 1) {
+        MifBytes += " MULTIPLE ";
+        AppendInteger(MifBytes, qsizetype(paths.size()));
+    }
+    EndLine(MifBytes, *MifStream);
     for (const Path& path : paths)
         WritePathVertices(path);
-    WriteMif(QStringLiteral("  Pen (1,2,0)"));
+    MifLiteral("  Pen (1,2,0)");
 }
 
 void cMifWriter::WriteRegion(LcHandle entity)
@@ -546,20 +608,38 @@ void cMifWriter::WriteText(LcHandle entity)
 void cMifWriter::WriteTextObject(const QString& s, double x1, double y1, double x2, double y2,
                                  const QString& justification, double degrees, cAttribut* record)
 {
-    WriteMif(QStringLiteral("TEXT \"") + s + u'"');
-    WriteMif(MifNumber(x1) + QStringLiteral("  ") + MifNumber(y1) + u' ' + MifNumber(x2) + u' ' + MifNumber(y2));
-    WriteMif(justification);
-    WriteMif(QStringLiteral("Angle ") + MifNumber(degrees));
+    if (MifLineWanted()) {
+        MifBytes += "TEXT \"";
+        platform::AppendAnsi(MifBytes, s);
+        MifLiteral("\"");
+        AppendMifNumber("", x1);
+        AppendMifNumber("  ", y1);
+        AppendMifNumber(" ", x2);
+        AppendMifNumber(" ", y2);
+        EndLine(MifBytes, *MifStream);
+        WriteMif(justification);
+        AppendMifNumber("Angle ", degrees);
+        EndLine(MifBytes, *MifStream);
+    }
     WriteRow(record, &s);
     Mark(record);
+}
+
+void cMifWriter::WritePointLines(double x, double y)
+{
+    if (!MifLineWanted())
+        return;
+    AppendMifNumber("POINT ", x);
+    AppendMifNumber(" ", y);
+    EndLine(MifBytes, *MifStream);
+    MifLiteral("SYMBOL (51,255,5)");
 }
 
 void cMifWriter::WritePoint(LcHandle entity)
 {
     double x = 0, y = 0, z = 0;
     cEnt(entity).GetInsertPoint(x, y, z);
-    WriteMif(QStringLiteral("POINT ") + MifNumber(x) + u' ' + MifNumber(y));
-    WriteMif(QStringLiteral("SYMBOL (51,255,5)"));
+    WritePointLines(x, y);
     cAttribut* record = Reader.AttributesOf(entity);
     WriteRow(record, nullptr);
     Mark(record);
@@ -599,8 +679,7 @@ bool cMifWriter::WriteTmpObject(const stTmpObject& object, cDefinition& objectCl
         double x = object.point.x, y = object.point.y;
         if (!ConvertTmpPoint(x, y))
             return refused();
-        WriteMif(QStringLiteral("POINT ") + MifNumber(x) + u' ' + MifNumber(y));
-        WriteMif(QStringLiteral("SYMBOL (51,255,5)"));
+        WritePointLines(x, y);
     } else {
         return false;
     }

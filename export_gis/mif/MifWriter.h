@@ -173,7 +173,8 @@ private:
     // A path of a polyline: its vertices.
     using Path = gPath;
 
-    // Creates (truncates) the file at path ("" when refused); false with the
+    // Creates the file at path, or opens it to be written over
+    // (OpenForRewrite; CloseFiles cuts it), "" when refused; false with the
     // report and detail lines naming it shown on failure.
     bool CreateFile(const QString& path, const QString& shown, std::unique_ptr<QFile>& stream);
     int OpenPair(const QString& name, cDefinition* definition, bool texts);
@@ -191,8 +192,16 @@ private:
     void WritePathVertices(const Path& path);
     // "<base>.MIF, objet <n>" for the object being written.
     QString ObjectName() const;
-    // The line of one vertex into the open MIF file.
+    // The lines below go straight into the open MIF file's buffer; the
+    // caller checks MifLineWanted() once per object.
+    // The line of one vertex.
     void WriteVertexLine(double x, double y);
+    // A line of fixed text.
+    void MifLiteral(const char* line);
+    // before, then the three-decimal text of value, on the current line.
+    void AppendMifNumber(const char* before, double value);
+    // POINT and SYMBOL.
+    void WritePointLines(double x, double y);
     bool MifLineWanted() const;
     // The vertices of path with different texts, counted up to enough.
     static int DistinctVertexTexts(const Path& path, int enough);
@@ -209,9 +218,9 @@ private:
     // The values of an intermediate file's "ATT:" row into record (whose
     // Class is set), each as it was read.
     void AddTmpRowValues(const QString& row, cAttribut& record) const;
-    // Per pair column, the index of its cell in the rows of objectClass
-    // (-1: none), made once per class while the pair is open.
-    const std::vector<int>& CellsOfColumns(const cDefinition* objectClass);
+    // Per pair column, where the records of objectClass give its cells, made
+    // once per class while the pair is open.
+    const std::vector<gColumnSource>& SourcesOfColumns(const cDefinition* objectClass);
     // Counts the object and writes the row of a pair whose rows are not its
     // columns (running numbers, texts); false for a pair of columns.
     bool WriteOwnRow(const QString* text);
@@ -231,7 +240,7 @@ private:
     bool TextsPair = false;
     cDefinition* PairClass = nullptr;
     std::vector<Column> Columns;
-    std::unordered_map<const cDefinition*, std::vector<int>> RowColumns;
+    std::unordered_map<const cDefinition*, std::vector<gColumnSource>> RowColumns;
     bool NumberColumn = false; // the single column NO: rows are running numbers
     bool TextColumn = false;   // the single column TEXTE: rows are the texts
     QString Base;
@@ -245,3 +254,7 @@ private:
 
 // The fixed three-decimal text of a number, "." as separator ("0.000").
 QString MifNumber(double value);
+// Appends a Char field of a row in the file's bytes: between double quotes,
+// an inner quote doubled; a line break (which would split the row) becomes
+// a blank.
+void AppendMifCell(QByteArray& out, QStringView text);

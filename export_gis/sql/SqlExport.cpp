@@ -69,11 +69,38 @@ char ColumnType(const cDIC* entry)
     }
 }
 
-QString Pair(double x, double y)
+// Appends "POINT(x y)".
+void AppendPoint(QString& out, double x, double y)
 {
-    QString text;
-    AppendPair(text, x, y);
-    return text;
+    out += QLatin1String("POINT(");
+    AppendPair(out, x, y);
+    out += u')';
+}
+
+// Appends "(x y,x y,...)" of the vertices; with closed, the first vertex
+// again at the end when the last one differs from it (CloseRing).
+void AppendVertexList(QString& out, const gRing& vertices, bool closed)
+{
+    out += u'(';
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        if (i > 0)
+            out += u',';
+        AppendPair(out, vertices[i].x, vertices[i].y);
+    }
+    if (closed && !vertices.empty() && !(vertices.back() == vertices.front())) {
+        out += u',';
+        AppendPair(out, vertices.front().x, vertices.front().y);
+    }
+    out += u')';
+}
+
+// Room for the text of the vertices of these rings.
+qsizetype TextSizeOf(const std::vector<gRing>& rings)
+{
+    qsizetype vertices = 0;
+    for (const gRing& ring : rings)
+        vertices += qsizetype(ring.size()) + 1;
+    return vertices * 24 + 256;
 }
 
 } // namespace
@@ -166,8 +193,8 @@ bool cSqlExport::FlushSqlFile()
     Lines.append(QStringLiteral("COMMIT;"));
     const QString path = ScriptPath;
     QFile file(path);
-    const bool written = !path.isEmpty() && OpenReplacingLink(file)
-                         && file.write(SqlScriptBytes(Lines)) >= 0 && file.flush();
+    const bool written = !path.isEmpty() && OpenForRewrite(file) && file.write(SqlScriptBytes(Lines)) >= 0
+                         && EndRewrite(file);
     file.close();
     DropSqlFile();
     if (!written) {
@@ -264,6 +291,8 @@ void cSqlExport::WriteCreateTable(cDefinition* definition)
     for (const Column& column : table.columns)
         table.columnList += QuoteIdentifier(column.name) + u',';
     table.columnList += QuoteIdentifier(table.geometryColumn) + u')';
+    table.insertHead = QStringLiteral("INSERT INTO ") + QuoteIdentifier(table.name) + u' ' + table.columnList
+                       + QStringLiteral(" VALUES (");
     table.createLine = int(Lines.size());
     Lines.append(QString()); // completed when the script is finished
     Lines.append(QStringLiteral("SELECT AddGeometryColumn('public',") + SqlLiteral(table.name) + u','
@@ -307,92 +336,97 @@ QString cSqlExport::QuoteText(const QString& text) const
     return SqlLiteral(ReplaceCharacters(text, Options.Replaced, Options.Replacements));
 }
 
-QString cSqlExport::Cell(Column& column, const QString& text, bool filled)
+void cSqlExport::AppendCell(QString& line, Column& column, const QString& text, bool filled)
 {
     if (column.type == 'T') {
         // An attribute the object lacks (no text at all) is NULL; an
         // unfilled one has the missing-value text.
-        if (text.isEmpty() && !filled)
-            return QStringLiteral("NULL");
+        if (text.isEmpty() && !filled) {
+            line += QLatin1String("NULL");
+            return;
+        }
         const QString value = ReplaceCharacters(text, Options.Replaced, Options.Replacements);
         column.width = std::max(column.width, int(value.size()));
-        return SqlLiteral(value);
+        AppendSqlLiteral(line, value);
+        return;
     }
     QString number;
     if (!filled || !SqlNumber(text, column.type == 'I', number))
-        return QStringLiteral("NULL");
-    return number;
+        line += QLatin1String("NULL");
+    else
+        line += number;
 }
 
-QString cSqlExport::AttributeValues(cAttribut* record)
+void cSqlExport::AppendAttributeValues(QString& line, cAttribut* record)
 {
     if (CurrentTable < 0)
-        return QString();
+        return;
     Table& table = Tables[CurrentTable];
-    std::vector<cAttribut::Cell> list;
-    const std::vector<int>* cellOfColumn = nullptr;
-    if (record && record->Class) {
-        list = record->ColumnCells(0);
-        cellOfColumn = &CellsOfColumns(table, record->Class);
-    }
-    QString values;
+    const std::vector<gColumnSource>* sources = nullptr;
+    if (record && record->Class)
+        sources = &SourcesOfColumns(table, record->Class);
+    bool first = true;
     for (size_t c = 0; c < table.columns.size(); ++c) {
         Column& column = table.columns[c];
         if (table.text && column.code.isEmpty())
             continue; // the text's own columns
-        const int at = cellOfColumn ? (*cellOfColumn)[c] : -1;
-        if (!values.isEmpty())
-            values += u',';
-        if (at < 0 || size_t(at) >= list.size())
-            values += QStringLiteral("NULL");
-        else
-            values += Cell(column, list[size_t(at)].text, list[size_t(at)].filled);
+        if (!first)
+            line += u',';
+        first = false;
+        if (!sources || !(*sources)[c].present) {
+            line += QLatin1String("NULL");
+            continue;
+        }
+        const cAttribut::Cell cell = record->ColumnCell((*sources)[c].code, 0);
+        AppendCell(line, column, cell.text, cell.filled);
     }
-    return values;
 }
 
-const std::vector<int>& cSqlExport::CellsOfColumns(Table& table, const cDefinition* objectClass)
+const std::vector<gColumnSource>& cSqlExport::SourcesOfColumns(Table& table, const cDefinition* objectClass)
 {
-    // Per class, once per table: the first attribute of the column's code
-    // gives its cell (-1: the class has none).
-    auto found = table.cellsOfClass.find(objectClass);
-    if (found != table.cellsOfClass.end())
+    // Per class, once per table.
+    auto found = table.sourcesOfClass.find(objectClass);
+    if (found != table.sourcesOfClass.end())
         return found->second;
-    const QStringList items = objectClass->AttributeSpec.split(kSeparator);
-    std::vector<int> cells(table.columns.size(), -1);
-    for (size_t c = 0; c < table.columns.size(); ++c)
-        for (qsizetype i = 0; i < items.size(); ++i)
-            if (GetField(items[i], 1, kBackslash).trimmed() == table.columns[c].code) {
-                cells[c] = int(i);
-                break;
-            }
-    return table.cellsOfClass.emplace(objectClass, std::move(cells)).first->second;
+    std::vector<QString> codes;
+    for (const Column& column : table.columns)
+        codes.push_back(column.code);
+    return table.sourcesOfClass.emplace(objectClass, ColumnSources(*objectClass, codes)).first->second;
 }
 
-QString cSqlExport::Geometry(const QString& wkt) const
-{
-    return QStringLiteral("ST_GeomFromText('") + wkt + QStringLiteral("',") + QString::number(Srid) + u')';
-}
-
-void cSqlExport::AppendInsert(const QString& values, const QString& geometry)
+QString& cSqlExport::StartInsert(qsizetype size)
 {
     const Table& table = Tables[CurrentTable];
-    Lines.append(QStringLiteral("INSERT INTO ") + QuoteIdentifier(table.name) + u' ' + table.columnList
-                 + QStringLiteral(" VALUES (") + (values.isEmpty() ? QString() : values + u',') + geometry
-                 + QStringLiteral(");"));
+    QString line;
+    line.reserve(table.insertHead.size() + size);
+    line += table.insertHead;
+    Lines.append(std::move(line));
+    return Lines.back();
+}
+
+void cSqlExport::StartGeometry(QString& line, qsizetype valuesStart) const
+{
+    // The values, when there are any, and the geometry are separated.
+    if (line.size() > valuesStart)
+        line += u',';
+    line += QLatin1String("ST_GeomFromText('");
+}
+
+void cSqlExport::EndInsert(QString& line) const
+{
+    line += QLatin1String("',");
+    line += QString::number(Srid);
+    line += QLatin1String("));");
 }
 
 // ---- Objects
 
-std::vector<cSqlExport::Path> cSqlExport::PathsOf(LcHandle entity, cAttribut* record, bool& missing)
+std::vector<gRing> cSqlExport::PathsOf(LcHandle entity, cAttribut* record, bool& missing)
 {
     missing = false;
-    std::vector<LcHandle> entities;
-    if (record && !record->Entities.empty())
-        entities = record->Entities;
-    else
-        entities.push_back(entity);
-    std::vector<Path> paths;
+    const std::vector<LcHandle> alone{entity};
+    const std::vector<LcHandle>& entities = record && !record->Entities.empty() ? record->Entities : alone;
+    std::vector<gRing> paths;
     for (LcHandle part : entities) {
         // An entry that is no live polyline (erased since: 3027) is missing.
         if (EntType(part) != LC_ENT_POLYLINE || lcPropGetBool(part, LC_PROP_ENT_FLAG_3027)) {
@@ -404,8 +438,7 @@ std::vector<cSqlExport::Path> cSqlExport::PathsOf(LcHandle entity, cAttribut* re
             Note(QStringLiteral("Erreur identifiant : ") + TableName);
             return paths;
         }
-        for (Path& path : PolylinePaths(part))
-            paths.push_back(std::move(path));
+        AppendPolylinePaths(part, paths);
     }
     return paths;
 }
@@ -414,86 +447,70 @@ void cSqlExport::WritePolygonRow(LcHandle entity)
 {
     cAttribut* record = Reader.AttributesOf(entity);
     bool missing = false;
-    const std::vector<Path> paths = PathsOf(entity, record, missing);
+    std::vector<gRing> rings = PathsOf(entity, record, missing);
     if (missing)
         return;
-    std::vector<gRing> rings;
-    for (const Path& path : paths) {
-        gRing ring;
-        for (const auto& [x, y] : path)
-            ring.push_back({x, y});
-        if (DistinctVertexCount(ring) >= 3)
-            rings.push_back(std::move(ring));
-    }
+    std::erase_if(rings, [](const gRing& ring) { return !HasThreeDistinctVertices(ring); });
     if (record)
         record->Exported = 1;
     if (rings.empty()) {
         Note(QStringLiteral("Contour de moins de 3 sommets ignoré : ") + TableName);
         return;
     }
-    auto ringText = [&](int index) {
-        gRing ring = rings[size_t(index)];
-        CloseRing(ring);
-        QString text = QStringLiteral("(");
-        text.reserve(qsizetype(ring.size()) * 24 + 2);
-        for (size_t i = 0; i < ring.size(); ++i) {
-            if (i > 0)
-                text += u',';
-            AppendPair(text, ring[i].x, ring[i].y);
-        }
-        return text + u')';
-    };
-    QString wkt = QStringLiteral("MULTIPOLYGON(");
+    QString& line = StartInsert(TextSizeOf(rings));
+    const qsizetype valuesStart = line.size();
+    AppendAttributeValues(line, record);
+    StartGeometry(line, valuesStart);
+    line += QLatin1String("MULTIPOLYGON(");
     bool firstPolygon = true;
     for (const gNestedPolygon& polygon : NestRings(rings)) {
         if (!firstPolygon)
-            wkt += u',';
+            line += u',';
         firstPolygon = false;
-        wkt += u'(' + ringText(polygon.outer);
-        for (int hole : polygon.holes)
-            wkt += u',' + ringText(hole);
-        wkt += u')';
+        line += u'(';
+        AppendVertexList(line, rings[size_t(polygon.outer)], true);
+        for (int hole : polygon.holes) {
+            line += u',';
+            AppendVertexList(line, rings[size_t(hole)], true);
+        }
+        line += u')';
     }
-    wkt += u')';
-    AppendInsert(AttributeValues(record), Geometry(wkt));
+    line += u')';
+    EndInsert(line);
 }
 
 void cSqlExport::WriteLineRow(LcHandle entity)
 {
     cAttribut* record = Reader.AttributesOf(entity);
-    std::vector<LcHandle> entities;
-    if (record && !record->Entities.empty())
-        entities = record->Entities;
-    else
-        entities.push_back(entity);
+    const std::vector<LcHandle> alone{entity};
+    const std::vector<LcHandle>& entities = record && !record->Entities.empty() ? record->Entities : alone;
     // One row per object, as the other formats give it: the lines of all
     // its entities in one MULTILINESTRING.
-    std::vector<QString> lines;
+    std::vector<gRing> lines;
     for (LcHandle part : entities) {
         bool missing = false;
-        const std::vector<Path> paths = PathsOf(part, nullptr, missing);
+        std::vector<gRing> paths = PathsOf(part, nullptr, missing);
         if (missing)
             break;
-        for (const Path& path : paths) {
-            if (path.size() < 2)
-                continue;
-            QString text = QStringLiteral("(");
-            text.reserve(qsizetype(path.size()) * 24 + 2);
-            for (size_t i = 0; i < path.size(); ++i) {
-                if (i > 0)
-                    text += u',';
-                AppendPair(text, path[i].first, path[i].second);
-            }
-            lines.push_back(text + u')');
-        }
+        for (gRing& path : paths)
+            if (path.size() >= 2)
+                lines.push_back(std::move(path));
     }
     if (lines.empty()) {
         Note(QStringLiteral("Ligne de moins de 2 sommets ignorée : ") + TableName);
     } else {
-        QString wkt = QStringLiteral("MULTILINESTRING(");
-        for (size_t i = 0; i < lines.size(); ++i)
-            wkt += (i > 0 ? QStringLiteral(",") : QString()) + lines[i];
-        AppendInsert(AttributeValues(record), Geometry(wkt + u')'));
+        QString& line = StartInsert(TextSizeOf(lines));
+        const qsizetype valuesStart = line.size();
+        AppendAttributeValues(line, record);
+        StartGeometry(line, valuesStart);
+        line += QLatin1String("MULTILINESTRING(");
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (i > 0)
+                line += u',';
+            AppendVertexList(line, lines[i], false);
+        }
+        line += u')';
+        EndInsert(line);
     }
     if (record)
         record->Exported = 1;
@@ -504,7 +521,12 @@ void cSqlExport::WritePointRow(LcHandle entity)
     double x = 0, y = 0, z = 0;
     cEnt(entity).GetInsertPoint(x, y, z);
     cAttribut* record = Reader.AttributesOf(entity);
-    AppendInsert(AttributeValues(record), Geometry(QStringLiteral("POINT(") + Pair(x, y) + u')'));
+    QString& line = StartInsert(0);
+    const qsizetype valuesStart = line.size();
+    AppendAttributeValues(line, record);
+    StartGeometry(line, valuesStart);
+    AppendPoint(line, x, y);
+    EndInsert(line);
     if (record)
         record->Exported = 1;
 }
@@ -520,23 +542,30 @@ void cSqlExport::WriteTextRow(LcHandle entity)
     double degrees = std::fmod(text.GetAngle() * 180.0 / std::numbers::pi + 360.0, 360.0);
     if (degrees < 0)
         degrees += 360.0;
-    QString values;
+    QString& line = StartInsert(0);
+    const qsizetype valuesStart = line.size();
     for (Column& column : table.columns) {
-        if (!values.isEmpty())
-            values += u',';
+        if (line.size() > valuesStart)
+            line += u',';
         if (!column.code.isEmpty()) {
             // The INSEE columns: the record's values, NULL without.
             const QString value = record ? record->FindValue(column.code) : QString();
-            values += value.isEmpty() ? QStringLiteral("NULL") : Cell(column, value, true);
+            if (value.isEmpty())
+                line += QLatin1String("NULL");
+            else
+                AppendCell(line, column, value, true);
         } else if (column.name == QLatin1String("text")) {
-            values += Cell(column, text.GetText(), true);
-        } else if (column.name == QLatin1String("haut")) {
-            values += SqlLiteral(SqlFixed(text.GetHeight()));
+            AppendCell(line, column, text.GetText(), true);
         } else {
-            values += SqlLiteral(SqlFixed(degrees));
+            // Height and angle: three decimals, as literals.
+            line += u'\'';
+            AppendFixedThree(line, column.name == QLatin1String("haut") ? text.GetHeight() : degrees);
+            line += u'\'';
         }
     }
-    AppendInsert(values, Geometry(QStringLiteral("POINT(") + Pair(text.GetX(), text.GetY()) + u')'));
+    StartGeometry(line, valuesStart);
+    AppendPoint(line, text.GetX(), text.GetY());
+    EndInsert(line);
     if (record)
         record->Exported = 1;
 }

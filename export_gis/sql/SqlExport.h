@@ -25,6 +25,7 @@
 // CREATE TABLE and every INSERT are written; a text column is as wide as
 // its declared width or its longest value, whichever is more, so the
 // CREATE TABLE line is completed when the script is finished.
+#include "drawing/common/RingNesting.h"
 #include "export_gis/DrawingIndex.h"
 
 #include "engine/lcapi.h"
@@ -122,9 +123,9 @@ public:
     void WriteLineRow(LcHandle entity);
     void WritePointRow(LcHandle entity);
     void WriteTextRow(LcHandle entity);
-    // The values of an object for the current table's attribute columns,
-    // each a literal, a number or NULL, comma-separated.
-    QString AttributeValues(cAttribut* record);
+    // Appends the values of an object for the current table's attribute
+    // columns to line, each a literal, a number or NULL, comma-separated.
+    void AppendAttributeValues(QString& line, cAttribut* record);
     // A text value as it is stored: the replacement, then one literal.
     QString QuoteText(const QString& text) const;
     // One grid row (ExportClassByAttribute for a row per class).
@@ -151,10 +152,10 @@ private:
         int createLine = -1;
         std::vector<Column> columns;
         QString columnList; // "(\"a\",\"b\",\"the_geom\")"
-        // Per class of the objects written: the cell of each column.
-        std::unordered_map<const cDefinition*, std::vector<int>> cellsOfClass;
+        QString insertHead; // "INSERT INTO \"t\" (...) VALUES ("
+        // Per class of the objects written: where each column's cells are.
+        std::unordered_map<const cDefinition*, std::vector<gColumnSource>> sourcesOfClass;
     };
-    using Path = gPath;
 
     // The row's table named (its name cell, else name, else its code),
     // its script started with one file per code, its definition written.
@@ -162,13 +163,20 @@ private:
     void WalkClass(cDefinition* definition, bool geometry, bool texts);
     bool Stop();
     QString CreateTableLine(const Table& table) const;
-    QString Cell(Column& column, const QString& text, bool filled);
-    // Per column of table, the index of its cell in the rows of objectClass
-    // (-1: none), made once per class.
-    const std::vector<int>& CellsOfColumns(Table& table, const cDefinition* objectClass);
-    void AppendInsert(const QString& values, const QString& geometry);
-    QString Geometry(const QString& wkt) const;
-    std::vector<Path> PathsOf(LcHandle entity, cAttribut* record, bool& missing);
+    // Appends the cell of a value: a literal, a number or NULL.
+    void AppendCell(QString& line, Column& column, const QString& text, bool filled);
+    // Per column of table, where the records of objectClass give its
+    // cells, made once per class.
+    const std::vector<gColumnSource>& SourcesOfColumns(Table& table, const cDefinition* objectClass);
+    // An INSERT line of the current table: appended to Lines with its head
+    // and room for size more characters, then the values; StartGeometry
+    // ends the values (which began at valuesStart) and opens the geometry,
+    // EndInsert closes it with the SRID.
+    QString& StartInsert(qsizetype size);
+    void StartGeometry(QString& line, qsizetype valuesStart) const;
+    void EndInsert(QString& line) const;
+    // The paths of an object's polylines (PolylinePaths).
+    std::vector<gRing> PathsOf(LcHandle entity, cAttribut* record, bool& missing);
     void Note(const QString& line);
     QString ScriptName(const QString& table) const;
 

@@ -50,9 +50,23 @@ QString QuoteIdentifier(const QString& identifier)
 
 QString SqlLiteral(const QString& text)
 {
-    QString quoted = text;
-    quoted.replace(u'\'', QStringLiteral("''"));
-    return u'\'' + quoted + u'\'';
+    QString literal;
+    literal.reserve(text.size() + 2);
+    AppendSqlLiteral(literal, text);
+    return literal;
+}
+
+void AppendSqlLiteral(QString& out, QStringView text)
+{
+    out += u'\'';
+    qsizetype from = 0;
+    for (qsizetype quote = text.indexOf(u'\''); quote >= 0; quote = text.indexOf(u'\'', from)) {
+        out += text.sliced(from, quote + 1 - from);
+        out += u'\'';
+        from = quote + 1;
+    }
+    out += text.sliced(from);
+    out += u'\'';
 }
 
 QString SqlFixed(double value)

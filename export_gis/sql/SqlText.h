@@ -25,6 +25,8 @@ QString SqlIdentifier(const QString& name, int maxBytes = kSqlTableNameMaxBytes)
 QString QuoteIdentifier(const QString& identifier);
 // The text as one literal between single quotes, every quote doubled.
 QString SqlLiteral(const QString& text);
+// The same literal appended to out.
+void AppendSqlLiteral(QString& out, QStringView text);
 // A number with "0.000": three decimals, "." whatever the locale.
 QString SqlFixed(double value);
 // A value of a numeric column: the whole text (blanks around it aside) read

@@ -126,4 +126,22 @@ TEST(TextCodec, Windows1252BothWays)
     EXPECT_FALSE(platform::IsValidUtf8("truncated \xC3"));
 }
 
+// Appended after other bytes, every UTF-16 code unit gives the byte ToAnsi
+// gives it.
+TEST(TextCodec, AppendedAsEncodedForEveryCharacter)
+{
+    QString all;
+    for (char16_t u = 1; u != 0; ++u)
+        all += QChar(u);
+    QByteArray bytes("head");
+    platform::AppendAnsi(bytes, all);
+    ASSERT_EQ(bytes.size(), 4 + all.size());
+    int mismatches = 0;
+    for (qsizetype i = 0; i < all.size(); ++i)
+        if (bytes.mid(4 + i, 1) != platform::ToAnsi(QString(all[i])))
+            ++mismatches;
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_EQ(bytes.left(4), QByteArray("head"));
+}
+
 } // namespace

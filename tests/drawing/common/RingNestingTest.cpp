@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 namespace {
@@ -108,6 +109,25 @@ TEST(RingWinding, ClosingAndDistinctVertices)
     gRing empty;
     CloseRing(empty);
     EXPECT_TRUE(empty.empty());
+}
+
+// The one-pass test agrees with the count on rings of few distinct points
+// repeated in any order, -0 and 0 being one.
+TEST(RingWinding, ThreeDistinctVerticesAsTheCountSays)
+{
+    const gRingPoint points[] = {{0, 0}, {-0.0, 0}, {1, 0}, {0, 1}, {1, 1}, {877206.16, 71888.82}};
+    std::mt19937 random(20261216);
+    int mismatches = 0;
+    for (int i = 0; i < 20000; ++i) {
+        gRing ring;
+        const int size = int(random() % 7);
+        const int kinds = 1 + int(random() % 6);
+        for (int k = 0; k < size; ++k)
+            ring.push_back(points[random() % kinds]);
+        if (HasThreeDistinctVertices(ring) != (DistinctVertexCount(ring) >= 3))
+            ++mismatches;
+    }
+    EXPECT_EQ(mismatches, 0);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QTemporaryDir>
 
@@ -615,3 +616,66 @@ TEST(OpenReplacingLink, ReplacedFileKeepsPermissionsLinksAndProtection)
         EXPECT_EQ(Contents(locked), QByteArray("kept"));
     }
 }
+
+namespace {
+
+bool RewriteThrough(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return OpenForRewrite(file) && file.write(bytes) == bytes.size() && EndRewrite(file);
+}
+
+ino_t InodeOf(const QString& path)
+{
+    struct stat status {};
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
+}
+
+} // namespace
+
+// A file written over ends as if it had been emptied first, whether the new
+// contents are shorter or longer, in the same file (permissions, other
+// names); a link is replaced, never written through; a file the user may
+// not write is refused and kept.
+TEST(OpenForRewrite, RewrittenFileHoldsTheNewBytesOnlyInTheSameFile)
+{
+    QTemporaryDir dir;
+    const QString plain = dir.filePath(QStringLiteral("PARCELLE.MIF"));
+    ASSERT_TRUE(RewriteThrough(plain, "old contents, longer than the new"));
+    ASSERT_EQ(::chmod(QFile::encodeName(plain).constData(), 0640), 0);
+    const ino_t inode = InodeOf(plain);
+    ASSERT_TRUE(RewriteThrough(plain, "new"));
+    EXPECT_EQ(Contents(plain), QByteArray("new"));
+    ASSERT_TRUE(RewriteThrough(plain, "newer and longer than before"));
+    EXPECT_EQ(Contents(plain), QByteArray("newer and longer than before"));
+    EXPECT_EQ(InodeOf(plain), inode);
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(plain).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+
+    const QString linked = dir.filePath(QStringLiteral("LINKED.MID"));
+    const QString second = dir.filePath(QStringLiteral("SECOND.MID"));
+    ASSERT_TRUE(RewriteThrough(linked, "old row, the longer"));
+    ASSERT_EQ(::link(QFile::encodeName(linked).constData(), QFile::encodeName(second).constData()), 0);
+    ASSERT_TRUE(RewriteThrough(linked, "new row"));
+    EXPECT_EQ(Contents(second), QByteArray("new row"));
+
+    const QString target = dir.filePath(QStringLiteral("TARGET.txt"));
+    const QString link = dir.filePath(QStringLiteral("LINK.MIF"));
+    ASSERT_TRUE(RewriteThrough(target, "the target's own"));
+    ASSERT_TRUE(QFile::link(target, link));
+    ASSERT_TRUE(RewriteThrough(link, "written"));
+    EXPECT_FALSE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(Contents(link), QByteArray("written"));
+    EXPECT_EQ(Contents(target), QByteArray("the target's own"));
+
+    const QString locked = dir.filePath(QStringLiteral("LOCKED.MIF"));
+    ASSERT_TRUE(RewriteThrough(locked, "kept"));
+    ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::ReadOwner));
+    // A user with the right to write any file (root) may write it too.
+    if (::access(QFile::encodeName(locked).constData(), W_OK) != 0) {
+        EXPECT_FALSE(RewriteThrough(locked, "lost"));
+        EXPECT_EQ(Contents(locked), QByteArray("kept"));
+    }
+}
+

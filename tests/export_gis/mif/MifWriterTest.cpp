@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <random>
 
 using namespace miffixture;
 
@@ -392,6 +393,39 @@ TEST_F(MifWriter, ASingleEmptyNumericFieldIsABlankNotAnEmptyLine)
     AddRecord(zone, {{QStringLiteral("SUPF"), QStringLiteral("2")}}, {Ring(zone, {{5, 0}, {6, 0}, {6, 1}})});
     Export(stMifParameters());
     EXPECT_EQ(ReadBytes(Out(QStringLiteral("Zone.MID"))), QByteArray(" \n2\n"));
+}
+
+// The cell as the rows wrote it before, through a whole QString: quotes
+// doubled, line breaks blanked, the line encoded.
+QByteArray QuotedCellAsBefore(QString text)
+{
+    text.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return platform::ToAnsi(QLatin1Char('"') + text + QLatin1Char('"'));
+}
+
+// Texts of quotes, line breaks, Latin-1, Windows-1252's own characters, C1
+// controls and characters the code page lacks, appended after other bytes.
+TEST(MifCell, GivesTheBytesOfTheQuotedTextOverManyTexts)
+{
+    const std::u16string alphabet = u"\"\r\n\t a'Z09\\é\u00ff\u0080\u0081\u009d\u20ac\u0153\u2019\u03a9\u4e2d";
+    std::mt19937 random(20261216);
+    int mismatches = 0;
+    for (int i = 0; i < 20000; ++i) {
+        QString text;
+        const int length = int(random() % 12);
+        for (int k = 0; k < length; ++k)
+            text += QChar(alphabet[random() % alphabet.size()]);
+        QByteArray bytes("\t");
+        AppendMifCell(bytes, text);
+        if (bytes != "\t" + QuotedCellAsBefore(text) && ++mismatches < 5)
+            ADD_FAILURE() << text.toStdString();
+    }
+    EXPECT_EQ(mismatches, 0);
+    QByteArray empty;
+    AppendMifCell(empty, QStringView());
+    EXPECT_EQ(empty, QByteArray("\"\""));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <random>
 
 using namespace sqlfixture;
 
@@ -33,6 +34,29 @@ protected:
 };
 
 // ---- Text pieces
+
+// A literal appended to a line is the literal of the text as SqlLiteral
+// made it before: every quote doubled, between quotes.
+TEST(SqlLiterals, AppendedAsTheQuotedTextOverManyTexts)
+{
+    const std::u16string alphabet = u"''a \\\"\u00e9\u20ac\r\n";
+    std::mt19937 random(20261216);
+    int mismatches = 0;
+    for (int i = 0; i < 20000; ++i) {
+        QString text;
+        const int length = int(random() % 10);
+        for (int k = 0; k < length; ++k)
+            text += QChar(alphabet[random() % alphabet.size()]);
+        QString quoted = text;
+        quoted.replace(u'\'', QStringLiteral("''"));
+        const QString expected = u'\'' + quoted + u'\'';
+        QString line = QStringLiteral("VALUES (");
+        AppendSqlLiteral(line, text);
+        if ((line != QStringLiteral("VALUES (") + expected || SqlLiteral(text) != expected) && ++mismatches < 5)
+            ADD_FAILURE() << text.toStdString();
+    }
+    EXPECT_EQ(mismatches, 0);
+}
 
 struct IdentifierCase {
     const char* name;
