@@ -212,6 +212,33 @@ inline void ExportSheetOnly(benchmark::State& state, const Sheet* sheet, const Q
     state.counters["vertices"] = double(sheet->vertices);
 }
 
+// The export alone once more into the folder it wrote the time before, as a
+// user's second export of a sheet: the files there are replaced, not made
+// in an empty folder. "ExportAgain/<sheet>".
+inline void ExportSheetAgain(benchmark::State& state, const Sheet* sheet, const QString& scratch, SheetExport exportAll)
+{
+    Session session;
+    session.Read({sheet});
+    const QString out = scratch + QStringLiteral("/export-again-") + QString::fromStdString(sheet->name);
+    if (exportAll(session, out) == 0) {
+        state.SkipWithError("nothing exported");
+        return;
+    }
+    CpuMeter cpu;
+    for (auto _ : state) {
+        cpu.Start();
+        const size_t made = exportAll(session, out);
+        cpu.Stop();
+        if (made == 0) {
+            state.SkipWithError("nothing exported");
+            break;
+        }
+    }
+    QDir(out).removeRecursively();
+    state.SetItemsProcessed(state.iterations());
+    cpu.Report(state);
+}
+
 // The reading (from the sheet's archive where it has one, that archive not
 // yet in the archive library's memory) and the export together, into new
 // files each time as GDAL's side.
@@ -577,7 +604,8 @@ void RegisterExportBenchmarks(const std::vector<Sheet>& sheets, const QString& s
 }
 
 // The benchmarks of an export: per shared sheet the export alone (beside
-// its plain write), the reading and export, and GDAL's side.
+// its plain write), the reading and export, GDAL's side, and the export
+// alone into the files of the one before.
 inline void RegisterSheetExports(const std::vector<Sheet>& sheets, const QString& scratch, SheetExport exportAll,
                                  const OgrArguments& arguments)
 {
@@ -590,6 +618,10 @@ inline void RegisterSheetExports(const std::vector<Sheet>& sheets, const QString
             ReadAndExportSheet(state, sheet, folder, exportAll);
         },
         arguments);
+    for (const Sheet& s : sheets)
+        benchmark::RegisterBenchmark(("ExportAgain/" + s.name).c_str(), ExportSheetAgain, &s, scratch, exportAll)
+            ->Unit(benchmark::kMillisecond)
+            ->Apply(OnceInSmokeRun);
 }
 
 // The main of an export benchmark: the engine started, RegisterSheetExports,
