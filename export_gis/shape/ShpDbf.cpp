@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <map>
 #include <memory>
@@ -18,9 +17,6 @@
 #include <cstring>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -339,51 +335,25 @@ cWholeFile::~cWholeFile()
 bool cWholeFile::Open(const QString& path)
 {
     Abandon();
-    const QByteArray name = QFile::encodeName(path);
-    if (name.isEmpty())
+    if (path.isEmpty())
         return false;
-    // A link (even one to nothing) is replaced, never written through; a
-    // plain file of one name is written over where it lies, which spares
-    // the file system freeing its blocks and finding new ones; anything
-    // else is removed and made again.
-    struct stat old {};
-    if (::lstat(name.constData(), &old) == 0) {
-        if (S_ISREG(old.st_mode) && old.st_nlink == 1) {
-            descriptor = ::open(name.constData(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
-            if (descriptor >= 0)
-                return true;
-        }
-        if (::unlink(name.constData()) != 0)
-            return false;
-    }
-    descriptor = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    return descriptor >= 0;
+    // As every export's rewrite: a link is replaced, never written through;
+    // an existing file is written over where it lies and cut at the end.
+    file.setFileName(path);
+    return OpenForRewrite(file);
 }
 
 bool cWholeFile::Write(const char* bytes, qint64 size)
 {
-    if (descriptor < 0)
+    if (!file.isOpen())
         return false;
-    bool ok = true;
-    for (qint64 done = 0; ok && done < size;) {
-        const ssize_t n = ::pwrite(descriptor, bytes + done, size_t(size - done), off_t(done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        ok = n > 0;
-        done += n > 0 ? n : 0;
-    }
-    // What is left of longer former contents goes.
-    struct stat now {};
-    if (ok && ::fstat(descriptor, &now) == 0 && now.st_size > size)
-        ok = ::ftruncate(descriptor, off_t(size)) == 0;
-    ok = ::close(descriptor) == 0 && ok;
-    descriptor = -1;
-    return ok;
+    const bool ok = file.write(bytes, size) == size && EndRewrite(file);
+    file.close();
+    return ok && file.error() == QFileDevice::NoError;
 }
 
 void cWholeFile::Abandon()
 {
-    if (descriptor >= 0)
-        ::close(descriptor);
-    descriptor = -1;
+    if (file.isOpen())
+        file.close();
 }

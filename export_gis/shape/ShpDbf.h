@@ -11,6 +11,7 @@
 // and null when the text is not entirely a number (counted in
 // NonNumericValues). WriteRows takes the older form, one text split on "|"
 // (records) and TAB (values), and passes through the cells.
+#include <QFile>
 #include <QString>
 #include <QStringList>
 
@@ -20,9 +21,8 @@
 
 // One output file written whole in one go: opened (made) when the set is
 // created, so that a file that cannot be created is known at once, and
-// written when it is complete. An existing plain file of one name is
-// written over in place and cut to its new length; a link or anything else
-// there is removed first.
+// written when it is complete, over the old contents of an existing file
+// and cut to its new length (OpenForRewrite); a link there is replaced.
 class cWholeFile {
 public:
     cWholeFile() = default;
@@ -30,7 +30,7 @@ public:
     cWholeFile(const cWholeFile&) = delete;
     cWholeFile& operator=(const cWholeFile&) = delete;
     bool Open(const QString& path);
-    bool IsOpen() const { return descriptor >= 0; }
+    bool IsOpen() const { return file.isOpen(); }
     // The whole contents, then the file closed; false when any of it
     // failed (or the file was not open).
     bool Write(const char* bytes, qint64 size);
@@ -38,7 +38,7 @@ public:
     void Abandon();
 
 private:
-    int descriptor = -1;
+    QFile file;
 };
 
 class cShpDbf {
