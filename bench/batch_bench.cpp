@@ -10,7 +10,8 @@
 // run as from a fresh start: its archive not yet in the archive library's
 // memory, as for every entry of the chain), and
 // the time from a cancel requested while the first sheet is read to the
-// run's end. The table gives per sheet the wall and CPU times, the NORMAL
+// run's end. NORMAL and EXPRESS are also run in turn on each sheet (Pair/),
+// so that a drifting machine weighs on both alike. The table gives per sheet the wall and CPU times, the NORMAL
 // run against the decompression, and how many times faster the batch run
 // is than tar + ogr2ogr.
 #include "bench/DrawnSheets.h"
@@ -33,6 +34,7 @@
 #include <benchmark/benchmark.h>
 #include <bzlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -119,6 +121,57 @@ void BatchRun(benchmark::State& state, const BatchSheet* sheet, QString mode, QS
     QDir(out).removeRecursively();
     state.SetItemsProcessed(state.iterations());
     cpu.Report(state);
+}
+
+// NORMAL and EXPRESS of one sheet run in turn, each iteration both, the
+// one first that went second the time before: a machine whose speed drifts
+// (a shared host) then weighs on both modes alike, which two rows run one
+// after the other do not. Counters: the median wall and CPU ms of each
+// mode's runs, and how many pairs EXPRESS took longer in wall time.
+void BatchPair(benchmark::State& state, const BatchSheet* sheet, QString scratch)
+{
+    const QString name = QString::fromStdString(sheet->unpacked.name);
+    const QString normalOut = scratch + QStringLiteral("/pair-NORMAL-") + name;
+    const QString expressOut = scratch + QStringLiteral("/pair-EXPRESS-") + name;
+    const QString models[] = {Workspace->Model(*sheet, QStringLiteral("NORMAL"), normalOut),
+                              Workspace->Model(*sheet, QStringLiteral("EXPRESS"), expressOut)};
+    const QString outs[] = {normalOut, expressOut};
+    std::vector<double> wall[2], cpu[2];
+    int expressSlower = 0;
+    bool expressFirst = false;
+    for (auto _ : state) {
+        double pairWall[2] = {0, 0};
+        for (int turn = 0; turn < 2; ++turn) {
+            const int mode = (turn == 0) == expressFirst ? 1 : 0;
+            state.PauseTiming();
+            ForgetLastArchive();
+            RemoveFilesUnder(outs[mode]);
+            state.ResumeTiming();
+            const double cpuStart = ProcessCpuMs();
+            QElapsedTimer clock;
+            clock.start();
+            Workspace->window->RunBatch({models[mode]});
+            pairWall[mode] = double(clock.nsecsElapsed()) / 1e6;
+            wall[mode].push_back(pairWall[mode]);
+            cpu[mode].push_back(ProcessCpuMs() - cpuStart);
+        }
+        expressSlower += pairWall[1] > pairWall[0] ? 1 : 0;
+        expressFirst = !expressFirst;
+    }
+    for (const QString& out : outs)
+        QDir(out).removeRecursively();
+    const auto median = [](std::vector<double> values) {
+        if (values.empty())
+            return 0.0;
+        std::sort(values.begin(), values.end());
+        const size_t mid = values.size() / 2;
+        return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+    };
+    state.counters["normal_ms"] = median(wall[0]);
+    state.counters["express_ms"] = median(wall[1]);
+    state.counters["normal_cpu_ms"] = median(cpu[0]);
+    state.counters["express_cpu_ms"] = median(cpu[1]);
+    state.counters["express_slower"] = expressSlower;
 }
 
 // The archive's bzip2 stream decoded into memory (the tar inside is not
@@ -258,6 +311,25 @@ public:
                     "EXPRESS slower than NORMAL on %d of %zu sheets in wall time, %d in CPU time\n",
                     bzip2 > 0 ? normal / bzip2 : 0.0, bzip2Cpu > 0 ? normalCpu / bzip2Cpu : 0.0, slowerExpress,
                     batch_.size(), slowerExpressCpu);
+        // The pairs run in turn: the medians of each mode's runs.
+        std::printf("\n%-28s %9s %8s %9s %8s %9s %9s %8s\n", "sheet (runs in turn)", "NORMAL ms", "CPU ms",
+                    "EXPRESS", "CPU ms", "x NORMAL", "x CPU", "slower");
+        int pairSlower = 0, pairSlowerCpu = 0;
+        double pairNormal = 0, pairExpress = 0;
+        for (const BatchSheet& s : batch_) {
+            const std::string row = "Pair/" + s.unpacked.name;
+            const double n = Counter(row, "normal_ms"), e = Counter(row, "express_ms");
+            const double nc = Counter(row, "normal_cpu_ms"), ec = Counter(row, "express_cpu_ms");
+            pairNormal += n;
+            pairExpress += e;
+            pairSlower += e > n ? 1 : 0;
+            pairSlowerCpu += ec > nc ? 1 : 0;
+            std::printf("%-28s %9.2f %8.2f %9.2f %8.2f %9.3f %9.3f %8.0f\n", s.unpacked.name.c_str(), n, nc, e, ec,
+                        n > 0 ? e / n : 0.0, nc > 0 ? ec / nc : 0.0, Counter(row, "express_slower"));
+        }
+        std::printf("runs in turn: EXPRESS %.3f times NORMAL (summed medians), slower on %d of %zu sheets in wall "
+                    "time, %d in CPU time\n",
+                    pairNormal > 0 ? pairExpress / pairNormal : 0.0, pairSlower, batch_.size(), pairSlowerCpu);
         PrintStarts(int(batch_.size()), normal, theirs);
         const double chain = Ms("Chain/" + std::to_string(batch_.size()));
         std::printf("chain of %zu sheets: %.1f ms, %.2f times the sum of the sheets run alone\n", batch_.size(), chain,
@@ -321,6 +393,9 @@ int main(int argc, char** argv)
                                                      &sheets[i], mode, scratch)
                             ->Unit(benchmark::kMillisecond)
                             ->Apply(OnceInSmokeRun);
+                    benchmark::RegisterBenchmark(("Pair/" + name).c_str(), BatchPair, &sheets[i], scratch)
+                        ->Unit(benchmark::kMillisecond)
+                        ->Iterations(SmokeRun() ? 1 : 15);
                     benchmark::RegisterBenchmark(("TarOgr2ogr/" + name).c_str(), TarAndOgr2ogrMif, &sheets[i], scratch)
                         ->Unit(benchmark::kMillisecond)
                         ->Apply(OnceInSmokeRun);

@@ -94,7 +94,11 @@ bool cTHF::MemberFileOf(const QString& headerPath, const QString& archive, const
     const HeaderFolders& folders = FoldersOf(headerPath);
     const QString& folder = folders.folder;
     file = QDir::cleanPath(folder + u'/' + name);
-    if (!QFileInfo::exists(file)) {
+    // Asked whether it is a link first: for anything else that one look
+    // also tells whether it exists.
+    QFileInfo member(file);
+    bool link = member.isSymLink();
+    if (!member.exists()) {
         // Names in the header and on disk may differ in case only (files
         // copied from a system that ignores it): a single such file is taken.
         QString match;
@@ -112,12 +116,14 @@ bool cTHF::MemberFileOf(const QString& headerPath, const QString& archive, const
                 match = entry;
                 ++matches;
             }
-        if (matches == 1)
+        if (matches == 1) {
             file = folder + u'/' + match;
+            member.setFile(file);
+            link = member.isSymLink();
+        }
     }
     // A member present as a link elsewhere is refused as well: the exchange
     // is read from its folder only.
-    const QFileInfo member(file);
     if (member.absolutePath() != folder) {
         Problems.append(QStringLiteral("Nom de fichier refusé : ") + name);
         return false;
@@ -126,7 +132,7 @@ bool cTHF::MemberFileOf(const QString& headerPath, const QString& archive, const
         return true;
     // A member that is no link lies in the real folder of its folder; only
     // a link needs its own target resolved.
-    const QString realFolder = member.isSymLink() || folders.realFolder.isEmpty()
+    const QString realFolder = link || folders.realFolder.isEmpty()
                                    ? (member.canonicalFilePath().isEmpty()
                                           ? QString()
                                           : QFileInfo(member.canonicalFilePath()).absolutePath())

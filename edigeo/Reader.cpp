@@ -102,6 +102,7 @@ QByteArray MemberBytes(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+
 } // namespace
 
 QString cEDIGEO::ReadingOptions() const
@@ -144,7 +145,7 @@ void cEDIGEO::ReadModelFresh(const QString& dicFile, const QString& scdFile)
 void cEDIGEO::ReadDictionaryMember(const QString& file)
 {
     if (ModelKept) {
-        if (CurrentArchive.isEmpty() && file == LoadedFrom.dicPath && MemberBytes(file) == LoadedFrom.dicBytes) {
+        if (CurrentArchive.isEmpty() && file == LoadedFrom.dicPath && FileHolds(file, LoadedFrom.dicBytes)) {
             PendingDictionary = file;
             return;
         }
@@ -164,7 +165,7 @@ void cEDIGEO::ReadModelMember(const QString& file)
 {
     if (ModelKept) {
         if (!PendingDictionary.isEmpty() && CurrentArchive.isEmpty() && file == LoadedFrom.scdPath
-            && LoadedFrom.options == ReadingOptions() && MemberBytes(file) == LoadedFrom.scdBytes) {
+            && LoadedFrom.options == ReadingOptions() && FileHolds(file, LoadedFrom.scdBytes)) {
             ModelKept = false;
             PendingDictionary.clear();
             return;

@@ -21,6 +21,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <string>
 #include <vector>
 
 class QFile;
@@ -79,8 +80,8 @@ public:
     int RecordsRead = 0;
     int GraphicsCreated = 0;
     int Mode = 0;                     // 0 none, 1 entities, 2 and 3 intermediate files
-    // The .TMP file being written (nullptr when none) and its path.
-    std::unique_ptr<QFile> TmpHandle;
+    // The .TMP file being written (-1 when none) and its path.
+    int TmpFd = -1;
     QString TmpPath;
     // The bytes of the class being written, written in one go when the file
     // is closed (a class costs one write, not one a line), and its objects
@@ -292,8 +293,8 @@ public:
     // that is empty.
     QString TempFolderPath() const;
     // The .TMP path of a class under the temporary folder; "" when the
-    // resolved path would leave it.
-    QString TmpFileOf(const cDefinition& definition) const;
+    // resolved path would leave it, or (refuseLink) a link stands there.
+    QString TmpFileOf(const cDefinition& definition, bool refuseLink = true) const;
     // Appends the class's objects of the current store to its file; the
     // first write since construction or Reset starts the file afresh.
     // Returns 0.
@@ -340,6 +341,8 @@ private:
     static constexpr qsizetype kTmpKeptBudget = qsizetype(64) << 20;
     QHash<QString, stTmpKept> TmpKept;
     qsizetype TmpKeptBytes = 0;
+    // Where KeptTmpObjects reads a file back, kept from one file to the next.
+    mutable std::string TmpCompareBuffer;
     // Whether the class being written is kept, and the size its file had
     // when it was opened to be written over from its start (0 when appended).
     bool TmpKeeping = false;

@@ -20,6 +20,11 @@
 
 #include <charconv>
 #include <cmath>
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -42,14 +47,14 @@ QString cEDIGEO::TempFolderPath() const
     return TempFolder.isEmpty() ? ProgramFolder() + QStringLiteral("Temp") : TempFolder;
 }
 
-QString cEDIGEO::TmpFileOf(const cDefinition& definition) const
+QString cEDIGEO::TmpFileOf(const cDefinition& definition, bool refuseLink) const
 {
     const QString folder = QDir::cleanPath(QFileInfo(TempFolderPath()).absoluteFilePath());
     const QString path = QDir::cleanPath(folder + u'/' + definition.GetName() + kTmpExtension);
     // The name is made of safe characters only; the check stands for the
     // day it is not, and refuses a link planted in the folder.
     const QFileInfo info(path);
-    if (info.absolutePath() != folder || info.isSymLink())
+    if (info.absolutePath() != folder || (refuseLink && info.isSymLink()))
         return QString();
     return path;
 }
@@ -66,39 +71,62 @@ void cEDIGEO::PurgeTmpFiles()
 bool cEDIGEO::OpenTmpFile(const QString& path)
 {
     CloseTmpFile();
-    auto file = std::make_unique<QFile>(path);
+    const QByteArray local = QFile::encodeName(path);
     // Within one reading the exchanges add to the class file; the first
     // write of a new reading (a new batch model) starts it again, so that no
     // object of an earlier model is exported twice.
     // A file started again is written over and cut to its new length at its
     // close, never emptied first: the file system writes an emptied file's
     // contents out at its close, and a reading closes one file per class.
-    const bool append = TmpFilesStarted.contains(path) && file->exists();
+    struct stat status {};
+    const bool append = TmpFilesStarted.contains(path) && ::stat(local.constData(), &status) == 0;
     if (!append)
         ForgetKeptTmp(path);
     // An appended file is kept only when all of it was kept so far.
     const bool keeping = !append || TmpKept.contains(path);
-    if (!(append ? file->open(QIODevice::WriteOnly | QIODevice::Append)
-                 : ReplaceLinkAt(path) && (file->open(QIODevice::ReadWrite) || OpenReplacingLink(*file)))) {
+    // Opened without following a link: one planted at the name is removed
+    // and the file made anew, never written through. A file that cannot be
+    // opened for writing is made anew as every export does it.
+    const int flags = O_CREAT | O_CLOEXEC | O_NOFOLLOW | (append ? O_WRONLY | O_APPEND : O_RDWR);
+    int fd = ::open(local.constData(), flags, 0666);
+    if (fd < 0 && errno == ELOOP && ReplaceLinkAt(path))
+        fd = ::open(local.constData(), flags, 0666);
+    if (fd < 0 && !append) {
+        QFile file(path);
+        if (ReplaceLinkAt(path) && OpenReplacingLink(file))
+            fd = ::dup(file.handle());
+    }
+    if (fd < 0) {
         ForgetKeptTmp(path);
         return false;
     }
     TmpFilesStarted.insert(path);
-    TmpHandle = std::move(file);
+    TmpFd = fd;
     TmpPath = path;
     // Only a file longer than its new bytes needs cutting.
-    TmpOldSize = append ? 0 : TmpHandle->size();
+    TmpOldSize = !append && ::fstat(fd, &status) == 0 ? status.st_size : 0;
     TmpKeeping = keeping;
     return true;
 }
 
 void cEDIGEO::CloseTmpFile()
 {
-    if (TmpHandle) {
-        bool written = TmpBytes.isEmpty() || TmpHandle->write(TmpBytes) == TmpBytes.size();
+    if (TmpFd >= 0) {
+        const size_t size = size_t(TmpBytes.size());
+        size_t done = 0;
+        while (done < size) {
+            const ssize_t n = ::write(TmpFd, TmpBytes.constData() + done, size - done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            done += size_t(n);
+        }
+        bool written = done == size;
         if (TmpOldSize > TmpBytes.size())
-            written = TmpHandle->resize(TmpBytes.size()) && written;
-        TmpHandle->close();
+            written = ::ftruncate(TmpFd, off_t(size)) == 0 && written;
+        written = ::close(TmpFd) == 0 && written;
+        TmpFd = -1;
         if (written && TmpKeeping && TmpKeptBytes + TmpBytes.size() <= kTmpKeptBudget) {
             stTmpKept& kept = TmpKept[TmpPath];
             kept.bytes += TmpBytes;
@@ -112,7 +140,6 @@ void cEDIGEO::CloseTmpFile()
     TmpBytes.clear();
     TmpObjects.clear();
     TmpKeeping = false;
-    TmpHandle.reset();
 }
 
 void cEDIGEO::ForgetKeptTmp(const QString& path)
@@ -128,6 +155,7 @@ void cEDIGEO::ForgetKeptTmp()
 {
     TmpKept.clear();
     TmpKeptBytes = 0;
+    TmpCompareBuffer = std::string();
 }
 
 const std::vector<stTmpObject>* cEDIGEO::KeptTmpObjects(const QString& path) const
@@ -136,10 +164,7 @@ const std::vector<stTmpObject>* cEDIGEO::KeptTmpObjects(const QString& path) con
     if (kept == TmpKept.constEnd())
         return nullptr;
     // The objects stand for the file only while it holds the bytes written.
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() != kept->bytes.size() || file.readAll() != kept->bytes)
-        return nullptr;
-    return &kept->objects;
+    return FileHolds(path, kept->bytes, &TmpCompareBuffer) ? &kept->objects : nullptr;
 }
 
 // ---- The lines of the objects

@@ -23,25 +23,6 @@ Folders folders;
 // Never destroyed: at exit the statics it would reach are gone already.
 QApplication* app = nullptr;
 
-// Removes what an input left in the work folder, the folder itself kept:
-// files one call each, a folder with what it holds.
-void EmptyWorkFolder()
-{
-    const QByteArray work = QFile::encodeName(folders.work);
-    DIR* dir = opendir(work.constData());
-    if (!dir) {
-        QDir().mkpath(folders.work);
-        return;
-    }
-    const int fd = dirfd(dir);
-    while (const dirent* entry = readdir(dir)) {
-        if (strcmp(entry->d_name, ".") == 0 || strcmp(entry->d_name, "..") == 0)
-            continue;
-        if (unlinkat(fd, entry->d_name, 0) != 0)
-            QDir(folders.work + u'/' + QFile::decodeName(entry->d_name)).removeRecursively();
-    }
-    closedir(dir);
-}
 
 void RemoveScratch()
 {
@@ -93,7 +74,25 @@ Input::Input()
 Input::~Input()
 {
     writeguard::Arm(false);
-    EmptyWorkFolder();
+    EmptyFolder(folders.work);
+}
+
+void EmptyFolder(const QString& folder)
+{
+    const QByteArray local = QFile::encodeName(folder);
+    DIR* dir = opendir(local.constData());
+    if (!dir) {
+        QDir().mkpath(folder);
+        return;
+    }
+    const int fd = dirfd(dir);
+    while (const dirent* entry = readdir(dir)) {
+        if (strcmp(entry->d_name, ".") == 0 || strcmp(entry->d_name, "..") == 0)
+            continue;
+        if (unlinkat(fd, entry->d_name, 0) != 0)
+            QDir(folder + u'/' + QFile::decodeName(entry->d_name)).removeRecursively();
+    }
+    closedir(dir);
 }
 
 QString WriteWorkFile(const QString& name, const char* data, size_t size, const QString& folder)

@@ -28,6 +28,10 @@ public:
     Input& operator=(const Input&) = delete;
 };
 
+// Removes what folder holds, the folder itself kept (made when missing):
+// files one call each, a folder with what it holds.
+void EmptyFolder(const QString& folder);
+
 // Writes bytes to name (a plain name, or a relative path of plain names)
 // inside folder (the work folder by default), making the folders it needs;
 // answers the absolute path.

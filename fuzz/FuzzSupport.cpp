@@ -179,7 +179,10 @@ cEDIGEO& FreshReader()
         row->LayerId = 0;
     }
     if (wroteFiles) {
-        reader.PurgeTmpFiles();
+        // The class files are all the temporary folder holds here: it is
+        // emptied as the work folder is, without the listing and sorting of
+        // the program's purge (the reset above forgot the kept objects).
+        EmptyFolder(TempFolder);
         reader.TmpObjectsWithoutGeometry = 0;
     }
     return reader;

@@ -20,6 +20,12 @@ BUILD="${FUZZ_BUILD_DIR:-$ROOT/build-fuzz}"
 OUT="${FUZZ_OUT:-$BUILD/fuzz-run}"
 JOBS="${FUZZ_JOBS:-$(nproc)}"
 
+# The scratch folders of the targets (FuzzScratch.h) on a memory file system
+# where there is one: every input writes and removes a few files there.
+if [ -z "${VELQUEN_FUZZ_SCRATCH:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  export VELQUEN_FUZZ_SCRATCH=/dev/shm
+fi
+
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$ROOT}" CCACHE_NOHASHDIR=true
 CC=clang CXX=clang++ cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELQUEN_FUZZ=ON >/dev/null
 cmake --build "$BUILD" -j "$JOBS" --target fuzz_targets
@@ -46,7 +52,7 @@ run_one() {
     QT_QPA_PLATFORM=offscreen VELQUEN_FUZZ_ESCAPES="$OUT/escapes/$t.log" \
     ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1:symbolize=0 UBSAN_OPTIONS=print_stacktrace=1:symbolize=0 \
     timeout -k 30 "$((SECONDS_EACH + 300))" "$BUILD/fuzz-bin/$t" -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
-      -max_total_time="$SECONDS_EACH" -timeout=1 -rss_limit_mb=2048 -malloc_limit_mb=512 -max_len=65536 \
+      -max_total_time="$SECONDS_EACH" -timeout=1 -rss_limit_mb=2048 -malloc_limit_mb=512 -max_len=65536 -detect_leaks=0 \
       $(dict_of "$t") -artifact_prefix="$OUT/artifacts/$t/" "$OUT/corpus/$t" "$HERE/seeds/$t" \
       >"$OUT/logs/$t.log" 2>&1) || true
 }

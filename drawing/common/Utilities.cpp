@@ -22,6 +22,8 @@
 #include <clocale>
 #include <cstdlib>
 #include <locale.h>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -423,16 +425,48 @@ QString OutputFileName(const QString& folder, const QString& name, const QString
     QString canonicalDir = QFileInfo(dir).canonicalFilePath();
     if (canonicalDir.isEmpty())
         canonicalDir = QDir::cleanPath(QDir(dir).absolutePath());
-    const QFileInfo info(path);
+    // The name is one plain component: what stands there and is no link
+    // (or nothing at all) lies in the real folder itself; only a link needs
+    // its target resolved.
     QString target;
-    if (info.exists() || info.isSymLink()) {
-        target = info.canonicalFilePath();
+    struct stat entry {};
+    const QByteArray local = QFile::encodeName(path);
+    if (::lstat(local.constData(), &entry) == 0 && S_ISLNK(entry.st_mode)) {
+        target = QFileInfo(path).canonicalFilePath();
         if (target.isEmpty())
             return QString();
     } else {
         target = canonicalDir + QLatin1Char('/') + file;
     }
     return QFileInfo(target).absolutePath() == canonicalDir ? path : QString();
+}
+
+bool FileHolds(const QString& path, const QByteArray& bytes, std::string* buffer)
+{
+    const QByteArray local = QFile::encodeName(path);
+    // A link at the name is not the file.
+    const int fd = ::open(local.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return false;
+    struct stat status {};
+    bool same = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size == bytes.size();
+    if (same && !bytes.isEmpty()) {
+        std::string own;
+        std::string& read = buffer ? *buffer : own;
+        const size_t size = size_t(bytes.size());
+        if (read.size() < size)
+            read.resize(size);
+        size_t got = 0;
+        while (got < size) {
+            const ssize_t n = ::read(fd, read.data() + got, size - got);
+            if (n <= 0)
+                break;
+            got += size_t(n);
+        }
+        same = got == size && std::memcmp(read.data(), bytes.constData(), size) == 0;
+    }
+    ::close(fd);
+    return same;
 }
 
 bool ReplaceLinkAt(const QString& path)

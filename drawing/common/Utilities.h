@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <string>
 
 class QFile;
 
@@ -140,6 +141,10 @@ QString OutputFileName(const QString& folder, const QString& name, const QString
 // false when a link stays there. Every exporter calls it (or
 // OpenReplacingLink) before writing a file.
 bool ReplaceLinkAt(const QString& path);
+// Whether the plain file at path (no link) holds exactly bytes: its size looked at
+// first, then its bytes read in one call (into *buffer when given, kept by
+// the caller from one file to the next) and compared.
+bool FileHolds(const QString& path, const QByteArray& bytes, std::string* buffer = nullptr);
 // Opens file for writing after ReplaceLinkAt on its name: an existing file
 // is emptied (a plain file of the user's own made anew with its
 // permissions, any other truncated), a link is replaced by a new file.

@@ -329,14 +329,18 @@ const std::vector<stTmpObject>* cMifExport::LoadTmpObjects(const cDefinition& de
     read.clear();
     hasLines = false;
     // TmpFileOf answers "" for a path that would leave the temporary folder.
-    const QString path = Reader.TmpFileOf(definition);
-    if (path.isEmpty() || !QFileInfo(path).isFile())
+    // A kept file holds its identity line at least; the comparison of its
+    // bytes tells that it is a plain file, no link. Any other is looked at.
+    const QString keptPath = Reader.TmpFileOf(definition, false);
+    if (keptPath.isEmpty())
         return nullptr;
-    // A kept file holds its identity line at least.
-    if (const std::vector<stTmpObject>* kept = Reader.KeptTmpObjects(path)) {
+    if (const std::vector<stTmpObject>* kept = Reader.KeptTmpObjects(keptPath)) {
         hasLines = true;
         return kept;
     }
+    const QString path = Reader.TmpFileOf(definition);
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return nullptr;
     QStringList lines;
     if (!LoadTmpFile(path, lines))
         return nullptr;

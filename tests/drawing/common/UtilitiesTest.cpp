@@ -679,3 +679,46 @@ TEST(OpenForRewrite, RewrittenFileHoldsTheNewBytesOnlyInTheSameFile)
     }
 }
 
+
+// Whether a file holds given bytes: only the very same bytes of a plain
+// file (not a link to it) say yes, through a caller's buffer (grown, then kept) or without one.
+TEST(FileHolds, OnlyThePlainFileOfTheSameBytesHoldsThem)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("a.tmp"));
+    const QByteArray bytes("12\r\n---POINT\r\nPOINT 1.000 2.000\r\n");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+    const QString link = dir.filePath(QStringLiteral("link.tmp"));
+    ASSERT_TRUE(QFile::link(path, link));
+    std::string buffer;
+    EXPECT_TRUE(FileHolds(path, bytes));
+    EXPECT_TRUE(FileHolds(path, bytes, &buffer));
+    EXPECT_GE(buffer.size(), size_t(bytes.size()));
+    QByteArray changed = bytes;
+    changed[changed.size() - 3] = '1';
+    const struct {
+        const char* what;
+        QString path;
+        QByteArray bytes;
+    } refused[] = {
+        {"one byte other", path, changed},
+        {"one byte less", path, bytes.chopped(1)},
+        {"one byte more", path, bytes + 'x'},
+        {"nothing", path, QByteArray()},
+        {"missing file", dir.filePath(QStringLiteral("b.tmp")), bytes},
+        {"folder", dir.path(), QByteArray()},
+        {"link to the file", link, bytes},
+    };
+    for (const auto& c : refused) {
+        EXPECT_FALSE(FileHolds(c.path, c.bytes)) << c.what;
+        EXPECT_FALSE(FileHolds(c.path, c.bytes, &buffer)) << c.what;
+    }
+    const QString empty = dir.filePath(QStringLiteral("empty.tmp"));
+    ASSERT_TRUE(QFile(empty).open(QIODevice::WriteOnly));
+    EXPECT_TRUE(FileHolds(empty, QByteArray()));
+}
