@@ -102,7 +102,6 @@ QByteArray MemberBytes(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-
 } // namespace
 
 QString cEDIGEO::ReadingOptions() const

@@ -93,7 +93,7 @@ bool cEDIGEO::OpenTmpFile(const QString& path)
         fd = ::open(local.constData(), flags, 0666);
     if (fd < 0 && !append) {
         QFile file(path);
-        if (ReplaceLinkAt(path) && OpenReplacingLink(file))
+        if (OpenReplacingLink(file))
             fd = ::dup(file.handle());
     }
     if (fd < 0) {
