@@ -39,6 +39,7 @@ cEDIGEO::~cEDIGEO()
     if (EdigeoReader == this)
         EdigeoReader = nullptr;
     Reset();
+    ForgetKeptTmp();
     Feedback = nullptr;
 }
 

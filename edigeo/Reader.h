@@ -21,6 +21,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <sys/types.h>
 #include <string>
 #include <vector>
 
@@ -334,11 +335,22 @@ private:
     // The bytes and objects of the class files written in this reading, so
     // that the MIF/MID export need not read and parse them again; at most
     // kTmpKeptBudget bytes of files are kept, the others are read back.
+    // The descriptor a file was written through stays open (up to
+    // kTmpKeptDescriptors of them): the file is read back through it, once
+    // its name is seen to still stand for that very file.
     struct stTmpKept {
         QByteArray bytes;
         std::vector<stTmpObject> objects;
+        int fd = -1;
+        dev_t device = 0;
+        ino_t inode = 0;
     };
     static constexpr qsizetype kTmpKeptBudget = qsizetype(64) << 20;
+    static constexpr int kTmpKeptDescriptors = 128;
+    int TmpKeptFds = 0;
+    // The file being written, as its descriptor's status gave it.
+    dev_t TmpDevice = 0;
+    ino_t TmpInode = 0;
     QHash<QString, stTmpKept> TmpKept;
     qsizetype TmpKeptBytes = 0;
     // Where KeptTmpObjects reads a file back, kept from one file to the next.

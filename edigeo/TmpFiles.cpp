@@ -18,9 +18,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -41,6 +44,24 @@ QString TmpNumber(double value)
 {
     return QString::number(value, 'f', 3);
 }
+
+namespace {
+
+// A key written before its colon that a reader splits off again unchanged:
+// not empty, plain ASCII, no colon or line break, not an object's start.
+bool KeyReadsBack(const QString& key)
+{
+    if (key.isEmpty() || key.startsWith(QLatin1String("---")))
+        return false;
+    for (const QChar c : key) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80 || u == u':' || u == u'\n' || u == u'\r')
+            return false;
+    }
+    return true;
+}
+
+} // namespace
 
 QString cEDIGEO::TempFolderPath() const
 {
@@ -104,7 +125,10 @@ bool cEDIGEO::OpenTmpFile(const QString& path)
     TmpFd = fd;
     TmpPath = path;
     // Only a file longer than its new bytes needs cutting.
-    TmpOldSize = !append && ::fstat(fd, &status) == 0 ? status.st_size : 0;
+    const bool known = !append && ::fstat(fd, &status) == 0;
+    TmpOldSize = known ? status.st_size : 0;
+    TmpDevice = known ? status.st_dev : 0;
+    TmpInode = known ? status.st_ino : 0;
     TmpKeeping = keeping;
     return true;
 }
@@ -125,17 +149,27 @@ void cEDIGEO::CloseTmpFile()
         bool written = done == size;
         if (TmpOldSize > TmpBytes.size())
             written = ::ftruncate(TmpFd, off_t(size)) == 0 && written;
-        written = ::close(TmpFd) == 0 && written;
-        TmpFd = -1;
-        if (written && TmpKeeping && TmpKeptBytes + TmpBytes.size() <= kTmpKeptBudget) {
+        const bool keep = written && TmpKeeping && TmpKeptBytes + TmpBytes.size() <= kTmpKeptBudget;
+        if (keep) {
             stTmpKept& kept = TmpKept[TmpPath];
             kept.bytes += TmpBytes;
             for (stTmpObject& object : TmpObjects)
                 kept.objects.push_back(std::move(object));
             TmpKeptBytes += TmpBytes.size();
-        } else {
-            ForgetKeptTmp(TmpPath);
+            // The file started here is read back through this descriptor.
+            if (kept.fd < 0 && TmpInode != 0 && TmpKeptFds < kTmpKeptDescriptors) {
+                kept.fd = TmpFd;
+                kept.device = TmpDevice;
+                kept.inode = TmpInode;
+                ++TmpKeptFds;
+                TmpFd = -1;
+            }
         }
+        if (TmpFd >= 0 && ::close(TmpFd) != 0)
+            written = false;
+        TmpFd = -1;
+        if (!keep || !written)
+            ForgetKeptTmp(TmpPath);
     }
     TmpBytes.clear();
     TmpObjects.clear();
@@ -148,11 +182,19 @@ void cEDIGEO::ForgetKeptTmp(const QString& path)
     if (kept == TmpKept.end())
         return;
     TmpKeptBytes -= kept->bytes.size();
+    if (kept->fd >= 0) {
+        ::close(kept->fd);
+        --TmpKeptFds;
+    }
     TmpKept.erase(kept);
 }
 
 void cEDIGEO::ForgetKeptTmp()
 {
+    for (const stTmpKept& kept : std::as_const(TmpKept))
+        if (kept.fd >= 0)
+            ::close(kept.fd);
+    TmpKeptFds = 0;
     TmpKept.clear();
     TmpKeptBytes = 0;
     TmpCompareBuffer = std::string();
@@ -164,7 +206,32 @@ const std::vector<stTmpObject>* cEDIGEO::KeptTmpObjects(const QString& path) con
     if (kept == TmpKept.constEnd())
         return nullptr;
     // The objects stand for the file only while it holds the bytes written.
-    return FileHolds(path, kept->bytes, &TmpCompareBuffer) ? &kept->objects : nullptr;
+    if (kept->fd < 0)
+        return FileHolds(path, kept->bytes, &TmpCompareBuffer) ? &kept->objects : nullptr;
+    // The name still stands for the file written (no link, no other file:
+    // an inode stays in use, so never given to another file, while the
+    // descriptor is open), and the file holds exactly the bytes written.
+    struct stat entry {};
+    const QByteArray local = QFile::encodeName(path);
+    const size_t size = size_t(kept->bytes.size());
+    if (::lstat(local.constData(), &entry) != 0 || !S_ISREG(entry.st_mode) || entry.st_dev != kept->device
+        || entry.st_ino != kept->inode || entry.st_size != off_t(size))
+        return nullptr;
+    if (TmpCompareBuffer.size() < size + 1)
+        TmpCompareBuffer.resize(size + 1);
+    size_t got = 0;
+    for (;;) {
+        const ssize_t n = ::pread(kept->fd, TmpCompareBuffer.data() + got, size + 1 - got, off_t(got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += size_t(n);
+        if (got > size)
+            break;
+    }
+    return got == size && std::memcmp(TmpCompareBuffer.data(), kept->bytes.constData(), size) == 0 ? &kept->objects
+                                                                                                : nullptr;
 }
 
 // ---- The lines of the objects
@@ -185,10 +252,12 @@ void cEDIGEO::AppendTmpNumber(double value, double& back)
     const qsizetype start = TmpBytes.size();
     // The fast text writes "0.000" for a value that rounds to zero from
     // below, where the layout has "-0.000": Qt's text is written for those.
-    if (std::isfinite(value) && std::abs(value) < 1e15 && !(std::signbit(value) && value > -0.001))
-        AppendFixedThree(TmpBytes, value);
-    else
+    if (std::isfinite(value) && std::abs(value) < 1e15 && !(std::signbit(value) && value > -0.001)) {
+        if (AppendFixedThree(TmpBytes, value, back))
+            return;
+    } else {
         TmpBytes += TmpNumber(value).toLatin1();
+    }
     const char* first = TmpBytes.constData() + start;
     const char* last = TmpBytes.constData() + TmpBytes.size();
     const auto [end, error] = std::from_chars(first, last, back);
@@ -209,17 +278,18 @@ void cEDIGEO::AppendTmpPoint(const stEDIPoint& point, stEDIPoint& back, bool wit
 
 QString cEDIGEO::AppendTmpString(const QString& text)
 {
-    const QByteArray bytes = platform::ToAnsi(text);
-    TmpBytes += bytes;
-    if (bytes.contains('\n') || bytes.contains('\r'))
-        TmpKeeping = false;
+    const qsizetype start = TmpBytes.size();
+    platform::AppendAnsi(TmpBytes, text);
+    // Only a line break of the text gives a line break byte.
     bool plain = true;
-    for (const QChar c : text)
-        if (c.unicode() >= 0x80) {
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'\n' || u == u'\r')
+            TmpKeeping = false;
+        else if (u >= 0x80)
             plain = false;
-            break;
-        }
-    return plain ? text : platform::FromAnsi(bytes);
+    }
+    return plain ? text : platform::FromAnsi(TmpBytes.mid(start));
 }
 
 void cEDIGEO::WriteTmpLine(const char* line)
@@ -249,12 +319,24 @@ void cEDIGEO::WriteTmpTextObject(cVEC& record, const stEDIPoint& point, stTmpObj
     TmpBytes += "XYZ:";
     AppendTmpPoint(point, object.point, true);
     EndTmpLine();
+    static const QString textKey = QStringLiteral("TEX");
+    object.items.reserve(size_t(std::max(record.AttributeCount(), 0)));
     for (int slot = 0; slot < record.AttributeCount(); ++slot) {
         const QString code = record.AttributeCode(slot);
         const QString value = record.AttributeValue(slot, false);
-        const QString line = code == QLatin1String("ATR")   ? QStringLiteral("TEX:") + record.TextOf(value, Model)
-                             : code == QLatin1String("WRI") ? QStringLiteral("TEX:") + value
-                                                            : code + u':' + value;
+        const bool pointer = code == QLatin1String("ATR");
+        const QString& key = pointer || code == QLatin1String("WRI") ? textKey : code;
+        if (KeyReadsBack(key)) {
+            // The key reads back as written and ends at the colon: the
+            // item is the key and what the text reads back as.
+            platform::AppendAnsi(TmpBytes, key);
+            TmpBytes += ':';
+            QString text = AppendTmpString(pointer ? record.TextOf(value, Model) : value);
+            EndTmpLine();
+            object.items.emplace_back(key, std::move(text));
+            continue;
+        }
+        const QString line = key + u':' + (pointer ? record.TextOf(value, Model) : value);
         const QString back = AppendTmpString(line);
         EndTmpLine();
         // Read back, the item is split at its first colon and ends the
@@ -299,7 +381,9 @@ int cEDIGEO::WriteTmpClass(cDefinition& definition)
 
 int cEDIGEO::WriteTmpClass(cDefinition& definition, const std::vector<cVEC*>& records)
 {
-    const QString path = TmpFileOf(definition);
+    // A link at the name is replaced by the file, as every output is
+    // (OpenTmpFile opens without following it).
+    const QString path = TmpFileOf(definition, false);
     if (path.isEmpty() || !OpenTmpFile(path)) {
         ShowError(QStringLiteral("création de ") + (path.isEmpty() ? definition.GetName() + kTmpExtension : path)
                   + QStringLiteral(" impossible"));

@@ -15,7 +15,7 @@ constexpr int kTextSize = 40;
 constexpr double kFixedFastLimit = 1e9;
 
 // The fixed text into out, or -1 when Qt must make it.
-int FastFixedThree(double value, char* out)
+int FastFixedThree(double value, char* out, double* readBack = nullptr)
 {
     if (!std::isfinite(value) || std::fabs(value) >= kFixedFastLimit)
         return -1;
@@ -29,8 +29,13 @@ int FastFixedThree(double value, char* out)
         return -1;
     const uint64_t thousandths = uint64_t(whole) + (fraction > 0.5 ? 1 : 0);
     char* at = out;
-    if (value < 0 && thousandths != 0)
+    const bool negative = value < 0 && thousandths != 0;
+    if (negative)
         *at++ = '-';
+    // Thousandths and a thousand are exact doubles and the quotient is
+    // rounded to the nearest, as a reading of the decimal text is.
+    if (readBack)
+        *readBack = negative ? -(double(thousandths) / 1000.0) : double(thousandths) / 1000.0;
     const uint64_t units = thousandths / 1000;
     at = std::to_chars(at, out + kTextSize, units).ptr;
     const auto decimals = unsigned(thousandths - units * 1000);
@@ -156,6 +161,18 @@ void AppendFixedThree(QByteArray& out, double value)
         AppendBytes(out, text, length);
     else
         out.append(QtFixedThree(value).toLatin1());
+}
+
+bool AppendFixedThree(QByteArray& out, double value, double& readBack)
+{
+    char text[kTextSize];
+    const int length = FastFixedThree(value, text, &readBack);
+    if (length < 0) {
+        out.append(QtFixedThree(value).toLatin1());
+        return false;
+    }
+    AppendBytes(out, text, length);
+    return true;
 }
 
 void AppendFixedThree(QString& out, double value)

@@ -13,6 +13,9 @@
 // locale, except that a value which rounds to zero is written without sign
 // ("0.000", never "-0.000").
 void AppendFixedThree(QByteArray& out, double value);
+// The same, with readBack set to the value the text reads back as; false
+// (readBack untouched) when the text came from Qt and must be read.
+bool AppendFixedThree(QByteArray& out, double value, double& readBack);
 void AppendFixedThree(QString& out, double value);
 // The same text as a string of its own.
 QString FixedThreeString(double value);

@@ -422,22 +422,21 @@ QString OutputFileName(const QString& folder, const QString& name, const QString
     const QString dir = QDir::cleanPath(folder);
     const QString file = OutputBaseName(name, fallback, cutAtFirstDot) + extension;
     const QString path = dir + QLatin1Char('/') + file;
+    // What stands at one plain component and is no link (or nothing at all)
+    // lies in the folder itself, whatever the folder's real path: only a
+    // link needs its target, and the folder's real path, resolved.
+    struct stat entry {};
+    const QByteArray local = QFile::encodeName(path);
+    if (::lstat(local.constData(), &entry) != 0 || !S_ISLNK(entry.st_mode)) {
+        const bool plain = !file.contains(QLatin1Char('/')) && file != QLatin1String(".") && file != QLatin1String("..");
+        return plain ? path : QString();
+    }
     QString canonicalDir = QFileInfo(dir).canonicalFilePath();
     if (canonicalDir.isEmpty())
         canonicalDir = QDir::cleanPath(QDir(dir).absolutePath());
-    // The name is one plain component: what stands there and is no link
-    // (or nothing at all) lies in the real folder itself; only a link needs
-    // its target resolved.
-    QString target;
-    struct stat entry {};
-    const QByteArray local = QFile::encodeName(path);
-    if (::lstat(local.constData(), &entry) == 0 && S_ISLNK(entry.st_mode)) {
-        target = QFileInfo(path).canonicalFilePath();
-        if (target.isEmpty())
-            return QString();
-    } else {
-        target = canonicalDir + QLatin1Char('/') + file;
-    }
+    const QString target = QFileInfo(path).canonicalFilePath();
+    if (target.isEmpty())
+        return QString();
     return QFileInfo(target).absolutePath() == canonicalDir ? path : QString();
 }
 

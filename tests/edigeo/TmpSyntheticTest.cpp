@@ -240,6 +240,36 @@ TEST_F(TmpSynthetic, KeptObjectsAreTheFilesReadBackUntilAFileChanges)
     EXPECT_FALSE(reader.KeptTmpObjects(points));
 }
 
+// A link planted at a class file's name is replaced by the file at the next
+// writing, its target untouched; a link put in place of a written file is
+// never taken for it, even to a copy of its bytes.
+TEST_F(TmpSynthetic, LinksAtClassFileNamesAreReplacedAndNeverTakenForTheFile)
+{
+    cEDIGEO reader;
+    BatchRead(reader, {{thf, QString()}}, 3);
+    const QString path = reader.TmpFileOf(*reader.Classes.FindByKey(QStringLiteral("Z_1_0_1|2")));
+    const QString outside = dir.filePath(QStringLiteral("outside.txt"));
+    ASSERT_TRUE(WriteBytes(outside, "x"));
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QFile::link(outside, path));
+
+    BatchRead(reader, {{thf, QString()}}, 3);
+    const cDefinition& points = *reader.Classes.FindByKey(QStringLiteral("Z_1_0_1|2"));
+    ASSERT_EQ(reader.TmpFileOf(points), path);
+    EXPECT_FALSE(QFileInfo(path).isSymLink());
+    EXPECT_EQ(Portions(reader, points), QList<int>({points.Id}));
+    QFile target(outside);
+    ASSERT_TRUE(target.open(QIODevice::ReadOnly));
+    EXPECT_EQ(target.readAll(), QByteArray("x"));
+    ASSERT_TRUE(reader.KeptTmpObjects(path));
+
+    const QString copy = dir.filePath(QStringLiteral("copy.TMP"));
+    ASSERT_TRUE(QFile::copy(path, copy));
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QFile::link(copy, path));
+    EXPECT_FALSE(reader.KeptTmpObjects(path));
+}
+
 // Building a reader deletes the intermediate files left in the folder,
 // whatever the case of their extension, and nothing else.
 TEST_F(TmpSynthetic, ConstructionPurgesEveryCase)

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <random>
@@ -56,6 +58,19 @@ TEST_P(NumberTextMatchesQt, OverManyValues)
             if (++fixedMismatches < 5)
                 ADD_FAILURE() << "fixed " << std::to_string(value) << ": " << fixed.toStdString() << " != "
                               << bytes.toStdString();
+        }
+        // The value given back is the one a reading of the text gets.
+        QByteArray again;
+        double readBack = 0;
+        if (AppendFixedThree(again, value, readBack)) {
+            double read = 0;
+            std::from_chars(again.constData(), again.constData() + again.size(), read);
+            if (again != bytes || std::memcmp(&read, &readBack, sizeof read) != 0) {
+                if (++fixedMismatches < 5)
+                    ADD_FAILURE() << "read back " << again.toStdString() << ": " << std::to_string(readBack);
+            }
+        } else if (again != bytes) {
+            ++fixedMismatches;
         }
         QByteArray generalBytes;
         AppendGeneral15(generalBytes, value);
