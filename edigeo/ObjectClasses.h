@@ -224,6 +224,13 @@ private:
     // Brings the index up to the rows of Rows.
     void IndexRows() const;
     mutable RowIndex Index;
+    // The last table read: its path and bytes, the rows they gave and their
+    // index, so that the same bytes read again (a batch reads its table for
+    // every model) give the same rows without being parsed again.
+    struct DlxRead;
+    std::shared_ptr<const DlxRead> LastDlxRead;
+    void KeepDlxRead(const QString& path, const QByteArray& bytes, int count);
+    bool RowsOfLastDlxRead(const QString& path, const QByteArray& bytes, int& count);
 
     // The layer side of a matching row: the class goes to an existing layer
     // named LAY, or its own layer takes that name.

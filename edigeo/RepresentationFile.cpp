@@ -125,7 +125,10 @@ QString DefaultDlxPath()
     return SettingsFolder + QStringLiteral("/Defaut.dlx");
 }
 
-bool LoadDlxLines(const QString& path, QStringList& lines)
+namespace {
+
+// The bytes of a table file; false when it cannot be read.
+bool LoadDlxBytes(const QString& path, QByteArray& bytes)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -133,12 +136,119 @@ bool LoadDlxLines(const QString& path, QStringList& lines)
     // A table is a few hundred lines; anything far larger is no table.
     if (file.size() > 64ll * 1024 * 1024)
         return false;
-    QString text = platform::DecodeUtf8OrAnsi(file.readAll());
+    bytes = file.readAll();
+    return true;
+}
+
+QStringList DlxLinesOf(const QByteArray& bytes)
+{
+    QString text = platform::DecodeUtf8OrAnsi(bytes);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(u'\r', u'\n');
-    lines = text.split(u'\n');
+    QStringList lines = text.split(u'\n');
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
+    return lines;
+}
+
+} // namespace
+
+bool LoadDlxLines(const QString& path, QStringList& lines)
+{
+    QByteArray bytes;
+    if (!LoadDlxBytes(path, bytes))
+        return false;
+    lines = DlxLinesOf(bytes);
+    return true;
+}
+
+// What a row holds once read: every field a row's reset and its line set.
+struct clDefinition::DlxRead {
+    struct Row {
+        int Kind = 0, LayerId = 0, COU = 7, TRA = 0, BOR = -1, VIS = 1, ImportFlag = 0, ObjectCount = 0;
+        LcHandle Layer = 0;
+        QString ATTV, AttributeSpec, LAY, BLO, LAB, LIB, LATT, LITT, ATTL;
+    };
+    QString path;
+    QByteArray bytes;
+    std::vector<Row> rows;
+    int count = 0;
+    QHash<QString, size_t> positions;
+    size_t indexed = 0;
+    int64_t keysMade = 0;
+};
+
+void clDefinition::KeepDlxRead(const QString& path, const QByteArray& bytes, int count)
+{
+    auto read = std::make_shared<DlxRead>();
+    read->path = path;
+    read->bytes = bytes;
+    read->count = count;
+    read->rows.reserve(Rows.size());
+    for (const auto& row : Rows) {
+        DlxRead::Row& kept = read->rows.emplace_back();
+        kept.Kind = row->Kind;
+        kept.LayerId = row->LayerId;
+        kept.COU = row->COU;
+        kept.TRA = row->TRA;
+        kept.BOR = row->BOR;
+        kept.VIS = row->VIS;
+        kept.ImportFlag = row->ImportFlag;
+        kept.ObjectCount = row->ObjectCount;
+        kept.Layer = row->Layer;
+        kept.ATTV = row->ATTV;
+        kept.AttributeSpec = row->AttributeSpec;
+        kept.LAY = row->LAY;
+        kept.BLO = row->BLO;
+        kept.LAB = row->LAB;
+        kept.LIB = row->LIB;
+        kept.LATT = row->LATT;
+        kept.LITT = row->LITT;
+        kept.ATTL = row->ATTL;
+    }
+    IndexRows();
+    read->positions = Index.positions;
+    read->indexed = Index.count;
+    read->keysMade = Index.keysMade;
+    LastDlxRead = std::move(read);
+}
+
+bool clDefinition::RowsOfLastDlxRead(const QString& path, const QByteArray& bytes, int& count)
+{
+    const DlxRead* read = LastDlxRead.get();
+    if (!read || read->path != path || read->bytes != bytes)
+        return false;
+    // New rows, made in the order a reading makes them.
+    Rows.reserve(read->rows.size());
+    for (const DlxRead::Row& kept : read->rows) {
+        auto row = std::make_unique<cDefinition>();
+        row->Reset();
+        row->Kind = kept.Kind;
+        row->LayerId = kept.LayerId;
+        row->COU = kept.COU;
+        row->TRA = kept.TRA;
+        row->BOR = kept.BOR;
+        row->VIS = kept.VIS;
+        row->ImportFlag = kept.ImportFlag;
+        row->ObjectCount = kept.ObjectCount;
+        row->Layer = kept.Layer;
+        row->ATTV = kept.ATTV;
+        row->AttributeSpec = kept.AttributeSpec;
+        row->LAY = kept.LAY;
+        row->BLO = kept.BLO;
+        row->LAB = kept.LAB;
+        row->LIB = kept.LIB;
+        row->LATT = kept.LATT;
+        row->LITT = kept.LITT;
+        row->ATTL = kept.ATTL;
+        Rows.push_back(std::move(row));
+    }
+    Index.positions = read->positions;
+    Index.count = read->indexed;
+    Index.keysMade = read->keysMade;
+    Index.first = Rows.empty() ? nullptr : Rows.front().get();
+    Index.last = Index.count == 0 ? nullptr : Rows[Index.count - 1].get();
+    count = read->count;
     return true;
 }
 
@@ -154,15 +264,18 @@ int clDefinition::ReadDlx(const QString& fileName)
     Index = RowIndex();
     if (!QFileInfo(path).isFile())
         return -1;
-    QStringList lines;
-    if (!LoadDlxLines(path, lines))
+    QByteArray bytes;
+    if (!LoadDlxBytes(path, bytes))
         return -1;
+    int count = 0;
+    if (RowsOfLastDlxRead(path, bytes, count))
+        return count;
+    const QStringList lines = DlxLinesOf(bytes);
     if (lines.isEmpty() || !lines.first().startsWith(QLatin1String("QRX"))) {
         ShowError(QStringLiteral("Fichier incompatible"));
         return 0;
     }
     const DlxColumns columns(lines.value(1));
-    int count = 0;
     for (int i = 2; i < lines.size(); ++i) {
         auto row = std::make_unique<cDefinition>();
         FillDlxRow(*row, lines.at(i), columns);
@@ -182,6 +295,7 @@ int clDefinition::ReadDlx(const QString& fileName)
             added->Layer = first->Layer;
         }
     }
+    KeepDlxRead(path, bytes, count);
     return count;
 }
 

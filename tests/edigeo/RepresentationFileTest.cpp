@@ -308,3 +308,60 @@ TEST_F(RepresentationFile, WideHeaderIsSplitOnce)
     EXPECT_EQ(last.Kind, 3);
     EXPECT_EQ(last.LAY, QStringLiteral("LAYER99"));
 }
+
+namespace {
+
+// Every field a reading sets, row by row, and each row's index match.
+QStringList RowsAsRead(const clDefinition& classes)
+{
+    QStringList rows;
+    for (const auto& row : classes.Rows) {
+        const cDefinition* matched = classes.RowFor(*row);
+        qsizetype place = -1;
+        for (size_t i = 0; i < classes.Rows.size(); ++i)
+            if (classes.Rows[i].get() == matched)
+                place = qsizetype(i);
+        rows << QStringList{row->LAB, QString::number(row->Kind), row->LATT, row->ATTV, row->LIB, row->LITT, row->ATTL,
+                            row->LAY, QString::number(row->COU), QString::number(row->TRA), QString::number(row->BOR),
+                            row->BLO, QString::number(row->VIS), QString::number(row->ImportFlag),
+                            QString::number(row->LayerId), row->AttributeSpec,
+                            QString::number(place)}
+                    .join(u'|');
+    }
+    return rows;
+}
+
+} // namespace
+
+// The same bytes read again give new rows, numbered on, equal field for
+// field to a first reading (later lines for a class included), whatever was
+// changed in the rows since; other bytes of the same size are read anew.
+TEST_F(RepresentationFile, SameBytesReadAgainGiveTheRowsOfAFirstReading)
+{
+    for (const QString& path :
+         {QStringLiteral(VELQUEN_TEST_PROGRAM_DIR "/general/Defaut.dlx"),
+          Write("twice.dlx", {kDlxTag, kDlxHeader, "H_11_4_0|4|||P|||A|1|0|-1||1|", "B_1_0_0|2|||Q|||B|3|1|5|X|0|",
+                              "H_11_4_0|4|||P|||C|2|0|-1||0|"})}) {
+        SCOPED_TRACE(path.toStdString());
+        cEDIGEO first;
+        const int count = first.Classes.ReadDlx(path);
+        ASSERT_GT(count, 0);
+        const int64_t keys = first.Classes.RowKeysMade();
+        const QStringList expected = RowsAsRead(first.Classes);
+
+        ASSERT_EQ(reader.Classes.ReadDlx(path), count);
+        for (const auto& row : reader.Classes.Rows)
+            row->LAY = QStringLiteral("changed");
+        const int lastId = reader.Classes.Rows.back()->Id;
+        ASSERT_EQ(reader.Classes.ReadDlx(path), count);
+        EXPECT_EQ(reader.Classes.RowKeysMade(), keys);
+        EXPECT_EQ(RowsAsRead(reader.Classes), expected);
+        for (size_t i = 0; i < reader.Classes.Rows.size(); ++i)
+            EXPECT_EQ(reader.Classes.Rows[i]->Id, lastId + 1 + int(i));
+    }
+    const QString path = Write("edited.dlx", {kDlxTag, kDlxHeader, "H_11_4_0|4|||P|||A|1|0|-1||1|"});
+    ASSERT_EQ(reader.Classes.ReadDlx(path), 1);
+    Write("edited.dlx", {kDlxTag, kDlxHeader, "H_11_4_0|4|||P|||B|1|0|-1||1|"});
+    ASSERT_EQ(reader.Classes.ReadDlx(path), 1);
+    EXPECT_EQ(reader.Classes.Rows[0]->LAY, QStringLiteral("B"));
+}
