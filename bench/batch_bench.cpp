@@ -10,10 +10,11 @@
 // run as from a fresh start: its archive not yet in the archive library's
 // memory, as for every entry of the chain), and
 // the time from a cancel requested while the first sheet is read to the
-// run's end. NORMAL and EXPRESS are also run in turn on each sheet (Pair/),
-// so that a drifting machine weighs on both alike. The table gives per sheet the wall and CPU times, the NORMAL
-// run against the decompression, and how many times faster the batch run
-// is than tar + ogr2ogr.
+// run's end. The decompression, NORMAL and EXPRESS are also run in turn on
+// each sheet (Pair/), so that a drifting machine weighs on all alike. The
+// tables give per sheet the wall and CPU times, the NORMAL run against the
+// decompression, and how many times faster the batch run is than
+// tar + ogr2ogr.
 #include "bench/DrawnSheets.h"
 #include "batch/BatchWindow.h"
 #include "drawing/common/ProgressWindow.h"
@@ -123,11 +124,37 @@ void BatchRun(benchmark::State& state, const BatchSheet* sheet, QString mode, QS
     cpu.Report(state);
 }
 
-// NORMAL and EXPRESS of one sheet run in turn, each iteration both, the
-// one first that went second the time before: a machine whose speed drifts
-// (a shared host) then weighs on both modes alike, which two rows run one
-// after the other do not. Counters: the median wall and CPU ms of each
-// mode's runs, and how many pairs EXPRESS took longer in wall time.
+// The archive's bzip2 stream decoded into memory (the tar inside is not
+// parsed), the file read beforehand: the decompression a reading of the
+// sheet cannot do without.
+bool DecodeBzip2(QByteArray& packed, std::vector<char>& out)
+{
+    bz_stream stream{};
+    bool ok = BZ2_bzDecompressInit(&stream, 0, 0) == BZ_OK;
+    stream.next_in = packed.data();
+    stream.avail_in = unsigned(packed.size());
+    int result = BZ_OK;
+    while (ok && result == BZ_OK) {
+        stream.next_out = out.data();
+        stream.avail_out = unsigned(out.size());
+        result = BZ2_bzDecompress(&stream);
+        benchmark::DoNotOptimize(out.data());
+    }
+    BZ2_bzDecompressEnd(&stream);
+    return ok && result == BZ_STREAM_END;
+}
+
+QByteArray PackedSheet(const BatchSheet& sheet)
+{
+    QFile file(sheet.archive);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The sheet's bzip2 decompression, NORMAL and EXPRESS run in turn, each
+// iteration all three, each iteration starting one further along: a machine
+// whose speed drifts (a shared host) then weighs on all alike, which rows
+// run one after the other do not. Counters: the median wall and CPU ms of
+// each, and how many turns EXPRESS took longer than NORMAL in wall time.
 void BatchPair(benchmark::State& state, const BatchSheet* sheet, QString scratch)
 {
     const QString name = QString::fromStdString(sheet->unpacked.name);
@@ -136,27 +163,35 @@ void BatchPair(benchmark::State& state, const BatchSheet* sheet, QString scratch
     const QString models[] = {Workspace->Model(*sheet, QStringLiteral("NORMAL"), normalOut),
                               Workspace->Model(*sheet, QStringLiteral("EXPRESS"), expressOut)};
     const QString outs[] = {normalOut, expressOut};
-    std::vector<double> wall[2], cpu[2];
+    QByteArray packed = PackedSheet(*sheet);
+    std::vector<char> decoded(1 << 20);
+    // 0 NORMAL, 1 EXPRESS, 2 the decompression.
+    std::vector<double> wall[3], cpu[3];
     int expressSlower = 0;
-    bool expressFirst = false;
+    int first = 0;
     for (auto _ : state) {
-        double pairWall[2] = {0, 0};
-        for (int turn = 0; turn < 2; ++turn) {
-            const int mode = (turn == 0) == expressFirst ? 1 : 0;
-            state.PauseTiming();
-            ForgetLastArchive();
-            RemoveFilesUnder(outs[mode]);
-            state.ResumeTiming();
+        double turnWall[3] = {0, 0, 0};
+        for (int turn = 0; turn < 3; ++turn) {
+            const int which = (first + turn) % 3;
+            if (which < 2) {
+                state.PauseTiming();
+                ForgetLastArchive();
+                RemoveFilesUnder(outs[which]);
+                state.ResumeTiming();
+            }
             const double cpuStart = ProcessCpuMs();
             QElapsedTimer clock;
             clock.start();
-            Workspace->window->RunBatch({models[mode]});
-            pairWall[mode] = double(clock.nsecsElapsed()) / 1e6;
-            wall[mode].push_back(pairWall[mode]);
-            cpu[mode].push_back(ProcessCpuMs() - cpuStart);
+            if (which < 2)
+                Workspace->window->RunBatch({models[which]});
+            else if (!DecodeBzip2(packed, decoded))
+                state.SkipWithError("bzip2 decompression failed");
+            turnWall[which] = double(clock.nsecsElapsed()) / 1e6;
+            wall[which].push_back(turnWall[which]);
+            cpu[which].push_back(ProcessCpuMs() - cpuStart);
         }
-        expressSlower += pairWall[1] > pairWall[0] ? 1 : 0;
-        expressFirst = !expressFirst;
+        expressSlower += turnWall[1] > turnWall[0] ? 1 : 0;
+        first = (first + 1) % 3;
     }
     for (const QString& out : outs)
         QDir(out).removeRecursively();
@@ -172,33 +207,20 @@ void BatchPair(benchmark::State& state, const BatchSheet* sheet, QString scratch
     state.counters["normal_cpu_ms"] = median(cpu[0]);
     state.counters["express_cpu_ms"] = median(cpu[1]);
     state.counters["express_slower"] = expressSlower;
+    state.counters["bzip2_ms"] = median(wall[2]);
+    state.counters["bzip2_cpu_ms"] = median(cpu[2]);
 }
 
-// The archive's bzip2 stream decoded into memory (the tar inside is not
-// parsed), the file read beforehand: the decompression a reading of the
-// sheet cannot do without.
 void Bunzip2(benchmark::State& state, const BatchSheet* sheet)
 {
-    QFile file(sheet->archive);
-    QByteArray packed = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    QByteArray packed = PackedSheet(*sheet);
     std::vector<char> out(1 << 20);
     CpuMeter cpu;
     for (auto _ : state) {
         cpu.Start();
-        bz_stream stream{};
-        bool ok = BZ2_bzDecompressInit(&stream, 0, 0) == BZ_OK;
-        stream.next_in = packed.data();
-        stream.avail_in = unsigned(packed.size());
-        int result = BZ_OK;
-        while (ok && result == BZ_OK) {
-            stream.next_out = out.data();
-            stream.avail_out = unsigned(out.size());
-            result = BZ2_bzDecompress(&stream);
-            benchmark::DoNotOptimize(out.data());
-        }
-        BZ2_bzDecompressEnd(&stream);
+        const bool decoded = DecodeBzip2(packed, out);
         cpu.Stop();
-        if (!ok || result != BZ_STREAM_END) {
+        if (!decoded) {
             state.SkipWithError("bzip2 decompression failed");
             break;
         }
@@ -311,24 +333,30 @@ public:
                     "EXPRESS slower than NORMAL on %d of %zu sheets in wall time, %d in CPU time\n",
                     bzip2 > 0 ? normal / bzip2 : 0.0, bzip2Cpu > 0 ? normalCpu / bzip2Cpu : 0.0, slowerExpress,
                     batch_.size(), slowerExpressCpu);
-        // The pairs run in turn: the medians of each mode's runs.
-        std::printf("\n%-28s %9s %8s %9s %8s %9s %9s %8s\n", "sheet (runs in turn)", "NORMAL ms", "CPU ms",
-                    "EXPRESS", "CPU ms", "x NORMAL", "x CPU", "slower");
+        // The decompression and the modes run in turn: the medians of each.
+        std::printf("\n%-28s %9s %8s %9s %8s %8s %9s %8s %9s %9s %8s\n", "sheet (runs in turn)", "bzip2 ms",
+                    "CPU ms", "NORMAL ms", "CPU ms", "x bzip2", "EXPRESS", "CPU ms", "x NORMAL", "x CPU", "slower");
         int pairSlower = 0, pairSlowerCpu = 0;
-        double pairNormal = 0, pairExpress = 0;
+        double pairNormal = 0, pairExpress = 0, pairBzip2 = 0, pairNormalCpu = 0, pairBzip2Cpu = 0;
         for (const BatchSheet& s : batch_) {
             const std::string row = "Pair/" + s.unpacked.name;
-            const double n = Counter(row, "normal_ms"), e = Counter(row, "express_ms");
-            const double nc = Counter(row, "normal_cpu_ms"), ec = Counter(row, "express_cpu_ms");
+            const double n = Counter(row, "normal_ms"), e = Counter(row, "express_ms"), b = Counter(row, "bzip2_ms");
+            const double nc = Counter(row, "normal_cpu_ms"), ec = Counter(row, "express_cpu_ms"),
+                         bc = Counter(row, "bzip2_cpu_ms");
             pairNormal += n;
             pairExpress += e;
+            pairBzip2 += b;
+            pairNormalCpu += nc;
+            pairBzip2Cpu += bc;
             pairSlower += e > n ? 1 : 0;
             pairSlowerCpu += ec > nc ? 1 : 0;
-            std::printf("%-28s %9.2f %8.2f %9.2f %8.2f %9.3f %9.3f %8.0f\n", s.unpacked.name.c_str(), n, nc, e, ec,
-                        n > 0 ? e / n : 0.0, nc > 0 ? ec / nc : 0.0, Counter(row, "express_slower"));
+            std::printf("%-28s %9.2f %8.2f %9.2f %8.2f %8.2f %9.2f %8.2f %9.3f %9.3f %8.0f\n", s.unpacked.name.c_str(),
+                        b, bc, n, nc, b > 0 ? n / b : 0.0, e, ec, n > 0 ? e / n : 0.0, nc > 0 ? ec / nc : 0.0,
+                        Counter(row, "express_slower"));
         }
-        std::printf("runs in turn: EXPRESS %.3f times NORMAL (summed medians), slower on %d of %zu sheets in wall "
-                    "time, %d in CPU time\n",
+        std::printf("runs in turn: NORMAL %.2f times its bzip2 decompression in wall time, %.2f in CPU time; EXPRESS "
+                    "%.3f times NORMAL (summed medians), slower on %d of %zu sheets in wall time, %d in CPU time\n",
+                    pairBzip2 > 0 ? pairNormal / pairBzip2 : 0.0, pairBzip2Cpu > 0 ? pairNormalCpu / pairBzip2Cpu : 0.0,
                     pairNormal > 0 ? pairExpress / pairNormal : 0.0, pairSlower, batch_.size(), pairSlowerCpu);
         PrintStarts(int(batch_.size()), normal, theirs);
         const double chain = Ms("Chain/" + std::to_string(batch_.size()));
