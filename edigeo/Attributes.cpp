@@ -21,6 +21,30 @@ QString CodeOfItem(const QString& item)
     return at < 0 ? item : item.left(at);
 }
 
+// The last attribute list split, with the code of each item: the records of
+// one class come one after the other, so a list is split once, not once a
+// record.
+struct SplitList {
+    bool made = false;
+    QString spec;
+    QStringList items;
+    QStringList codes;
+};
+
+const SplitList& SplitOf(const QString& spec)
+{
+    thread_local SplitList last;
+    if (!last.made || last.spec != spec) {
+        last.made = true;
+        last.spec = spec;
+        last.items = spec.split(u'|');
+        last.codes.clear();
+        for (const QString& item : std::as_const(last.items))
+            last.codes.append(CodeOfItem(item));
+    }
+    return last;
+}
+
 } // namespace
 
 cAttribut::cAttribut(const cEDIGEO& reader) : Reader(reader) {}
@@ -48,21 +72,24 @@ const cDIC* cAttribut::CodedEntry(const QString& code) const
 
 void cAttribut::FillColumns()
 {
-    Columns = Class ? Class->AttributeSpec.split(u'|') : QStringList();
+    Columns = Class ? SplitOf(Class->AttributeSpec).items : QStringList();
 }
 
 bool cAttribut::VisitColumns(bool stopAtEmpty, const std::function<void(const QString&, const QString*)>& visit)
 {
     if (!Class)
         return false;
-    FillColumns();
-    for (const QString& item : Columns) {
-        if (item.isEmpty()) {
+    // Copies (shared): a visit may split another class's list.
+    const SplitList& split = SplitOf(Class->AttributeSpec);
+    Columns = split.items;
+    const QStringList codes = split.codes;
+    for (qsizetype i = 0; i < Columns.size(); ++i) {
+        if (Columns.at(i).isEmpty()) {
             if (stopAtEmpty)
                 break;
             continue;
         }
-        const QString code = CodeOfItem(item);
+        const QString& code = codes.at(i);
         visit(code, RawValue(code));
     }
     return true;

@@ -303,6 +303,7 @@ void cMifWriter::CloseFiles()
     MifStream.reset();
     MidStream.reset();
     RowColumns.clear();
+    TmpRowItems.clear();
     Open = false;
     PairClass = nullptr;
     Columns.clear();
@@ -708,24 +709,36 @@ bool cMifWriter::ConvertTmpPoint(double& x, double& y) const
     return true;
 }
 
-void cMifWriter::AddTmpRowValues(const QString& row, cAttribut& record) const
+void cMifWriter::AddTmpRowValues(const QString& row, cAttribut& record)
 {
     // One value per attribute of the class list (empty items have none),
     // each ended by a TAB. A coded value is written "code label", a missing
     // one as one blank: the code, or nothing, is what was read.
     const QStringList values = row.split(u'\t');
+    // The class's list is read once while its pair is open.
+    auto items = TmpRowItems.find(record.Class);
+    if (items == TmpRowItems.end()) {
+        std::vector<TmpRowItem> made;
+        for (const QString& item : record.Class->AttributeSpec.split(kSeparator)) {
+            if (item.isEmpty())
+                continue;
+            TmpRowItem& entry = made.emplace_back();
+            entry.code = GetField(item, 1, kBackslash).trimmed();
+            const cDIC* coded = Reader.Dictionary.FindByLabel(entry.code);
+            entry.coded = coded && coded->AVC > 0 ? coded : nullptr;
+        }
+        items = TmpRowItems.emplace(record.Class, std::move(made)).first;
+    }
     qsizetype next = 0;
-    for (const QString& item : record.Class->AttributeSpec.split(kSeparator)) {
-        if (item.isEmpty())
-            continue;
+    for (const TmpRowItem& item : items->second) {
         if (next >= values.size())
             break;
-        const QString code = GetField(item, 1, kBackslash).trimmed();
+        const QString& code = item.code;
         const QString& written = values[next++];
         QString raw = written;
         if (written.isEmpty() || written == QLatin1String(" ")) {
             raw.clear();
-        } else if (const cDIC* coded = Reader.Dictionary.FindByLabel(code); coded && coded->AVC > 0) {
+        } else if (const cDIC* coded = item.coded) {
             for (qsizetype blank = written.indexOf(u' '); blank >= 0; blank = written.indexOf(u' ', blank + 1)) {
                 const QString candidate = written.left(blank);
                 if (written.mid(blank + 1) == coded->DescriptionOf(candidate)) {

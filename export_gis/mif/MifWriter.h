@@ -217,7 +217,7 @@ private:
     void WriteRow(cAttribut* record, const QString* text);
     // The values of an intermediate file's "ATT:" row into record (whose
     // Class is set), each as it was read.
-    void AddTmpRowValues(const QString& row, cAttribut& record) const;
+    void AddTmpRowValues(const QString& row, cAttribut& record);
     // Per pair column, where the records of objectClass give its cells, made
     // once per class while the pair is open.
     const std::vector<gColumnSource>& SourcesOfColumns(const cDefinition* objectClass);
@@ -241,6 +241,13 @@ private:
     cDefinition* PairClass = nullptr;
     std::vector<Column> Columns;
     std::unordered_map<const cDefinition*, std::vector<gColumnSource>> RowColumns;
+    // Per class of the open pair, the codes of its attribute list (empty
+    // items left out) and the coded dictionary entry of each, or null.
+    struct TmpRowItem {
+        QString code;
+        const cDIC* coded = nullptr;
+    };
+    std::unordered_map<const cDefinition*, std::vector<TmpRowItem>> TmpRowItems;
     bool NumberColumn = false; // the single column NO: rows are running numbers
     bool TextColumn = false;   // the single column TEXTE: rows are the texts
     QString Base;
