@@ -154,7 +154,8 @@ QByteArray PackedSheet(const BatchSheet& sheet)
 // iteration all three, each iteration starting one further along: a machine
 // whose speed drifts (a shared host) then weighs on all alike, which rows
 // run one after the other do not. Counters: the median wall and CPU ms of
-// each, and how many turns EXPRESS took longer than NORMAL in wall time.
+// each, how many turns EXPRESS took longer than NORMAL in wall time, and the
+// median of EXPRESS's time over NORMAL's within each turn.
 void BatchPair(benchmark::State& state, const BatchSheet* sheet, QString scratch)
 {
     const QString name = QString::fromStdString(sheet->unpacked.name);
@@ -167,6 +168,8 @@ void BatchPair(benchmark::State& state, const BatchSheet* sheet, QString scratch
     std::vector<char> decoded(1 << 20);
     // 0 NORMAL, 1 EXPRESS, 2 the decompression.
     std::vector<double> wall[3], cpu[3];
+    // EXPRESS over NORMAL in each turn: both measured within the same moment.
+    std::vector<double> turnRatios;
     int expressSlower = 0;
     int first = 0;
     for (auto _ : state) {
@@ -191,6 +194,8 @@ void BatchPair(benchmark::State& state, const BatchSheet* sheet, QString scratch
             cpu[which].push_back(ProcessCpuMs() - cpuStart);
         }
         expressSlower += turnWall[1] > turnWall[0] ? 1 : 0;
+        if (turnWall[0] > 0)
+            turnRatios.push_back(turnWall[1] / turnWall[0]);
         first = (first + 1) % 3;
     }
     for (const QString& out : outs)
@@ -207,6 +212,7 @@ void BatchPair(benchmark::State& state, const BatchSheet* sheet, QString scratch
     state.counters["normal_cpu_ms"] = median(cpu[0]);
     state.counters["express_cpu_ms"] = median(cpu[1]);
     state.counters["express_slower"] = expressSlower;
+    state.counters["express_turn_ratio"] = median(turnRatios);
     state.counters["bzip2_ms"] = median(wall[2]);
     state.counters["bzip2_cpu_ms"] = median(cpu[2]);
 }
@@ -334,9 +340,10 @@ public:
                     bzip2 > 0 ? normal / bzip2 : 0.0, bzip2Cpu > 0 ? normalCpu / bzip2Cpu : 0.0, slowerExpress,
                     batch_.size(), slowerExpressCpu);
         // The decompression and the modes run in turn: the medians of each.
-        std::printf("\n%-28s %9s %8s %9s %8s %8s %9s %8s %9s %9s %8s\n", "sheet (runs in turn)", "bzip2 ms",
-                    "CPU ms", "NORMAL ms", "CPU ms", "x bzip2", "EXPRESS", "CPU ms", "x NORMAL", "x CPU", "slower");
-        int pairSlower = 0, pairSlowerCpu = 0;
+        std::printf("\n%-28s %9s %8s %9s %8s %8s %9s %8s %9s %9s %8s %9s\n", "sheet (runs in turn)", "bzip2 ms",
+                    "CPU ms", "NORMAL ms", "CPU ms", "x bzip2", "EXPRESS", "CPU ms", "x NORMAL", "x CPU", "slower",
+                    "x in turn");
+        int pairSlower = 0, pairSlowerCpu = 0, turnSlower = 0;
         double pairNormal = 0, pairExpress = 0, pairBzip2 = 0, pairNormalCpu = 0, pairBzip2Cpu = 0;
         for (const BatchSheet& s : batch_) {
             const std::string row = "Pair/" + s.unpacked.name;
@@ -350,14 +357,18 @@ public:
             pairBzip2Cpu += bc;
             pairSlower += e > n ? 1 : 0;
             pairSlowerCpu += ec > nc ? 1 : 0;
-            std::printf("%-28s %9.2f %8.2f %9.2f %8.2f %8.2f %9.2f %8.2f %9.3f %9.3f %8.0f\n", s.unpacked.name.c_str(),
-                        b, bc, n, nc, b > 0 ? n / b : 0.0, e, ec, n > 0 ? e / n : 0.0, nc > 0 ? ec / nc : 0.0,
-                        Counter(row, "express_slower"));
+            const double turn = Counter(row, "express_turn_ratio");
+            turnSlower += turn > 1 ? 1 : 0;
+            std::printf("%-28s %9.2f %8.2f %9.2f %8.2f %8.2f %9.2f %8.2f %9.3f %9.3f %8.0f %9.3f\n",
+                        s.unpacked.name.c_str(), b, bc, n, nc, b > 0 ? n / b : 0.0, e, ec, n > 0 ? e / n : 0.0,
+                        nc > 0 ? ec / nc : 0.0, Counter(row, "express_slower"), turn);
         }
         std::printf("runs in turn: NORMAL %.2f times its bzip2 decompression in wall time, %.2f in CPU time; EXPRESS "
                     "%.3f times NORMAL (summed medians), slower on %d of %zu sheets in wall time, %d in CPU time\n",
                     pairBzip2 > 0 ? pairNormal / pairBzip2 : 0.0, pairBzip2Cpu > 0 ? pairNormalCpu / pairBzip2Cpu : 0.0,
                     pairNormal > 0 ? pairExpress / pairNormal : 0.0, pairSlower, batch_.size(), pairSlowerCpu);
+        std::printf("runs in turn: EXPRESS over NORMAL within each turn, median above 1 on %d of %zu sheets\n",
+                    turnSlower, batch_.size());
         PrintStarts(int(batch_.size()), normal, theirs);
         const double chain = Ms("Chain/" + std::to_string(batch_.size()));
         std::printf("chain of %zu sheets: %.1f ms, %.2f times the sum of the sheets run alone\n", batch_.size(), chain,
