@@ -178,6 +178,34 @@ struct clDefinition::DlxRead {
     int64_t keysMade = 0;
 };
 
+namespace {
+
+// The fields of DlxRead::Row, from a row to its copy and back.
+template <typename To, typename From>
+void CopyReadFields(To& to, const From& from)
+{
+    to.Kind = from.Kind;
+    to.LayerId = from.LayerId;
+    to.COU = from.COU;
+    to.TRA = from.TRA;
+    to.BOR = from.BOR;
+    to.VIS = from.VIS;
+    to.ImportFlag = from.ImportFlag;
+    to.ObjectCount = from.ObjectCount;
+    to.Layer = from.Layer;
+    to.ATTV = from.ATTV;
+    to.AttributeSpec = from.AttributeSpec;
+    to.LAY = from.LAY;
+    to.BLO = from.BLO;
+    to.LAB = from.LAB;
+    to.LIB = from.LIB;
+    to.LATT = from.LATT;
+    to.LITT = from.LITT;
+    to.ATTL = from.ATTL;
+}
+
+} // namespace
+
 void clDefinition::KeepDlxRead(const QString& path, const QByteArray& bytes, int count)
 {
     auto read = std::make_shared<DlxRead>();
@@ -185,27 +213,8 @@ void clDefinition::KeepDlxRead(const QString& path, const QByteArray& bytes, int
     read->bytes = bytes;
     read->count = count;
     read->rows.reserve(Rows.size());
-    for (const auto& row : Rows) {
-        DlxRead::Row& kept = read->rows.emplace_back();
-        kept.Kind = row->Kind;
-        kept.LayerId = row->LayerId;
-        kept.COU = row->COU;
-        kept.TRA = row->TRA;
-        kept.BOR = row->BOR;
-        kept.VIS = row->VIS;
-        kept.ImportFlag = row->ImportFlag;
-        kept.ObjectCount = row->ObjectCount;
-        kept.Layer = row->Layer;
-        kept.ATTV = row->ATTV;
-        kept.AttributeSpec = row->AttributeSpec;
-        kept.LAY = row->LAY;
-        kept.BLO = row->BLO;
-        kept.LAB = row->LAB;
-        kept.LIB = row->LIB;
-        kept.LATT = row->LATT;
-        kept.LITT = row->LITT;
-        kept.ATTL = row->ATTL;
-    }
+    for (const auto& row : Rows)
+        CopyReadFields(read->rows.emplace_back(), *row);
     IndexRows();
     read->positions = Index.positions;
     read->indexed = Index.count;
@@ -223,24 +232,7 @@ bool clDefinition::RowsOfLastDlxRead(const QString& path, const QByteArray& byte
     for (const DlxRead::Row& kept : read->rows) {
         auto row = std::make_unique<cDefinition>();
         row->Reset();
-        row->Kind = kept.Kind;
-        row->LayerId = kept.LayerId;
-        row->COU = kept.COU;
-        row->TRA = kept.TRA;
-        row->BOR = kept.BOR;
-        row->VIS = kept.VIS;
-        row->ImportFlag = kept.ImportFlag;
-        row->ObjectCount = kept.ObjectCount;
-        row->Layer = kept.Layer;
-        row->ATTV = kept.ATTV;
-        row->AttributeSpec = kept.AttributeSpec;
-        row->LAY = kept.LAY;
-        row->BLO = kept.BLO;
-        row->LAB = kept.LAB;
-        row->LIB = kept.LIB;
-        row->LATT = kept.LATT;
-        row->LITT = kept.LITT;
-        row->ATTL = kept.ATTL;
+        CopyReadFields(*row, kept);
         Rows.push_back(std::move(row));
     }
     Index.positions = read->positions;
@@ -250,11 +242,6 @@ bool clDefinition::RowsOfLastDlxRead(const QString& path, const QByteArray& byte
     Index.last = Index.count == 0 ? nullptr : Rows[Index.count - 1].get();
     count = read->count;
     return true;
-}
-
-void cDefinition::ParseDlxLine(const QString& line, const QString& header)
-{
-    FillDlxRow(*this, line, DlxColumns(header));
 }
 
 int clDefinition::ReadDlx(const QString& fileName)

@@ -23,7 +23,6 @@
 #include <cmath>
 #include <cerrno>
 #include <cstdint>
-#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -37,15 +36,6 @@ bool IsTextLabel(const QString& label)
 {
     return label == QLatin1String("Z_1_2_1") || label == QLatin1String("Z_1_2_2");
 }
-
-} // namespace
-
-QString TmpNumber(double value)
-{
-    return QString::number(value, 'f', 3);
-}
-
-namespace {
 
 // A key written before its colon that a reader splits off again unchanged:
 // not empty, plain ASCII, no colon or line break, not an object's start.
@@ -62,6 +52,12 @@ bool KeyReadsBack(const QString& key)
 }
 
 } // namespace
+
+QString TmpNumber(double value)
+{
+    return QString::number(value, 'f', 3);
+}
+
 
 QString cEDIGEO::TempFolderPath() const
 {
@@ -213,25 +209,10 @@ const std::vector<stTmpObject>* cEDIGEO::KeptTmpObjects(const QString& path) con
     // descriptor is open), and the file holds exactly the bytes written.
     struct stat entry {};
     const QByteArray local = QFile::encodeName(path);
-    const size_t size = size_t(kept->bytes.size());
-    if (::lstat(local.constData(), &entry) != 0 || !S_ISREG(entry.st_mode) || entry.st_dev != kept->device
-        || entry.st_ino != kept->inode || entry.st_size != off_t(size))
-        return nullptr;
-    if (TmpCompareBuffer.size() < size + 1)
-        TmpCompareBuffer.resize(size + 1);
-    size_t got = 0;
-    for (;;) {
-        const ssize_t n = ::pread(kept->fd, TmpCompareBuffer.data() + got, size + 1 - got, off_t(got));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        got += size_t(n);
-        if (got > size)
-            break;
-    }
-    return got == size && std::memcmp(TmpCompareBuffer.data(), kept->bytes.constData(), size) == 0 ? &kept->objects
-                                                                                                : nullptr;
+    const bool same = ::lstat(local.constData(), &entry) == 0 && S_ISREG(entry.st_mode)
+                      && entry.st_dev == kept->device && entry.st_ino == kept->inode
+                      && entry.st_size == kept->bytes.size() && DescriptorHolds(kept->fd, kept->bytes, &TmpCompareBuffer);
+    return same ? &kept->objects : nullptr;
 }
 
 // ---- The lines of the objects

@@ -23,7 +23,6 @@ Folders folders;
 // Never destroyed: at exit the statics it would reach are gone already.
 QApplication* app = nullptr;
 
-
 void RemoveScratch()
 {
     // Nothing of the inputs is left behind once the fuzzer ends.

@@ -19,6 +19,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <clocale>
 #include <cstdlib>
 #include <locale.h>
@@ -448,24 +449,31 @@ bool FileHolds(const QString& path, const QByteArray& bytes, std::string* buffer
     if (fd < 0)
         return false;
     struct stat status {};
-    bool same = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size == bytes.size();
-    if (same && !bytes.isEmpty()) {
-        std::string own;
-        std::string& read = buffer ? *buffer : own;
-        const size_t size = size_t(bytes.size());
-        if (read.size() < size)
-            read.resize(size);
-        size_t got = 0;
-        while (got < size) {
-            const ssize_t n = ::read(fd, read.data() + got, size - got);
-            if (n <= 0)
-                break;
-            got += size_t(n);
-        }
-        same = got == size && std::memcmp(read.data(), bytes.constData(), size) == 0;
-    }
+    const bool same = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size == bytes.size()
+                      && DescriptorHolds(fd, bytes, buffer);
     ::close(fd);
     return same;
+}
+
+bool DescriptorHolds(int fd, const QByteArray& bytes, std::string* buffer)
+{
+    const size_t size = size_t(bytes.size());
+    if (size == 0)
+        return true;
+    std::string own;
+    std::string& read = buffer ? *buffer : own;
+    if (read.size() < size)
+        read.resize(size);
+    size_t got = 0;
+    while (got < size) {
+        const ssize_t n = ::pread(fd, read.data() + got, size - got, off_t(got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += size_t(n);
+    }
+    return got == size && std::memcmp(read.data(), bytes.constData(), size) == 0;
 }
 
 bool ReplaceLinkAt(const QString& path)

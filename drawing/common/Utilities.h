@@ -145,6 +145,9 @@ bool ReplaceLinkAt(const QString& path);
 // first, then its bytes read in one call (into *buffer when given, kept by
 // the caller from one file to the next) and compared.
 bool FileHolds(const QString& path, const QByteArray& bytes, std::string* buffer = nullptr);
+// Whether the first bytes.size() bytes of the open file fd are bytes, read
+// from its start whatever its offset (the caller has checked its size).
+bool DescriptorHolds(int fd, const QByteArray& bytes, std::string* buffer = nullptr);
 // Opens file for writing after ReplaceLinkAt on its name: an existing file
 // is emptied (a plain file of the user's own made anew with its
 // permissions, any other truncated), a link is replaced by a new file.
