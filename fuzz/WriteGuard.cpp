@@ -1,10 +1,14 @@
 // WriteGuard.cpp: see WriteGuard.h. No Qt and no allocation on the checked
-// path beyond std::string: these functions run inside every file call of
-// the process, Qt's own included.
+// path: these functions run inside every file call of the process, Qt's own
+// included, and inside the fuzzer's alarm handler, which writes the input
+// of a hanging run from the signal: an allocation there could wait for
+// ever on an allocator lock that the interrupted code holds. Paths are
+// built in fixed buffers on the stack.
 #include "WriteGuard.h"
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -14,7 +18,6 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <filesystem>
 #include <string>
 
 namespace {
@@ -24,47 +27,130 @@ std::string artifacts;               // libFuzzer's artifact prefix, absolute
 std::atomic<bool> armed{false};
 thread_local bool inside = false;    // a check in progress on this thread
 
-// The absolute, lexically normal form of path taken relative to dirfd.
-std::string Absolute(int dirfd, const char* path)
+// A path being checked: a folder of at most PATH_MAX and a path the system
+// takes (under PATH_MAX) always fit.
+struct PathText {
+    static constexpr size_t kCapacity = 2 * PATH_MAX + 2;
+    char text[kCapacity];
+    size_t size = 0;
+
+    PathText() { text[0] = '\0'; }
+    bool Assign(const char* from) { return Assign(from, strlen(from)); }
+    bool Assign(const char* from, size_t length)
+    {
+        size = 0;
+        text[0] = '\0';
+        return Append(from, length);
+    }
+    bool Append(const char* from) { return Append(from, strlen(from)); }
+    bool Append(const char* from, size_t length)
+    {
+        if (size + length >= kCapacity)
+            return false;
+        memmove(text + size, from, length);
+        size += length;
+        text[size] = '\0';
+        return true;
+    }
+};
+
+// The lexically normal form of an absolute path, in place: "." and empty
+// names dropped, ".." taking the name before it away (never above "/"). A
+// path that ends in "/", "." or ".." names a folder and keeps a "/" at its
+// end, so that the folder itself is resolved as a link would be followed.
+void Normalize(PathText& path)
 {
-    std::string base;
+    size_t out = 0;
+    size_t in = 0;
+    const size_t size = path.size;
+    char* text = path.text;
+    size_t last = size;
+    while (last > 0 && text[last - 1] != '/')
+        --last;
+    const bool folder = size > 0
+                        && (text[size - 1] == '/' || strcmp(text + last, ".") == 0 || strcmp(text + last, "..") == 0);
+    while (in < size) {
+        while (in < size && text[in] == '/')
+            ++in;
+        const size_t begin = in;
+        while (in < size && text[in] != '/')
+            ++in;
+        const size_t length = in - begin;
+        if (length == 0 || (length == 1 && text[begin] == '.'))
+            continue;
+        if (length == 2 && text[begin] == '.' && text[begin + 1] == '.') {
+            while (out > 0 && text[out - 1] != '/')
+                --out;
+            if (out > 0)
+                --out;
+            continue;
+        }
+        text[out++] = '/';
+        memmove(text + out, text + begin, length);
+        out += length;
+    }
+    if (out == 0 || folder)
+        text[out++] = '/';
+    text[out] = '\0';
+    path.size = out;
+}
+
+// The absolute, lexically normal form of path taken relative to dirfd;
+// false when the base folder cannot be told or the path does not fit.
+bool Absolute(int dirfd, const char* path, PathText& out)
+{
+    out.Assign("", 0);
     if (path[0] != '/') {
-        char buffer[4096];
+        char base[PATH_MAX];
         if (dirfd == AT_FDCWD) {
-            if (!getcwd(buffer, sizeof buffer))
-                return std::string();
+            if (!getcwd(base, sizeof base))
+                return false;
         } else {
             char link[64];
             snprintf(link, sizeof link, "/proc/self/fd/%d", dirfd);
-            const ssize_t n = readlink(link, buffer, sizeof buffer - 1);
+            const ssize_t n = readlink(link, base, sizeof base - 1);
             if (n < 0)
-                return std::string();
-            buffer[n] = '\0';
+                return false;
+            base[n] = '\0';
         }
-        base = buffer;
-        base += '/';
+        if (!out.Append(base) || !out.Append("/", 1))
+            return false;
     }
-    base += path;
-    return std::filesystem::path(base).lexically_normal().string();
+    if (!out.Append(path))
+        return false;
+    Normalize(out);
+    return true;
 }
 
 // The real parent folder of a path, links resolved, with the last name:
 // a link inside the scratch folder that leads out of it is an escape too.
-std::string Resolved(const std::string& absolute)
+void Resolved(const PathText& absolute, PathText& out)
 {
-    const size_t slash = absolute.find_last_of('/');
-    std::string parent = slash == 0 ? std::string("/") : absolute.substr(0, slash);
-    // The deepest existing ancestor decides.
-    std::string rest = absolute.substr(slash);
+    // The deepest existing ancestor decides: the split between the folder
+    // resolved and the names kept as they are moves left until it does.
+    size_t split = absolute.size;
+    while (split > 0 && absolute.text[split - 1] != '/')
+        --split;
+    split = split > 0 ? split - 1 : 0;
     while (true) {
+        PathText parent;
+        if (split == 0)
+            parent.Assign("/", 1);
+        else
+            parent.Assign(absolute.text, split);
         char real[PATH_MAX];
-        if (realpath(parent.c_str(), real))
-            return std::string(real) + rest;
-        const size_t up = parent.find_last_of('/');
-        if (up == std::string::npos || parent == "/")
-            return absolute;
-        rest = parent.substr(up) + rest;
-        parent = up == 0 ? std::string("/") : parent.substr(0, up);
+        if (realpath(parent.text, real)) {
+            if (!out.Assign(real) || !out.Append(absolute.text + split))
+                out.Assign(absolute.text, absolute.size);
+            return;
+        }
+        if (split == 0) {
+            out.Assign(absolute.text, absolute.size);
+            return;
+        }
+        do
+            --split;
+        while (split > 0 && absolute.text[split] != '/');
     }
 }
 
@@ -72,55 +158,71 @@ std::string Resolved(const std::string& absolute)
 // names (a link inside the scratch folder may point out of it, to a file
 // that exists or one the call would create), then Resolved. Links of more
 // than 40 steps give the path as it stands, whose parent decides.
-std::string Followed(const std::string& absolute)
+void Followed(const PathText& absolute, PathText& out)
 {
-    std::string path = absolute;
+    PathText path;
+    path.Assign(absolute.text, absolute.size);
     for (int step = 0; step < 40; ++step) {
         struct stat info;
-        if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+        if (lstat(path.text, &info) != 0 || !S_ISLNK(info.st_mode))
             break;
         char target[PATH_MAX];
-        const ssize_t n = readlink(path.c_str(), target, sizeof target - 1);
+        const ssize_t n = readlink(path.text, target, sizeof target - 1);
         if (n <= 0)
             break;
         target[n] = '\0';
+        PathText next;
+        bool fits = true;
         if (target[0] == '/') {
-            path = target;
+            fits = next.Assign(target, size_t(n));
         } else {
-            const size_t slash = path.find_last_of('/');
-            path = path.substr(0, slash + 1) + target;
+            size_t slash = path.size;
+            while (slash > 0 && path.text[slash - 1] != '/')
+                --slash;
+            fits = next.Assign(path.text, slash) && next.Append(target, size_t(n));
         }
-        path = std::filesystem::path(path).lexically_normal().string();
+        if (!fits)
+            break;
+        Normalize(next);
+        path.Assign(next.text, next.size);
     }
-    return Resolved(path);
+    Resolved(path, out);
+}
+
+bool StartsWith(const char* text, const char* prefix, size_t length)
+{
+    return strncmp(text, prefix, length) == 0;
 }
 
 // A file the fuzzer itself writes while an input runs: the input that
 // crashed or timed out, under its artifact prefix ("crash-...").
-bool FuzzerArtifact(const std::string& path)
+bool FuzzerArtifact(const PathText& path)
 {
-    if (artifacts.empty() || path.rfind(artifacts, 0) != 0)
+    if (artifacts.empty() || !StartsWith(path.text, artifacts.c_str(), artifacts.size()))
         return false;
-    const std::string name = path.substr(artifacts.size());
+    const char* name = path.text + artifacts.size();
     for (const char* kind : {"crash-", "timeout-", "oom-", "leak-", "slow-unit-", "mismatch-"})
-        if (name.rfind(kind, 0) == 0 && name.find('/') == std::string::npos)
+        if (StartsWith(name, kind, strlen(kind)) && strchr(name, '/') == nullptr)
             return true;
     return false;
 }
 
-bool Allowed(const std::string& path)
+bool Allowed(const PathText& path)
 {
     if (FuzzerArtifact(path))
         return true;
-    if (path == "/dev/null" || path.rfind("/dev/shm/", 0) == 0 || path.rfind("/proc/self/", 0) == 0)
+    if (strcmp(path.text, "/dev/null") == 0 || StartsWith(path.text, "/dev/shm/", 9)
+        || StartsWith(path.text, "/proc/self/", 11))
         return true;
-    return path.rfind(scratch, 0) == 0 || path + "/" == scratch;
+    // Inside the folder, or the folder itself (named without its "/").
+    return StartsWith(path.text, scratch.c_str(), scratch.size())
+           || (path.size + 1 == scratch.size() && StartsWith(scratch.c_str(), path.text, path.size));
 }
 
-void Escape(const char* what, const std::string& path)
+void Escape(const char* what, const char* path)
 {
     char line[4600];
-    const int n = snprintf(line, sizeof line, "ESCAPE: %s %s (outside %s)\n", what, path.c_str(), scratch.c_str());
+    const int n = snprintf(line, sizeof line, "ESCAPE: %s %s (outside %s)\n", what, path, scratch.c_str());
     if (n > 0) {
         (void)!write(2, line, size_t(n) < sizeof line ? size_t(n) : sizeof line - 1);
         if (const char* log = getenv("VELQUEN_FUZZ_ESCAPES")) {
@@ -142,15 +244,23 @@ void Check(const char* what, int dirfd, const char* path, Last last = Last::Itse
 {
     if (!armed.load(std::memory_order_relaxed) || inside || path == nullptr || scratch.empty())
         return;
+    // The system refuses a path this long (ENAMETOOLONG): it writes nothing.
+    if (strnlen(path, PATH_MAX) >= PATH_MAX)
+        return;
     inside = true;
-    const std::string absolute = Absolute(dirfd, path);
-    const std::string resolved = absolute.empty()       ? std::string(path)
-                                 : last == Last::Follow ? Followed(absolute)
-                                                        : Resolved(absolute);
-    const bool ok = !absolute.empty() && Allowed(absolute) && Allowed(resolved);
+    PathText absolute;
+    PathText resolved;
+    const bool known = Absolute(dirfd, path, absolute);
+    if (known) {
+        if (last == Last::Follow)
+            Followed(absolute, resolved);
+        else
+            Resolved(absolute, resolved);
+    }
+    const bool ok = known && Allowed(absolute) && Allowed(resolved);
     inside = false;
     if (!ok)
-        Escape(what, absolute.empty() ? std::string(path) : absolute);
+        Escape(what, known ? absolute.text : path);
 }
 
 bool Writes(int flags)
@@ -205,11 +315,12 @@ void SetScratch(const char* folder)
         }
         fclose(file);
     }
-    artifacts = Absolute(AT_FDCWD, prefix.empty() ? "./" : prefix.c_str());
-    // lexically_normal drops nothing of a prefix that ends a folder name.
-    if (!prefix.empty() && prefix.back() == '/' && (artifacts.empty() || artifacts.back() != '/'))
-        artifacts += '/';
-    if (prefix.empty() && (artifacts.empty() || artifacts.back() != '/'))
+    PathText absolute;
+    if (Absolute(AT_FDCWD, prefix.empty() ? "./" : prefix.c_str(), absolute))
+        artifacts = absolute.text;
+    // A prefix that names a folder keeps its "/", which the normal form
+    // drops; any other prefix begins the artifacts' names.
+    if ((prefix.empty() || prefix.back() == '/') && (artifacts.empty() || artifacts.back() != '/'))
         artifacts += '/';
 }
 

@@ -1,10 +1,12 @@
 // WriteGuardTest.cpp: the write check of the fuzz targets catches each way
 // a call may write outside the scratch folder (links inside it that lead
 // out, the C library's stdio and temporary-file calls), counts each escape
-// in its log, and lets writes inside the folder and reads anywhere through.
+// in its log, lets writes inside the folder and reads anywhere through, and
+// makes its checks without allocating.
 #include "WriteGuard.h"
 
 #include <gtest/gtest.h>
+#include <sanitizer/allocator_interface.h>
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -173,6 +175,75 @@ TEST(WriteGuard, LetsTheScratchFolderAndReadsThrough)
     std::filesystem::remove(Working("timeout-guard-test"));
     EXPECT_EQ(EscapesLogged(), before);
     EXPECT_EQ(Contents(Outside("kept")), "kept");
+}
+
+// Allocations made on this thread while counting (the hooks see every
+// allocation of the process).
+thread_local bool counting = false;
+thread_local int allocations = 0;
+
+void CountAllocation(const volatile void*, size_t)
+{
+    if (counting)
+        ++allocations;
+}
+
+void IgnoreFree(const volatile void*) {}
+
+// The check also runs inside the fuzzer's alarm handler, which writes the
+// input of a hanging run from the signal: it allocates nothing, so that it
+// never waits there on an allocator lock the interrupted code holds. Every
+// kind of path it works out is taken: absolute, relative to the working
+// folder and to a folder descriptor, with "." and "..", through a link
+// inside the folder, a file not yet there.
+TEST(WriteGuard, ChecksWithoutAllocating)
+{
+    const Folders& folders = TheFolders();
+    static const int hooked = __sanitizer_install_malloc_and_free_hooks(CountAllocation, IgnoreFree);
+    ASSERT_NE(hooked, 0);
+    const std::string plain = Inside("plain-count");
+    const std::string moved = Inside("sub-count/../moved-count");
+    const std::string folder = Inside("./sub-count");
+    const std::string link = Inside("link-count");
+    std::string pattern = Inside("tmp-countXXXXXX");
+    const std::string working = std::filesystem::current_path().string();
+    ASSERT_EQ(symlink("plain-count", link.c_str()), 0);
+    const int scratch = open(folders.scratch.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(scratch, 0);
+    ASSERT_EQ(chdir(folders.scratch.c_str()), 0);
+    const std::string created = Inside("created-count");
+    // The names are all made beforehand: only the calls run while counting.
+    const auto calls = [&](std::string& temporary) {
+        close(open(plain.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644));
+        close(open(link.c_str(), O_WRONLY | O_APPEND));
+        close(open("relative-count", O_WRONLY | O_CREAT, 0644));
+        close(openat(scratch, "at-count", O_WRONLY | O_CREAT, 0644));
+        close(creat(created.c_str(), 0644));
+        (void)!truncate(link.c_str(), 0);
+        (void)!mkdir(folder.c_str(), 0700);
+        (void)!rename(plain.c_str(), moved.c_str());
+        (void)!rmdir(folder.c_str());
+        close(mkstemp(temporary.data()));
+        (void)!unlink(temporary.c_str());
+        (void)!unlink(moved.c_str());
+        (void)!unlink("relative-count");
+        (void)!unlinkat(scratch, "at-count", 0);
+        (void)!remove(created.c_str());
+    };
+    // Once unarmed first: the entry points find the C library's own on
+    // their first call.
+    std::string first = pattern;
+    calls(first);
+    allocations = 0;
+    writeguard::Arm(true);
+    counting = true;
+    calls(pattern);
+    counting = false;
+    writeguard::Arm(false);
+    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(chdir(working.c_str()), 0);
+    close(scratch);
+    unlink(link.c_str());
 }
 
 } // namespace
