@@ -14,9 +14,8 @@
 #include <QFile>
 
 #include <algorithm>
-#include <cstring>
-
 #include <bit>
+#include <cstring>
 
 namespace {
 
@@ -82,6 +81,81 @@ QString KmlLayerName(LcHandle entity)
     return KmlEscape(cLayer(cEnt(entity).GetLayer()).GetName());
 }
 
+// The coordinate texts of the points converted so far, by the bits of x and
+// y (a null text for a refused point): an open-addressed table with linear
+// probing whose slots point into one text, so that a point costs neither an
+// allocation nor a node of its own.
+class cPointTexts {
+public:
+    static constexpr int32_t kEmpty = -2;
+    static constexpr int32_t kRefused = -1;
+    struct Slot {
+        uint64_t x = 0;
+        uint64_t y = 0;
+        int32_t at = 0;
+        int32_t length = kEmpty; // kRefused for a refused point
+    };
+
+    void Clear()
+    {
+        table.assign(table.size(), Slot());
+        texts.resize(0);
+        used = 0;
+    }
+
+    // The slot of the point: its text when it was converted before, else an
+    // empty slot for Keep or Refuse (until the next Find).
+    Slot& Find(uint64_t x, uint64_t y)
+    {
+        if (2 * (used + 1) > table.size())
+            Grow();
+        size_t i = Hash(x, y) & (table.size() - 1);
+        while (table[i].length != kEmpty && (table[i].x != x || table[i].y != y))
+            i = (i + 1) & (table.size() - 1);
+        return table[i];
+    }
+    // Keeps "longitude,latitude" as the slot's text.
+    void Keep(Slot& slot, uint64_t x, uint64_t y, double longitude, double latitude)
+    {
+        const qsizetype at = texts.size();
+        AppendGeneral15(texts, longitude);
+        texts += ',';
+        AppendGeneral15(texts, latitude);
+        slot = Slot{x, y, int32_t(at), int32_t(texts.size() - at)};
+        ++used;
+    }
+    void Refuse(Slot& slot, uint64_t x, uint64_t y)
+    {
+        slot = Slot{x, y, 0, kRefused};
+        ++used;
+    }
+    const char* Text(const Slot& slot) const { return texts.constData() + slot.at; }
+
+private:
+    static size_t Hash(uint64_t x, uint64_t y)
+    {
+        uint64_t h = (x ^ std::rotl(y, 29)) * 0x9E3779B97F4A7C15ull;
+        return size_t(h ^ (h >> 31));
+    }
+    void Grow()
+    {
+        std::vector<Slot> old(std::max<size_t>(1024, 2 * table.size()));
+        old.swap(table);
+        for (const Slot& slot : old) {
+            if (slot.length == kEmpty)
+                continue;
+            size_t i = Hash(slot.x, slot.y) & (table.size() - 1);
+            while (table[i].length != kEmpty)
+                i = (i + 1) & (table.size() - 1);
+            table[i] = slot;
+        }
+    }
+
+    std::vector<Slot> table;
+    QByteArray texts;
+    size_t used = 0;
+};
+
 void cKmlText::Append(const char* data, qsizetype length)
 {
     // QByteArray's append goes through its general insert: a few bytes at
@@ -113,12 +187,6 @@ cKmlText& cKmlText::operator<<(const char* line)
     return *this;
 }
 
-cKmlText& cKmlText::operator<<(const std::vector<QByteArray>& lines)
-{
-    for (const QByteArray& line : lines)
-        Line(line.constData(), line.size());
-    return *this;
-}
 
 void cKmlText::Line(const char* head, const QString& middle, const char* tail)
 {
@@ -139,18 +207,14 @@ void cKmlText::AppendAscii(const QByteArray& line)
     Line(line.constData(), line.size());
 }
 
-void cKmlText::Insert(qsizetype index, const QString& line)
+void cKmlText::AppendLines(const char* data, qsizetype length)
 {
-    if (index >= size()) {
-        *this << line;
-        return;
+    const qsizetype at = bytes.size();
+    for (qsizetype i = 0; i < length; ++i) {
+        starts.push_back(at + i);
+        i = static_cast<const char*>(std::memchr(data + i, '\n', size_t(length - i))) - data;
     }
-    const QByteArray inserted = line.toUtf8() + "\r\n";
-    const qsizetype at = starts[size_t(index)];
-    bytes.insert(at, inserted);
-    for (size_t i = size_t(index); i < starts.size(); ++i)
-        starts[i] += inserted.size();
-    starts.insert(starts.begin() + index, at);
+    Append(data, length);
 }
 
 void cKmlText::clear()
@@ -170,7 +234,7 @@ QStringList cKmlText::ToLines() const
 }
 
 cGKML::cGKML(GeoConversion::CConversion* conversion)
-    : conversion_(conversion), lines(std::make_unique<cKmlText>())
+    : conversion_(conversion), lines(std::make_unique<cKmlText>()), converted(std::make_unique<cPointTexts>())
 {
 }
 
@@ -292,6 +356,16 @@ bool cGKML::CoordinateText(double x, double y, QString& text)
 
 bool cGKML::CoordinateText(double x, double y, QByteArray& text)
 {
+    const char* point = nullptr;
+    int length = 0;
+    if (!PointText(x, y, point, length))
+        return false;
+    text = QByteArray(point, length);
+    return true;
+}
+
+bool cGKML::PointText(double x, double y, const char*& text, int& length)
+{
     GeoConversion::CConversion* conversion = Conversion();
     if (!conversion)
         return false;
@@ -300,46 +374,49 @@ bool cGKML::CoordinateText(double x, double y, QByteArray& text)
     // while the systems stay the same.
     if (conversion != cachedConversion || conversion->SourceIndex != cachedSource
         || conversion->DestIndex != cachedDestination) {
-        converted.clear();
+        converted->Clear();
         cachedConversion = conversion;
         cachedSource = conversion->SourceIndex;
         cachedDestination = conversion->DestIndex;
     }
-    const PointKey key{std::bit_cast<uint64_t>(x), std::bit_cast<uint64_t>(y)};
-    const auto found = converted.find(key);
-    if (found != converted.end()) {
-        if (found->second.isNull())
+    const uint64_t keyX = std::bit_cast<uint64_t>(x);
+    const uint64_t keyY = std::bit_cast<uint64_t>(y);
+    cPointTexts::Slot& slot = converted->Find(keyX, keyY);
+    if (slot.length == cPointTexts::kEmpty) {
+        double longitude = x;
+        double latitude = y;
+        double newX = 0, newY = 0;
+        const int answer = conversion->ConvertPoint(x, y, newX, newY);
+        if (answer == 1) {
+            longitude = newX;
+            latitude = newY;
+        } else if (answer != -2) {
+            converted->Refuse(slot, keyX, keyY);
             return false;
-        text = found->second;
-        return true;
+        }
+        converted->Keep(slot, keyX, keyY, longitude, latitude);
     }
-    double longitude = x;
-    double latitude = y;
-    double newX = 0, newY = 0;
-    const int answer = conversion->ConvertPoint(x, y, newX, newY);
-    if (answer == 1) {
-        longitude = newX;
-        latitude = newY;
-    } else if (answer != -2) {
-        converted.emplace(key, QByteArray());
+    if (slot.length == cPointTexts::kRefused)
         return false;
-    }
-    text.clear();
-    text.reserve(40);
-    AppendGeneral15(text, longitude);
-    text += ',';
-    AppendGeneral15(text, latitude);
-    converted.emplace(key, text);
+    text = converted->Text(slot);
+    length = slot.length;
     return true;
 }
 
 bool cGKML::AddCoordinate(double x, double y)
 {
-    QByteArray text;
-    if (!CoordinateText(x, y, text))
+    const char* text = nullptr;
+    int length = 0;
+    if (!PointText(x, y, text, length))
         return false;
-    L().AppendAscii(text);
+    L().AppendAscii(QByteArray::fromRawData(text, length));
     return true;
+}
+
+void cGKML::WriteRing(size_t r)
+{
+    const qsizetype begin = r == 0 ? 0 : ringEnds[r - 1];
+    L().AppendLines(ringLines.constData() + begin, ringEnds[r] - begin);
 }
 
 // ---- Line and polygon placemarks
@@ -377,11 +454,13 @@ void cGKML::EndLinePlacemark()
 }
 
 void cGKML::BeginPolygonPlacemark(const QString& name, const QString& description, const QString& style,
-                                  int visibility)
+                                  int visibility, bool multi)
 {
     PlacemarkHead(name, description, style, visibility);
     cKmlText& l = L();
     l.Line("  <visibility>", QString::number(visibility), "</visibility>");
+    if (multi)
+        l << " <MultiGeometry>";
     l << " <Polygon>" << "<tessellate>1</tessellate>";
 }
 
@@ -431,19 +510,22 @@ int cGKML::AddPolylines(const std::vector<LcHandle>& entities, const QString& la
     if (kept.empty())
         return 0;
     // Every coordinate converted first: a refused point leaves the object out.
-    std::vector<std::vector<QByteArray>> texts(kept.size());
-    for (size_t r = 0; r < kept.size(); ++r) {
+    ringLines.clear();
+    ringEnds.clear();
+    for (gRing& ring : kept) {
         if (closed)
-            CloseRing(kept[r]);
-        texts[r].reserve(kept[r].size());
-        for (const gRingPoint& p : kept[r]) {
-            QByteArray text;
-            if (!CoordinateText(p.x, p.y, text)) {
+            CloseRing(ring);
+        for (const gRingPoint& p : ring) {
+            const char* text = nullptr;
+            int length = 0;
+            if (!PointText(p.x, p.y, text, length)) {
                 ++refused;
                 return 0;
             }
-            texts[r].push_back(std::move(text));
+            ringLines.append(text, length);
+            ringLines.append("\r\n", 2);
         }
+        ringEnds.push_back(ringLines.size());
     }
     const QString style = KmlLayerName(plines.front());
     cKmlText& l = L();
@@ -452,9 +534,9 @@ int cGKML::AddPolylines(const std::vector<LcHandle>& entities, const QString& la
         const bool multi = kept.size() > 1;
         if (multi)
             l << " <MultiGeometry>";
-        for (const std::vector<QByteArray>& line : texts) {
+        for (size_t r = 0; r < kept.size(); ++r) {
             BeginLineString();
-            l << line;
+            WriteRing(r);
             EndLineString();
         }
         if (multi)
@@ -464,19 +546,17 @@ int cGKML::AddPolylines(const std::vector<LcHandle>& entities, const QString& la
     }
     const std::vector<gNestedPolygon> polygons = NestRings(kept);
     const bool multi = polygons.size() > 1;
-    BeginPolygonPlacemark(Name(label), description, style, visibility);
-    if (multi) // the head's Polygon becomes the first of the group
-        l.Insert(l.size() - 2, QStringLiteral(" <MultiGeometry>"));
+    BeginPolygonPlacemark(Name(label), description, style, visibility, multi);
     for (size_t k = 0; k < polygons.size(); ++k) {
         if (k > 0)
             l << " <Polygon>" << "<tessellate>1</tessellate>";
         BeginOuterRing();
-        l << texts[size_t(polygons[k].outer)];
+        WriteRing(size_t(polygons[k].outer));
         EndOuterRing();
         for (int hole : polygons[k].holes) {
             l << "   <innerBoundaryIs> " << " \t <LinearRing>"
               << "    \t\t<coordinates>";
-            l << texts[size_t(hole)];
+            WriteRing(size_t(hole));
             l << "    \t\t</coordinates>" << " \t </LinearRing>"
               << "   </innerBoundaryIs> ";
         }
@@ -495,8 +575,9 @@ int cGKML::AddPolylines(const std::vector<LcHandle>& entities, const QString& la
 bool cGKML::WritePointPlacemark(const QString& name, const QString& description, const QString& style, double x,
                                 double y, int visibility)
 {
-    QByteArray text;
-    if (!CoordinateText(x, y, text)) {
+    const char* point = nullptr;
+    int length = 0;
+    if (!PointText(x, y, point, length)) {
         ++refused;
         return false;
     }
@@ -507,7 +588,7 @@ bool cGKML::WritePointPlacemark(const QString& name, const QString& description,
     l.Line(" <description>", KmlEscape(description), "</description>");
     l.Line(" <styleUrl>#", style, "</styleUrl>");
     l << " <Point>";
-    l.Line("\t<coordinates>", text, "</coordinates>");
+    l.Line("\t<coordinates>", QByteArray::fromRawData(point, length), "</coordinates>");
     l << " </Point>" << "</Placemark>";
     return true;
 }

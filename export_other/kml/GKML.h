@@ -19,14 +19,13 @@
 #include <QStringList>
 
 #include <cstdint>
-#include <functional>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 namespace GeoConversion {
 class CConversion;
 }
+class cPointTexts;
 
 // The lines of a KML document as the file holds them: UTF-8, each followed by
 // CR LF, with where each begins (a document of thousands of placemarks is
@@ -36,14 +35,12 @@ public:
     cKmlText& operator<<(const QString& line);
     // A line of ASCII text (the document's fixed lines), as it is.
     cKmlText& operator<<(const char* line);
-    // Lines of ASCII text (coordinates), as they are.
-    cKmlText& operator<<(const std::vector<QByteArray>& lines);
     void AppendAscii(const QByteArray& line);
+    // Lines of ASCII text each ending in CR LF (coordinates), as they are.
+    void AppendLines(const char* data, qsizetype length);
     // One line of three pieces: ASCII, a text (in UTF-8) or bytes, ASCII.
     void Line(const char* head, const QString& middle, const char* tail);
     void Line(const char* head, const QByteArray& middle, const char* tail);
-    // The line put before line index.
-    void Insert(qsizetype index, const QString& line);
     qsizetype size() const { return qsizetype(starts.size()); }
     void clear();
     const QByteArray& Bytes() const { return bytes; }
@@ -119,8 +116,9 @@ public:
     void BeginLineString();
     void EndLineString();
     void EndLinePlacemark();
+    // With multi, the head's Polygon opens a MultiGeometry of Polygons.
     void BeginPolygonPlacemark(const QString& name, const QString& description, const QString& style,
-                               int visibility);
+                               int visibility, bool multi = false);
     void BeginOuterRing();
     void EndOuterRing();
     void EndPolygonPlacemark();
@@ -135,6 +133,11 @@ public:
     bool CoordinateText(double x, double y, QByteArray& text);
 
 private:
+    // The coordinate text of the point, converted once while the systems
+    // stay the same; false when refused.
+    bool PointText(double x, double y, const char*& text, int& length);
+    // The lines of ring r of ringLines.
+    void WriteRing(size_t r);
     // The first five lines of the line and polygon heads.
     void PlacemarkHead(const QString& name, const QString& description, const QString& style, int visibility);
     cKmlText& L();
@@ -143,20 +146,15 @@ private:
     GeoConversion::CConversion* conversion_ = nullptr;
     std::unique_ptr<cKmlText> lines;
     mutable QStringList linesShown; // Lines()' copy
-    // The coordinate texts of the points converted so far (a null text for a
-    // refused point), by the bits of x and y, for these systems.
-    struct PointKey {
-        uint64_t x = 0;
-        uint64_t y = 0;
-        bool operator==(const PointKey&) const = default;
-    };
-    struct PointKeyHash {
-        size_t operator()(const PointKey& key) const { return std::hash<uint64_t>()(key.x * 0x9E3779B97F4A7C15ull ^ key.y); }
-    };
-    std::unordered_map<PointKey, QByteArray, PointKeyHash> converted;
+    // The coordinate texts of the points converted so far, for these systems.
+    std::unique_ptr<cPointTexts> converted;
     GeoConversion::CConversion* cachedConversion = nullptr;
     int32_t cachedSource = 0;
     int32_t cachedDestination = 0;
+    // The coordinate lines of the object being written, ring after ring
+    // (kept from one object to the next: no allocation per placemark).
+    QByteArray ringLines;
+    std::vector<qsizetype> ringEnds;
     int openFolders = 0;
     int refused = 0;
 };
