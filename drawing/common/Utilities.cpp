@@ -654,65 +654,62 @@ QByteArray FileHeader(bool central, const QByteArray& name, bool utf8Name, uint3
 }
 } // namespace
 
-bool ZipOneFile(const QString& file, const QString& archive, const QString& member)
+cZipDeflate::cZipDeflate() : stream(std::make_unique<z_stream_s>())
 {
-    const QFileInfo info(file);
-    if (!info.exists() || !info.isFile()) {
-        ShowInfo(QStringLiteral("Fichier '") + file + QStringLiteral("' inconnu"));
-        return false;
-    }
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
-    // The member lies in one ZIP file of at most 4 GiB (no ZIP64 records).
-    if (in.size() >= 0xFFFFFFFFLL)
-        return false;
-
-    const QString memberName = member.isEmpty() ? info.fileName() : member;
-    const bool ascii = std::all_of(memberName.cbegin(), memberName.cend(), [](QChar c) { return c.unicode() < 0x80; });
-    const QByteArray name = memberName.toUtf8();
-    uint32_t dosDate = 0, dosTime = 0;
-    DosDateTime(info.lastModified(), dosDate, dosTime);
-
-    z_stream stream{};
+    *stream = z_stream_s{};
     // Negative window bits: a raw deflate stream, as ZIP members hold it.
-    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    ok = deflateInit2(stream.get(), Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) == Z_OK;
+}
+
+cZipDeflate::~cZipDeflate()
+{
+    deflateEnd(stream.get());
+}
+
+bool cZipDeflate::Deflate(const char* data, qsizetype size, int flush)
+{
+    if (!ok)
         return false;
-    QByteArray compressed;
-    uLong crc = crc32(0L, Z_NULL, 0);
-    bool ok = true;
     char outBuffer[65536];
-    int flush = Z_NO_FLUSH;
-    QByteArray chunk;
+    stream->next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
+    stream->avail_in = static_cast<uInt>(size);
     do {
-        chunk = in.read(1 << 20);
-        if (chunk.isEmpty() && in.error() != QFileDevice::NoError) {
+        stream->next_out = reinterpret_cast<Bytef*>(outBuffer);
+        stream->avail_out = sizeof outBuffer;
+        if (deflate(stream.get(), flush) == Z_STREAM_ERROR) {
             ok = false;
             break;
         }
-        crc = crc32(crc, reinterpret_cast<const Bytef*>(chunk.constData()), static_cast<uInt>(chunk.size()));
-        flush = in.atEnd() ? Z_FINISH : Z_NO_FLUSH;
-        stream.next_in = reinterpret_cast<Bytef*>(chunk.data());
-        stream.avail_in = static_cast<uInt>(chunk.size());
-        do {
-            stream.next_out = reinterpret_cast<Bytef*>(outBuffer);
-            stream.avail_out = sizeof outBuffer;
-            const int rc = deflate(&stream, flush);
-            if (rc == Z_STREAM_ERROR) {
-                ok = false;
-                break;
-            }
-            compressed.append(outBuffer, static_cast<qsizetype>(sizeof outBuffer - stream.avail_out));
-        } while (stream.avail_out == 0);
-    } while (ok && flush != Z_FINISH);
-    deflateEnd(&stream);
-    if (!ok || compressed.size() >= 0xFFFFFFFFLL)
-        return false;
+        compressed.append(outBuffer, static_cast<qsizetype>(sizeof outBuffer - stream->avail_out));
+    } while (stream->avail_out == 0);
+    return ok;
+}
 
-    const auto size = static_cast<uint32_t>(in.size());
+bool cZipDeflate::Add(const char* data, qsizetype size)
+{
+    return Deflate(data, size, Z_NO_FLUSH);
+}
+
+bool cZipDeflate::Finish()
+{
+    return Deflate(nullptr, 0, Z_FINISH);
+}
+
+bool WriteZipOfOneMember(const QString& archive, const QString& member, const QDateTime& modified, uint32_t crc,
+                         qint64 size, const QByteArray& compressed)
+{
+    // The member lies in one ZIP file of at most 4 GiB (no ZIP64 records).
+    if (size >= 0xFFFFFFFFLL || compressed.size() >= 0xFFFFFFFFLL)
+        return false;
+    const bool ascii = std::all_of(member.cbegin(), member.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    const QByteArray name = member.toUtf8();
+    uint32_t dosDate = 0, dosTime = 0;
+    DosDateTime(modified, dosDate, dosTime);
+
     const auto packed = static_cast<uint32_t>(compressed.size());
-    const QByteArray local = FileHeader(false, name, !ascii, dosDate, dosTime, static_cast<uint32_t>(crc), packed, size);
-    const QByteArray central = FileHeader(true, name, !ascii, dosDate, dosTime, static_cast<uint32_t>(crc), packed, size);
+    const auto plain = static_cast<uint32_t>(size);
+    const QByteArray local = FileHeader(false, name, !ascii, dosDate, dosTime, crc, packed, plain);
+    const QByteArray central = FileHeader(true, name, !ascii, dosDate, dosTime, crc, packed, plain);
     QByteArray end;
     PutLe32(end, 0x06054b50u);
     PutLe16(end, 0); // this disk
@@ -732,4 +729,32 @@ bool ZipOneFile(const QString& file, const QString& archive, const QString& memb
     out.write(central);
     out.write(end);
     return out.commit();
+}
+
+bool ZipOneFile(const QString& file, const QString& archive, const QString& member)
+{
+    const QFileInfo info(file);
+    if (!info.exists() || !info.isFile()) {
+        ShowInfo(QStringLiteral("Fichier '") + file + QStringLiteral("' inconnu"));
+        return false;
+    }
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    if (in.size() >= 0xFFFFFFFFLL)
+        return false;
+    cZipDeflate deflated;
+    uLong crc = crc32(0L, Z_NULL, 0);
+    while (!in.atEnd()) {
+        const QByteArray chunk = in.read(1 << 20);
+        if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
+            return false;
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(chunk.constData()), static_cast<uInt>(chunk.size()));
+        if (!deflated.Add(chunk.constData(), chunk.size()))
+            return false;
+    }
+    if (!deflated.Finish())
+        return false;
+    return WriteZipOfOneMember(archive, member.isEmpty() ? info.fileName() : member, info.lastModified(),
+                               static_cast<uint32_t>(crc), in.size(), deflated.Compressed());
 }

@@ -3,12 +3,16 @@
 // message boxes, separated fields, number and colour texts, file-name and
 // folder functions, the shared settings writer, the one-file ZIP writer and
 // the network queries. Texts are QString; field numbers count from 1.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <memory>
 #include <string>
 
+class QDateTime;
 class QFile;
+struct z_stream_s;
 
 // The per-user settings folder ("general"), without a trailing separator; set
 // at start-up.
@@ -186,6 +190,35 @@ void WriteSettings(const QString& section, const QString& key, const QString& va
 // box "Fichier '<file>' inconnu" and nothing is written. Answers whether the
 // archive was written.
 bool ZipOneFile(const QString& file, const QString& archive, const QString& member = QString());
+
+// The bytes of one ZIP member deflated as ZipOneFile deflates them (a raw
+// stream, the default level and strategy), given piece by piece: the same
+// compressed bytes however the pieces are cut.
+class cZipDeflate {
+public:
+    cZipDeflate();
+    ~cZipDeflate();
+    cZipDeflate(const cZipDeflate&) = delete;
+    cZipDeflate& operator=(const cZipDeflate&) = delete;
+    // False once the stream failed (nothing more is taken).
+    bool Add(const char* data, qsizetype size);
+    // Ends the stream; false when it failed.
+    bool Finish();
+    const QByteArray& Compressed() const { return compressed; }
+
+private:
+    bool Deflate(const char* data, qsizetype size, int flush);
+    std::unique_ptr<z_stream_s> stream;
+    QByteArray compressed;
+    bool ok = false;
+};
+
+// Creates (or replaces, through a temporary file) the ZIP archive of one
+// member deflated by cZipDeflate: its name, the date of its file, the CRC-32
+// and size of its bytes. False when the archive could not be written or
+// the member is too large for a ZIP file without ZIP64 records.
+bool WriteZipOfOneMember(const QString& archive, const QString& member, const QDateTime& modified, uint32_t crc,
+                         qint64 size, const QByteArray& compressed);
 
 // ---- Network ----
 

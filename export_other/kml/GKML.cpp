@@ -167,11 +167,34 @@ void cKmlText::Append(const char* data, qsizetype length)
     std::memcpy(bytes.data() + at, data, size_t(length));
 }
 
+void cKmlText::Start(qsizetype at)
+{
+    if (!sink_)
+        starts.push_back(at);
+}
+
+void cKmlText::Filled()
+{
+    if (sink_ && bytes.size() >= kPiece)
+        Flush();
+}
+
+void cKmlText::Flush()
+{
+    if (!sink_ || bytes.isEmpty())
+        return;
+    QByteArray piece;
+    piece.reserve(kPiece + kPiece / 4);
+    piece.swap(bytes);
+    sink_->Take(std::move(piece));
+}
+
 void cKmlText::Line(const char* data, qsizetype length)
 {
-    starts.push_back(bytes.size());
+    Start(bytes.size());
     Append(data, length);
     Append("\r\n", 2);
+    Filled();
 }
 
 cKmlText& cKmlText::operator<<(const QString& line)
@@ -195,11 +218,12 @@ void cKmlText::Line(const char* head, const QString& middle, const char* tail)
 
 void cKmlText::Line(const char* head, const QByteArray& middle, const char* tail)
 {
-    starts.push_back(bytes.size());
+    Start(bytes.size());
     Append(head, qsizetype(std::strlen(head)));
     Append(middle.constData(), middle.size());
     Append(tail, qsizetype(std::strlen(tail)));
     Append("\r\n", 2);
+    Filled();
 }
 
 void cKmlText::AppendAscii(const QByteArray& line)
@@ -210,11 +234,12 @@ void cKmlText::AppendAscii(const QByteArray& line)
 void cKmlText::AppendLines(const char* data, qsizetype length)
 {
     const qsizetype at = bytes.size();
-    for (qsizetype i = 0; i < length; ++i) {
+    for (qsizetype i = 0; !sink_ && i < length; ++i) {
         starts.push_back(at + i);
         i = static_cast<const char*>(std::memchr(data + i, '\n', size_t(length - i))) - data;
     }
     Append(data, length);
+    Filled();
 }
 
 void cKmlText::clear()
@@ -233,8 +258,9 @@ QStringList cKmlText::ToLines() const
     return list;
 }
 
-cGKML::cGKML(GeoConversion::CConversion* conversion)
-    : conversion_(conversion), lines(std::make_unique<cKmlText>()), converted(std::make_unique<cPointTexts>())
+cGKML::cGKML(GeoConversion::CConversion* conversion, cKmlSink* sink)
+    : conversion_(conversion), sink_(sink), lines(std::make_unique<cKmlText>(sink)),
+      converted(std::make_unique<cPointTexts>())
 {
 }
 
@@ -243,7 +269,7 @@ cGKML::~cGKML() = default;
 cKmlText& cGKML::L()
 {
     if (!lines)
-        lines = std::make_unique<cKmlText>();
+        lines = std::make_unique<cKmlText>(sink_);
     return *lines;
 }
 
@@ -280,6 +306,7 @@ void cGKML::End()
     for (; openFolders > 0; --openFolders)
         l << "</Folder>";
     l << "  </Document>" << "</kml>";
+    l.Flush();
 }
 
 bool cGKML::SaveToFile(const QString& path)

@@ -27,11 +27,23 @@ class CConversion;
 }
 class cPointTexts;
 
+// Where a document goes piece by piece while it is made (a file being
+// written): each piece follows the one before it, cut anywhere.
+class cKmlSink {
+public:
+    virtual ~cKmlSink() = default;
+    virtual void Take(QByteArray piece) = 0;
+};
+
 // The lines of a KML document as the file holds them: UTF-8, each followed by
 // CR LF, with where each begins (a document of thousands of placemarks is
-// written without a string per line).
+// written without a string per line). With a sink, the text goes to it in
+// pieces of at least kPiece bytes as they fill (the rest at Flush), and the
+// line starts are not kept.
 class cKmlText {
 public:
+    static constexpr qsizetype kPiece = 16 * 1024;
+    explicit cKmlText(cKmlSink* sink = nullptr) : sink_(sink) {}
     cKmlText& operator<<(const QString& line);
     // A line of ASCII text (the document's fixed lines), as it is.
     cKmlText& operator<<(const char* line);
@@ -41,14 +53,18 @@ public:
     // One line of three pieces: ASCII, a text (in UTF-8) or bytes, ASCII.
     void Line(const char* head, const QString& middle, const char* tail);
     void Line(const char* head, const QByteArray& middle, const char* tail);
-    qsizetype size() const { return qsizetype(starts.size()); }
     void clear();
+    // Hands what is held to the sink.
+    void Flush();
     const QByteArray& Bytes() const { return bytes; }
     QStringList ToLines() const;
 
 private:
     void Append(const char* data, qsizetype length);
     void Line(const char* data, qsizetype length);
+    void Start(qsizetype at);
+    void Filled();
+    cKmlSink* sink_ = nullptr;
     QByteArray bytes;
     std::vector<qsizetype> starts;
 };
@@ -66,8 +82,10 @@ QString KmlNumber(double value);
 class cGKML {
 public:
     // Coordinates go through the conversion given, else through the active
-    // document's (V) at each point.
-    explicit cGKML(GeoConversion::CConversion* conversion = nullptr);
+    // document's (V) at each point. With a sink, the document goes to it
+    // as it is made, the last piece at End (Lines and SaveToFile then have
+    // only what is not sent yet).
+    explicit cGKML(GeoConversion::CConversion* conversion = nullptr, cKmlSink* sink = nullptr);
     ~cGKML();
     cGKML(const cGKML&) = delete;
     cGKML& operator=(const cGKML&) = delete;
@@ -144,6 +162,7 @@ private:
     GeoConversion::CConversion* Conversion() const;
 
     GeoConversion::CConversion* conversion_ = nullptr;
+    cKmlSink* sink_ = nullptr;
     std::unique_ptr<cKmlText> lines;
     mutable QStringList linesShown; // Lines()' copy
     // The coordinate texts of the points converted so far, for these systems.

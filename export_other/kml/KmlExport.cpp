@@ -3,6 +3,7 @@
 #include "export_other/kml/KmlExport.h"
 
 #include "export_other/kml/GKML.h"
+#include "export_other/kml/KmlFileWriter.h"
 
 #include "drawing/binding/EntityIds.h"
 #include "drawing/common/CoordConversion.h"
@@ -120,7 +121,9 @@ stKmlRunResult RunKmlExport(cEDIGEO& reader, ccVec& document, const std::vector<
         return result;
     conversion.SetDestSystem(QStringLiteral("WGS84"));
 
-    cGKML kml(&conversion);
+    // The file is written, and deflated for a KMZ, while the document is made.
+    cKmlFileWriter file(result.KmlPath, choice.Kmz);
+    cGKML kml(&conversion, &file);
     kml.Begin(choice.Title, choice.Info);
     for (const stKmlRow& row : rows) {
         if (!Exported(row))
@@ -202,15 +205,17 @@ stKmlRunResult RunKmlExport(cEDIGEO& reader, ccVec& document, const std::vector<
     }
     result.Refused = kml.RefusedObjects();
     kml.End();
-    if (!kml.SaveToFile(result.KmlPath)) {
+    if (!file.Finish()) {
         result.Status = KmlRunStatus::WriteFailed;
         return result;
     }
     result.Status = KmlRunStatus::Written;
     result.ResultPath = result.KmlPath;
     if (choice.Kmz) {
+        // A KMZ names its document "doc.kml": readers look for a lower-case
+        // ".kml" member.
         const QString kmz = KmlWithExtension(choice.Path, QStringLiteral(".KMZ"));
-        if (ZipOneFile(result.KmlPath, kmz, QStringLiteral("doc.kml")))
+        if (file.WriteArchive(kmz, QStringLiteral("doc.kml")))
             result.ResultPath = kmz;
         else
             result.ZipFailed = true;
