@@ -129,7 +129,7 @@ std::string StreamOf(const BitReader& bits, char level, const Block& block)
 
 // Decodes one block's stream, its output counted in `produced` against the
 // limit shared by every block.
-bool DecodeStream(const std::string& stream, std::string& out, std::atomic<size_t>& produced, size_t limit)
+bool DecodeStream(std::string_view stream, std::string& out, std::atomic<size_t>& produced, size_t limit)
 {
     bz_stream z{};
     if (BZ2_bzDecompressInit(&z, 0, 0) != BZ_OK)
@@ -175,8 +175,8 @@ bool DecodeBzip2Blocks(std::string_view packed, size_t limit, std::string& out)
     std::vector<size_t> starts;
     std::vector<size_t> ends;
     FindMagics(packed, starts, ends);
-    // One stream of at least two blocks, its end the last thing in the file.
-    if (starts.size() < 2 || ends.size() != 1 || starts.front() != kHeaderBits || starts.back() >= ends.front())
+    // One stream, its end the last thing in the file.
+    if (starts.empty() || ends.size() != 1 || starts.front() != kHeaderBits || starts.back() >= ends.front())
         return false;
     const size_t endMark = ends.front();
     if ((endMark + 48 + 32 + 7) / 8 != packed.size())
@@ -194,11 +194,15 @@ bool DecodeBzip2Blocks(std::string_view packed, size_t limit, std::string& out)
     }
     if (combined != bits.Bits(endMark + 48, 32))
         return false;
+    std::atomic<size_t> produced{0};
+    // A stream of one block is that block's own stream: decoded as it is,
+    // straight into out.
+    if (blocks.size() == 1)
+        return DecodeStream(packed, out, produced, limit);
 
     std::vector<std::string> decoded(blocks.size());
     std::vector<char> good(blocks.size(), 0);
     std::atomic<size_t> next{0};
-    std::atomic<size_t> produced{0};
     const auto work = [&] {
         for (size_t i = next++; i < blocks.size(); i = next++)
             good[i] = DecodeStream(StreamOf(bits, packed[3], blocks[i]), decoded[i], produced, limit) ? 1 : 0;

@@ -4,7 +4,7 @@
 // a 48-bit magic at any bit position. Each block is copied out as a stream of
 // its own (header, block, end mark with the block's CRC as the stream CRC)
 // and decoded by libbz2, which checks every CRC; the decoded blocks joined
-// are the stream's bytes. Anything unusual (no or several streams, a CRC
+// are the stream's bytes. A stream of one block is decoded as it is. Anything unusual (no or several streams, a CRC
 // that does not add up, a block libbz2 refuses, more output than allowed)
 // answers false, and the caller decodes the file the ordinary way, which
 // then tells what is wrong with it.

@@ -223,9 +223,10 @@ constexpr size_t kPackedLimit = 64u * 1024u * 1024u;
 
 // The tar inside the archive, its bzip2 blocks decoded side by side on the
 // processor's cores (a sheet's few blocks otherwise decode one after the
-// other, most of its reading time). False whenever the archive is not a
-// plain single stream that decodes cleanly: the ordinary reading then
-// judges it and tells what is wrong.
+// other, most of its reading time); a sheet of one block is decoded into
+// memory all the same, sparing libarchive's decoding filter. False whenever
+// the archive is not a plain single stream that decodes cleanly: the
+// ordinary reading then judges it and tells what is wrong.
 bool decodeWhole(const char* path, const struct stat& info, std::string& tar)
 {
     if (info.st_size <= 0 || static_cast<size_t>(info.st_size) > kPackedLimit)

@@ -47,14 +47,16 @@ int clVEC::ResolveLinks()
         feedback->SetRange(int(PendingLinks.size()), 5);
     int count = 0;
     std::vector<cVEC*> found;
+    const QStringView text(LinkText);
     for (size_t i = 0; i < PendingLinks.size(); ++i) {
         if (feedback)
             feedback->SetPosition(int(i));
         found.clear();
-        for (const QString& pointer : PendingLinks[i]) {
-            if (pointer.isEmpty())
+        for (size_t p = i == 0 ? 0 : PendingLinks[i - 1]; p < PendingLinks[i]; ++p) {
+            const stTextSpan& pointer = LinkPointers[p];
+            if (pointer.length == 0)
                 break;
-            if (cVEC* record = FindLinked(pointer))
+            if (cVEC* record = FindLinked(text.mid(pointer.start, pointer.length)))
                 found.push_back(record);
         }
         if (!found.empty()) {
@@ -63,6 +65,8 @@ int clVEC::ResolveLinks()
         }
     }
     PendingLinks.clear();
+    LinkPointers.clear();
+    LinkText.clear();
     AssignClasses();
     return count;
 }

@@ -157,6 +157,8 @@ void clVEC::Clear()
     FaceIndex.clear();
     NodeIndex.clear();
     PendingLinks.clear();
+    LinkPointers.clear();
+    LinkText.clear();
 }
 
 clVEC::RecordMap* clVEC::MapOf(int kind, edigeo::TextIndex<cVEC*>*& index)
@@ -184,11 +186,19 @@ void clVEC::Add(std::unique_ptr<cVEC> record)
     (*index)[it->first] = stored;
 }
 
-void clVEC::AddSyntheticValue(cVEC& record, const char* name, const QString& value)
+void clVEC::FindSyntheticEntries()
+{
+    static const char* const names[SyntheticCount] = {"NUMERO_PLAN", "DEPART",  "CINSEE",
+                                                      "CODE_INSEE",  "CONCAT", "CSECTION"};
+    for (int k = 0; k < SyntheticCount; ++k)
+        SyntheticEntries[k] = Reader.Model.FindById(QString::fromLatin1(names[k]));
+}
+
+void clVEC::AddSyntheticValue(cVEC& record, Synthetic which, const QString& value)
 {
     ++record.ATC;
     record.Values.append(value);
-    record.AttributeEntries.push_back(Reader.Model.FindById(QString::fromLatin1(name)));
+    record.AttributeEntries.push_back(SyntheticEntries[which]);
 }
 
 void clVEC::AddSyntheticValues(cVEC& record)
@@ -204,13 +214,13 @@ void clVEC::AddSyntheticValues(cVEC& record)
     if (Reader.PlanText.isEmpty() && parcel && !idu.isEmpty())
         Reader.PlanText = idu.left(8) + Reader.LonSuffix;
     if (Reader.OptPlanNumber && parcel)
-        AddSyntheticValue(record, "NUMERO_PLAN", idu.mid(8, 4));
+        AddSyntheticValue(record, PlanNumber, idu.mid(8, 4));
     if (Reader.OptInsee) {
         const QString& d = Reader.DepartementCode;
         const QString& c = Reader.CommuneText;
-        AddSyntheticValue(record, "DEPART", d.left(3));
-        AddSyntheticValue(record, "CINSEE", c);
-        AddSyntheticValue(record, "CODE_INSEE", (d.size() >= 3 ? d.mid(1, 2) : d.left(2)) + c);
+        AddSyntheticValue(record, Depart, d.left(3));
+        AddSyntheticValue(record, Cinsee, c);
+        AddSyntheticValue(record, CodeInsee, (d.size() >= 3 ? d.mid(1, 2) : d.left(2)) + c);
     }
     if (Reader.OptConcat && record.Model->HasAttribute(QStringLiteral("CONCAT"))) {
         QString joined;
@@ -220,26 +230,33 @@ void clVEC::AddSyntheticValues(cVEC& record)
             if (!value.isEmpty())
                 joined += u' ' + value;
         }
-        AddSyntheticValue(record, "CONCAT", joined);
+        AddSyntheticValue(record, Concat, joined);
     }
     if (Reader.OptSplitIdu) {
         if (label == QLatin1String("H_11_1_0") || parcel || label == QLatin1String("H_11_2_0")) {
             if (!Reader.OptInsee)
-                AddSyntheticValue(record, "CINSEE", idu.left(3));
-            AddSyntheticValue(record, "CSECTION", idu.mid(3, 5));
+                AddSyntheticValue(record, Cinsee, idu.left(3));
+            AddSyntheticValue(record, Csection, idu.mid(3, 5));
         } else if (label == QLatin1String("H_1_6_0") && !Reader.OptInsee) {
-            AddSyntheticValue(record, "CINSEE", idu.left(3));
+            AddSyntheticValue(record, Cinsee, idu.left(3));
         }
     }
 }
 
-void clVEC::Finish(std::unique_ptr<cVEC> record, QStringList& linkLine)
+void clVEC::DropUnfinishedLink()
+{
+    const size_t kept = PendingLinks.empty() ? 0 : PendingLinks.back();
+    LinkPointers.resize(kept);
+    LinkText.truncate(kept == 0 ? 0 : LinkPointers.back().start + LinkPointers.back().length);
+}
+
+void clVEC::Finish(std::unique_ptr<cVEC> record)
 {
     if (record->Kind == 5) {
-        PendingLinks.push_back(std::move(linkLine));
-        linkLine.clear();
+        PendingLinks.push_back(LinkPointers.size());
         return;
     }
+    DropUnfinishedLink();
     AddSyntheticValues(*record);
     const int keep = Reader.Classes.AssignClass(*record);
     if (keep != 0 || LabelOfModel(record->Model) == QLatin1String("Z_1_2_2"))
@@ -255,13 +272,13 @@ int clVEC::ReadVec(const QString& name, const QString& memberId)
     const QString prefix = lon + memberId;
     if (feedback && !Reader.CurrentArchive.isEmpty())
         feedback->SetLabel(2, QStringLiteral("Decompression ..."));
+    FindSyntheticEntries();
     Ligne.Open(name, Reader.CurrentArchive);
     if (feedback)
         feedback->SetRange(Ligne.LineCount(), 5);
 
     enum class Next { Plain, Orientation, Identifier };
     std::unique_ptr<cVEC> record;
-    QStringList linkLine;
     Next next = Next::Plain;
     bool data = false;
     QStringView codeText;
@@ -273,8 +290,8 @@ int clVEC::ReadVec(const QString& name, const QString& memberId)
             data = code == CodeKey("BOM");
         } else if (code == CodeKey("RTY")) {
             if (record)
-                Finish(std::move(record), linkLine);
-            linkLine.clear();
+                Finish(std::move(record));
+            DropUnfinishedLink();
             next = Next::Plain;
             const int kind = RecordKindOf(value);
             if (kind != 6) {
@@ -323,7 +340,8 @@ int clVEC::ReadVec(const QString& name, const QString& memberId)
                 break;
             }
             case CodeKey("FTP"):
-                linkLine.append(value.toString());
+                LinkPointers.push_back({LinkText.size(), value.size()});
+                LinkText.append(value);
                 break;
             case CodeKey("TYP"):
                 record->TYP = FieldToInt(value);
@@ -351,7 +369,8 @@ int clVEC::ReadVec(const QString& name, const QString& memberId)
         }
     }
     if (record)
-        Finish(std::move(record), linkLine);
+        Finish(std::move(record));
+    DropUnfinishedLink();
     return int(Features.size());
 }
 

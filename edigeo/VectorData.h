@@ -80,9 +80,17 @@ public:
     RecordMap Arcs;     // kind 1
     RecordMap Faces;    // kind 3
     RecordMap Nodes;    // kind 2
-    // One line per link record: its FTP pointers in file order
-    // ("EDAB01;SeTOP_1;PAR;Arc_256").
-    std::vector<QStringList> PendingLinks;
+    // The FTP pointers of the link records in file order
+    // ("EDAB01;SeTOP_1;PAR;Arc_256"), one after the other in LinkText, each
+    // at its place in LinkPointers; PendingLinks holds, per link record, the
+    // end of its pointers in LinkPointers (the start is the record before's).
+    struct stTextSpan {
+        qsizetype start = 0;
+        qsizetype length = 0;
+    };
+    QString LinkText;
+    std::vector<stTextSpan> LinkPointers;
+    std::vector<size_t> PendingLinks;
 
     // Reads one vector member; memberId (its GDI item, "SeTOP_1") makes its
     // keys. Returns the number of features in the store afterwards, or -1
@@ -111,8 +119,17 @@ public:
     void WriteTmpFiles();
 
 private:
-    void Finish(std::unique_ptr<cVEC> record, QStringList& linkLine);
-    void AddSyntheticValue(cVEC& record, const char* name, const QString& value);
+    // The values the reading options add to features, each under its model
+    // entry ("NUMERO_PLAN" ... "CSECTION").
+    enum Synthetic { PlanNumber, Depart, Cinsee, CodeInsee, Concat, Csection, SyntheticCount };
+    void Finish(std::unique_ptr<cVEC> record);
+    // Drops the pointers read since the last link record ended: those of a
+    // record of another kind.
+    void DropUnfinishedLink();
+    // The model entries of the synthetic values: the model does not change
+    // while a member is read, so they are found once a member.
+    void FindSyntheticEntries();
+    void AddSyntheticValue(cVEC& record, Synthetic which, const QString& value);
     void AddSyntheticValues(cVEC& record);
     // The map and index of a record kind; nullptr for the kinds not stored.
     RecordMap* MapOf(int kind, edigeo::TextIndex<cVEC*>*& index);
@@ -120,6 +137,7 @@ private:
     cEDIGEO& Reader;
     // The records of each map by key, kept in step by Add and Clear.
     edigeo::TextIndex<cVEC*> FeatureIndex, ArcIndex, FaceIndex, NodeIndex;
+    cSCD* SyntheticEntries[SyntheticCount] = {};
     // FindLinked's key, its buffer reused from one pointer to the next.
     mutable QString LinkKey;
 };

@@ -73,13 +73,9 @@ TEST_P(RealArchiveBlocks, DecodeToTheBytesOfTheWholeStream)
     std::string whole;
     ASSERT_TRUE(DecodeWhole(packed, whole));
     std::string blocks;
-    // A sheet of one block is left to the ordinary reading.
-    if (whole.size() <= 900000)
-        EXPECT_FALSE(tarlib::DecodeBzip2Blocks(packed, 64u << 20, blocks));
-    else {
-        ASSERT_TRUE(tarlib::DecodeBzip2Blocks(packed, 64u << 20, blocks));
-        EXPECT_TRUE(blocks == whole) << blocks.size() << " bytes against " << whole.size();
-    }
+    // Sheets of one block (AB01, ZD01) as well as of several.
+    ASSERT_TRUE(tarlib::DecodeBzip2Blocks(packed, 64u << 20, blocks));
+    EXPECT_TRUE(blocks == whole) << blocks.size() << " bytes against " << whole.size();
 }
 
 INSTANTIATE_TEST_SUITE_P(SharedExchanges, RealArchiveBlocks, ::testing::ValuesIn(tarfixture::RealArchives()),
@@ -91,9 +87,14 @@ INSTANTIATE_TEST_SUITE_P(SharedExchanges, RealArchiveBlocks, ::testing::ValuesIn
 
 TEST(Bzip2Blocks, EveryBlockSizeDecodesAsTheWholeStream)
 {
-    const QByteArray text = ManyLines(60000);
-    for (int level : {1, 2, 5}) {
+    // The last: about 400 kB in one 900 kB block.
+    const struct {
+        int lines;
+        int level;
+    } cases[] = {{60000, 1}, {60000, 2}, {60000, 5}, {20000, 9}};
+    for (const auto& [lines, level] : cases) {
         SCOPED_TRACE(level);
+        const QByteArray text = ManyLines(lines);
         const std::string packed = Compressed(text, level);
         ASSERT_FALSE(packed.empty());
         std::string blocks;
