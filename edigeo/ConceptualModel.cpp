@@ -349,62 +349,57 @@ void cLSCD::MergeTwins()
     }
 }
 
+void cLSCD::SetField(ParsedEntry& parsed, QStringView code, QStringView value)
+{
+    cSCD& entry = parsed.entry;
+    if (code == u"RTY")
+        entry.Type = TypeOf(value);
+    else if (code == u"KND")
+        entry.Kind = KindOf(value.trimmed());
+    else if (code == u"RID")
+        entry.RID = value.toString();
+    else if (code == u"UNI")
+        entry.UNI = value.toString();
+    else if (code == u"AV1")
+        entry.AV1 = value.toString();
+    else if (code == u"AV2")
+        entry.AV2 = value.toString();
+    else if (code == u"DIP") {
+        parsed.named = true;
+        parsed.dictionaryId = FieldOf(value, 4, u';').toString();
+    } else if (code == u"AAC")
+        entry.AttributeCount = FieldToInt(value);
+    else if (code == u"QAC")
+        entry.QAC = FieldToInt(value);
+    else if (code == u"CAN")
+        entry.CAN = FieldToInt(value);
+    else if (code == u"CAD")
+        entry.CAD = FieldToInt(value);
+    else if (code == u"CA1")
+        entry.CA1 = FieldToInt(value);
+    else if (code == u"CA2")
+        entry.CA2 = FieldToInt(value);
+    else if (code == u"AAP")
+        entry.AttributePointers.append(value.toString());
+    else if (code == u"QAP")
+        entry.QAP.append(value.toString());
+}
+
 int cLSCD::Read(const QString& name)
 {
     if (Reader.CurrentArchive.isEmpty() && !QFileInfo::exists(name))
         return -1;
     Ligne.Open(name, Reader.CurrentArchive);
     Reader.Dictionary.AddSectionAttribute();
-    bool data = false;
-    std::unique_ptr<cSCD> entry;
-    while (Ligne.EndFlag == 0) {
-        Ligne.NextRecord();
-        const QString& code = Ligne.Code;
-        const QString& value = Ligne.Value;
-        if (!data) {
-            data = code == QLatin1String("BOM");
-            continue;
-        }
-        if (code == QLatin1String("RTY")) {
-            if (entry)
-                Store(std::move(entry));
-            entry = std::make_unique<cSCD>();
-            entry->Type = TypeOf(value);
-            continue;
-        }
-        if (!entry)
-            continue;
-        if (code == QLatin1String("KND"))
-            entry->Kind = KindOf(QStringView(value).trimmed());
-        else if (code == QLatin1String("RID"))
-            entry->RID = value;
-        else if (code == QLatin1String("UNI"))
-            entry->UNI = value;
-        else if (code == QLatin1String("AV1"))
-            entry->AV1 = value;
-        else if (code == QLatin1String("AV2"))
-            entry->AV2 = value;
-        else if (code == QLatin1String("DIP"))
-            entry->Dic = Reader.Dictionary.FindById(FieldOf(value, 4, u';').toString());
-        else if (code == QLatin1String("AAC"))
-            entry->AttributeCount = FieldToInt(value);
-        else if (code == QLatin1String("QAC"))
-            entry->QAC = FieldToInt(value);
-        else if (code == QLatin1String("CAN"))
-            entry->CAN = FieldToInt(value);
-        else if (code == QLatin1String("CAD"))
-            entry->CAD = FieldToInt(value);
-        else if (code == QLatin1String("CA1"))
-            entry->CA1 = FieldToInt(value);
-        else if (code == QLatin1String("CA2"))
-            entry->CA2 = FieldToInt(value);
-        else if (code == QLatin1String("AAP"))
-            entry->AttributePointers.append(value);
-        else if (code == QLatin1String("QAP"))
-            entry->QAP.append(value);
-    }
-    if (entry)
+    Memo.Read(false, Parsed, SetField);
+    // Each entry finds its dictionary entry as it is stored: storing one may
+    // add to the dictionary (CONCAT).
+    for (const ParsedEntry* parsed : Parsed) {
+        auto entry = std::make_unique<cSCD>(parsed->entry);
+        if (parsed->named)
+            entry->Dic = Reader.Dictionary.FindById(parsed->dictionaryId);
         Store(std::move(entry));
+    }
     LinkAttributes();
     First();
     MergeTwins();

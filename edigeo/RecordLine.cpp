@@ -254,3 +254,14 @@ void UneLigneEdigeo::NextRecordView(QStringView& code, QStringView& value)
     if (joined)
         value = Value;
 }
+
+void UneLigneEdigeo::AppendRecord(QString& records, QStringView code, QStringView value)
+{
+    // A value is at most a member's size, well under 2^32 characters.
+    const quint32 valueSize = quint32(value.size());
+    records.append(QChar(char16_t(code.size())))
+        .append(code)
+        .append(QChar(char16_t(valueSize & 0xFFFF)))
+        .append(QChar(char16_t(valueSize >> 16)))
+        .append(value);
+}
