@@ -297,6 +297,7 @@ void cLSCD::LinkAttributes()
             continue;
         const QStringList pointers = std::move(entry->AttributePointers);
         entry->AttributePointers.clear();
+        entry->Attributes.reserve(entry->Attributes.size() + size_t(entry->AttributeCount));
         for (int k = 0; k < entry->AttributeCount; ++k)
             entry->Attributes.push_back(k < pointers.size() ? Find(pointers.at(k)) : nullptr);
     }
@@ -310,13 +311,29 @@ void cLSCD::MergeTwins()
     // takes nothing more, and once all of them do the group is done, so a
     // large group (a damaged dictionary leaves every entry without one)
     // costs its size times its labels, not its size squared.
-    std::map<const cDIC*, std::vector<cSCD*>> byDic;
+    // The groups are runs of one list sorted by dictionary entry, each in
+    // identifier order: one allocation for the model, not two a group.
+    struct Member {
+        const cDIC* dic;
+        size_t order;
+        cSCD* entry;
+    };
+    std::vector<Member> members;
+    members.reserve(Entries.size());
     for (auto& [id, entry] : Entries)
-        byDic[entry->Dic].push_back(entry.get());
-    for (auto& group : byDic) {
-        std::vector<cSCD*>& twins = group.second;
-        if (twins.size() < 2)
+        members.push_back({entry->Dic, members.size(), entry.get()});
+    std::sort(members.begin(), members.end(), [](const Member& a, const Member& b) {
+        return a.dic != b.dic ? std::less<const cDIC*>()(a.dic, b.dic) : a.order < b.order;
+    });
+    std::vector<cSCD*> twins;
+    for (size_t start = 0, end = 0; start < members.size(); start = end) {
+        for (end = start + 1; end < members.size() && members[end].dic == members[start].dic;)
+            ++end;
+        if (end - start < 2)
             continue;
+        twins.clear();
+        for (size_t k = start; k < end; ++k)
+            twins.push_back(members[k].entry);
         std::vector<QSet<QString>> labels(twins.size());
         QSet<QString> all;
         for (size_t i = 0; i < twins.size(); ++i)
@@ -391,10 +408,9 @@ int cLSCD::Read(const QString& name)
         return -1;
     Ligne.Open(name, Reader.CurrentArchive);
     Reader.Dictionary.AddSectionAttribute();
-    Memo.Read(false, Parsed, SetField);
     // Each entry finds its dictionary entry as it is stored: storing one may
     // add to the dictionary (CONCAT).
-    for (const ParsedEntry* parsed : Parsed) {
+    for (const ParsedEntry* parsed : Memo.Read()) {
         auto entry = std::make_unique<cSCD>(parsed->entry);
         if (parsed->named)
             entry->Dic = Reader.Dictionary.FindById(parsed->dictionaryId);

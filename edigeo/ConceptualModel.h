@@ -109,8 +109,6 @@ private:
     std::map<QString, std::unique_ptr<cSCD>, std::less<>>::iterator Cursor;
     // Entries by identifier, for the lookups of every record read.
     edigeo::TextIndex<std::map<QString, std::unique_ptr<cSCD>, std::less<>>::iterator> Index;
-    // The entries of the member read last, under their records, and those
-    // of the member being read, in order.
-    EntryMemo<ParsedEntry> Memo;
-    std::vector<const ParsedEntry*> Parsed;
+    // The entries of the member read last, as read.
+    EntryMemo<ParsedEntry> Memo{false, &SetField};
 };

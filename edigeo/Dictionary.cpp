@@ -184,8 +184,7 @@ int cLDIC::Read(const QString& name)
     if (Reader.CurrentArchive.isEmpty() && !QFileInfo::exists(name))
         return -1;
     Ligne.Open(name, Reader.CurrentArchive);
-    Memo.Read(true, Parsed, SetField);
-    for (const cDIC* entry : Parsed)
+    for (const cDIC* entry : Memo.Read())
         Store(*entry);
     AddPlanNumberAttribute();
     AddInseeAttributes();

@@ -100,8 +100,6 @@ private:
     cEDIGEO& Reader;
     std::map<QString, std::unique_ptr<cDIC>> ById; // owns the entries
     std::map<QString, cDIC*> ByLabel;
-    // The entries of the member read last, under their records, and those
-    // of the member being read, in order.
-    EntryMemo<cDIC> Memo;
-    std::vector<const cDIC*> Parsed;
+    // The entries of the member read last, as read.
+    EntryMemo<cDIC> Memo{true, &SetField};
 };

@@ -64,6 +64,8 @@ public:
     static void ForEachRecord(QStringView records, Record record);
 
     int LineCount() const { return int(Spans.size()); }
+    // The decoded text of the open file ("" after a failed open).
+    const QString& FileText() const { return Text; }
 
     // The archive access used for members; it remembers the archive it has
     // open, so consecutive members of one archive do not reopen it. Created
@@ -157,30 +159,40 @@ extern UneLigneEdigeo Ligne;
 
 // The entries a reader made from the records of the member it read last,
 // kept under their records (ForEachEntry): the next member makes again only
-// the entries whose records it does not share, so that the same member read
-// again, or one changed in a few places, costs little more than the walk of
-// its lines.
+// the entries whose records it does not share, so that a member changed in
+// a few places costs little more than the walk of its lines, and the same
+// member read again not even that.
 template <typename Entry>
 class EntryMemo {
 public:
-    // The entries of Ligne's open file in order, into entries (valid until
-    // the next Read): each entry not kept is made by make(entry, code, value)
-    // called on a default entry for each of its records.
-    template <typename Make>
-    void Read(bool skipEmptyValues, std::vector<const Entry*>& entries, Make make);
+    // make(entry, code, value) sets what one record gives an entry.
+    using Make = void (*)(Entry& entry, QStringView code, QStringView value);
+    // Entries of the records ForEachEntry(skipEmptyValues) groups, each made
+    // by make called for each of its records on a default entry.
+    EntryMemo(bool skipEmptyValues, Make make) : SkipEmptyValues(skipEmptyValues), MakeEntry(make) {}
+
+    // The entries of Ligne's open file in order, valid until the next Read.
+    const std::vector<const Entry*>& Read();
 
 private:
-    edigeo::TextIndex<Entry> Kept; // the entries of the member read last
-    edigeo::TextIndex<Entry> Made; // those of the member being read
+    const bool SkipEmptyValues;
+    const Make MakeEntry;
+    QString Text;                      // the text of the member read last
+    std::vector<const Entry*> Entries; // its entries in order
+    edigeo::TextIndex<Entry> Kept;     // and under their records
+    edigeo::TextIndex<Entry> Made;     // those of the member being read
 };
 
 template <typename Entry>
-template <typename Make>
-void EntryMemo<Entry>::Read(bool skipEmptyValues, std::vector<const Entry*>& entries, Make make)
+const std::vector<const Entry*>& EntryMemo<Entry>::Read()
 {
-    entries.clear();
+    // The same text gives the same entries: it is not walked again.
+    if (Ligne.FileText() == Text)
+        return Entries;
+    Text = Ligne.FileText();
+    Entries.clear();
     Made.clear();
-    Ligne.ForEachEntry(skipEmptyValues, [&](const QString& records) {
+    Ligne.ForEachEntry(SkipEmptyValues, [&](const QString& records) {
         auto made = Made.find(QStringView(records));
         if (made == Made.end()) {
             const auto kept = Kept.find(QStringView(records));
@@ -189,14 +201,15 @@ void EntryMemo<Entry>::Read(bool skipEmptyValues, std::vector<const Entry*>& ent
             } else {
                 Entry entry;
                 UneLigneEdigeo::ForEachRecord(records, [&](QStringView code, QStringView value) {
-                    make(entry, code, value);
+                    MakeEntry(entry, code, value);
                 });
                 made = Made.emplace(records, std::move(entry)).first;
             }
         }
-        entries.push_back(&made->second);
+        Entries.push_back(&made->second);
     });
     // The entries of this member are kept for the next; the others go.
     std::swap(Kept, Made);
     Made.clear();
+    return Entries;
 }
