@@ -297,6 +297,7 @@ void cLSCD::LinkAttributes()
             continue;
         const QStringList pointers = std::move(entry->AttributePointers);
         entry->AttributePointers.clear();
+        entry->Attributes.reserve(entry->Attributes.size() + size_t(entry->AttributeCount));
         for (int k = 0; k < entry->AttributeCount; ++k)
             entry->Attributes.push_back(k < pointers.size() ? Find(pointers.at(k)) : nullptr);
     }
@@ -310,13 +311,29 @@ void cLSCD::MergeTwins()
     // takes nothing more, and once all of them do the group is done, so a
     // large group (a damaged dictionary leaves every entry without one)
     // costs its size times its labels, not its size squared.
-    std::map<const cDIC*, std::vector<cSCD*>> byDic;
+    // The groups are runs of one list sorted by dictionary entry, each in
+    // identifier order: one allocation for the model, not two a group.
+    struct Member {
+        const cDIC* dic;
+        size_t order;
+        cSCD* entry;
+    };
+    std::vector<Member> members;
+    members.reserve(Entries.size());
     for (auto& [id, entry] : Entries)
-        byDic[entry->Dic].push_back(entry.get());
-    for (auto& group : byDic) {
-        std::vector<cSCD*>& twins = group.second;
-        if (twins.size() < 2)
+        members.push_back({entry->Dic, members.size(), entry.get()});
+    std::sort(members.begin(), members.end(), [](const Member& a, const Member& b) {
+        return a.dic != b.dic ? std::less<const cDIC*>()(a.dic, b.dic) : a.order < b.order;
+    });
+    std::vector<cSCD*> twins;
+    for (size_t start = 0, end = 0; start < members.size(); start = end) {
+        for (end = start + 1; end < members.size() && members[end].dic == members[start].dic;)
+            ++end;
+        if (end - start < 2)
             continue;
+        twins.clear();
+        for (size_t k = start; k < end; ++k)
+            twins.push_back(members[k].entry);
         std::vector<QSet<QString>> labels(twins.size());
         QSet<QString> all;
         for (size_t i = 0; i < twins.size(); ++i)
@@ -349,62 +366,56 @@ void cLSCD::MergeTwins()
     }
 }
 
+void cLSCD::SetField(ParsedEntry& parsed, QStringView code, QStringView value)
+{
+    cSCD& entry = parsed.entry;
+    if (code == u"RTY")
+        entry.Type = TypeOf(value);
+    else if (code == u"KND")
+        entry.Kind = KindOf(value.trimmed());
+    else if (code == u"RID")
+        entry.RID = value.toString();
+    else if (code == u"UNI")
+        entry.UNI = value.toString();
+    else if (code == u"AV1")
+        entry.AV1 = value.toString();
+    else if (code == u"AV2")
+        entry.AV2 = value.toString();
+    else if (code == u"DIP") {
+        parsed.named = true;
+        parsed.dictionaryId = FieldOf(value, 4, u';').toString();
+    } else if (code == u"AAC")
+        entry.AttributeCount = FieldToInt(value);
+    else if (code == u"QAC")
+        entry.QAC = FieldToInt(value);
+    else if (code == u"CAN")
+        entry.CAN = FieldToInt(value);
+    else if (code == u"CAD")
+        entry.CAD = FieldToInt(value);
+    else if (code == u"CA1")
+        entry.CA1 = FieldToInt(value);
+    else if (code == u"CA2")
+        entry.CA2 = FieldToInt(value);
+    else if (code == u"AAP")
+        entry.AttributePointers.append(value.toString());
+    else if (code == u"QAP")
+        entry.QAP.append(value.toString());
+}
+
 int cLSCD::Read(const QString& name)
 {
     if (Reader.CurrentArchive.isEmpty() && !QFileInfo::exists(name))
         return -1;
     Ligne.Open(name, Reader.CurrentArchive);
     Reader.Dictionary.AddSectionAttribute();
-    bool data = false;
-    std::unique_ptr<cSCD> entry;
-    while (Ligne.EndFlag == 0) {
-        Ligne.NextRecord();
-        const QString& code = Ligne.Code;
-        const QString& value = Ligne.Value;
-        if (!data) {
-            data = code == QLatin1String("BOM");
-            continue;
-        }
-        if (code == QLatin1String("RTY")) {
-            if (entry)
-                Store(std::move(entry));
-            entry = std::make_unique<cSCD>();
-            entry->Type = TypeOf(value);
-            continue;
-        }
-        if (!entry)
-            continue;
-        if (code == QLatin1String("KND"))
-            entry->Kind = KindOf(QStringView(value).trimmed());
-        else if (code == QLatin1String("RID"))
-            entry->RID = value;
-        else if (code == QLatin1String("UNI"))
-            entry->UNI = value;
-        else if (code == QLatin1String("AV1"))
-            entry->AV1 = value;
-        else if (code == QLatin1String("AV2"))
-            entry->AV2 = value;
-        else if (code == QLatin1String("DIP"))
-            entry->Dic = Reader.Dictionary.FindById(FieldOf(value, 4, u';').toString());
-        else if (code == QLatin1String("AAC"))
-            entry->AttributeCount = FieldToInt(value);
-        else if (code == QLatin1String("QAC"))
-            entry->QAC = FieldToInt(value);
-        else if (code == QLatin1String("CAN"))
-            entry->CAN = FieldToInt(value);
-        else if (code == QLatin1String("CAD"))
-            entry->CAD = FieldToInt(value);
-        else if (code == QLatin1String("CA1"))
-            entry->CA1 = FieldToInt(value);
-        else if (code == QLatin1String("CA2"))
-            entry->CA2 = FieldToInt(value);
-        else if (code == QLatin1String("AAP"))
-            entry->AttributePointers.append(value);
-        else if (code == QLatin1String("QAP"))
-            entry->QAP.append(value);
-    }
-    if (entry)
+    // Each entry finds its dictionary entry as it is stored: storing one may
+    // add to the dictionary (CONCAT).
+    for (const ParsedEntry* parsed : Memo.Read()) {
+        auto entry = std::make_unique<cSCD>(parsed->entry);
+        if (parsed->named)
+            entry->Dic = Reader.Dictionary.FindById(parsed->dictionaryId);
         Store(std::move(entry));
+    }
     LinkAttributes();
     First();
     MergeTwins();

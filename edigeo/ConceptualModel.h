@@ -1,6 +1,7 @@
 #pragma once
 // ConceptualModel.h: cSCD, one entry of an exchange's conceptual schema
 // (.SCD), and cLSCD, the model of every exchange read since the last reset.
+#include "edigeo/RecordLine.h"
 #include "edigeo/TextIndex.h"
 
 #include <QString>
@@ -90,6 +91,15 @@ public:
     void Clear();
 
 private:
+    // An entry as its records give it: all but its dictionary entry, which
+    // the identifier of its last DIP record names in the dictionary.
+    struct ParsedEntry {
+        cSCD entry;
+        bool named = false; // a DIP record was read
+        QString dictionaryId;
+    };
+    // What one record of an entry sets in it.
+    static void SetField(ParsedEntry& parsed, QStringView code, QStringView value);
     void Store(std::unique_ptr<cSCD> entry);
     void LinkAttributes();
     void MergeTwins();
@@ -99,4 +109,6 @@ private:
     std::map<QString, std::unique_ptr<cSCD>, std::less<>>::iterator Cursor;
     // Entries by identifier, for the lookups of every record read.
     edigeo::TextIndex<std::map<QString, std::unique_ptr<cSCD>, std::less<>>::iterator> Index;
+    // The entries of the member read last, as read.
+    EntryMemo<ParsedEntry> Memo{false, &SetField};
 };

@@ -9,32 +9,36 @@
 #include "edigeo/RecordLine.h"
 
 #include <QFileInfo>
+#include <QVarLengthArray>
 
 #include <charconv>
 
-int ValueTypeOf(const QString& letter)
+int ValueTypeOf(QStringView letter)
 {
-    static const QString letters = QStringLiteral("ABCDEINPRT");
-    const QString t = letter.trimmed();
+    const QStringView t = letter.trimmed();
     if (t.size() != 1)
         return 0;
-    const qsizetype at = letters.indexOf(t[0]);
+    const qsizetype at = QStringView(u"ABCDEINPRT").indexOf(t[0]);
     return at < 0 ? 0 : int(at);
 }
 
 QString NormalizeLabel(const QString& label)
 {
-    // Built in one string, fields read in place: every entry of every
-    // dictionary read goes through here.
-    QString result = edigeo::FieldOf(label, 1, u'_').trimmed().toString();
-    result.reserve(result.size() + 3 * 12);
+    // Built on the stack, fields read in place, and the label itself handed
+    // back when it is normal already ("H_11_4_0"): every entry of every
+    // dictionary read goes through here, most of them normal.
+    QVarLengthArray<char16_t, 64> result;
+    const QStringView first = edigeo::FieldOf(label, 1, u'_').trimmed();
+    result.append(first.utf16(), first.size());
     for (int n = 2; n <= 4; ++n) {
         char digits[16];
         const auto end = std::to_chars(digits, digits + sizeof digits, edigeo::FieldToInt(edigeo::FieldOf(label, n, u'_'))).ptr;
-        result += u'_';
-        result += QLatin1StringView(digits, end - digits);
+        result.append(u'_');
+        for (const char* digit = digits; digit != end; ++digit)
+            result.append(char16_t(*digit));
     }
-    return result;
+    const QStringView normal(result.constData(), result.size());
+    return normal == label ? label : normal.toString();
 }
 
 namespace {
@@ -134,12 +138,13 @@ void cLDIC::Clear()
     ById.clear();
 }
 
-void cLDIC::Store(std::unique_ptr<cDIC> entry)
+void cLDIC::Store(const cDIC& parsed)
 {
+    if (ById.count(parsed.RID))
+        return; // the first definition of an identifier wins
+    auto entry = std::make_unique<cDIC>(parsed);
     if (entry->AVC != 0 && entry->AVL.isEmpty())
         entry->AVC = 0;
-    if (ById.count(entry->RID))
-        return; // the first definition of an identifier wins
     entry->ApplyNomenclature(Reader);
     entry->NormalLAB = NormalizeLabel(entry->LAB);
     cDIC* stored = entry.get();
@@ -147,55 +152,40 @@ void cLDIC::Store(std::unique_ptr<cDIC> entry)
     ByLabel[stored->LAB] = stored;
 }
 
+void cLDIC::SetField(cDIC& entry, QStringView code, QStringView value)
+{
+    if (code == u"RTY") {
+        const QStringView kind = value.left(3);
+        entry.Kind = kind == u"DID" ? 1 : kind == u"DIA" ? 2 : kind == u"DIR" ? 3 : 0;
+    } else if (code == u"RID") {
+        entry.RID = value.toString();
+    } else if (code == u"LAB") {
+        entry.LAB = value.toString();
+    } else if (code == u"DEF") {
+        entry.DEF = value.toString();
+    } else if (code == u"ORI") {
+        entry.ORI = value.toString();
+    } else if (code == u"CAT") {
+        if (value.trimmed() == u"P")
+            entry.CAT = 1;
+    } else if (code == u"TYP") {
+        entry.TYP = ValueTypeOf(value);
+    } else if (code == u"AVC") {
+        entry.AVC = edigeo::FieldToInt(value);
+    } else if (code == u"AVL") {
+        entry.AVL.append(value.trimmed().toString());
+    } else if (code == u"AVD") {
+        entry.AVD.append(value.toString());
+    }
+}
+
 int cLDIC::Read(const QString& name)
 {
     if (Reader.CurrentArchive.isEmpty() && !QFileInfo::exists(name))
         return -1;
     Ligne.Open(name, Reader.CurrentArchive);
-    bool data = false;
-    std::unique_ptr<cDIC> entry;
-    while (Ligne.EndFlag == 0) {
-        Ligne.NextRecord();
-        const QString& code = Ligne.Code;
-        const QString& value = Ligne.Value;
-        if (!data) {
-            data = code == QLatin1String("BOM");
-            continue;
-        }
-        if (value.isEmpty())
-            continue;
-        if (code == QLatin1String("RTY")) {
-            if (entry)
-                Store(std::move(entry));
-            entry = std::make_unique<cDIC>();
-            const QStringView kind = QStringView(value).left(3);
-            entry->Kind = kind == u"DID" ? 1 : kind == u"DIA" ? 2 : kind == u"DIR" ? 3 : 0;
-            continue;
-        }
-        if (!entry)
-            continue;
-        if (code == QLatin1String("RID"))
-            entry->RID = value;
-        else if (code == QLatin1String("LAB"))
-            entry->LAB = value;
-        else if (code == QLatin1String("DEF"))
-            entry->DEF = value;
-        else if (code == QLatin1String("ORI"))
-            entry->ORI = value;
-        else if (code == QLatin1String("CAT")) {
-            if (value.trimmed() == QLatin1String("P"))
-                entry->CAT = 1;
-        } else if (code == QLatin1String("TYP"))
-            entry->TYP = ValueTypeOf(value);
-        else if (code == QLatin1String("AVC"))
-            entry->AVC = edigeo::FieldToInt(value);
-        else if (code == QLatin1String("AVL"))
-            entry->AVL.append(value.trimmed());
-        else if (code == QLatin1String("AVD"))
-            entry->AVD.append(value);
-    }
-    if (entry)
-        Store(std::move(entry));
+    for (const cDIC* entry : Memo.Read())
+        Store(*entry);
     AddPlanNumberAttribute();
     AddInseeAttributes();
     return Count();

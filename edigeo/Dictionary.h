@@ -1,10 +1,13 @@
 #pragma once
 // Dictionary.h: cDIC, one entry of an exchange dictionary (.DIC), and cLDIC,
 // the dictionary of every exchange read since the reader's last reset.
+#include "edigeo/RecordLine.h"
+
 #include <QString>
 #include <QStringList>
 #include <map>
 #include <memory>
+#include <vector>
 
 class cEDIGEO;
 class cSCD;
@@ -43,7 +46,7 @@ public:
 
 // Index of a value-type letter: A 0, B 1, C 2, D 3, E 4, I 5, N 6, P 7, R 8,
 // T 9; the value is trimmed and compared exactly; anything else gives 0.
-int ValueTypeOf(const QString& letter);
+int ValueTypeOf(QStringView letter);
 
 // Canonical form of a label: field 1 on "_" trimmed, then fields 2-4 as
 // integers (0 when missing): "H_11_04" gives "H_11_4_0", "X" gives "X_0_0_0".
@@ -88,10 +91,15 @@ public:
     cSCD* NewModelEntry(const QString& name);
 
 private:
-    void Store(std::unique_ptr<cDIC> entry);
+    // Stores a copy of an entry as read unless its identifier is taken.
+    void Store(const cDIC& parsed);
+    // What one record of an entry sets in it.
+    static void SetField(cDIC& entry, QStringView code, QStringView value);
     void AddSynthetic(const QString& rid, const QString& lab, const QString& def, int length);
 
     cEDIGEO& Reader;
     std::map<QString, std::unique_ptr<cDIC>> ById; // owns the entries
     std::map<QString, cDIC*> ByLabel;
+    // The entries of the member read last, as read.
+    EntryMemo<cDIC> Memo{true, &SetField};
 };

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <algorithm>
+
 UneLigneEdigeo Ligne;
 
 namespace {
@@ -60,6 +62,15 @@ void SplitLines(const QString& text, QStringList& lines)
     ForEachLine(text, [&](qsizetype start, qsizetype length) { lines.append(text.mid(start, length)); });
 }
 
+// Up to n characters (n > 0) of a line from column 9, as QStringView::mid
+// gives them (null for a line shorter than 8), without its checks: every
+// record of a member comes here.
+QStringView ValueOf(const QString& line, qsizetype n)
+{
+    const qsizetype size = line.size();
+    return size >= 8 ? QStringView(line.constData() + 8, std::min(n, size - 8)) : QStringView();
+}
+
 bool StartsWith(const QString& line, char a, char b, char c)
 {
     return line.size() >= 3 && line[0] == QLatin1Char(a) && line[1] == QLatin1Char(b) && line[2] == QLatin1Char(c);
@@ -82,9 +93,8 @@ int UneLigneEdigeo::DeclaredLength(QStringView line)
     // Leading blanks and a sign are accepted as an integer reader takes them;
     // anything else in the two columns makes the length 0. Every line of a
     // member comes here: its characters are read through a plain pointer.
-    const QStringView view = line.mid(5, 2);
-    const char16_t* digits = view.utf16();
-    const qsizetype size = view.size();
+    const qsizetype size = std::clamp<qsizetype>(line.size() - 5, 0, 2);
+    const char16_t* digits = line.utf16() + (size > 0 ? 5 : 0);
     qsizetype i = 0;
     while (i < size && digits[i] == u' ')
         ++i;
@@ -212,7 +222,7 @@ int UneLigneEdigeo::NextRecord()
 {
     AssignTo(Code, QStringView(Line).left(3));
     const int n = DeclaredLength(Line);
-    AssignTo(Value, n > 0 ? QStringView(Line).mid(8, n) : QStringView());
+    AssignTo(Value, n > 0 ? ValueOf(Line, n) : QStringView());
     for (;;) {
         NextLine();
         if (EndFlag == 1)
@@ -223,7 +233,7 @@ int UneLigneEdigeo::NextRecord()
             return 1;
         const int m = DeclaredLength(Line);
         if (m > 0)
-            Value.append(QStringView(Line).mid(8, m));
+            Value.append(ValueOf(Line, m));
     }
 }
 
@@ -232,7 +242,7 @@ void UneLigneEdigeo::NextRecordView(QStringView& code, QStringView& value)
     // Line shares the text of the file: views of it outlive the next line.
     code = QStringView(Line).left(3);
     const int n = DeclaredLength(Line);
-    value = n > 0 ? QStringView(Line).mid(8, n) : QStringView();
+    value = n > 0 ? ValueOf(Line, n) : QStringView();
     bool joined = false;
     for (;;) {
         NextLine();
@@ -249,8 +259,19 @@ void UneLigneEdigeo::NextRecordView(QStringView& code, QStringView& value)
             AssignTo(Value, value);
             joined = true;
         }
-        Value.append(QStringView(Line).mid(8, m));
+        Value.append(ValueOf(Line, m));
     }
     if (joined)
         value = Value;
+}
+
+void UneLigneEdigeo::AppendRecord(QString& records, QStringView code, QStringView value)
+{
+    // A value is at most a member's size, well under 2^32 characters.
+    const quint32 valueSize = quint32(value.size());
+    records.append(QChar(char16_t(code.size())))
+        .append(code)
+        .append(QChar(char16_t(valueSize & 0xFFFF)))
+        .append(QChar(char16_t(valueSize >> 16)))
+        .append(value);
 }

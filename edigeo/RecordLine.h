@@ -7,6 +7,8 @@
 // separator (8) and the value from column 9. A value too long for one line
 // goes on in "NEX" lines ("NEXT 47: leve numerique ..."), appended with no
 // separator. The file is loaded whole; lines are never trimmed.
+#include "edigeo/TextIndex.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -49,7 +51,21 @@ public:
     // Reads the next line into Line; returns the new LineIndex.
     int NextLine();
 
+    // Reads the records of the open file after its BOM record, grouped into
+    // entries: each RTY record begins one, the records before the first are
+    // nobody's; with skipEmptyValues a record of empty value is no record.
+    // entry(records) takes the records of each entry in turn, encoded in one
+    // text that ForEachRecord walks and that stands for them exactly: two
+    // entries of equal texts have the same records.
+    template <typename Entry>
+    void ForEachEntry(bool skipEmptyValues, Entry entry);
+    // Calls record(code, value) for each record of an entry's text.
+    template <typename Record>
+    static void ForEachRecord(QStringView records, Record record);
+
     int LineCount() const { return int(Spans.size()); }
+    // The decoded text of the open file ("" after a failed open).
+    const QString& FileText() const { return Text; }
 
     // The archive access used for members; it remembers the archive it has
     // open, so consecutive members of one archive do not reopen it. Created
@@ -76,6 +92,10 @@ public:
     static int DeclaredLength(QStringView line);
 
 private:
+    // Appends a record to the text of an entry: the sizes of the code (one
+    // character) and of the value (two) before each.
+    static void AppendRecord(QString& records, QStringView code, QStringView value);
+    QString Records; // the records of the entry being read
     // The bytes of a file, unless it is missing, unreadable or too large.
     static bool ReadBytes(const QString& path, QByteArray& bytes);
     QString Text; // the decoded file, which Line points into
@@ -89,6 +109,107 @@ private:
     std::unique_ptr<cBZ2> ArchiveAccess;
 };
 
+template <typename Entry>
+void UneLigneEdigeo::ForEachEntry(bool skipEmptyValues, Entry entry)
+{
+    bool data = false;
+    bool inEntry = false;
+    while (EndFlag == 0) {
+        QStringView code, value;
+        NextRecordView(code, value);
+        if (!data) {
+            data = code == u"BOM";
+            continue;
+        }
+        if (skipEmptyValues && value.isEmpty())
+            continue;
+        if (code == u"RTY") {
+            if (inEntry)
+                entry(std::as_const(Records));
+            inEntry = true;
+            Records.resize(0);
+        } else if (!inEntry) {
+            continue;
+        }
+        AppendRecord(Records, code, value);
+    }
+    if (inEntry)
+        entry(std::as_const(Records));
+}
+
+template <typename Record>
+void UneLigneEdigeo::ForEachRecord(QStringView records, Record record)
+{
+    const char16_t* chars = records.utf16();
+    const qsizetype size = records.size();
+    qsizetype at = 0;
+    while (at < size) {
+        const qsizetype codeSize = chars[at];
+        const QStringView code = records.sliced(at + 1, codeSize);
+        at += 1 + codeSize;
+        const qsizetype valueSize = qsizetype(chars[at]) | qsizetype(chars[at + 1]) << 16;
+        record(code, records.sliced(at + 2, valueSize));
+        at += 2 + valueSize;
+    }
+}
+
 // The one record-line reader: every EDIGEO file is read through it, one
 // after another.
 extern UneLigneEdigeo Ligne;
+
+// The entries a reader made from the records of the member it read last,
+// kept under their records (ForEachEntry): the next member makes again only
+// the entries whose records it does not share, so that a member changed in
+// a few places costs little more than the walk of its lines, and the same
+// member read again not even that.
+template <typename Entry>
+class EntryMemo {
+public:
+    // make(entry, code, value) sets what one record gives an entry.
+    using Make = void (*)(Entry& entry, QStringView code, QStringView value);
+    // Entries of the records ForEachEntry(skipEmptyValues) groups, each made
+    // by make called for each of its records on a default entry.
+    EntryMemo(bool skipEmptyValues, Make make) : SkipEmptyValues(skipEmptyValues), MakeEntry(make) {}
+
+    // The entries of Ligne's open file in order, valid until the next Read.
+    const std::vector<const Entry*>& Read();
+
+private:
+    const bool SkipEmptyValues;
+    const Make MakeEntry;
+    QString Text;                      // the text of the member read last
+    std::vector<const Entry*> Entries; // its entries in order
+    edigeo::TextIndex<Entry> Kept;     // and under their records
+    edigeo::TextIndex<Entry> Made;     // those of the member being read
+};
+
+template <typename Entry>
+const std::vector<const Entry*>& EntryMemo<Entry>::Read()
+{
+    // The same text gives the same entries: it is not walked again.
+    if (Ligne.FileText() == Text)
+        return Entries;
+    Text = Ligne.FileText();
+    Entries.clear();
+    Made.clear();
+    Ligne.ForEachEntry(SkipEmptyValues, [&](const QString& records) {
+        auto made = Made.find(QStringView(records));
+        if (made == Made.end()) {
+            const auto kept = Kept.find(QStringView(records));
+            if (kept != Kept.end()) {
+                made = Made.insert(Kept.extract(kept)).position;
+            } else {
+                Entry entry;
+                UneLigneEdigeo::ForEachRecord(records, [&](QStringView code, QStringView value) {
+                    MakeEntry(entry, code, value);
+                });
+                made = Made.emplace(records, std::move(entry)).first;
+            }
+        }
+        Entries.push_back(&made->second);
+    });
+    // The entries of this member are kept for the next; the others go.
+    std::swap(Kept, Made);
+    Made.clear();
+    return Entries;
+}

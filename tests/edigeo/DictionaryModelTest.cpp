@@ -1,9 +1,10 @@
 // DictionaryModelTest.cpp: the dictionary and the conceptual model of the
 // EDAB01 exchange as its files hold them, the nomenclature names with and
-// without the Force option, the synthetic attributes of the options, and the
-// accumulation over exchanges.
+// without the Force option, the synthetic attributes of the options, the
+// accumulation over exchanges, and members read again, changed or not.
 #include "tests/edigeo/ExchangeFixture.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -277,3 +278,138 @@ TEST(Dictionary, FirstDefinitionWinsAcrossExchanges)
     EXPECT_EQ(reader.Dictionary.FindById(QStringLiteral("ATT"))->LAB, QStringLiteral("ONE"));
     EXPECT_EQ(reader.Dictionary.FindByLabel(QStringLiteral("TWO")), nullptr);
 }
+
+namespace {
+
+QString EntryText(const cDIC* entry)
+{
+    if (!entry)
+        return QStringLiteral("-");
+    return QStringList{QString::number(entry->Kind), entry->RID, entry->LAB, entry->DEF, entry->ORI,
+                       QString::number(entry->CAT), QString::number(entry->TYP), QString::number(entry->AVC),
+                       entry->AVL.join(u'/'), entry->AVD.join(u'/'), entry->NormalLAB}
+        .join(u' ');
+}
+
+// Every field of the dictionary entries the member names (RID records) and
+// of every model entry, its dictionary entry's included.
+QStringList ModelDump(cEDIGEO& reader, const QString& dic)
+{
+    QStringList lines;
+    reader.Dictionary.ListTo(lines);
+    QStringList records;
+    EXPECT_TRUE(UneLigneEdigeo::LoadLines(dic, records));
+    for (const QString& record : std::as_const(records))
+        if (record.startsWith(QLatin1String("RID")))
+            lines.append(EntryText(reader.Dictionary.FindById(record.mid(8))));
+    for (const cSCD* entry = reader.Model.First(); entry; entry = reader.Model.Next())
+        lines.append(QStringList{QString::number(entry->Type), entry->RID, EntryText(entry->Dic),
+                                 QString::number(entry->CA1), QString::number(entry->CA2),
+                                 QString::number(entry->CAN), QString::number(entry->CAD), entry->UNI, entry->AV1,
+                                 entry->AV2, QString::number(entry->Kind), QString::number(entry->AttributeCount),
+                                 entry->ColumnList(), entry->AttributePointers.join(u'/'),
+                                 QString::number(entry->QAC), entry->QAP.join(u'/')}
+                         .join(u' '));
+    return lines;
+}
+
+struct RereadCase {
+    const char* name;
+    const char* member; // "DIC" or "SCD"
+    const char* from;   // bytes of the member replaced by to ("" for none)
+    const char* to;
+};
+
+class RereadMembers : public ::testing::TestWithParam<RereadCase> {};
+
+} // namespace
+
+// The readers keep the entries of the members they read under their records:
+// a member read after another (here the EDAB01 members, then the same with
+// one change) gives what a new reader gives, the change seen wherever it
+// lands, the model's dictionary entries those of the dictionary just read.
+TEST_P(RereadMembers, GiveWhatANewReaderGives)
+{
+    const RereadCase& c = GetParam();
+    QTemporaryDir dir;
+    const QString dic = dir.filePath(QStringLiteral("EDAB01SE.DIC")), scd = dir.filePath(QStringLiteral("EDAB01SE.SCD"));
+    ASSERT_TRUE(QFile::copy(kDic, dic) && QFile::copy(kScd, scd));
+    const auto read = [&](cEDIGEO& reader) {
+        reader.Reset();
+        reader.Dictionary.Read(dic);
+        reader.Model.Read(scd);
+        return ModelDump(reader, dic);
+    };
+    cEDIGEO reader;
+    const QStringList before = read(reader);
+
+    QFile member(QLatin1String(c.member) == QLatin1String("DIC") ? dic : scd);
+    ASSERT_TRUE(member.open(QIODevice::ReadOnly));
+    QByteArray bytes = member.readAll();
+    member.close();
+    const QByteArray from(c.from);
+    if (!from.isEmpty()) {
+        ASSERT_TRUE(bytes.contains(from));
+        bytes.replace(from, c.to);
+    }
+    ASSERT_TRUE(WriteBytes(member.fileName(), bytes));
+
+    const QStringList after = read(reader);
+    cEDIGEO fresh;
+    EXPECT_EQ(after, read(fresh));
+    if (!from.isEmpty()) {
+        EXPECT_NE(after, before);
+    }
+    EXPECT_EQ(read(reader), after) << "read a second time";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edab01, RereadMembers,
+    ::testing::Values(
+        RereadCase{"SameMembers", "DIC", "", ""},
+        RereadCase{"ObjectLabel", "DIC", "LABSA08:H_11_4_0", "LABSA08:H_11_4_9"},
+        // The model's parcels then name no dictionary entry.
+        RereadCase{"ObjectIdentifier", "DIC", "RIDSA17:ID_N_OBJ_H_11_4_0", "RIDSA17:ID_N_OBJ_H_11_4_9"},
+        // A longer description widens the value length of the model's INDP.
+        RereadCase{"EnumeratedDescription", "DIC", "AVDST24:Parcelle figuree au plan",
+                   "AVDST40:Parcelle figuree au plan, un peu plus long"},
+        // The same characters once the codes and values are laid end to end.
+        RereadCase{"RecordsJoinedIntoOne", "DIC", "RIDSA12:ID_N_ATT_IDU\r\n\r\nLABSA03:IDU",
+                   "RIDSA18:ID_N_ATT_IDULABIDU"},
+        RereadCase{"ContinuationLine", "DIC", "AVDST24:Parcelle figuree au plan",
+                   "AVDST09:Parcelle \r\nNEXT 17:figuree hors plan"},
+        RereadCase{"ObjectKind", "SCD", "KNDSA03:ARE", "KNDSA03:LIN"},
+        RereadCase{"AttributePointer", "SCD", "AAPCP23:EDAB01;SeSD;ATT;COAR_id", "AAPCP23:EDAB01;SeSD;ATT;CODM_id"},
+        RereadCase{"ModelDictionaryPointer", "SCD", "DIPCP33:EDAB01;SeNM;DID;ID_N_OBJ_H_11_4_0",
+                   "DIPCP33:EDAB01;SeNM;DID;ID_N_OBJ_H_11_6_0"}),
+    [](const ::testing::TestParamInfo<RereadCase>& info) { return std::string(info.param.name); });
+
+namespace {
+
+struct LabelCase {
+    const char* name;
+    const char* label;
+    const char* normal;
+};
+
+class NormalLabels : public ::testing::TestWithParam<LabelCase> {};
+
+} // namespace
+
+TEST_P(NormalLabels, FieldsTrimmedAndReadAsIntegers)
+{
+    EXPECT_EQ(NormalizeLabel(QString::fromLatin1(GetParam().label)), QString::fromLatin1(GetParam().normal));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Labels, NormalLabels,
+    ::testing::Values(LabelCase{"AlreadyNormal", "H_11_4_0", "H_11_4_0"},
+                      LabelCase{"LeadingZero", "H_11_04", "H_11_4_0"},
+                      LabelCase{"FirstFieldAlone", "X", "X_0_0_0"},
+                      LabelCase{"Empty", "", "_0_0_0"},
+                      LabelCase{"BlanksSignsAndNotANumber", " A _+5_ -7 _x", "A_5_-7_0"},
+                      LabelCase{"FifthFieldDropped", "A_1_2_3_4", "A_1_2_3"},
+                      LabelCase{"LongFirstField",
+                                "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZ_1",
+                                "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZ_1_0_0"}),
+    [](const ::testing::TestParamInfo<LabelCase>& info) { return std::string(info.param.name); });

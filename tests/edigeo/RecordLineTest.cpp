@@ -1,6 +1,7 @@
 // RecordLineTest.cpp: the record-line reader on small files: continuation
 // lines, empty and blank lines, the end of a file with or without EOM, the
-// length field, line ends, encodings, and archive members.
+// length field, line ends, encodings, archive members, and the records
+// grouped into entries.
 #include "edigeo/RecordLine.h"
 #include "tests/edigeo/ExchangeFixture.h"
 
@@ -198,3 +199,73 @@ TEST(RecordLine, LinesAreThoseOfACharacterScan)
         ASSERT_EQ(lines, LinesByCharacterScan(QString::fromLatin1(bytes))) << bytes.toStdString();
     }
 }
+
+namespace {
+
+struct EntryCase {
+    const char* name;
+    QByteArray bytes;
+    bool skipEmptyValues;
+    QStringList entries; // the records of each entry, "CODE=value" joined by ";"
+};
+
+class EntryRecords : public ::testing::TestWithParam<EntryCase> {
+protected:
+    QTemporaryDir dir;
+};
+
+// A value of 70,000 characters, on NEX lines of 99.
+QByteArray LongValueLines()
+{
+    QByteArray lines = "AVDST00:\r\n";
+    for (int k = 0; k < 70000 / 99 + 1; ++k)
+        lines += "NEXT 99:" + QByteArray(99, char('a' + k % 26)) + "\r\n";
+    return lines;
+}
+
+QString LongValue()
+{
+    QString value;
+    for (int k = 0; k < 70000 / 99 + 1; ++k)
+        value += QString(99, QChar(u'a' + k % 26));
+    return value;
+}
+
+} // namespace
+
+// The records of a member grouped into entries at RTY records, after BOM;
+// each entry's records as its text gives them back.
+TEST_P(EntryRecords, GroupedAtEachRty)
+{
+    const EntryCase& c = GetParam();
+    const QString path = dir.filePath(QStringLiteral("F.DIC"));
+    ASSERT_TRUE(WriteBytes(path, c.bytes));
+    Ligne.Open(path);
+    QStringList entries;
+    Ligne.ForEachEntry(c.skipEmptyValues, [&](const QString& records) {
+        QStringList fields;
+        UneLigneEdigeo::ForEachRecord(records, [&](QStringView code, QStringView value) {
+            fields.append(code.toString() + u'=' + value.toString());
+        });
+        entries.append(fields.join(u';'));
+    });
+    EXPECT_EQ(entries, c.entries);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Members, EntryRecords,
+    ::testing::Values(
+        EntryCase{"RecordsBeforeBomAndTheFirstRtyAreNobodys",
+                  "RTYSA03:DID\r\nRIDSA01:A\r\nBOMT 05:X.DIC\r\nRIDSA01:B\r\nRTYSA03:DID\r\nRIDSA01:C\r\nEOMT 00:\r\n",
+                  false, {"RTY=DID;RID=C"}},
+        EntryCase{"EmptyValuesSkipped", "BOMT 05:X.DIC\r\nRTYSA03:DID\r\nRIDSA01:A\r\nRTYST00:\r\nLABSA00:\r\nLABSA01:B\r\nEOMT 00:\r\n",
+                  true, {"RTY=DID;RID=A;LAB=B"}},
+        EntryCase{"EmptyValuesKept", "BOMT 05:X.DIC\r\nRTYSA03:DID\r\nRIDSA01:A\r\nRTYST00:\r\nLABSA00:\r\nLABSA01:B\r\nEOMT 00:\r\n",
+                  false, {"RTY=DID;RID=A", "RTY=;LAB=;LAB=B"}},
+        EntryCase{"ShortCodesAndContinuations",
+                  "BOMT 05:X.DIC\r\nRTYSA03:DIA\r\nR\r\nAVDST02:ab\r\nNEXT 02:cd\r\nRTYSA03:DID\r\nEOMT 00:\r\n", false,
+                  {"RTY=DIA;R=;AVD=abcd", "RTY=DID"}},
+        EntryCase{"ValueLongerThanSixteenBitsOfSize",
+                  "BOMT 05:X.DIC\r\nRTYSA03:DIA\r\n" + LongValueLines() + "RIDSA01:Z\r\nEOMT 00:\r\n", false,
+                  {QStringLiteral("RTY=DIA;AVD=") + LongValue() + QStringLiteral(";RID=Z")}}),
+    [](const ::testing::TestParamInfo<EntryCase>& info) { return std::string(info.param.name); });
