@@ -8,8 +8,14 @@
 #include "edigeo/RecordLine.h"
 
 #include <QDir>
-#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
+
+#include <cstring>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <utility>
 
@@ -25,6 +31,35 @@ bool SafeNamePart(const QString& part)
         if (c.unicode() < 0x20 || c.unicode() == 0x7F)
             return false;
     return true;
+}
+
+// What one look at a path tells: whether something is there under that
+// name (a link counted as what it leads to) and whether it is a link.
+struct EntryLook {
+    bool exists = false;
+    bool link = false;
+};
+
+EntryLook LookAt(const QString& path)
+{
+    EntryLook look;
+    if (path.isEmpty() || path.contains(QChar(0)))
+        return look;
+    const QByteArray local = QFile::encodeName(path);
+    struct stat status {};
+    if (::lstat(local.constData(), &status) != 0)
+        return look;
+    look.link = S_ISLNK(status.st_mode);
+    look.exists = !look.link || ::stat(local.constData(), &status) == 0;
+    return look;
+}
+
+// Whether a path goes through "..", where the folder reached may lie
+// elsewhere than the one its text names (past a link).
+bool ThroughParent(const QString& path)
+{
+    return path == QLatin1String("..") || path.startsWith(QLatin1String("../")) || path.contains(QLatin1String("/../"))
+           || path.endsWith(QLatin1String("/.."));
 }
 
 } // namespace
@@ -91,52 +126,56 @@ bool cTHF::MemberFileOf(const QString& headerPath, const QString& archive, const
         file = name;
         return true;
     }
-    const HeaderFolders& folders = FoldersOf(headerPath);
+    HeaderFolders& folders = FoldersOf(headerPath);
     const QString& folder = folders.folder;
     file = QDir::cleanPath(folder + u'/' + name);
     // Asked whether it is a link first: for anything else that one look
     // also tells whether it exists.
-    QFileInfo member(file);
-    bool link = member.isSymLink();
-    if (!member.exists()) {
+    EntryLook member = LookAt(file);
+    if (!member.exists) {
         // Names in the header and on disk may differ in case only (files
         // copied from a system that ignores it): a single such file is taken.
         QString match;
         int matches = 0;
-        if (!Folders.listed) {
+        if (!folders.listed) {
             // In the folder's own order: one match alone is taken, so no
-            // order is needed.
-            QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System);
-            while (it.hasNext())
-                Folders.files.append(it.nextFileInfo().fileName());
-            Folders.listed = true;
+            // order is needed. The kind of an entry is looked at only when
+            // its name matches.
+            ListFolder(folder, folders.files);
+            folders.listed = true;
         }
-        for (const QString& entry : std::as_const(Folders.files))
-            if (entry.compare(name, Qt::CaseInsensitive) == 0) {
-                match = entry;
+        for (const HeaderFolders::Entry& entry : folders.files)
+            if (entry.name.compare(name, Qt::CaseInsensitive) == 0
+                && !(entry.mayBeFolder && QFileInfo(folder + u'/' + entry.name).isDir())) {
+                match = entry.name;
                 ++matches;
             }
         if (matches == 1) {
             file = folder + u'/' + match;
-            member.setFile(file);
-            link = member.isSymLink();
+            member = LookAt(file);
         }
     }
     // A member present as a link elsewhere is refused as well: the exchange
     // is read from its folder only.
-    if (member.absolutePath() != folder) {
+    const qsizetype slash = file.lastIndexOf(u'/');
+    if (QStringView(file).left(qMax<qsizetype>(slash, 1)) != folder) {
         Problems.append(QStringLiteral("Nom de fichier refusé : ") + name);
         return false;
     }
-    if (!member.exists())
+    if (!member.exists || (!member.link && folders.plainHeader))
         return true;
+    if (!folders.resolved) {
+        folders.realFolder = QFileInfo(folder).canonicalFilePath();
+        folders.realHeaderFolder = QFileInfo(headerPath).canonicalPath();
+        folders.resolved = true;
+    }
     // A member that is no link lies in the real folder of its folder; only
     // a link needs its own target resolved.
-    const QString realFolder = link || folders.realFolder.isEmpty()
-                                   ? (member.canonicalFilePath().isEmpty()
-                                          ? QString()
-                                          : QFileInfo(member.canonicalFilePath()).absolutePath())
-                                   : folders.realFolder;
+    QString realFolder = folders.realFolder;
+    if (member.link || realFolder.isEmpty()) {
+        const QString target = QFileInfo(file).canonicalFilePath();
+        realFolder = target.isEmpty() ? QString() : QFileInfo(target).absolutePath();
+    }
     if (realFolder.isEmpty() || realFolder != folders.realHeaderFolder) {
         Problems.append(QStringLiteral("Nom de fichier refusé : ") + name);
         return false;
@@ -144,34 +183,48 @@ bool cTHF::MemberFileOf(const QString& headerPath, const QString& archive, const
     return true;
 }
 
-const cTHF::HeaderFolders& cTHF::FoldersOf(const QString& headerPath)
+void cTHF::ListFolder(const QString& folder, std::vector<HeaderFolders::Entry>& entries)
+{
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0 || entry->d_type == DT_DIR)
+            continue;
+        entries.push_back({QFile::decodeName(entry->d_name), entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN});
+    }
+    ::closedir(dir);
+}
+
+cTHF::HeaderFolders& cTHF::FoldersOf(const QString& headerPath)
 {
     if (Folders.headerPath != headerPath || headerPath.isEmpty()) {
         const QFileInfo header(headerPath);
         Folders = HeaderFolders();
         Folders.headerPath = headerPath;
         Folders.folder = QDir::cleanPath(header.absolutePath());
-        Folders.realFolder = QFileInfo(Folders.folder).canonicalFilePath();
-        Folders.realHeaderFolder = header.canonicalPath();
+        const EntryLook look = LookAt(headerPath);
+        Folders.plainHeader = look.exists && !look.link && !ThroughParent(headerPath);
     }
     return Folders;
 }
 
 bool cTHF::MemberFound(const QString& file)
 {
-    const QString name = QFileInfo(file).fileName();
+    const QString name = file.mid(file.lastIndexOf(u'/') + 1);
     if (!ArchiveName.isEmpty()) {
         if (Ligne.Found)
             return true;
         Problems.append(QStringLiteral("Fichier absent : ") + name);
         return false;
     }
-    const QFileInfo info(file);
-    if (!info.exists()) {
+    const QByteArray local = QFile::encodeName(file);
+    struct stat status {};
+    if (::stat(local.constData(), &status) != 0) {
         Problems.append(QStringLiteral("Fichier absent : ") + name);
         return false;
     }
-    if (!info.isFile() || !info.isReadable()) {
+    if (!S_ISREG(status.st_mode) || ::access(local.constData(), R_OK) != 0) {
         Problems.append(QStringLiteral("Fichier illisible : ") + name);
         return false;
     }

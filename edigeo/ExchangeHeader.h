@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 class cEDIGEO;
 
 // Real header E000AB01.THF: LON "EDAB01", DIN "SE" (dictionary
@@ -89,12 +91,28 @@ private:
     // through the links of every folder above it, nor a listing of the
     // folder each.
     struct HeaderFolders {
-        QString headerPath, folder, realFolder, realHeaderFolder;
-        // The folder's files, listed at the first member not found by its
-        // own name.
+        QString headerPath, folder;
+        // The header is no link and its path goes through no "..": the real
+        // folder of the header is then that of the folder, and a member of
+        // the folder that is no link lies in it with nothing resolved.
+        bool plainHeader = false;
+        // The real folders, resolved at the first member that needs them.
+        bool resolved = false;
+        QString realFolder, realHeaderFolder;
+        // The folder's entries but its sub-folders, listed at the first
+        // member not found by its own name; a link, or an entry of a kind
+        // the listing does not tell, may still lead to a folder.
+        struct Entry {
+            QString name;
+            bool mayBeFolder = false;
+        };
         bool listed = false;
-        QStringList files;
+        std::vector<Entry> files;
     };
     HeaderFolders Folders;
-    const HeaderFolders& FoldersOf(const QString& headerPath);
+    HeaderFolders& FoldersOf(const QString& headerPath);
+    // Every entry of a folder but "." and ".." and its sub-folders (a link
+    // counts as what it leads to, a dangling one as a file), in the
+    // folder's own order.
+    static void ListFolder(const QString& folder, std::vector<HeaderFolders::Entry>& entries);
 };

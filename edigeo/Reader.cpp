@@ -18,7 +18,6 @@
 
 #include <QDir>
 #include <QHash>
-#include <QFile>
 #include <QFileInfo>
 
 cEDIGEO* EdigeoReader = nullptr;
@@ -99,8 +98,9 @@ namespace {
 // The bytes of a plain member file; empty when it cannot be read.
 QByteArray MemberBytes(const QString& path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    QByteArray bytes;
+    ReadPlainFile(path, bytes, UneLigneEdigeo::MaxFileSize);
+    return bytes;
 }
 
 } // namespace
@@ -145,7 +145,8 @@ void cEDIGEO::ReadModelFresh(const QString& dicFile, const QString& scdFile)
 void cEDIGEO::ReadDictionaryMember(const QString& file)
 {
     if (ModelKept) {
-        if (CurrentArchive.isEmpty() && file == LoadedFrom.dicPath && FileHolds(file, LoadedFrom.dicBytes)) {
+        if (CurrentArchive.isEmpty() && file == LoadedFrom.dicPath
+            && FileHolds(file, LoadedFrom.dicBytes, &ModelCompareBuffer)) {
             PendingDictionary = file;
             return;
         }
@@ -165,7 +166,7 @@ void cEDIGEO::ReadModelMember(const QString& file)
 {
     if (ModelKept) {
         if (!PendingDictionary.isEmpty() && CurrentArchive.isEmpty() && file == LoadedFrom.scdPath
-            && LoadedFrom.options == ReadingOptions() && FileHolds(file, LoadedFrom.scdBytes)) {
+            && LoadedFrom.options == ReadingOptions() && FileHolds(file, LoadedFrom.scdBytes, &ModelCompareBuffer)) {
             ModelKept = false;
             PendingDictionary.clear();
             return;

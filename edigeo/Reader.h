@@ -376,6 +376,9 @@ private:
         int dictionaryCount = 0, modelCount = 0;
     };
     ModelSource LoadedFrom;
+    // Where a kept member is read back to be compared, kept from one
+    // reading to the next.
+    std::string ModelCompareBuffer;
     bool NotesModelSource = false; // set by the first ResetKeepingModel
     bool ModelKept = false;
     QString PendingDictionary; // a kept .DIC whose reading waits on the .SCD

@@ -2,10 +2,9 @@
 // records, continuation lines joined and empty lines skipped.
 #include "edigeo/RecordLine.h"
 
+#include "drawing/common/Utilities.h"
 #include "edigeo/Archive.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -142,13 +141,7 @@ void UneLigneEdigeo::DecodeLines(const QByteArray& bytes, QStringList& lines)
 
 bool UneLigneEdigeo::ReadBytes(const QString& path, QByteArray& bytes)
 {
-    // Opened first, then sized through the open file: one look at the file
-    // instead of three.
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxFileSize)
-        return false;
-    bytes = file.readAll();
-    return true;
+    return ReadPlainFile(path, bytes, MaxFileSize) > 0;
 }
 
 bool UneLigneEdigeo::LoadLines(const QString& path, QStringList& lines)
@@ -179,12 +172,10 @@ void UneLigneEdigeo::Open(const QString& fileName, const QString& archive)
             return;
         Text = DecodeText(bytes);
     } else {
-        const QFileInfo info(fileName);
-        if (!info.exists() || !info.isFile())
-            return;
-        Found = 1;
         QByteArray bytes;
-        if (!ReadBytes(fileName, bytes))
+        const int read = ReadPlainFile(fileName, bytes, MaxFileSize);
+        Found = read >= 0 ? 1 : 0;
+        if (read <= 0)
             return;
         Text = DecodeText(bytes);
     }

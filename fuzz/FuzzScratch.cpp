@@ -14,6 +14,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace fuzzsupport {
@@ -79,19 +80,29 @@ Input::~Input()
 void EmptyFolder(const QString& folder)
 {
     const QByteArray local = QFile::encodeName(folder);
-    DIR* dir = opendir(local.constData());
-    if (!dir) {
+    const int fd = ::open(local.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
         QDir().mkpath(folder);
         return;
     }
-    const int fd = dirfd(dir);
-    while (const dirent* entry = readdir(dir)) {
-        if (strcmp(entry->d_name, ".") == 0 || strcmp(entry->d_name, "..") == 0)
-            continue;
-        if (unlinkat(fd, entry->d_name, 0) != 0)
-            QDir(folder + u'/' + QFile::decodeName(entry->d_name)).removeRecursively();
+    // The entries read straight into a buffer on the stack: a folder
+    // emptied once or twice an input costs no allocation (opendir's buffer
+    // is a large one).
+    alignas(8) char buffer[4096];
+    for (;;) {
+        const long got = syscall(SYS_getdents64, fd, buffer, sizeof buffer);
+        if (got <= 0)
+            break;
+        for (long at = 0; at < got;) {
+            const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+            at += entry->d_reclen;
+            if (strcmp(entry->d_name, ".") == 0 || strcmp(entry->d_name, "..") == 0)
+                continue;
+            if (unlinkat(fd, entry->d_name, 0) != 0)
+                QDir(folder + u'/' + QFile::decodeName(entry->d_name)).removeRecursively();
+        }
     }
-    closedir(dir);
+    ::close(fd);
 }
 
 QString WriteWorkFile(const QString& name, const char* data, size_t size, const QString& folder)

@@ -455,6 +455,50 @@ bool FileHolds(const QString& path, const QByteArray& bytes, std::string* buffer
     return same;
 }
 
+int ReadPlainFile(const QString& path, QByteArray& bytes, qint64 maxSize)
+{
+    bytes.clear();
+    // A name with a null character names no file (Qt's rule as well).
+    if (path.isEmpty() || path.contains(QChar(0)))
+        return -1;
+    const QByteArray local = QFile::encodeName(path);
+    struct stat status {};
+    // Looked at before it is opened: opening a device or a pipe could wait.
+    if (::stat(local.constData(), &status) != 0 || !S_ISREG(status.st_mode))
+        return -1;
+    if (status.st_size > maxSize)
+        return 0;
+    const int fd = ::open(local.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    // Read to its end, whatever its size has become since it was looked at.
+    bytes.resize(qsizetype(status.st_size) + 1);
+    qsizetype got = 0;
+    bool failed = false;
+    for (;;) {
+        if (got == bytes.size()) {
+            if (got > maxSize)
+                break;
+            bytes.resize(got + qMax<qsizetype>(got, 4096));
+        }
+        const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            failed = n < 0;
+            break;
+        }
+        got += n;
+    }
+    ::close(fd);
+    if (failed || got > maxSize) {
+        bytes.clear();
+        return 0;
+    }
+    bytes.truncate(got);
+    return 1;
+}
+
 bool DescriptorHolds(int fd, const QByteArray& bytes, std::string* buffer)
 {
     const size_t size = size_t(bytes.size());

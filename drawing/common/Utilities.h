@@ -149,6 +149,12 @@ bool ReplaceLinkAt(const QString& path);
 // first, then its bytes read in one call (into *buffer when given, kept by
 // the caller from one file to the next) and compared.
 bool FileHolds(const QString& path, const QByteArray& bytes, std::string* buffer = nullptr);
+// The bytes of the regular file at path (a link followed): 1 when read; 0,
+// bytes empty, for a regular file that cannot be opened for reading or is
+// larger than maxSize; -1, bytes empty, when nothing there is a regular file
+// (missing, a folder, a device). One look at the file and one descriptor,
+// with none of a QFile's buffering: readers of many small files call it.
+int ReadPlainFile(const QString& path, QByteArray& bytes, qint64 maxSize);
 // Whether the first bytes.size() bytes of the open file fd are bytes, read
 // from its start whatever its offset (the caller has checked its size).
 bool DescriptorHolds(int fd, const QByteArray& bytes, std::string* buffer = nullptr);

@@ -179,6 +179,82 @@ TEST_F(ExchangeReading, LinkedMemberOutsideTheFolderIsRefused)
     EXPECT_EQ(outcome.dictionary, 0);
 }
 
+namespace {
+
+// Where the header is reached from and what stands at the members' names:
+// members are read only from the header's own real folder.
+struct HeaderPlaceCase {
+    const char* name;
+    // Made in the temporary folder before the reading: "lot" holds the
+    // exchange; each step is "link TARGET NAME", "move FROM TO", "mkdir
+    // NAME" or "copy MEMBER FOLDER" (the exchange's member into that folder).
+    std::vector<const char*> steps;
+    const char* header;  // the header path read, relative to the temporary folder
+    int features;        // the records read
+    int refused;         // the members told as refused
+};
+
+class HeaderPlaces : public ExchangeReading, public ::testing::WithParamInterface<HeaderPlaceCase> {};
+
+} // namespace
+
+TEST_P(HeaderPlaces, DecideWhichMembersAreRead)
+{
+    const HeaderPlaceCase& c = GetParam();
+    CopyExchange(QStringLiteral("lot"));
+    for (const char* step : c.steps) {
+        const QStringList words = QString::fromLatin1(step).split(u' ');
+        ASSERT_EQ(words.size(), words.first() == QLatin1String("mkdir") ? 2 : 3) << step;
+        if (words.first() == QLatin1String("link"))
+            ASSERT_TRUE(QFile::link(dir.filePath(words.at(1)), dir.filePath(words.at(2)))) << step;
+        else if (words.first() == QLatin1String("move"))
+            ASSERT_TRUE(QFile::rename(dir.filePath(words.at(1)), dir.filePath(words.at(2)))) << step;
+        else if (words.first() == QLatin1String("mkdir"))
+            ASSERT_TRUE(QDir().mkpath(dir.filePath(words.at(1)))) << step;
+        else
+            ASSERT_TRUE(WriteBytes(dir.filePath(words.at(2) + u'/' + words.at(1)), Bytes(kSource + u'/' + words.at(1))))
+                << step;
+    }
+    const Outcome outcome = ReadOne(dir.filePath(QString::fromLatin1(c.header)));
+    EXPECT_EQ(outcome.result, 0);
+    EXPECT_EQ(outcome.features, c.features);
+    EXPECT_EQ(outcome.problems.filter(QStringLiteral("Nom de fichier refusé")).size(), c.refused)
+        << outcome.problems.join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Exchange, HeaderPlaces,
+    ::testing::Values(
+        HeaderPlaceCase{"PlainHeader", {}, "lot/E000AB01.THF", 503, 0},
+        HeaderPlaceCase{"HeaderThroughALinkedFolder", {"link lot via"}, "via/E000AB01.THF", 503, 0},
+        // "jump/.." is the parent of the link's target, where another header
+        // stands: its folder's members are not those of "lot".
+        HeaderPlaceCase{"ParentOfALinkedFolder",
+                        {"mkdir other/deep", "link other/deep jump", "copy E000AB01.THF other/lot"},
+                        "jump/../lot/E000AB01.THF", 0, 9},
+        HeaderPlaceCase{"ParentOfAPlainFolder", {"mkdir plain"}, "plain/../lot/E000AB01.THF", 503, 0},
+        // A header linked from elsewhere: the members beside the link lie in
+        // another folder than the header itself.
+        HeaderPlaceCase{"LinkedHeaderWithMembersBesideTheLink",
+                        {"mkdir beside", "link lot/E000AB01.THF beside/E000AB01.THF", "copy EDAB01T1.VEC beside"},
+                        "beside/E000AB01.THF", 0, 1},
+        // A member found in another case than the header's: folders and
+        // links to folders of the same name in any case are not taken.
+        HeaderPlaceCase{"MemberInAnotherCaseBesideFoldersOfThatName",
+                        {"mkdir lot/inner", "move lot/EDAB01T1.VEC lot/edab01t1.vec", "mkdir lot/Edab01T1.vec",
+                         "link lot/inner lot/EDAB01t1.vec"},
+                        "lot/E000AB01.THF", 503, 0},
+        // A member that is a link to a file of the same folder is read; one
+        // to a file of a folder inside is not.
+        HeaderPlaceCase{"MemberLinkedInsideTheFolder",
+                        {"move lot/EDAB01T1.VEC lot/T1.VEC", "link lot/T1.VEC lot/EDAB01T1.VEC"},
+                        "lot/E000AB01.THF", 503, 0},
+        HeaderPlaceCase{"MemberLinkedIntoAFolderInside",
+                        {"mkdir lot/inner", "move lot/EDAB01T1.VEC lot/inner/EDAB01T1.VEC",
+                         "link lot/inner/EDAB01T1.VEC lot/EDAB01T1.VEC"},
+                        "lot/E000AB01.THF", 348, 1}), // the records of T1 missing
+    [](const ::testing::TestParamInfo<HeaderPlaceCase>& info) { return std::string(info.param.name); });
+
 // Archives: flat, with the exchange in a folder inside, and a plain bzip2
 // file that holds no archive.
 TEST_F(ExchangeReading, ArchivesFlatAndWithFolderInside)

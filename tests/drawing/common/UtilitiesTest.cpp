@@ -722,3 +722,51 @@ TEST(FileHolds, OnlyThePlainFileOfTheSameBytesHoldsThem)
     ASSERT_TRUE(QFile(empty).open(QIODevice::WriteOnly));
     EXPECT_TRUE(FileHolds(empty, QByteArray()));
 }
+
+// What a plain file read answers for each kind of thing at the name: the
+// bytes of a regular file (through a link too, empty or larger than its
+// first look), nothing from a folder, a pipe, a missing name or one over
+// the size limit; a pipe is never opened, so the read never waits on it.
+TEST(ReadPlainFile, AnswersTheBytesOfRegularFilesOnly)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto write = [&](const char* name, const QByteArray& bytes) {
+        QFile file(dir.filePath(QString::fromLatin1(name)));
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    };
+    const QByteArray text("BOMT 12:E000AB01.THF\r\nEOMT 00:\r\n");
+    const QByteArray large(70000, 'x');
+    ASSERT_TRUE(write("a.thf", text));
+    ASSERT_TRUE(write("empty.thf", QByteArray()));
+    ASSERT_TRUE(write("large.vec", large));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("a.thf")), dir.filePath(QStringLiteral("link.thf"))));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("none")), dir.filePath(QStringLiteral("dangling.thf"))));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("pipe"))).constData(), 0600), 0);
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+    const struct {
+        const char* name;
+        qint64 limit;
+        int answer;
+        QByteArray bytes;
+    } cases[] = {
+        {"a.thf", 1000, 1, text},
+        {"link.thf", 1000, 1, text},
+        {"empty.thf", 1000, 1, QByteArray()},
+        {"large.vec", 70000, 1, large},
+        {"large.vec", 69999, 0, QByteArray()},
+        {"missing.thf", 1000, -1, QByteArray()},
+        {"dangling.thf", 1000, -1, QByteArray()},
+        {"pipe", 1000, -1, QByteArray()},
+        {"folder", 1000, -1, QByteArray()},
+    };
+    for (const auto& c : cases) {
+        QByteArray bytes("left from before");
+        EXPECT_EQ(ReadPlainFile(dir.filePath(QString::fromLatin1(c.name)), bytes, c.limit), c.answer)
+            << c.name << " " << c.limit;
+        EXPECT_EQ(bytes, c.bytes) << c.name << " " << c.limit;
+    }
+    QByteArray bytes;
+    EXPECT_EQ(ReadPlainFile(dir.filePath(QStringLiteral("a.thf")) + QChar(0), bytes, 1000), -1);
+    EXPECT_EQ(ReadPlainFile(QString(), bytes, 1000), -1);
+}
