@@ -20,6 +20,17 @@ inline int ModeOf(uint8_t byte)
     return byte >= '1' && byte <= '3' ? byte - '0' : 1 + byte % 3;
 }
 
+// What the first input would otherwise wait for, made once before it from
+// LLVMFuzzerInitialize: the program's folders, the engine with its drawing
+// document and window, and the reader with the nomenclature and table. None
+// of it depends on an input, and the first input's second is then its own.
+inline void SetUpOnce()
+{
+    fuzzsupport::ProgramInput input;
+    fuzzsupport::FreshDocument();
+    fuzzsupport::FreshReader();
+}
+
 // Reads the exchange whose header is thf (a file of the work folder, or a
 // member of archive) in mode, through the targets' reader as the previous
 // input found it, with a new empty drawing in the active document as the

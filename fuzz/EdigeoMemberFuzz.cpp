@@ -46,6 +46,14 @@ const Frame& TheFrame()
 
 } // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    edigeofuzz::SetUpOnce();
+    fuzzsupport::ProgramInput input;
+    TheFrame();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1)
