@@ -8,8 +8,8 @@
 #include "edigeo/Reader.h"
 
 #include <QFileInfo>
-#include <QSet>
 #include <algorithm>
+#include <charconv>
 
 using edigeo::FieldOf;
 using edigeo::FieldToInt;
@@ -166,17 +166,27 @@ QString cSCD::AttributeSpec() const
 QString cSCD::ColumnList() const
 {
     // An empty slot keeps its place with an empty identifier and type 0.
+    // The numbers are written straight into the text: every class layer of
+    // a reading asks for its columns.
     QString text;
+    const auto number = [&text](int value, int width) {
+        char digits[16];
+        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        for (qsizetype n = end - digits; n < width; ++n)
+            text += u'0';
+        text += QLatin1StringView(digits, end - digits);
+    };
     for (size_t i = 0; i < Attributes.size(); ++i) {
         const cSCD* attribute = Attributes[i];
-        text += QStringLiteral("%1").arg(int(i), 3, 10, QLatin1Char('0'));
-        text += attribute ? AsItem(attribute->RID) : QString();
+        number(int(i), 3);
+        if (attribute)
+            text += AsItem(attribute->RID);
         text += u'\\';
-        text += QString::number(attribute && attribute->Dic ? attribute->Dic->TYP : 0);
+        number(attribute && attribute->Dic ? attribute->Dic->TYP : 0, 0);
         text += u'\\';
-        text += QString::number(attribute ? attribute->CAN : 0);
+        number(attribute ? attribute->CAN : 0, 0);
         text += u'.';
-        text += QString::number(attribute ? attribute->CAD : 0);
+        number(attribute ? attribute->CAD : 0, 0);
         text += u'|';
     }
     return text;
@@ -334,28 +344,44 @@ void cLSCD::MergeTwins()
         twins.clear();
         for (size_t k = start; k < end; ++k)
             twins.push_back(members[k].entry);
-        std::vector<QSet<QString>> labels(twins.size());
-        QSet<QString> all;
+        // The labels of the group, each once, in one sorted list; what a
+        // twin holds is its row of flags over that list.
+        std::vector<QStringView> all;
+        for (const cSCD* twin : twins)
+            for (const cSCD* attribute : twin->Attributes)
+                if (attribute && attribute->Dic)
+                    all.push_back(attribute->Dic->LAB);
+        std::sort(all.begin(), all.end());
+        all.erase(std::unique(all.begin(), all.end()), all.end());
+        const size_t count = all.size();
+        std::vector<char> held(twins.size() * count, 0);
+        std::vector<size_t> heldCount(twins.size(), 0);
+        // Notes that twin holds label; false when it held it already.
+        const auto hold = [&](size_t twin, QStringView label) {
+            char& flag = held[twin * count + size_t(std::lower_bound(all.begin(), all.end(), label) - all.begin())];
+            if (flag)
+                return false;
+            flag = 1;
+            ++heldCount[twin];
+            return true;
+        };
         for (size_t i = 0; i < twins.size(); ++i)
             for (const cSCD* attribute : twins[i]->Attributes)
-                if (attribute && attribute->Dic) {
-                    labels[i].insert(attribute->Dic->LAB);
-                    all.insert(attribute->Dic->LAB);
-                }
+                if (attribute && attribute->Dic)
+                    hold(i, attribute->Dic->LAB);
         size_t complete = 0;
-        for (const QSet<QString>& held : labels)
-            complete += held.size() == all.size() ? 1 : 0;
+        for (const size_t n : heldCount)
+            complete += n == count ? 1 : 0;
         const auto takeOver = [&](size_t from, size_t to) {
-            if (labels[to].size() == all.size())
+            if (heldCount[to] == count)
                 return;
-            const std::vector<cSCD*> taken = twins[from]->Attributes;
-            for (cSCD* attribute : taken)
-                if (attribute && attribute->Dic && !labels[to].contains(attribute->Dic->LAB)) {
+            // from and to differ: the list walked is not the one that grows.
+            for (cSCD* attribute : twins[from]->Attributes)
+                if (attribute && attribute->Dic && hold(to, attribute->Dic->LAB)) {
                     twins[to]->Attributes.push_back(attribute);
                     ++twins[to]->AttributeCount;
-                    labels[to].insert(attribute->Dic->LAB);
                 }
-            complete += labels[to].size() == all.size() ? 1 : 0;
+            complete += heldCount[to] == count ? 1 : 0;
         };
         for (size_t i = 0; i < twins.size() && complete < twins.size(); ++i)
             for (size_t j = 0; j < twins.size() && complete < twins.size(); ++j)

@@ -3,6 +3,7 @@
 // pointers ("EDAB01;SeSD;OBJ;PARCELLE_id") and coordinates
 // ("+877327.10;+71944.57;") once per record and must not allocate for it.
 #include <QString>
+#include <QStringEncoder>
 #include <QStringView>
 #include <charconv>
 
@@ -38,33 +39,25 @@ inline double FieldToFloat(QStringView text, double fallback)
     const qsizetype size = text.size();
     if (size >= qsizetype(sizeof buffer))
         return fallback;
-    // The characters through a plain pointer: the reader converts every
-    // coordinate of a member here, and a checked access per character is
-    // most of the cost in a build with sanitizers.
-    const char16_t* chars = text.utf16();
-    qsizetype i = 0;
-    while (i < size && (chars[i] == u' ' || chars[i] == u'\t'))
-        ++i;
-    qsizetype length = 0;
+    // The characters made bytes by Qt's conversion, in one pass over them:
+    // the reader converts every coordinate of a member here. A character
+    // beyond Latin-1 becomes "?" and one beyond ASCII is a byte of 128 or
+    // more: neither is part of a number, so either gives fallback below.
+    QStringEncoder latin1(QStringConverter::Latin1);
+    const char* const end = latin1.appendToBuffer(buffer, text);
+    const char* at = buffer;
+    while (at < end && (*at == ' ' || *at == '\t'))
+        ++at;
     bool negative = false;
-    if (i < size && (chars[i] == u'+' || chars[i] == u'-')) {
-        negative = chars[i] == u'-';
-        ++i;
+    if (at < end && (*at == '+' || *at == '-')) {
+        negative = *at == '-';
+        ++at;
     }
-    // Any character beyond ASCII shows in the bits of all of them together,
-    // looked at once after the copy.
-    char16_t all = 0;
-    for (; i < size; ++i) {
-        all |= chars[i];
-        buffer[length++] = char(chars[i]);
-    }
-    if (all > 127)
-        return fallback;
-    if (length == 0 || buffer[0] == '+' || buffer[0] == '-')
+    if (at == end || *at == '+' || *at == '-')
         return fallback;
     double value = 0.0;
-    const auto [end, error] = std::from_chars(buffer, buffer + length, value);
-    if (error != std::errc() || end != buffer + length)
+    const auto [stop, error] = std::from_chars(at, end, value);
+    if (error != std::errc() || stop != end)
         return fallback;
     return negative ? -value : value;
 }

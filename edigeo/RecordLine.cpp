@@ -134,6 +134,20 @@ QString UneLigneEdigeo::DecodeText(const QByteArray& bytes)
     return QString::fromLatin1(bytes);
 }
 
+void UneLigneEdigeo::DecodeInto(const QByteArray& bytes, QString& text)
+{
+    // Text of ISO-8859-1, the members' own, widened into text's buffer when
+    // it owns one large enough (the texts a reader keeps share theirs).
+    const bool marked = bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+    if (marked || !text.isDetached() || text.capacity() < bytes.size()) {
+        text = DecodeText(bytes);
+        return;
+    }
+    text.resize(bytes.size());
+    QStringDecoder latin1(QStringConverter::Latin1);
+    latin1.appendToBuffer(text.data(), bytes);
+}
+
 void UneLigneEdigeo::DecodeLines(const QByteArray& bytes, QStringList& lines)
 {
     SplitLines(DecodeText(bytes), lines);
@@ -161,24 +175,24 @@ void UneLigneEdigeo::Open(const QString& fileName, const QString& archive)
     // Line points into Text: it goes before Text changes.
     Line.clear();
     Spans.clear();
-    Text.clear();
     if (!archive.isEmpty()) {
         // Members are decoded as files are, by their byte-order mark.
         cBZ2& access = Archive();
         access.SetArchive(archive);
         Found = access.FindMember(fileName) ? 1 : 0;
-        QByteArray bytes;
-        if (!Found || !access.ExtractToBytes(fileName, bytes))
+        if (!Found || !access.ExtractToBytes(fileName, Bytes)) {
+            Text.clear();
             return;
-        Text = DecodeText(bytes);
+        }
     } else {
-        QByteArray bytes;
-        const int read = ReadPlainFile(fileName, bytes, MaxFileSize);
+        const int read = ReadPlainFile(fileName, Bytes, MaxFileSize);
         Found = read >= 0 ? 1 : 0;
-        if (read <= 0)
+        if (read <= 0) {
+            Text.clear();
             return;
-        Text = DecodeText(bytes);
+        }
     }
+    DecodeInto(Bytes, Text);
     // A run of empty lines is kept as two: NextRecord skips every empty line
     // alike and two keep a file of nothing else one record, so the records
     // are the same, and a member of nothing but line breaks (a few hundred

@@ -75,6 +75,8 @@ public:
     // Decodes the bytes of an EDIGEO file: by its byte-order mark when it has
     // one (UTF-8, UTF-16 LE or BE), otherwise as ISO-8859-1.
     static QString DecodeText(const QByteArray& bytes);
+    // DecodeText into text.
+    static void DecodeInto(const QByteArray& bytes, QString& text);
     // DecodeText, then lines at CR LF, LF or CR; a final line break adds no
     // empty line.
     static void DecodeLines(const QByteArray& bytes, QStringList& lines);
@@ -98,7 +100,8 @@ private:
     QString Records; // the records of the entry being read
     // The bytes of a file, unless it is missing, unreadable or too large.
     static bool ReadBytes(const QString& path, QByteArray& bytes);
-    QString Text; // the decoded file, which Line points into
+    QByteArray Bytes; // the bytes of the file opened last
+    QString Text;     // the decoded file, which Line points into
     // Where each line of Text starts and how long it is: Line is made from
     // them as it is reached, with no string kept per line.
     struct Span {

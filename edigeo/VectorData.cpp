@@ -279,6 +279,13 @@ int clVEC::ReadVec(const QString& name, const QString& memberId)
 
     enum class Next { Plain, Orientation, Identifier };
     std::unique_ptr<cVEC> record;
+    // A record's vertices gather in one buffer kept from record to record,
+    // and are given to it in one allocation when it ends.
+    const auto finish = [&] {
+        record->Points.assign(Vertices.begin(), Vertices.end());
+        Vertices.clear();
+        Finish(std::move(record));
+    };
     Next next = Next::Plain;
     bool data = false;
     QStringView codeText;
@@ -290,7 +297,7 @@ int clVEC::ReadVec(const QString& name, const QString& memberId)
             data = code == CodeKey("BOM");
         } else if (code == CodeKey("RTY")) {
             if (record)
-                Finish(std::move(record));
+                finish();
             DropUnfinishedLink();
             next = Next::Plain;
             const int kind = RecordKindOf(value);
@@ -315,9 +322,8 @@ int clVEC::ReadVec(const QString& name, const QString& memberId)
             case CodeKey("COR"): {
                 // Read as TextToFloat does, on views: one COR per vertex.
                 const QStringView v(value);
-                record->Points.push_back({FieldToFloat(FieldOf(v, 1, u';'), 0.0),
-                                          FieldToFloat(FieldOf(v, 2, u';'), 0.0),
-                                          FieldToFloat(FieldOf(v, 3, u';'), 0.0)});
+                Vertices.push_back({FieldToFloat(FieldOf(v, 1, u';'), 0.0), FieldToFloat(FieldOf(v, 2, u';'), 0.0),
+                                    FieldToFloat(FieldOf(v, 3, u';'), 0.0)});
                 break;
             }
             case CodeKey("ATP"): {
@@ -369,7 +375,8 @@ int clVEC::ReadVec(const QString& name, const QString& memberId)
         }
     }
     if (record)
-        Finish(std::move(record));
+        finish();
+    Vertices.clear();
     DropUnfinishedLink();
     return int(Features.size());
 }

@@ -138,6 +138,8 @@ private:
     // The records of each map by key, kept in step by Add and Clear.
     edigeo::TextIndex<cVEC*> FeatureIndex, ArcIndex, FaceIndex, NodeIndex;
     cSCD* SyntheticEntries[SyntheticCount] = {};
+    // ReadVec's vertices of the record being read.
+    std::vector<stEDIPoint> Vertices;
     // FindLinked's key, its buffer reused from one pointer to the next.
     mutable QString LinkKey;
 };

@@ -139,10 +139,15 @@ QString WriteWorkFile(const QString& name, const char* data, size_t size, const 
 // The sanitizers' defaults for every target, so that a reproducer runs the
 // same by hand: Qt keeps caches until exit, which the leak check would
 // report on every run; an allocation refused by the cap answers null as
-// malloc would, and the fuzzer reports it.
+// malloc would, and the fuzzer reports it. The quarantine of freed memory
+// holds some hundred inputs' worth of allocations rather than 256 MiB: a
+// use after free within an input, or a few inputs later, is caught as
+// before, and each allocation no longer lands on memory untouched since
+// hundreds of MiB ago (page faults and cache misses were a third of the
+// time of an EDIGEO input).
 extern "C" const char* __asan_default_options()
 {
-    return "detect_leaks=0:allocator_may_return_null=1";
+    return "detect_leaks=0:allocator_may_return_null=1:quarantine_size_mb=16";
 }
 
 extern "C" const char* __ubsan_default_options()

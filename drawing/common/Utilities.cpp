@@ -457,7 +457,8 @@ bool FileHolds(const QString& path, const QByteArray& bytes, std::string* buffer
 
 int ReadPlainFile(const QString& path, QByteArray& bytes, qint64 maxSize)
 {
-    bytes.clear();
+    // Emptied, its buffer kept: a reader of file after file reuses it.
+    bytes.resize(0);
     // A name with a null character names no file (Qt's rule as well).
     if (path.isEmpty() || path.contains(QChar(0)))
         return -1;
@@ -492,7 +493,7 @@ int ReadPlainFile(const QString& path, QByteArray& bytes, qint64 maxSize)
     }
     ::close(fd);
     if (failed || got > maxSize) {
-        bytes.clear();
+        bytes.resize(0);
         return 0;
     }
     bytes.truncate(got);

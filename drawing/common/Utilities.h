@@ -153,7 +153,8 @@ bool FileHolds(const QString& path, const QByteArray& bytes, std::string* buffer
 // bytes empty, for a regular file that cannot be opened for reading or is
 // larger than maxSize; -1, bytes empty, when nothing there is a regular file
 // (missing, a folder, a device). One look at the file and one descriptor,
-// with none of a QFile's buffering: readers of many small files call it.
+// with none of a QFile's buffering: readers of many small files call it,
+// bytes keeping its buffer from one file to the next.
 int ReadPlainFile(const QString& path, QByteArray& bytes, qint64 maxSize);
 // Whether the first bytes.size() bytes of the open file fd are bytes, read
 // from its start whatever its offset (the caller has checked its size).

@@ -413,3 +413,22 @@ INSTANTIATE_TEST_SUITE_P(
                                 "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZ_1",
                                 "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZ_1_0_0"}),
     [](const ::testing::TestParamInfo<LabelCase>& info) { return std::string(info.param.name); });
+
+// The column list of a layer: each slot numbered on three digits at least,
+// an empty slot kept with type 0, "|" and "\" of an identifier made "_".
+TEST(ModelColumns, SlotsNumberedAndEscaped)
+{
+    cDIC typed;
+    typed.TYP = 3;
+    cSCD plain, escaped, entry;
+    plain.RID = QStringLiteral("IDU_id");
+    plain.Dic = &typed;
+    plain.CAN = 12;
+    escaped.RID = QStringLiteral("X|Y\\Z");
+    escaped.CAN = -1;
+    escaped.CAD = 2;
+    entry.Attributes = {&plain, nullptr, &escaped};
+    EXPECT_EQ(entry.ColumnList(), QStringLiteral("000IDU_id\\3\\12.0|001\\0\\0.0|002X_Y_Z\\0\\-1.2|"));
+    entry.Attributes.resize(1001, nullptr);
+    EXPECT_TRUE(entry.ColumnList().endsWith(QStringLiteral("|999\\0\\0.0|1000\\0\\0.0|")));
+}
