@@ -9,8 +9,8 @@
 
 #include <QFileInfo>
 #include <algorithm>
-#include <charconv>
 
+using edigeo::AppendNumber;
 using edigeo::FieldOf;
 using edigeo::FieldToInt;
 
@@ -154,11 +154,16 @@ QString cSCD::AttributeSpec() const
 {
     QString text;
     for (const cSCD* attribute : Attributes) {
-        if (attribute && attribute->Dic)
-            text += AsItem(attribute->Dic->LAB) + u'\\' + QString::number(attribute->CAN) + u'\\'
-                    + QString::number(attribute->CAD) + u'|';
-        else
-            text += QStringLiteral("-|");
+        if (attribute && attribute->Dic) {
+            text += AsItem(attribute->Dic->LAB);
+            text += u'\\';
+            AppendNumber(text, attribute->CAN);
+            text += u'\\';
+            AppendNumber(text, attribute->CAD);
+            text += u'|';
+        } else {
+            text += QLatin1StringView("-|");
+        }
     }
     return text;
 }
@@ -166,27 +171,18 @@ QString cSCD::AttributeSpec() const
 QString cSCD::ColumnList() const
 {
     // An empty slot keeps its place with an empty identifier and type 0.
-    // The numbers are written straight into the text: every class layer of
-    // a reading asks for its columns.
     QString text;
-    const auto number = [&text](int value, int width) {
-        char digits[16];
-        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-        for (qsizetype n = end - digits; n < width; ++n)
-            text += u'0';
-        text += QLatin1StringView(digits, end - digits);
-    };
     for (size_t i = 0; i < Attributes.size(); ++i) {
         const cSCD* attribute = Attributes[i];
-        number(int(i), 3);
+        AppendNumber(text, int(i), 3);
         if (attribute)
             text += AsItem(attribute->RID);
         text += u'\\';
-        number(attribute && attribute->Dic ? attribute->Dic->TYP : 0, 0);
+        AppendNumber(text, attribute && attribute->Dic ? attribute->Dic->TYP : 0);
         text += u'\\';
-        number(attribute ? attribute->CAN : 0, 0);
+        AppendNumber(text, attribute ? attribute->CAN : 0);
         text += u'.';
-        number(attribute ? attribute->CAD : 0, 0);
+        AppendNumber(text, attribute ? attribute->CAD : 0);
         text += u'|';
     }
     return text;

@@ -71,6 +71,18 @@ inline int FieldToInt(QStringView text)
     return ok ? value : 0;
 }
 
+// Appends value in decimal, zeros before it up to width digits, with no
+// string made for it: the readers' keys and column lists are made of
+// numbers.
+inline void AppendNumber(QString& text, int value, int width = 0)
+{
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    for (qsizetype n = end - digits; n < width; ++n)
+        text += u'0';
+    text += QLatin1StringView(digits, end - digits);
+}
+
 // A record code ("RTY") as one number, so that the vector reader can switch
 // on it: the three characters packed, 0 for a code of another length.
 constexpr quint64 CodeKey(char16_t a, char16_t b, char16_t c)

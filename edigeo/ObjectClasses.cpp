@@ -7,6 +7,7 @@
 #include "drawing/wrappers/TableObjects.h"
 #include "edigeo/ConceptualModel.h"
 #include "edigeo/Dictionary.h"
+#include "edigeo/Fields.h"
 #include "edigeo/Reader.h"
 #include "edigeo/VectorData.h"
 
@@ -62,9 +63,16 @@ cDefinition::~cDefinition() = default;
 
 QString cDefinition::GetKey() const
 {
-    QString key = LAB + u'|' + QString::number(Kind);
-    if (SplitAttribute)
-        key += SplitAttribute->LAB + ATTV;
+    // Made in one buffer: each feature read looks its class up by it.
+    QString key;
+    key.reserve(LAB.size() + 8 + (SplitAttribute ? SplitAttribute->LAB.size() + ATTV.size() : 0));
+    key += LAB;
+    key += u'|';
+    edigeo::AppendNumber(key, Kind);
+    if (SplitAttribute) {
+        key += SplitAttribute->LAB;
+        key += ATTV;
+    }
     return key;
 }
 

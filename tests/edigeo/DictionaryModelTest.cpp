@@ -415,11 +415,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<LabelCase>& info) { return std::string(info.param.name); });
 
 // The column list of a layer: each slot numbered on three digits at least,
-// an empty slot kept with type 0, "|" and "\" of an identifier made "_".
+// an empty slot kept with type 0, "|" and "\" of an identifier made "_";
+// the attribute list of a class: a slot without a dictionary entry is "-".
 TEST(ModelColumns, SlotsNumberedAndEscaped)
 {
     cDIC typed;
     typed.TYP = 3;
+    typed.LAB = QStringLiteral("A|B");
     cSCD plain, escaped, entry;
     plain.RID = QStringLiteral("IDU_id");
     plain.Dic = &typed;
@@ -429,6 +431,7 @@ TEST(ModelColumns, SlotsNumberedAndEscaped)
     escaped.CAD = 2;
     entry.Attributes = {&plain, nullptr, &escaped};
     EXPECT_EQ(entry.ColumnList(), QStringLiteral("000IDU_id\\3\\12.0|001\\0\\0.0|002X_Y_Z\\0\\-1.2|"));
+    EXPECT_EQ(entry.AttributeSpec(), QStringLiteral("A_B\\12\\0|-|-|"));
     entry.Attributes.resize(1001, nullptr);
     EXPECT_TRUE(entry.ColumnList().endsWith(QStringLiteral("|999\\0\\0.0|1000\\0\\0.0|")));
 }
