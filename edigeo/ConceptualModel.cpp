@@ -11,6 +11,7 @@
 #include <algorithm>
 
 using edigeo::AppendNumber;
+using edigeo::CodeKey;
 using edigeo::FieldOf;
 using edigeo::FieldToInt;
 
@@ -390,38 +391,30 @@ void cLSCD::MergeTwins()
 
 void cLSCD::SetField(ParsedEntry& parsed, QStringView code, QStringView value)
 {
+    // One switch on the code packed as a number: every record of a model
+    // comes here.
     cSCD& entry = parsed.entry;
-    if (code == u"RTY")
-        entry.Type = TypeOf(value);
-    else if (code == u"KND")
-        entry.Kind = KindOf(value.trimmed());
-    else if (code == u"RID")
-        entry.RID = value.toString();
-    else if (code == u"UNI")
-        entry.UNI = value.toString();
-    else if (code == u"AV1")
-        entry.AV1 = value.toString();
-    else if (code == u"AV2")
-        entry.AV2 = value.toString();
-    else if (code == u"DIP") {
+    switch (CodeKey(code)) {
+    case CodeKey("RTY"): entry.Type = TypeOf(value); break;
+    case CodeKey("KND"): entry.Kind = KindOf(value.trimmed()); break;
+    case CodeKey("RID"): entry.RID = value.toString(); break;
+    case CodeKey("UNI"): entry.UNI = value.toString(); break;
+    case CodeKey("AV1"): entry.AV1 = value.toString(); break;
+    case CodeKey("AV2"): entry.AV2 = value.toString(); break;
+    case CodeKey("DIP"):
         parsed.named = true;
         parsed.dictionaryId = FieldOf(value, 4, u';').toString();
-    } else if (code == u"AAC")
-        entry.AttributeCount = FieldToInt(value);
-    else if (code == u"QAC")
-        entry.QAC = FieldToInt(value);
-    else if (code == u"CAN")
-        entry.CAN = FieldToInt(value);
-    else if (code == u"CAD")
-        entry.CAD = FieldToInt(value);
-    else if (code == u"CA1")
-        entry.CA1 = FieldToInt(value);
-    else if (code == u"CA2")
-        entry.CA2 = FieldToInt(value);
-    else if (code == u"AAP")
-        entry.AttributePointers.append(value.toString());
-    else if (code == u"QAP")
-        entry.QAP.append(value.toString());
+        break;
+    case CodeKey("AAC"): entry.AttributeCount = FieldToInt(value); break;
+    case CodeKey("QAC"): entry.QAC = FieldToInt(value); break;
+    case CodeKey("CAN"): entry.CAN = FieldToInt(value); break;
+    case CodeKey("CAD"): entry.CAD = FieldToInt(value); break;
+    case CodeKey("CA1"): entry.CA1 = FieldToInt(value); break;
+    case CodeKey("CA2"): entry.CA2 = FieldToInt(value); break;
+    case CodeKey("AAP"): entry.AttributePointers.append(value.toString()); break;
+    case CodeKey("QAP"): entry.QAP.append(value.toString()); break;
+    default: break;
+    }
 }
 
 int cLSCD::Read(const QString& name)

@@ -154,28 +154,28 @@ void cLDIC::Store(const cDIC& parsed)
 
 void cLDIC::SetField(cDIC& entry, QStringView code, QStringView value)
 {
-    if (code == u"RTY") {
+    // One switch on the code packed as a number: every record of a
+    // dictionary comes here.
+    using edigeo::CodeKey;
+    switch (CodeKey(code)) {
+    case CodeKey("RTY"): {
         const QStringView kind = value.left(3);
         entry.Kind = kind == u"DID" ? 1 : kind == u"DIA" ? 2 : kind == u"DIR" ? 3 : 0;
-    } else if (code == u"RID") {
-        entry.RID = value.toString();
-    } else if (code == u"LAB") {
-        entry.LAB = value.toString();
-    } else if (code == u"DEF") {
-        entry.DEF = value.toString();
-    } else if (code == u"ORI") {
-        entry.ORI = value.toString();
-    } else if (code == u"CAT") {
+        break;
+    }
+    case CodeKey("RID"): entry.RID = value.toString(); break;
+    case CodeKey("LAB"): entry.LAB = value.toString(); break;
+    case CodeKey("DEF"): entry.DEF = value.toString(); break;
+    case CodeKey("ORI"): entry.ORI = value.toString(); break;
+    case CodeKey("CAT"):
         if (value.trimmed() == u"P")
             entry.CAT = 1;
-    } else if (code == u"TYP") {
-        entry.TYP = ValueTypeOf(value);
-    } else if (code == u"AVC") {
-        entry.AVC = edigeo::FieldToInt(value);
-    } else if (code == u"AVL") {
-        entry.AVL.append(value.trimmed().toString());
-    } else if (code == u"AVD") {
-        entry.AVD.append(value.toString());
+        break;
+    case CodeKey("TYP"): entry.TYP = ValueTypeOf(value); break;
+    case CodeKey("AVC"): entry.AVC = edigeo::FieldToInt(value); break;
+    case CodeKey("AVL"): entry.AVL.append(value.trimmed().toString()); break;
+    case CodeKey("AVD"): entry.AVD.append(value.toString()); break;
+    default: break;
     }
 }
 

@@ -7,6 +7,7 @@
 // separator (8) and the value from column 9. A value too long for one line
 // goes on in "NEX" lines ("NEXT 47: leve numerique ..."), appended with no
 // separator. The file is loaded whole; lines are never trimmed.
+#include "edigeo/Fields.h"
 #include "edigeo/TextIndex.h"
 
 #include <QByteArray>
@@ -120,13 +121,14 @@ void UneLigneEdigeo::ForEachEntry(bool skipEmptyValues, Entry entry)
     while (EndFlag == 0) {
         QStringView code, value;
         NextRecordView(code, value);
+        const quint64 key = edigeo::CodeKey(code);
         if (!data) {
-            data = code == u"BOM";
+            data = key == edigeo::CodeKey("BOM");
             continue;
         }
         if (skipEmptyValues && value.isEmpty())
             continue;
-        if (code == u"RTY") {
+        if (key == edigeo::CodeKey("RTY")) {
             if (inEntry)
                 entry(std::as_const(Records));
             inEntry = true;
@@ -206,7 +208,9 @@ const std::vector<const Entry*>& EntryMemo<Entry>::Read()
                 UneLigneEdigeo::ForEachRecord(records, [&](QStringView code, QStringView value) {
                     MakeEntry(entry, code, value);
                 });
-                made = Made.emplace(records, std::move(entry)).first;
+                // A key of its own: sharing the reader's text would make it
+                // allocate anew for the next entry.
+                made = Made.emplace(QString(records.constData(), records.size()), std::move(entry)).first;
             }
         }
         Entries.push_back(&made->second);

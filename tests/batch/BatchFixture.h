@@ -121,9 +121,11 @@ inline QString MakeBrokenExchange(const QString& folder, const QStringList& abse
 {
     QDir().mkpath(folder);
     const QDir edab01(SharedExchange(QStringLiteral("geotools-EDAB01")));
-    for (const QString& name : edab01.entryList(QDir::Files))
-        if (!absent.contains(name))
+    for (const QString& name : edab01.entryList(QDir::Files)) {
+        if (!absent.contains(name)) {
             EXPECT_TRUE(QFile::link(edab01.filePath(name), QDir(folder).filePath(name)));
+        }
+    }
     return QDir(folder).filePath(QStringLiteral("E000AB01.THF"));
 }
 
