@@ -4,6 +4,7 @@
 #include "platform/EventLoop.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -135,7 +136,7 @@ void TJauge::SetRange1(int minimum, int maximum)
     CGauge1->setRange(minimum, maximum);
     SetBarValue(CGauge1, minimum);
     CancelFlag = 0;
-    platform::ProcessPendingEvents();
+    ProcessEvents();
 }
 
 void TJauge::SetRange2(int minimum, int maximum)
@@ -144,7 +145,7 @@ void TJauge::SetRange2(int minimum, int maximum)
     CGauge2->setRange(minimum, maximum);
     SetBarValue(CGauge2, minimum);
     CancelFlag = 0;
-    platform::ProcessPendingEvents();
+    ProcessEvents();
 }
 
 void TJauge::MoveBar(QProgressBar* bar, int position, int step)
@@ -152,7 +153,16 @@ void TJauge::MoveBar(QProgressBar* bar, int position, int step)
     if (!isVisible() || static_cast<long long>(position) - bar->value() < step)
         return;
     SetBarValue(bar, std::clamp(position, bar->minimum(), bar->maximum()));
+    if (SinceEvents.isValid() && !SinceEvents.hasExpired(kEventIntervalMs))
+        QCoreApplication::sendPostedEvents();
+    else
+        ProcessEvents();
+}
+
+void TJauge::ProcessEvents()
+{
     platform::ProcessPendingEvents();
+    SinceEvents.start();
 }
 
 void TJauge::SetPos1(int position)
@@ -170,7 +180,7 @@ void TJauge::FillBar2()
     if (!isVisible())
         return;
     SetBarValue(CGauge2, CGauge2->maximum());
-    platform::ProcessPendingEvents();
+    ProcessEvents();
 }
 
 void TJauge::SetStep2Percent(int percent)

@@ -11,6 +11,8 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -238,4 +240,34 @@ TEST_F(TJaugeTest, ManyMovesPaintTheBarAFewTimesAndItsLastValue)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
     EXPECT_GT(counter2.paints, before);
     EXPECT_TRUE(jauge.CGauge2->updatesEnabled());
+}
+
+// A bar moved a hundred times in a few milliseconds looks at the window
+// system's events (a timer's among them) about once per interval, yet
+// delivers what was posted at every move; a range, a filled bar and the
+// first move after the interval look at them every time.
+TEST_F(TJaugeTest, MovesLookAtTheWindowSystemOncePerInterval)
+{
+    int timeouts = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++timeouts; });
+    timer.start(0);
+    jauge.SetRange2(0, 1000);
+    ASSERT_GT(timeouts, 0) << "a range processes the timers";
+    timeouts = 0;
+    QElapsedTimer moving;
+    moving.start();
+    for (int position = 1; position <= 200; ++position) {
+        counter.Post();
+        jauge.SetPos2(position);
+        ASSERT_EQ(counter.delivered, position) << "posted events go at every move";
+    }
+    EXPECT_LE(timeouts, 1 + moving.elapsed() / TJauge::kEventIntervalMs) << moving.elapsed() << " ms";
+    timeouts = 0;
+    jauge.FillBar2();
+    EXPECT_GT(timeouts, 0) << "a filled bar processes the timers";
+    timeouts = 0;
+    QThread::msleep(TJauge::kEventIntervalMs + 1);
+    jauge.SetPos1(5);
+    EXPECT_GT(timeouts, 0) << "the first move after the interval processes the timers";
 }
