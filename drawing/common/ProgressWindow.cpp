@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <algorithm>
@@ -225,6 +226,29 @@ void TJauge::SetLabel2(const QString& text)
     Label2->setText(text);
 }
 
+void TJauge::AddDetailLine(const QString& line)
+{
+    if (Memo->isHidden())
+        WaitingDetail.append(line);
+    else
+        Memo->appendPlainText(line);
+}
+
+void TJauge::ClearDetail()
+{
+    WaitingDetail.clear();
+    if (!Memo->document()->isEmpty())
+        Memo->clear();
+}
+
+QString TJauge::DetailText() const
+{
+    const QString shown = Memo->toPlainText();
+    if (WaitingDetail.isEmpty())
+        return shown;
+    return Memo->document()->isEmpty() ? WaitingDetail.join(u'\n') : shown + u'\n' + WaitingDetail.join(u'\n');
+}
+
 void TJauge::SetControlText(QWidget* control, const QString& text)
 {
     if (!control)
@@ -235,8 +259,12 @@ void TJauge::SetControlText(QWidget* control, const QString& text)
         button->setText(text);
     else if (auto* line = qobject_cast<QLineEdit*>(control))
         line->setText(text);
-    else if (auto* memo = qobject_cast<QPlainTextEdit*>(control))
+    else if (auto* memo = qobject_cast<QPlainTextEdit*>(control)) {
+        // The lines a progress window holds back would come after the text.
+        if (auto* jauge = qobject_cast<TJauge*>(memo->parentWidget()); jauge && jauge->Memo == memo)
+            jauge->WaitingDetail.clear();
         memo->setPlainText(text);
+    }
     else
         control->setWindowTitle(text);
 }
@@ -261,7 +289,7 @@ void TJauge::showEvent(QShowEvent* event)
     Label1->clear();
     Label2->clear();
     SetFormHeight(kFoldedHeight);
-    Memo->clear();
+    ClearDetail();
     QDialog::showEvent(event);
     repaint();
 }
@@ -278,4 +306,8 @@ void TJauge::LayOutMemo()
     const int memoHeight = height() - kMemoTop - kMemoBottom;
     Memo->setGeometry(kMemoLeft, kMemoTop, width() - kMemoLeft - kMemoRight, std::max(memoHeight, 0));
     Memo->setVisible(memoHeight > 0);
+    if (memoHeight > 0 && !WaitingDetail.isEmpty()) {
+        Memo->appendPlainText(WaitingDetail.join(u'\n'));
+        WaitingDetail.clear();
+    }
 }

@@ -18,6 +18,7 @@
 // more than the step it shows.
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QStringList>
 #include <cstdint>
 
 class QLabel;
@@ -70,6 +71,14 @@ public:
     // The width the title bar leaves for the caption: the window's less its
     // icon and buttons.
     int CaptionRoom() const;
+    // A line at the end of the detail memo. While the memo is folded away
+    // the lines wait and go in together once it unfolds: an export adds one
+    // per file, and each laid out at once would cost more than its file.
+    void AddDetailLine(const QString& line);
+    // The detail memo emptied, lines waiting included.
+    void ClearDetail();
+    // The detail lines, those waiting included, one a line.
+    QString DetailText() const;
     // Sets the text of any control: label, button, line or memo, else the
     // window title of the widget.
     static void SetControlText(QWidget* control, const QString& text);
@@ -111,6 +120,8 @@ private:
 
     // Since events were last processed.
     QElapsedTimer SinceEvents;
+    // The detail lines not in the memo yet (AddDetailLine).
+    QStringList WaitingDetail;
 
     // Running from a paint of a bar or line for kBarPaintIntervalMs; one
     // given a value meanwhile keeps its updates off until it ends.

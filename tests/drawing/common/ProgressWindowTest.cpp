@@ -271,3 +271,31 @@ TEST_F(TJaugeTest, MovesLookAtTheWindowSystemOncePerInterval)
     jauge.SetPos1(5);
     EXPECT_GT(timeouts, 0) << "the first move after the interval processes the timers";
 }
+
+// Detail lines added while the memo is folded away wait: the memo gets them,
+// after its own, once unfolded; the window shown again drops them, and so
+// does a text set on the memo.
+TEST_F(TJaugeTest, DetailLinesWaitWhileTheMemoIsFolded)
+{
+    jauge.Memo->appendPlainText(QStringLiteral("avant"));
+    jauge.AddDetailLine(QStringLiteral("A.MIF / MID"));
+    jauge.AddDetailLine(QStringLiteral("B.MIF / MID"));
+    EXPECT_EQ(jauge.Memo->toPlainText(), QStringLiteral("avant"));
+    EXPECT_EQ(jauge.DetailText(), QStringLiteral("avant\nA.MIF / MID\nB.MIF / MID"));
+    jauge.Button2->click();
+    EXPECT_EQ(jauge.Memo->toPlainText(), QStringLiteral("avant\nA.MIF / MID\nB.MIF / MID"));
+    jauge.AddDetailLine(QStringLiteral("C.MIF / MID"));
+    EXPECT_EQ(jauge.Memo->toPlainText(), QStringLiteral("avant\nA.MIF / MID\nB.MIF / MID\nC.MIF / MID"));
+    jauge.Button2->click();
+
+    jauge.AddDetailLine(QStringLiteral("D.MIF / MID"));
+    jauge.hide();
+    jauge.show();
+    EXPECT_TRUE(jauge.DetailText().isEmpty());
+    jauge.AddDetailLine(QStringLiteral("E.MIF / MID"));
+    TJauge::SetControlText(jauge.Memo, QStringLiteral("détail"));
+    jauge.Button2->click();
+    EXPECT_EQ(jauge.Memo->toPlainText(), QString::fromUtf8("détail"));
+    jauge.ClearDetail();
+    EXPECT_TRUE(jauge.DetailText().isEmpty());
+}
