@@ -32,11 +32,14 @@ constexpr int kClientHeight = 315;
 // The memo keeps these distances to the right and bottom edges.
 constexpr int kMemoLeft = 8, kMemoTop = 144, kMemoRight = 18, kMemoBottom = 20;
 
-// Bar colour by how full it is: red below 70 percent, yellow up to 90, then green.
-void ColourByLevel(QProgressBar* bar)
+// Bar colour by how full the value makes it: red below 70 percent, yellow up
+// to 90, then green. Set when the bar is to be painted with the value: a
+// palette changed at every move would have each pass's bar repolished three
+// times for paints that do not happen.
+void ColourByLevel(QProgressBar* bar, int value)
 {
     const int span = bar->maximum() - bar->minimum();
-    const int percent = span > 0 ? static_cast<int>(100LL * (bar->value() - bar->minimum()) / span) : 0;
+    const int percent = span > 0 ? static_cast<int>(100LL * (value - bar->minimum()) / span) : 0;
     const QColor colour = percent < 70 ? QColor(Qt::red) : percent < 90 ? QColor(Qt::yellow) : QColor(Qt::green);
     QPalette palette = bar->palette();
     if (palette.color(QPalette::Highlight) != colour) {
@@ -50,8 +53,7 @@ QProgressBar* MakeBar(QWidget* parent, int top)
     auto* bar = new QProgressBar(parent);
     bar->setGeometry(54, top, 128, 18);
     bar->setTextVisible(false);
-    QObject::connect(bar, &QProgressBar::valueChanged, bar, [bar] { ColourByLevel(bar); });
-    ColourByLevel(bar);
+    ColourByLevel(bar, bar->value());
     return bar;
 }
 } // namespace
@@ -87,9 +89,13 @@ TJauge::TJauge(QWidget* owner)
     BarPaint->setInterval(kBarPaintIntervalMs);
     // Updates on again: a bar or line held back is painted with its last value.
     connect(BarPaint, &QTimer::timeout, this, [this] {
-        for (QWidget* control : {static_cast<QWidget*>(CGauge1), static_cast<QWidget*>(CGauge2),
-                                 static_cast<QWidget*>(Label1), static_cast<QWidget*>(Label2)})
-            control->setUpdatesEnabled(true);
+        for (QProgressBar* bar : {CGauge1, CGauge2})
+            if (!bar->updatesEnabled()) {
+                ColourByLevel(bar, bar->value());
+                bar->setUpdatesEnabled(true);
+            }
+        Label1->setUpdatesEnabled(true);
+        Label2->setUpdatesEnabled(true);
     });
     connect(Button1, &QPushButton::clicked, this, [this] { CancelFlag = 1; });
     connect(Button2, &QPushButton::clicked, this, [this] { ToggleDetail(); });
@@ -129,6 +135,8 @@ void TJauge::HoldPaint(QWidget* control)
 void TJauge::SetBarValue(QProgressBar* bar, int value)
 {
     HoldPaint(bar);
+    if (bar->updatesEnabled())
+        ColourByLevel(bar, value);
     bar->setValue(value);
 }
 

@@ -299,3 +299,29 @@ TEST_F(TJaugeTest, DetailLinesWaitWhileTheMemoIsFolded)
     jauge.ClearDetail();
     EXPECT_TRUE(jauge.DetailText().isEmpty());
 }
+
+// A bar is painted in the colour of its level (red below 70 percent, yellow
+// up to 90, then green), its last value's once the paint interval is over.
+TEST_F(TJaugeTest, BarColourFollowsTheLevelItIsPaintedAt)
+{
+    const auto colourAfterPaint = [this](QProgressBar* bar) {
+        const QDeadlineTimer deadline(5000);
+        while (!bar->updatesEnabled() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        QThread::msleep(TJauge::kBarPaintIntervalMs + 1);
+        QCoreApplication::processEvents();
+        return bar->palette().color(QPalette::Highlight);
+    };
+    const QColor red(Qt::red), yellow(Qt::yellow), green(Qt::green);
+    jauge.SetRange2(0, 100);
+    EXPECT_EQ(colourAfterPaint(jauge.CGauge2), red);
+    for (int position = 1; position <= 80; ++position)
+        jauge.SetPos2(position);
+    EXPECT_EQ(colourAfterPaint(jauge.CGauge2), yellow);
+    jauge.FillBar2();
+    EXPECT_EQ(colourAfterPaint(jauge.CGauge2), green);
+    jauge.SetRange2(0, 10);
+    EXPECT_EQ(colourAfterPaint(jauge.CGauge2), red);
+    jauge.SetPos1(95);
+    EXPECT_EQ(colourAfterPaint(jauge.CGauge1), green);
+}
