@@ -35,7 +35,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
@@ -291,8 +290,8 @@ bool TFRecord::CancelRequested() const
 
 void TFRecord::AddMemoLine(const QString& text)
 {
-    if (Reader.Progress && Reader.Progress->Memo)
-        Reader.Progress->Memo->appendPlainText(text);
+    if (Reader.Progress)
+        Reader.Progress->AddDetailLine(text);
 }
 
 void TFRecord::RunBatch(const QStringList& paths)

@@ -28,7 +28,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 
@@ -278,7 +277,7 @@ double CancelLatency(const std::vector<BatchSheet>& sheets, const QString& scrat
     QObject::connect(&timer, &QTimer::timeout, [&] {
         cEDIGEO& reader = *Workspace->reader;
         if (!since.isValid() && reader.Progress && reader.Progress->isVisible() &&
-            reader.Progress->Memo->toPlainText().contains(QStringLiteral("BZ2 ==>"))) {
+            reader.Progress->DetailText().contains(QStringLiteral("BZ2 ==>"))) {
             since.start();
             reader.Progress->Button1->click();
         }

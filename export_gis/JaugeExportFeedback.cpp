@@ -7,7 +7,6 @@
 #include "edigeo/Reader.h"
 #include "platform/DialogParent.h"
 
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -69,7 +68,7 @@ bool cJaugeExportFeedback::Cancelled()
 void cJaugeExportFeedback::Detail(const QString& line)
 {
     DetailLines.append(line);
-    Jauge.Memo->appendPlainText(line);
+    Jauge.AddDetailLine(line);
 }
 
 void cJaugeExportFeedback::ShowDetails()

@@ -4,6 +4,7 @@
 #include "platform/EventLoop.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 #include <QRegularExpression>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <algorithm>
@@ -30,11 +32,14 @@ constexpr int kClientHeight = 315;
 // The memo keeps these distances to the right and bottom edges.
 constexpr int kMemoLeft = 8, kMemoTop = 144, kMemoRight = 18, kMemoBottom = 20;
 
-// Bar colour by how full it is: red below 70 percent, yellow up to 90, then green.
-void ColourByLevel(QProgressBar* bar)
+// Bar colour by how full the value makes it: red below 70 percent, yellow up
+// to 90, then green. Set when the bar is to be painted with the value: a
+// palette changed at every move would have each pass's bar repolished three
+// times for paints that do not happen.
+void ColourByLevel(QProgressBar* bar, int value)
 {
     const int span = bar->maximum() - bar->minimum();
-    const int percent = span > 0 ? static_cast<int>(100LL * (bar->value() - bar->minimum()) / span) : 0;
+    const int percent = span > 0 ? static_cast<int>(100LL * (value - bar->minimum()) / span) : 0;
     const QColor colour = percent < 70 ? QColor(Qt::red) : percent < 90 ? QColor(Qt::yellow) : QColor(Qt::green);
     QPalette palette = bar->palette();
     if (palette.color(QPalette::Highlight) != colour) {
@@ -48,8 +53,7 @@ QProgressBar* MakeBar(QWidget* parent, int top)
     auto* bar = new QProgressBar(parent);
     bar->setGeometry(54, top, 128, 18);
     bar->setTextVisible(false);
-    QObject::connect(bar, &QProgressBar::valueChanged, bar, [bar] { ColourByLevel(bar); });
-    ColourByLevel(bar);
+    ColourByLevel(bar, bar->value());
     return bar;
 }
 } // namespace
@@ -85,9 +89,13 @@ TJauge::TJauge(QWidget* owner)
     BarPaint->setInterval(kBarPaintIntervalMs);
     // Updates on again: a bar or line held back is painted with its last value.
     connect(BarPaint, &QTimer::timeout, this, [this] {
-        for (QWidget* control : {static_cast<QWidget*>(CGauge1), static_cast<QWidget*>(CGauge2),
-                                 static_cast<QWidget*>(Label1), static_cast<QWidget*>(Label2)})
-            control->setUpdatesEnabled(true);
+        for (QProgressBar* bar : {CGauge1, CGauge2})
+            if (!bar->updatesEnabled()) {
+                ColourByLevel(bar, bar->value());
+                bar->setUpdatesEnabled(true);
+            }
+        Label1->setUpdatesEnabled(true);
+        Label2->setUpdatesEnabled(true);
     });
     connect(Button1, &QPushButton::clicked, this, [this] { CancelFlag = 1; });
     connect(Button2, &QPushButton::clicked, this, [this] { ToggleDetail(); });
@@ -127,6 +135,8 @@ void TJauge::HoldPaint(QWidget* control)
 void TJauge::SetBarValue(QProgressBar* bar, int value)
 {
     HoldPaint(bar);
+    if (bar->updatesEnabled())
+        ColourByLevel(bar, value);
     bar->setValue(value);
 }
 
@@ -135,7 +145,7 @@ void TJauge::SetRange1(int minimum, int maximum)
     CGauge1->setRange(minimum, maximum);
     SetBarValue(CGauge1, minimum);
     CancelFlag = 0;
-    platform::ProcessPendingEvents();
+    ProcessEvents();
 }
 
 void TJauge::SetRange2(int minimum, int maximum)
@@ -144,7 +154,7 @@ void TJauge::SetRange2(int minimum, int maximum)
     CGauge2->setRange(minimum, maximum);
     SetBarValue(CGauge2, minimum);
     CancelFlag = 0;
-    platform::ProcessPendingEvents();
+    ProcessEvents();
 }
 
 void TJauge::MoveBar(QProgressBar* bar, int position, int step)
@@ -152,7 +162,16 @@ void TJauge::MoveBar(QProgressBar* bar, int position, int step)
     if (!isVisible() || static_cast<long long>(position) - bar->value() < step)
         return;
     SetBarValue(bar, std::clamp(position, bar->minimum(), bar->maximum()));
+    if (SinceEvents.isValid() && !SinceEvents.hasExpired(kEventIntervalMs))
+        QCoreApplication::sendPostedEvents();
+    else
+        ProcessEvents();
+}
+
+void TJauge::ProcessEvents()
+{
     platform::ProcessPendingEvents();
+    SinceEvents.start();
 }
 
 void TJauge::SetPos1(int position)
@@ -170,7 +189,7 @@ void TJauge::FillBar2()
     if (!isVisible())
         return;
     SetBarValue(CGauge2, CGauge2->maximum());
-    platform::ProcessPendingEvents();
+    ProcessEvents();
 }
 
 void TJauge::SetStep2Percent(int percent)
@@ -215,6 +234,29 @@ void TJauge::SetLabel2(const QString& text)
     Label2->setText(text);
 }
 
+void TJauge::AddDetailLine(const QString& line)
+{
+    if (Memo->isHidden())
+        WaitingDetail.append(line);
+    else
+        Memo->appendPlainText(line);
+}
+
+void TJauge::ClearDetail()
+{
+    WaitingDetail.clear();
+    if (!Memo->document()->isEmpty())
+        Memo->clear();
+}
+
+QString TJauge::DetailText() const
+{
+    const QString shown = Memo->toPlainText();
+    if (WaitingDetail.isEmpty())
+        return shown;
+    return Memo->document()->isEmpty() ? WaitingDetail.join(u'\n') : shown + u'\n' + WaitingDetail.join(u'\n');
+}
+
 void TJauge::SetControlText(QWidget* control, const QString& text)
 {
     if (!control)
@@ -225,8 +267,12 @@ void TJauge::SetControlText(QWidget* control, const QString& text)
         button->setText(text);
     else if (auto* line = qobject_cast<QLineEdit*>(control))
         line->setText(text);
-    else if (auto* memo = qobject_cast<QPlainTextEdit*>(control))
+    else if (auto* memo = qobject_cast<QPlainTextEdit*>(control)) {
+        // The lines a progress window holds back would come after the text.
+        if (auto* jauge = qobject_cast<TJauge*>(memo->parentWidget()); jauge && jauge->Memo == memo)
+            jauge->WaitingDetail.clear();
         memo->setPlainText(text);
+    }
     else
         control->setWindowTitle(text);
 }
@@ -251,7 +297,7 @@ void TJauge::showEvent(QShowEvent* event)
     Label1->clear();
     Label2->clear();
     SetFormHeight(kFoldedHeight);
-    Memo->clear();
+    ClearDetail();
     QDialog::showEvent(event);
     repaint();
 }
@@ -268,4 +314,8 @@ void TJauge::LayOutMemo()
     const int memoHeight = height() - kMemoTop - kMemoBottom;
     Memo->setGeometry(kMemoLeft, kMemoTop, width() - kMemoLeft - kMemoRight, std::max(memoHeight, 0));
     Memo->setVisible(memoHeight > 0);
+    if (memoHeight > 0 && !WaitingDetail.isEmpty()) {
+        Memo->appendPlainText(WaitingDetail.join(u'\n'));
+        WaitingDetail.clear();
+    }
 }

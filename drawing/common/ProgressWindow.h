@@ -6,13 +6,19 @@
 // bar 1 with SetPos1 and the lines with SetLabel1/SetLabel2, uses SetRange2,
 // SetPos2 and FillBar2 for an inner count, reads CancelFlag between steps and
 // hides the window at the end. The bars move only forward and only by at
-// least their step; every move processes pending events, which is when the
-// user's click on "Annuler" is handled, so callers must expect re-entry there.
+// least their step. Every range, every filled bar 2 and the first move after
+// kEventIntervalMs processes pending events, which is when the user's click
+// on "Annuler" is handled; the moves in between deliver only the events
+// posted meanwhile (a queued click among them): a reading moves its bar a
+// hundred times in a few milliseconds, and each look at the window system
+// would cost more than the move. Callers must expect re-entry in all of them.
 // A bar or a text line takes every value at once but is painted at most
 // every kBarPaintIntervalMs: a reading or an export moves them thousands of
 // times (a line names each member and class), and each paint would cost
 // more than the step it shows.
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QStringList>
 #include <cstdint>
 
 class QLabel;
@@ -29,6 +35,9 @@ public:
     static constexpr int kUnfoldedHeight = 340;
     // Least time between two paints of the bars.
     static constexpr int kBarPaintIntervalMs = 50;
+    // Least time between two looks of a bar move at the window system's
+    // events: a frame of a 60 Hz screen.
+    static constexpr int kEventIntervalMs = 16;
 
     // Builds the window; bar 2 hidden, CancelFlag 0, both steps 1.
     explicit TJauge(QWidget* owner = nullptr);
@@ -43,8 +52,9 @@ public:
     // processes pending events.
     void SetRange2(int minimum, int maximum);
     // While the window is visible and the position exceeds the bar's by at
-    // least Step1 (Step2): moves the bar there and processes pending events;
-    // otherwise nothing.
+    // least Step1 (Step2): moves the bar there and delivers the posted
+    // events, processing all pending ones when kEventIntervalMs went by since
+    // they last were; otherwise nothing.
     void SetPos1(int position);
     void SetPos2(int position);
     // While the window is visible: bar 2 to its maximum, then pending events.
@@ -61,6 +71,14 @@ public:
     // The width the title bar leaves for the caption: the window's less its
     // icon and buttons.
     int CaptionRoom() const;
+    // A line at the end of the detail memo. While the memo is folded away
+    // the lines wait and go in together once it unfolds: an export adds one
+    // per file, and each laid out at once would cost more than its file.
+    void AddDetailLine(const QString& line);
+    // The detail memo emptied, lines waiting included.
+    void ClearDetail();
+    // The detail lines, those waiting included, one a line.
+    QString DetailText() const;
     // Sets the text of any control: label, button, line or memo, else the
     // window title of the widget.
     static void SetControlText(QWidget* control, const QString& text);
@@ -97,6 +115,13 @@ private:
     // The control's next paint now, or with the first paint due (BarPaint).
     void HoldPaint(QWidget* control);
     void ToggleDetail();
+    // Pending events processed, and the time of it noted.
+    void ProcessEvents();
+
+    // Since events were last processed.
+    QElapsedTimer SinceEvents;
+    // The detail lines not in the memo yet (AddDetailLine).
+    QStringList WaitingDetail;
 
     // Running from a paint of a bar or line for kBarPaintIntervalMs; one
     // given a value meanwhile keeps its updates off until it ends.

@@ -608,7 +608,6 @@ void TFMIFMID::TransMIFMIDClick(QObject* sender)
     if (!QFileInfo(OutputFolder).isDir())
         QDir().mkdir(OutputFolder);
 
-    auto jauge = std::make_unique<TJauge>(this);
     if (Reader.ValidateOnly) {
         ShowInfo(QStringLiteral("Paramètres de transfert mis à jour"));
         return;
@@ -623,7 +622,7 @@ void TFMIFMID::TransMIFMIDClick(QObject* sender)
 
     Export.reset();
     ExportFeedback.reset();
-    cJaugeExportFeedback feedback(*jauge, Reader);
+    cJaugeExportFeedback feedback(RunProgress(), Reader);
     {
         const exportwindow::cRunGuard guard(this, pc1, QStringLiteral("Transfert MIF-MID"));
         // The run works on its own rows and export: nothing the window does
@@ -649,6 +648,15 @@ void TFMIFMID::TransMIFMIDClick(QObject* sender)
         platform::ShowInfo(text, kFinalCaption);
     }
     feedback.ShowDetails();
+}
+
+TJauge& TFMIFMID::RunProgress()
+{
+    if (!Progress)
+        Progress = new TJauge(this);
+    else
+        Progress->ClearDetail();
+    return *Progress;
 }
 
 cMifExport& TFMIFMID::RowExport()

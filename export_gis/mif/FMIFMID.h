@@ -22,6 +22,7 @@
 
 class cEDIGEO;
 class cExportFeedback;
+class TJauge;
 
 class TFMIFMID : public QDialog, public exportwindow::stExportControls, public exportwindow::stTranslationTab {
     Q_OBJECT
@@ -163,6 +164,10 @@ private:
     // The export of the row exports called from outside a run (silent,
     // with the window's choices), made when first needed.
     cMifExport& RowExport();
+    // The runs' progress window, made by the first run and kept for the
+    // next ones (a batch chain exports once per entry): its detail lines of
+    // a run before are dropped.
+    TJauge& RunProgress();
 
     cEDIGEO& Reader;
     // Set while the program fills a grid: its cell signals are not user edits.
@@ -171,6 +176,7 @@ private:
     // RowExport (a run has its own).
     std::unique_ptr<cMifExport> Export;
     std::unique_ptr<cExportFeedback> ExportFeedback;
+    TJauge* Progress = nullptr;
 };
 
 // The window of the current modal use; null when none is open.

@@ -11,6 +11,8 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -238,4 +240,88 @@ TEST_F(TJaugeTest, ManyMovesPaintTheBarAFewTimesAndItsLastValue)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
     EXPECT_GT(counter2.paints, before);
     EXPECT_TRUE(jauge.CGauge2->updatesEnabled());
+}
+
+// A bar moved a hundred times in a few milliseconds looks at the window
+// system's events (a timer's among them) about once per interval, yet
+// delivers what was posted at every move; a range, a filled bar and the
+// first move after the interval look at them every time.
+TEST_F(TJaugeTest, MovesLookAtTheWindowSystemOncePerInterval)
+{
+    int timeouts = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++timeouts; });
+    timer.start(0);
+    jauge.SetRange2(0, 1000);
+    ASSERT_GT(timeouts, 0) << "a range processes the timers";
+    timeouts = 0;
+    QElapsedTimer moving;
+    moving.start();
+    for (int position = 1; position <= 200; ++position) {
+        counter.Post();
+        jauge.SetPos2(position);
+        ASSERT_EQ(counter.delivered, position) << "posted events go at every move";
+    }
+    EXPECT_LE(timeouts, 1 + moving.elapsed() / TJauge::kEventIntervalMs) << moving.elapsed() << " ms";
+    timeouts = 0;
+    jauge.FillBar2();
+    EXPECT_GT(timeouts, 0) << "a filled bar processes the timers";
+    timeouts = 0;
+    QThread::msleep(TJauge::kEventIntervalMs + 1);
+    jauge.SetPos1(5);
+    EXPECT_GT(timeouts, 0) << "the first move after the interval processes the timers";
+}
+
+// Detail lines added while the memo is folded away wait: the memo gets them,
+// after its own, once unfolded; the window shown again drops them, and so
+// does a text set on the memo.
+TEST_F(TJaugeTest, DetailLinesWaitWhileTheMemoIsFolded)
+{
+    jauge.Memo->appendPlainText(QStringLiteral("avant"));
+    jauge.AddDetailLine(QStringLiteral("A.MIF / MID"));
+    jauge.AddDetailLine(QStringLiteral("B.MIF / MID"));
+    EXPECT_EQ(jauge.Memo->toPlainText(), QStringLiteral("avant"));
+    EXPECT_EQ(jauge.DetailText(), QStringLiteral("avant\nA.MIF / MID\nB.MIF / MID"));
+    jauge.Button2->click();
+    EXPECT_EQ(jauge.Memo->toPlainText(), QStringLiteral("avant\nA.MIF / MID\nB.MIF / MID"));
+    jauge.AddDetailLine(QStringLiteral("C.MIF / MID"));
+    EXPECT_EQ(jauge.Memo->toPlainText(), QStringLiteral("avant\nA.MIF / MID\nB.MIF / MID\nC.MIF / MID"));
+    jauge.Button2->click();
+
+    jauge.AddDetailLine(QStringLiteral("D.MIF / MID"));
+    jauge.hide();
+    jauge.show();
+    EXPECT_TRUE(jauge.DetailText().isEmpty());
+    jauge.AddDetailLine(QStringLiteral("E.MIF / MID"));
+    TJauge::SetControlText(jauge.Memo, QStringLiteral("détail"));
+    jauge.Button2->click();
+    EXPECT_EQ(jauge.Memo->toPlainText(), QString::fromUtf8("détail"));
+    jauge.ClearDetail();
+    EXPECT_TRUE(jauge.DetailText().isEmpty());
+}
+
+// A bar is painted in the colour of its level (red below 70 percent, yellow
+// up to 90, then green), its last value's once the paint interval is over.
+TEST_F(TJaugeTest, BarColourFollowsTheLevelItIsPaintedAt)
+{
+    const auto colourAfterPaint = [this](QProgressBar* bar) {
+        const QDeadlineTimer deadline(5000);
+        while (!bar->updatesEnabled() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        QThread::msleep(TJauge::kBarPaintIntervalMs + 1);
+        QCoreApplication::processEvents();
+        return bar->palette().color(QPalette::Highlight);
+    };
+    const QColor red(Qt::red), yellow(Qt::yellow), green(Qt::green);
+    jauge.SetRange2(0, 100);
+    EXPECT_EQ(colourAfterPaint(jauge.CGauge2), red);
+    for (int position = 1; position <= 80; ++position)
+        jauge.SetPos2(position);
+    EXPECT_EQ(colourAfterPaint(jauge.CGauge2), yellow);
+    jauge.FillBar2();
+    EXPECT_EQ(colourAfterPaint(jauge.CGauge2), green);
+    jauge.SetRange2(0, 10);
+    EXPECT_EQ(colourAfterPaint(jauge.CGauge2), red);
+    jauge.SetPos1(95);
+    EXPECT_EQ(colourAfterPaint(jauge.CGauge1), green);
 }

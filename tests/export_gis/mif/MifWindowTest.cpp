@@ -619,6 +619,26 @@ TEST_F(MifWindow, AnUnattendedRunShowsNoBoxAndReportsItsFiles)
     EXPECT_TRUE(lines.contains(QStringLiteral("Création ") + window->OutputFolder + QStringLiteral("/Parcelle (Surf).MIF OK")));
 }
 
+// Runs one after the other (a batch chain exports once per entry) share the
+// window's progress window, and its detail lines are the last run's.
+TEST_F(MifWindow, RunsShareOneProgressWindowWithTheLastRunsDetail)
+{
+    auto* batch = dynamic_cast<TFRecord*>(reader->BatchWindow.get());
+    ASSERT_NE(batch, nullptr);
+    reader->BatchRunning = 1;
+    window->InitForm();
+    for (const QString& folder : {QStringLiteral("lot1"), QStringLiteral("lot2")}) {
+        window->OutputFolder = output.filePath(folder);
+        QDir().mkpath(window->OutputFolder);
+        window->TransMIFMIDClick(nullptr);
+    }
+    reader->BatchRunning = 0;
+    const QList<TJauge*> progress = window->findChildren<TJauge*>();
+    ASSERT_EQ(progress.size(), 1);
+    const QStringList detail = progress.front()->DetailText().split(u'\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(detail.filter(QStringLiteral(".MIF / MID")).size(), 2) << detail.join(u'|').toStdString();
+}
+
 TEST_F(MifWindow, ModalUseClosesAfterTheTransfer)
 {
     LastSelectionFolder = output.path() + QStringLiteral("/");
