@@ -116,6 +116,13 @@ int UneLigneEdigeo::DeclaredLength(QStringView line)
 
 QString UneLigneEdigeo::DecodeText(const QByteArray& bytes)
 {
+    QString text;
+    DecodeInto(bytes, text);
+    return text;
+}
+
+void UneLigneEdigeo::DecodeInto(const QByteArray& bytes, QString& text)
+{
     const auto starts = [&](std::initializer_list<unsigned char> mark) {
         if (bytes.size() < qsizetype(mark.size()))
             return false;
@@ -125,22 +132,19 @@ QString UneLigneEdigeo::DecodeText(const QByteArray& bytes)
                 return false;
         return true;
     };
-    if (starts({0xEF, 0xBB, 0xBF}))
-        return QString::fromUtf8(QByteArrayView(bytes).sliced(3));
+    if (starts({0xEF, 0xBB, 0xBF})) {
+        text = QString::fromUtf8(QByteArrayView(bytes).sliced(3));
+        return;
+    }
     if (starts({0xFF, 0xFE}) || starts({0xFE, 0xFF})) {
         QStringDecoder decoder(starts({0xFF, 0xFE}) ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
-        return decoder(QByteArrayView(bytes).sliced(2));
+        text = decoder(QByteArrayView(bytes).sliced(2));
+        return;
     }
-    return QString::fromLatin1(bytes);
-}
-
-void UneLigneEdigeo::DecodeInto(const QByteArray& bytes, QString& text)
-{
-    // Text of ISO-8859-1, the members' own, widened into text's buffer when
-    // it owns one large enough (the texts a reader keeps share theirs).
-    const bool marked = bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
-    if (marked || !text.isDetached() || text.capacity() < bytes.size()) {
-        text = DecodeText(bytes);
+    // ISO-8859-1, the members' own: widened into text's buffer when it owns
+    // one large enough (a text a reader keeps shares its buffer).
+    if (!text.isDetached() || text.capacity() < bytes.size()) {
+        text = QString::fromLatin1(bytes);
         return;
     }
     text.resize(bytes.size());

@@ -76,7 +76,7 @@ public:
     // Decodes the bytes of an EDIGEO file: by its byte-order mark when it has
     // one (UTF-8, UTF-16 LE or BE), otherwise as ISO-8859-1.
     static QString DecodeText(const QByteArray& bytes);
-    // DecodeText into text.
+    // DecodeText into text, reusing its buffer where it can.
     static void DecodeInto(const QByteArray& bytes, QString& text);
     // DecodeText, then lines at CR LF, LF or CR; a final line break adds no
     // empty line.

@@ -376,7 +376,6 @@ int clVEC::ReadVec(const QString& name, const QString& memberId)
     }
     if (record)
         finish();
-    Vertices.clear();
     DropUnfinishedLink();
     return int(Features.size());
 }
