@@ -173,31 +173,38 @@ QStringList LinesByCharacterScan(const QString& text)
 } // namespace
 
 // Texts of every mix of CR, LF and short lines, breaks first and last
-// included: the reader's lines are those of the character scan.
+// included, then longer lines whose breaks fall anywhere in and across
+// runs of eight characters: the reader's lines are those of the character
+// scan.
 TEST(RecordLine, LinesAreThoseOfACharacterScan)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("L.VEC"));
-    const char pieces[] = {'\r', '\n', 'a', 'b'};
     uint32_t state = 12345;
-    for (int round = 0; round < 3000; ++round) {
-        QByteArray bytes;
-        const int length = round % 24;
-        for (int k = 0; k < length; ++k) {
-            state = state * 1103515245u + 12345u;
-            bytes.append(pieces[(state >> 16) % 4]);
+    const auto check = [&](int rounds, int longest, int letters) {
+        // Each character a CR, an LF or one of `letters` letters.
+        for (int round = 0; round < rounds; ++round) {
+            QByteArray bytes;
+            const int length = round % (longest + 1);
+            for (int k = 0; k < length; ++k) {
+                state = state * 1103515245u + 12345u;
+                const int piece = int((state >> 16) % uint32_t(letters + 2));
+                bytes.append(piece == 0 ? '\r' : piece == 1 ? '\n' : char('a' + piece % 26));
+            }
+            ASSERT_TRUE(WriteBytes(path, bytes));
+            Ligne.Open(path);
+            QStringList lines;
+            if (Ligne.LineCount() > 0)
+                lines.append(Ligne.Line);
+            while (Ligne.LineIndex < Ligne.LineCount()) {
+                Ligne.NextLine();
+                lines.append(Ligne.Line);
+            }
+            ASSERT_EQ(lines, LinesByCharacterScan(QString::fromLatin1(bytes))) << bytes.toStdString();
         }
-        ASSERT_TRUE(WriteBytes(path, bytes));
-        Ligne.Open(path);
-        QStringList lines;
-        if (Ligne.LineCount() > 0)
-            lines.append(Ligne.Line);
-        while (Ligne.LineIndex < Ligne.LineCount()) {
-            Ligne.NextLine();
-            lines.append(Ligne.Line);
-        }
-        ASSERT_EQ(lines, LinesByCharacterScan(QString::fromLatin1(bytes))) << bytes.toStdString();
-    }
+    };
+    check(3000, 23, 2);
+    check(2000, 70, 14);
 }
 
 namespace {
