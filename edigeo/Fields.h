@@ -74,9 +74,9 @@ inline int FieldToInt(QStringView text)
 // Appends value in decimal, zeros before it up to width digits, with no
 // string made for it: the readers' keys and column lists are made of
 // numbers.
-inline void AppendNumber(QString& text, int value, int width = 0)
+inline void AppendNumber(QString& text, qint64 value, int width = 0)
 {
-    char digits[16];
+    char digits[24];
     const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
     for (qsizetype n = end - digits; n < width; ++n)
         text += u'0';

@@ -5,6 +5,7 @@
 #include "drawing/binding/EngineIds.h"
 #include "drawing/common/Utilities.h"
 #include "drawing/wrappers/TableObjects.h"
+#include "edigeo/Fields.h"
 #include "edigeo/ObjectClasses.h"
 #include "edigeo/representation/Representation.h"
 #include "platform/TextCodec.h"
@@ -14,7 +15,6 @@
 #include <QSaveFile>
 
 #include <algorithm>
-#include <charconv>
 #include <iterator>
 
 namespace {
@@ -33,18 +33,14 @@ int IntegerOr(const QString& text, int fallback)
 QString RepresentationKey(const cDefinition& definition)
 {
     // Built in one buffer: a table's rows and each class looked up make one.
-    const auto appendNumber = [](QString& key, qint64 value) {
-        char digits[24];
-        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-        key.append(QLatin1StringView(digits, end - digits));
-    };
+    using edigeo::AppendNumber;
     QString key;
     key.reserve(definition.LAB.size() + definition.LATT.size() + definition.ATTV.size() + 24);
-    appendNumber(key, definition.Kind);
+    AppendNumber(key, definition.Kind);
     for (const QString* field : {&definition.LAB, &definition.LATT, &definition.ATTV}) {
         const QStringView trimmed = QStringView(*field).trimmed();
         key.append(u'|');
-        appendNumber(key, trimmed.size());
+        AppendNumber(key, trimmed.size());
         key.append(u':').append(trimmed);
     }
     return key;
