@@ -403,8 +403,9 @@ public:
 
 protected:
     // The starts, and for a sum of `runs` of each side (ours, GDAL's, both
-    // with their process starts where they have one) how many times faster
-    // ours is with the starts and without them; then the load average.
+    // with their process starts where they have one; only the cases both
+    // sides ran) how many times faster ours is with the starts and without
+    // them; then the load average.
     void PrintStarts(int runs, double ours, double theirs)
     {
         if (!startsTimed) {
@@ -413,12 +414,16 @@ protected:
         }
         std::printf("process start: ogr2ogr --formats %.1f ms (CPU %.1f ms), ours %.1f ms (CPU %.1f ms)\n",
                     starts.ogr2ogr.wallMs, starts.ogr2ogr.cpuMs, starts.ours.wallMs, starts.ours.cpuMs);
-        const double oursWith = ours + runs * starts.ours.wallMs;
-        const double theirsWithout = theirs - runs * starts.ogr2ogr.wallMs;
-        std::printf("faster than GDAL over %d runs: %.2f times with each side's process start (%.1f ms against "
-                    "%.1f ms), %.2f times without (%.1f ms against %.1f ms)\n",
-                    runs, oursWith > 0 ? theirs / oursWith : 0.0, oursWith, theirs,
-                    ours > 0 ? theirsWithout / ours : 0.0, ours, theirsWithout);
+        if (runs <= 0 || ours <= 0 || theirs <= 0) {
+            // A filter that leaves one side out compares nothing.
+            std::printf("faster than GDAL: not compared, no case ran on both sides\n");
+        } else {
+            const double oursWith = ours + runs * starts.ours.wallMs;
+            const double theirsWithout = theirs - runs * starts.ogr2ogr.wallMs;
+            std::printf("faster than GDAL over %d runs: %.2f times with each side's process start (%.1f ms against "
+                        "%.1f ms), %.2f times without (%.1f ms against %.1f ms)\n",
+                        runs, theirs / oursWith, oursWith, theirs, theirsWithout / ours, ours, theirsWithout);
+        }
         std::printf("load average: %s at the start, %s at the end\n", load_.c_str(), LoadAverage().c_str());
     }
 
@@ -458,12 +463,17 @@ public:
                     "faster");
         stRow sum;
         int runs = 0;
+        double ours = 0, theirs = 0;
         for (const Sheet& s : sheets_) {
-            if (!Has("ReadAndExport/" + s.name))
+            if (!Has("ReadAndExport/" + s.name) && !Has("Export/" + s.name) && !Has("Ogr2ogr/" + s.name))
                 continue;
             const stRow row = RowOf(s);
             sum.Add(row);
-            ++runs;
+            if (row.both > 0 && row.theirs > 0) {
+                ours += row.both;
+                theirs += row.theirs;
+                ++runs;
+            }
             Print(s.name, row);
         }
         Print("sum", sum);
@@ -471,7 +481,7 @@ public:
                     "%.2f in CPU time (summed)\n",
                     sum.write > 0 ? sum.exported / sum.write : 0.0, sum.bytes / 1e3,
                     sum.writeCpu > 0 ? sum.exportedCpu / sum.writeCpu : 0.0);
-        PrintStarts(runs, sum.both, sum.theirs);
+        PrintStarts(runs, ours, theirs);
     }
 
 private:

@@ -302,50 +302,61 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
+        // A row for each sheet a filter kept; each ratio over the sheets that
+        // ran both of its sides.
         std::printf("\n%-28s %9s %9s %8s %9s %8s %6s %9s %8s %6s %8s %9s\n", "sheet", "bzip2 ms", "NORMAL ms",
                     "CPU ms", "x bzip2", "EXPRESS", "CPU ms", "x NORMAL", "tar+ogr", "CPU ms", "tar ms", "faster");
         double bzip2 = 0, normal = 0, express = 0, theirs = 0, bzip2Cpu = 0, normalCpu = 0, expressCpu = 0,
                theirsCpu = 0;
+        stPaired overBzip2, overBzip2Cpu, overNormal, againstTheirs;
         int slowerExpressCpu = 0;
         int slowerExpress = 0;
         for (const BatchSheet& s : batch_) {
             const std::string& name = s.unpacked.name;
-            const double b = Ms("Bunzip2/" + name);
-            const double n = Ms("Batch/NORMAL/" + name);
-            const double e = Ms("Batch/EXPRESS/" + name);
-            const double o = Ms("TarOgr2ogr/" + name);
+            if (!Has("Bunzip2/" + name) && !Has("Batch/NORMAL/" + name) && !Has("Batch/EXPRESS/" + name)
+                && !Has("TarOgr2ogr/" + name))
+                continue;
+            const double b = Ms("Bunzip2/" + name), n = Ms("Batch/NORMAL/" + name);
+            const double e = Ms("Batch/EXPRESS/" + name), o = Ms("TarOgr2ogr/" + name);
+            const double bc = Cpu("Bunzip2/" + name), nc = Cpu("Batch/NORMAL/" + name);
+            const double ec = Cpu("Batch/EXPRESS/" + name), oc = Cpu("TarOgr2ogr/" + name);
             bzip2 += b;
             normal += n;
             express += e;
             theirs += o;
-            bzip2Cpu += Cpu("Bunzip2/" + name);
-            normalCpu += Cpu("Batch/NORMAL/" + name);
-            if (Cpu("Batch/EXPRESS/" + name) > Cpu("Batch/NORMAL/" + name))
-                ++slowerExpressCpu;
-            expressCpu += Cpu("Batch/EXPRESS/" + name);
-            theirsCpu += Cpu("TarOgr2ogr/" + name);
-            if (e > n)
-                ++slowerExpress;
+            bzip2Cpu += bc;
+            normalCpu += nc;
+            expressCpu += ec;
+            theirsCpu += oc;
+            overBzip2.Add(n, b);
+            overBzip2Cpu.Add(nc, bc);
+            againstTheirs.Add(n, o);
+            if (overNormal.Add(e, n)) {
+                slowerExpress += e > n ? 1 : 0;
+                slowerExpressCpu += ec > nc ? 1 : 0;
+            }
             std::printf("%-28s %9.2f %9.1f %8.1f %9.2f %8.1f %6.1f %9.2f %8.1f %6.1f %8.1f %9.2f\n", name.c_str(), b, n,
-                        Cpu("Batch/NORMAL/" + name), b > 0 ? n / b : 0.0, e, Cpu("Batch/EXPRESS/" + name),
-                        n > 0 ? e / n : 0.0, o, Cpu("TarOgr2ogr/" + name), Counter("TarOgr2ogr/" + name, "tar_ms"),
-                        n > 0 ? o / n : 0.0);
+                        nc, b > 0 ? n / b : 0.0, e, ec, n > 0 ? e / n : 0.0, o, oc,
+                        Counter("TarOgr2ogr/" + name, "tar_ms"), n > 0 ? o / n : 0.0);
         }
         std::printf("%-28s %9.2f %9.1f %8.1f %9.2f %8.1f %6.1f %9.2f %8.1f %6.1f %8s %9.2f\n", "sum", bzip2, normal,
-                    normalCpu, bzip2 > 0 ? normal / bzip2 : 0.0, express, expressCpu,
-                    normal > 0 ? express / normal : 0.0, theirs, theirsCpu, "", normal > 0 ? theirs / normal : 0.0);
-        std::printf("NORMAL sheets: %.2f times their bzip2 decompression in wall time, %.2f in CPU time (summed); "
-                    "EXPRESS slower than NORMAL on %d of %zu sheets in wall time, %d in CPU time\n",
-                    bzip2 > 0 ? normal / bzip2 : 0.0, bzip2Cpu > 0 ? normalCpu / bzip2Cpu : 0.0, slowerExpress,
-                    batch_.size(), slowerExpressCpu);
+                    normalCpu, overBzip2.Ratio(), express, expressCpu, overNormal.Ratio(), theirs, theirsCpu, "",
+                    againstTheirs.Inverse());
+        std::printf("NORMAL sheets: %.2f times their bzip2 decompression in wall time, %.2f in CPU time (summed over "
+                    "%d sheets); EXPRESS slower than NORMAL on %d of %d sheets in wall time, %d in CPU time\n",
+                    overBzip2.Ratio(), overBzip2Cpu.Ratio(), overBzip2.count, slowerExpress, overNormal.count,
+                    slowerExpressCpu);
         // The decompression and the modes run in turn: the medians of each.
         std::printf("\n%-28s %9s %8s %9s %8s %8s %9s %8s %9s %9s %8s %9s\n", "sheet (runs in turn)", "bzip2 ms",
                     "CPU ms", "NORMAL ms", "CPU ms", "x bzip2", "EXPRESS", "CPU ms", "x NORMAL", "x CPU", "slower",
                     "x in turn");
-        int pairSlower = 0, pairSlowerCpu = 0, turnSlower = 0;
+        int pairSlower = 0, pairSlowerCpu = 0, turnSlower = 0, pairs = 0;
         double pairNormal = 0, pairExpress = 0, pairBzip2 = 0, pairNormalCpu = 0, pairBzip2Cpu = 0;
         for (const BatchSheet& s : batch_) {
             const std::string row = "Pair/" + s.unpacked.name;
+            if (!Has(row))
+                continue;
+            ++pairs;
             const double n = Counter(row, "normal_ms"), e = Counter(row, "express_ms"), b = Counter(row, "bzip2_ms");
             const double nc = Counter(row, "normal_cpu_ms"), ec = Counter(row, "express_cpu_ms"),
                          bc = Counter(row, "bzip2_cpu_ms");
@@ -362,22 +373,57 @@ public:
                         s.unpacked.name.c_str(), b, bc, n, nc, b > 0 ? n / b : 0.0, e, ec, n > 0 ? e / n : 0.0,
                         nc > 0 ? ec / nc : 0.0, Counter(row, "express_slower"), turn);
         }
-        std::printf("runs in turn: NORMAL %.2f times its bzip2 decompression in wall time, %.2f in CPU time; EXPRESS "
-                    "%.3f times NORMAL (summed medians), slower on %d of %zu sheets in wall time, %d in CPU time\n",
-                    pairBzip2 > 0 ? pairNormal / pairBzip2 : 0.0, pairBzip2Cpu > 0 ? pairNormalCpu / pairBzip2Cpu : 0.0,
-                    pairNormal > 0 ? pairExpress / pairNormal : 0.0, pairSlower, batch_.size(), pairSlowerCpu);
-        std::printf("runs in turn: EXPRESS over NORMAL within each turn, median above 1 on %d of %zu sheets\n",
-                    turnSlower, batch_.size());
-        PrintStarts(int(batch_.size()), normal, theirs);
-        const double chain = Ms("Chain/" + std::to_string(batch_.size()));
-        std::printf("chain of %zu sheets: %.1f ms, %.2f times the sum of the sheets run alone\n", batch_.size(), chain,
-                    normal > 0 ? chain / normal : 0.0);
-        std::printf("cancel while the first sheet is read: the run ends %.1f ms after the request, %d of %zu entries "
-                    "started\n",
-                    cancelMs, cancelEntries, batch_.size());
+        if (pairs > 0) {
+            std::printf("runs in turn: NORMAL %.2f times its bzip2 decompression in wall time, %.2f in CPU time; "
+                        "EXPRESS %.3f times NORMAL (summed medians), slower on %d of %d sheets in wall time, %d in "
+                        "CPU time\n",
+                        pairBzip2 > 0 ? pairNormal / pairBzip2 : 0.0,
+                        pairBzip2Cpu > 0 ? pairNormalCpu / pairBzip2Cpu : 0.0,
+                        pairNormal > 0 ? pairExpress / pairNormal : 0.0, pairSlower, pairs, pairSlowerCpu);
+            std::printf("runs in turn: EXPRESS over NORMAL within each turn, median above 1 on %d of %d sheets\n",
+                        turnSlower, pairs);
+        }
+        PrintStarts(againstTheirs.count, againstTheirs.ours, againstTheirs.other);
+        const std::string chainName = "Chain/" + std::to_string(batch_.size());
+        if (Has(chainName)) {
+            const double chain = Ms(chainName);
+            std::printf("chain of %zu sheets: %.1f ms", batch_.size(), chain);
+            // Against the sheets run alone once every one of them ran alone.
+            if (CountRan("Batch/NORMAL/") == batch_.size() && normal > 0)
+                std::printf(", %.2f times the sum of the sheets run alone", chain / normal);
+            std::printf("\n");
+        }
+        if (cancelMs >= 0)
+            std::printf("cancel while the first sheet is read: the run ends %.1f ms after the request, %d of %zu "
+                        "entries started\n",
+                        cancelMs, cancelEntries, batch_.size());
     }
 
 private:
+    // Sums of two sides over the sheets that ran both.
+    struct stPaired {
+        double ours = 0, other = 0;
+        int count = 0;
+        bool Add(double oursMs, double otherMs)
+        {
+            if (oursMs <= 0 || otherMs <= 0)
+                return false;
+            ours += oursMs;
+            other += otherMs;
+            ++count;
+            return true;
+        }
+        double Ratio() const { return count > 0 ? ours / other : 0.0; }
+        double Inverse() const { return count > 0 ? other / ours : 0.0; }
+    };
+    size_t CountRan(const std::string& prefix) const
+    {
+        size_t ran = 0;
+        for (const BatchSheet& s : batch_)
+            ran += Has(prefix + s.unpacked.name) ? 1 : 0;
+        return ran;
+    }
+
     const std::vector<BatchSheet>& batch_;
 };
 

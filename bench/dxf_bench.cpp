@@ -149,7 +149,7 @@ public:
     void Finalize() override
     {
         ExportSideBySide::Finalize();
-        if (!Has("PerExchange/25354"))
+        if (!Has("PerExchange/25354") || !Has("Ogr2ogr/25354"))
             return;
         const double ours = Ms("PerExchange/25354"), theirs = Ms("Ogr2ogr/25354");
         const double oursWith = ours + starts.ours.wallMs;

@@ -97,11 +97,11 @@ public:
         ConsoleReporter::Finalize();
         std::printf("\n%-28s %10s %11s %8s %13s %9s %8s %8s %8s\n", "exchange", "vertices", "drawing ms", "CPU ms",
                     "ms/1e5 vert.", "GDAL ms", "CPU ms", "tar ms", "faster");
-        double ours = 0, oursCpu = 0, theirs = 0, theirsCpu = 0, tar = 0;
+        double ours = 0, oursCpu = 0, theirs = 0, theirsCpu = 0, tar = 0, oursCompared = 0, theirsCompared = 0;
         qint64 vertices = 0;
         int runs = 0;
         for (const Sheet& s : sheets_) {
-            if (!Has("Draw/" + s.name))
+            if (!Has("Draw/" + s.name) && !Has("Ogr2ogr/" + s.name))
                 continue;
             const double drawing = Ms("Draw/" + s.name), shp = Ms("Ogr2ogr/" + s.name);
             const double unpack = Counter("Ogr2ogr/" + s.name, "tar_ms");
@@ -111,16 +111,26 @@ public:
             theirsCpu += Cpu("Ogr2ogr/" + s.name);
             tar += unpack;
             vertices += s.vertices;
-            ++runs;
+            if (drawing > 0 && shp > 0) {
+                oursCompared += drawing;
+                theirsCompared += shp;
+                ++runs;
+            }
             Row(s.name, s.vertices, drawing, Cpu("Draw/" + s.name), shp, Cpu("Ogr2ogr/" + s.name), unpack);
         }
         Row("sum", vertices, ours, oursCpu, theirs, theirsCpu, tar);
-        const double all = Ms("DrawAll");
-        std::printf("all %zu exchanges into one drawing: %.1f ms (CPU %.1f ms), %.1f ms per exchange, %.1f ms per "
-                    "1e5 vertices\n",
-                    sheets_.size(), all, Cpu("DrawAll"), all / double(sheets_.size()),
-                    vertices ? all * 1e5 / double(vertices) : 0.0);
-        PrintStarts(runs, ours, theirs);
+        if (Has("DrawAll")) {
+            // Every exchange is drawn, whichever rows the filter kept.
+            const double all = Ms("DrawAll");
+            qint64 allVertices = 0;
+            for (const Sheet& s : sheets_)
+                allVertices += s.vertices;
+            std::printf("all %zu exchanges into one drawing: %.1f ms (CPU %.1f ms), %.1f ms per exchange, %.1f ms per "
+                        "1e5 vertices\n",
+                        sheets_.size(), all, Cpu("DrawAll"), all / double(sheets_.size()),
+                        allVertices ? all * 1e5 / double(allVertices) : 0.0);
+        }
+        PrintStarts(runs, oursCompared, theirsCompared);
     }
 
 private:
