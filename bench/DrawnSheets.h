@@ -402,19 +402,40 @@ public:
     }
 
 protected:
-    // The starts, and for a sum of `runs` of each side (ours, GDAL's, both
-    // with their process starts where they have one; only the cases both
-    // sides ran) how many times faster ours is with the starts and without
-    // them; then the load average.
-    void PrintStarts(int runs, double ours, double theirs)
+    // Sums of two sides' times over the cases that ran both: a filter may
+    // leave either side out of any case.
+    struct stPaired {
+        double ours = 0, other = 0;
+        int count = 0;
+        // Adds a case; false when either side did not run it.
+        bool Add(double oursMs, double otherMs)
+        {
+            if (oursMs <= 0 || otherMs <= 0)
+                return false;
+            ours += oursMs;
+            other += otherMs;
+            ++count;
+            return true;
+        }
+        double Ratio() const { return count > 0 ? ours / other : 0.0; }
+        double Inverse() const { return count > 0 ? other / ours : 0.0; }
+    };
+
+    // The starts, and for the sums of the cases both sides ran (ours against
+    // GDAL's, both with their process starts where they have one) how many
+    // times faster ours is with the starts and without them; then the load
+    // average.
+    void PrintStarts(const stPaired& againstGdal)
     {
+        const int runs = againstGdal.count;
+        const double ours = againstGdal.ours, theirs = againstGdal.other;
         if (!startsTimed) {
             starts = TimeStarts(QCoreApplication::applicationFilePath());
             startsTimed = true;
         }
         std::printf("process start: ogr2ogr --formats %.1f ms (CPU %.1f ms), ours %.1f ms (CPU %.1f ms)\n",
                     starts.ogr2ogr.wallMs, starts.ogr2ogr.cpuMs, starts.ours.wallMs, starts.ours.cpuMs);
-        if (runs <= 0 || ours <= 0 || theirs <= 0) {
+        if (runs == 0) {
             // A filter that leaves one side out compares nothing.
             std::printf("faster than GDAL: not compared, no case ran on both sides\n");
         } else {
@@ -462,18 +483,13 @@ public:
                     "CPU ms", "write ms", "CPU ms", "x write", "r+e ms", "CPU ms", "GDAL ms", "CPU ms", "tar ms",
                     "faster");
         stRow sum;
-        int runs = 0;
-        double ours = 0, theirs = 0;
+        stPaired againstGdal;
         for (const Sheet& s : sheets_) {
             if (!Has("ReadAndExport/" + s.name) && !Has("Export/" + s.name) && !Has("Ogr2ogr/" + s.name))
                 continue;
             const stRow row = RowOf(s);
             sum.Add(row);
-            if (row.both > 0 && row.theirs > 0) {
-                ours += row.both;
-                theirs += row.theirs;
-                ++runs;
-            }
+            againstGdal.Add(row.both, row.theirs);
             Print(s.name, row);
         }
         Print("sum", sum);
@@ -481,7 +497,7 @@ public:
                     "%.2f in CPU time (summed)\n",
                     sum.write > 0 ? sum.exported / sum.write : 0.0, sum.bytes / 1e3,
                     sum.writeCpu > 0 ? sum.exportedCpu / sum.writeCpu : 0.0);
-        PrintStarts(runs, ours, theirs);
+        PrintStarts(againstGdal);
     }
 
 private:

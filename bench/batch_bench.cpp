@@ -311,6 +311,7 @@ public:
         stPaired overBzip2, overBzip2Cpu, overNormal, againstTheirs;
         int slowerExpressCpu = 0;
         int slowerExpress = 0;
+        size_t normalRuns = 0;
         for (const BatchSheet& s : batch_) {
             const std::string& name = s.unpacked.name;
             if (!Has("Bunzip2/" + name) && !Has("Batch/NORMAL/" + name) && !Has("Batch/EXPRESS/" + name)
@@ -320,6 +321,7 @@ public:
             const double e = Ms("Batch/EXPRESS/" + name), o = Ms("TarOgr2ogr/" + name);
             const double bc = Cpu("Bunzip2/" + name), nc = Cpu("Batch/NORMAL/" + name);
             const double ec = Cpu("Batch/EXPRESS/" + name), oc = Cpu("TarOgr2ogr/" + name);
+            normalRuns += n > 0 ? 1 : 0;
             bzip2 += b;
             normal += n;
             express += e;
@@ -383,13 +385,13 @@ public:
             std::printf("runs in turn: EXPRESS over NORMAL within each turn, median above 1 on %d of %d sheets\n",
                         turnSlower, pairs);
         }
-        PrintStarts(againstTheirs.count, againstTheirs.ours, againstTheirs.other);
+        PrintStarts(againstTheirs);
         const std::string chainName = "Chain/" + std::to_string(batch_.size());
         if (Has(chainName)) {
             const double chain = Ms(chainName);
             std::printf("chain of %zu sheets: %.1f ms", batch_.size(), chain);
             // Against the sheets run alone once every one of them ran alone.
-            if (CountRan("Batch/NORMAL/") == batch_.size() && normal > 0)
+            if (normalRuns == batch_.size())
                 std::printf(", %.2f times the sum of the sheets run alone", chain / normal);
             std::printf("\n");
         }
@@ -400,30 +402,6 @@ public:
     }
 
 private:
-    // Sums of two sides over the sheets that ran both.
-    struct stPaired {
-        double ours = 0, other = 0;
-        int count = 0;
-        bool Add(double oursMs, double otherMs)
-        {
-            if (oursMs <= 0 || otherMs <= 0)
-                return false;
-            ours += oursMs;
-            other += otherMs;
-            ++count;
-            return true;
-        }
-        double Ratio() const { return count > 0 ? ours / other : 0.0; }
-        double Inverse() const { return count > 0 ? other / ours : 0.0; }
-    };
-    size_t CountRan(const std::string& prefix) const
-    {
-        size_t ran = 0;
-        for (const BatchSheet& s : batch_)
-            ran += Has(prefix + s.unpacked.name) ? 1 : 0;
-        return ran;
-    }
-
     const std::vector<BatchSheet>& batch_;
 };
 

@@ -97,9 +97,9 @@ public:
         ConsoleReporter::Finalize();
         std::printf("\n%-28s %10s %11s %8s %13s %9s %8s %8s %8s\n", "exchange", "vertices", "drawing ms", "CPU ms",
                     "ms/1e5 vert.", "GDAL ms", "CPU ms", "tar ms", "faster");
-        double ours = 0, oursCpu = 0, theirs = 0, theirsCpu = 0, tar = 0, oursCompared = 0, theirsCompared = 0;
+        double ours = 0, oursCpu = 0, theirs = 0, theirsCpu = 0, tar = 0;
         qint64 vertices = 0;
-        int runs = 0;
+        stPaired againstGdal;
         for (const Sheet& s : sheets_) {
             if (!Has("Draw/" + s.name) && !Has("Ogr2ogr/" + s.name))
                 continue;
@@ -111,11 +111,7 @@ public:
             theirsCpu += Cpu("Ogr2ogr/" + s.name);
             tar += unpack;
             vertices += s.vertices;
-            if (drawing > 0 && shp > 0) {
-                oursCompared += drawing;
-                theirsCompared += shp;
-                ++runs;
-            }
+            againstGdal.Add(drawing, shp);
             Row(s.name, s.vertices, drawing, Cpu("Draw/" + s.name), shp, Cpu("Ogr2ogr/" + s.name), unpack);
         }
         Row("sum", vertices, ours, oursCpu, theirs, theirsCpu, tar);
@@ -130,7 +126,7 @@ public:
                         sheets_.size(), all, Cpu("DrawAll"), all / double(sheets_.size()),
                         allVertices ? all * 1e5 / double(allVertices) : 0.0);
         }
-        PrintStarts(runs, oursCompared, theirsCompared);
+        PrintStarts(againstGdal);
     }
 
 private:
