@@ -146,6 +146,14 @@ bool ValueOfCoordinateText(double value, double& read)
     char text[64];
     const double magnitude = std::fabs(value);
     if (std::isfinite(value) && magnitude >= 1e-4 && magnitude < 1e14) {
+        // Hundredths, as the vector members give coordinates: a value that
+        // is the double nearest to a whole number of hundredths under 10^15
+        // has a text of at most 15 digits, so its shortest text has no more.
+        const double hundredths = std::nearbyint(value * 100.0);
+        if (std::fabs(hundredths) < 1e15 && hundredths / 100.0 == value) {
+            read = value;
+            return true;
+        }
         const auto shortest = std::to_chars(text, text + sizeof text, value);
         int digits = 0;
         bool leading = true;

@@ -261,7 +261,7 @@ int ThroughTexts(CConversion& conversion, double x, double y, double& newX, doub
 }
 
 // Projected points go to the library as numbers: every system's points, with
-// short and with 16- and 17-digit coordinates, those outside its domain and
+// short (hundredths among them) and with 16- and 17-digit coordinates, those outside its domain and
 // those that are no number, give the very doubles (and refusals) the texts
 // gave, to WGS84 and to Lambert 93.
 TEST_F(CoordConversionTest, PointsGivenAsNumbersConvertToTheBitsTheTextsGave)
@@ -284,6 +284,8 @@ TEST_F(CoordConversionTest, PointsGivenAsNumbersConvertToTheBitsTheTextsGave)
                 points.emplace_back(x + 1.0 / 3.0, y - 2.0 / 7.0);
                 points.emplace_back(std::nextafter(x, 0.0), std::nextafter(y, 1e300));
                 points.emplace_back(std::round(x * 100.0) / 100.0 + 0.005, std::round(y) + 0.125);
+                // Hundredths, as the vector members write them.
+                points.emplace_back(std::round(x * 100.0) / 100.0, std::round(y * 100.0) / 100.0);
             }
         for (auto extra : {std::pair{1e9, 1e9}, std::pair{-0.0, 0.0}, std::pair{1e15 + 1.0, 2e-5},
                            std::pair{std::nan(""), 6600000.0}, std::pair{HUGE_VAL, 6600000.0}})
