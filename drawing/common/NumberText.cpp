@@ -1,6 +1,7 @@
 // NumberText.cpp: fixed three-decimal and 15-digit texts of coordinates.
 #include "drawing/common/NumberText.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -63,13 +64,90 @@ QString QtFixedThree(double value)
     return text;
 }
 
-// The 15-digit text into out, or -1 when Qt must make it.
-int FastGeneral15(double value, char* out)
+// The value's first 15 significant digits, rounded to the nearest, and the
+// power of ten of the first, from the exact binary value in whole numbers
+// (magnitude within 1e-4 .. 1e14); false for a value lying exactly halfway
+// between two such texts.
+bool ExactDigits15(double magnitude, char* digits, int& exponent)
 {
-    const double magnitude = std::fabs(value);
-    // Between these bounds both texts are plain decimals, never exponents.
-    if (!std::isfinite(value) || magnitude < 1e-4 || magnitude >= 1e14)
-        return -1;
+    int binary = 0;
+    const double fraction = std::frexp(magnitude, &binary);
+    // magnitude = mantissa / 2^shift, shift from 6 to 66 in this range.
+    const auto mantissa = uint64_t(std::ldexp(fraction, 53));
+    const int shift = 53 - binary;
+    // Powers of ten up to 10^19, the largest below 2^64.
+    static constexpr auto kPowers = [] {
+        std::array<uint64_t, 20> powers{};
+        uint64_t power = 1;
+        for (uint64_t& p : powers) {
+            p = power;
+            power *= 10;
+        }
+        return powers;
+    }();
+    // The power of ten of the first digit, from the binary one; at most one
+    // too small, which the quotient then shows.
+    exponent = int(std::floor((binary - 1) * 0.30102999566398120));
+    for (int attempt = 0; attempt < 2; ++attempt, ++exponent) {
+        const int scale = 14 - exponent;
+        if (scale < 0 || scale > 19 || shift < 1 || shift > 66)
+            return false;
+        const unsigned __int128 scaled = (unsigned __int128)mantissa * kPowers[scale];
+        const unsigned __int128 whole = scaled >> shift;
+        if (whole >= kPowers[15])
+            continue;
+        if (whole < kPowers[14])
+            return false;
+        const unsigned __int128 rest = scaled - (whole << shift);
+        const unsigned __int128 half = (unsigned __int128)1 << (shift - 1);
+        if (rest == half)
+            return false;
+        uint64_t rounded = uint64_t(whole) + (rest > half ? 1 : 0);
+        if (rounded == kPowers[15]) {
+            rounded = kPowers[14];
+            ++exponent;
+        }
+        for (int k = 14; k >= 0; --k) {
+            digits[k] = char('0' + rounded % 10);
+            rounded /= 10;
+        }
+        return true;
+    }
+    return false;
+}
+
+// The general format's plain decimal of the digits (exponent -4 .. 14) into
+// out: trailing zeros dropped, the sign of the value.
+int GeneralText(double value, char* digits, int count, int exponent, char* out)
+{
+    while (count > 1 && digits[count - 1] == '0')
+        --count;
+    char* at = out;
+    if (value < 0)
+        *at++ = '-';
+    if (exponent < 0) {
+        *at++ = '0';
+        *at++ = '.';
+        for (int k = -1; k > exponent; --k)
+            *at++ = '0';
+        for (int k = 0; k < count; ++k)
+            *at++ = digits[k];
+    } else {
+        for (int k = 0; k <= exponent; ++k)
+            *at++ = k < count ? digits[k] : '0';
+        if (count > exponent + 1) {
+            *at++ = '.';
+            for (int k = exponent + 1; k < count; ++k)
+                *at++ = digits[k];
+        }
+    }
+    return int(at - out);
+}
+
+// The 15-digit text into out through the shortest exact text of the value,
+// or -1 when Qt must make it (magnitude within 1e-4 .. 1e14).
+int ShortestGeneral15(double value, double magnitude, char* out)
+{
     // The shortest exact text ("d.ddde+XX") decides the 15 digits where it
     // can: it lies within half a unit of the last place of the value, so
     // its 16th and 17th digits round the same way as the value itself does
@@ -126,29 +204,21 @@ int FastGeneral15(double value, char* out)
             }
         }
     }
-    while (count > 1 && digits[count - 1] == '0')
-        --count;
-    // The general format's plain decimal: exponent -4 .. 14 here.
-    char* at = out;
-    if (value < 0)
-        *at++ = '-';
-    if (exponent < 0) {
-        *at++ = '0';
-        *at++ = '.';
-        for (int k = -1; k > exponent; --k)
-            *at++ = '0';
-        for (int k = 0; k < count; ++k)
-            *at++ = digits[k];
-    } else {
-        for (int k = 0; k <= exponent; ++k)
-            *at++ = k < count ? digits[k] : '0';
-        if (count > exponent + 1) {
-            *at++ = '.';
-            for (int k = exponent + 1; k < count; ++k)
-                *at++ = digits[k];
-        }
-    }
-    return int(at - out);
+    return GeneralText(value, digits, count, exponent, out);
+}
+
+// The 15-digit text into out, or -1 when Qt must make it.
+int FastGeneral15(double value, char* out)
+{
+    const double magnitude = std::fabs(value);
+    // Between these bounds both texts are plain decimals, never exponents.
+    if (!std::isfinite(value) || magnitude < 1e-4 || magnitude >= 1e14)
+        return -1;
+    char digits[20];
+    int exponent = 0;
+    if (ExactDigits15(magnitude, digits, exponent))
+        return GeneralText(value, digits, 15, exponent, out);
+    return ShortestGeneral15(value, magnitude, out);
 }
 
 } // namespace
