@@ -191,7 +191,7 @@ int cShape::WritePolygon(const std::vector<Path>& rings)
         return -1;
     std::vector<Path> usable;
     for (const Path& ring : rings) {
-        if (DistinctVertexCount(ring) >= 3)
+        if (HasThreeDistinctVertices(ring))
             usable.push_back(ring);
         else
             ++LastDropped;

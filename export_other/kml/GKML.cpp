@@ -532,7 +532,7 @@ int cGKML::AddPolylines(const std::vector<LcHandle>& entities, const QString& la
     }
     std::vector<gRing> kept;
     for (gRing& path : paths)
-        if (closed ? DistinctVertexCount(path) >= 3 : path.size() >= 2)
+        if (closed ? HasThreeDistinctVertices(path) : path.size() >= 2)
             kept.push_back(std::move(path));
     if (kept.empty())
         return 0;

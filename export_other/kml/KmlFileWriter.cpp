@@ -28,7 +28,6 @@ void cKmlFileWriter::Take(QByteArray piece)
         return;
     written = file.write(piece) == piece.size();
     size += piece.size();
-    crc = uint32_t(crc32(crc, reinterpret_cast<const Bytef*>(piece.constData()), uInt(piece.size())));
     if (!deflating.joinable())
         return;
     {
@@ -50,6 +49,7 @@ void cKmlFileWriter::Deflate()
             piece = std::move(pieces.front());
             pieces.pop_front();
         }
+        crc = uint32_t(crc32(crc, reinterpret_cast<const Bytef*>(piece.constData()), uInt(piece.size())));
         if (!deflated->Add(piece.constData(), piece.size()))
             break;
     }

@@ -1,8 +1,8 @@
 #pragma once
 // KmlFileWriter.h: cKmlFileWriter, the KML file of an export run written
 // piece by piece while the document is made, and, for a KMZ, the same bytes
-// deflated on a thread of its own as they come (the CRC-32 on the making
-// thread), so that the archive is ready as soon as the document is.
+// deflated on a thread of its own as they come, with their CRC-32, so that
+// the archive is ready as soon as the document is.
 #include "export_other/kml/GKML.h"
 
 #include <QByteArray>
@@ -40,7 +40,7 @@ private:
     QFile file;
     bool written = false;
     qint64 size = 0;
-    uint32_t crc = 0;
+    uint32_t crc = 0; // of the bytes deflated, kept by the deflating thread
     std::unique_ptr<cZipDeflate> deflated;
     // The pieces the deflating thread has still to take, and the end.
     std::mutex lock;
