@@ -21,6 +21,7 @@
 #include "edigeo/representation/Aspect.h"
 #include "platform/RefusedNetwork.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QRadioButton>
 #include <QSet>
@@ -154,10 +155,19 @@ TEST(EndToEnd, TwoSharedExchangesReadThroughTheSelectionDialog)
     SelectionDialogScript script({kEdab01, kAb01Archive});
     Seen seen;
     QTimer probe;
+    // The second header is kept while the reading still goes on (the
+    // progress window lets timers run): the program has done with it once
+    // the activation after it enabled the exports, or, should that never
+    // come, a while later, when the checks below tell what is missing.
+    QElapsedTimer sinceBothRead;
     QObject::connect(&probe, &QTimer::timeout, [&] {
         auto* main = qobject_cast<TMainForm*>(StartupWindows.MainForm);
         if (!main || script.accepted == 0 || QApplication::activeModalWidget() || !main->Reader
             || main->Reader->Headers.size() < 2 || seen.ready)
+            return;
+        if (!sinceBothRead.isValid())
+            sinceBothRead.start();
+        if (!main->tMIFMID->isEnabled() && sinceBothRead.elapsed() < 10000)
             return;
         Observe(*main, seen);
         main->close();
