@@ -144,69 +144,6 @@ int GeneralText(double value, char* digits, int count, int exponent, char* out)
     return int(at - out);
 }
 
-// The 15-digit text into out through the shortest exact text of the value,
-// or -1 when Qt must make it (magnitude within 1e-4 .. 1e14).
-int ShortestGeneral15(double value, double magnitude, char* out)
-{
-    // The shortest exact text ("d.ddde+XX") decides the 15 digits where it
-    // can: it lies within half a unit of the last place of the value, so
-    // its 16th and 17th digits round the same way as the value itself does
-    // unless they lie near the halfway point.
-    char shortest[kTextSize];
-    const auto written = std::to_chars(shortest, shortest + kTextSize, magnitude, std::chars_format::scientific);
-    if (written.ec != std::errc())
-        return -1;
-    char digits[20];
-    int count = 0;
-    const char* p = shortest;
-    for (; p != written.ptr && *p != 'e'; ++p)
-        if (*p != '.')
-            digits[count++] = *p;
-    int exponent = 0;
-    std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), written.ptr, exponent);
-    // A value exactly halfway between two 15-digit texts is one whose
-    // shortest exact text has 16 digits ending in 5: Qt rounds it its own
-    // way. Every other value has one nearest text, the same for both.
-    if (count == 16 && digits[15] == '5')
-        return -1;
-    bool exact = true;
-    if (count == 16) {
-        // Half a unit of the last place is at most 1.2 units of the 16th
-        // digit: 4 and 6 may round either way.
-        if (digits[15] == '4' || digits[15] == '6')
-            exact = false;
-    } else if (count == 17) {
-        // 17 digits are needed only where a unit of the last place is at
-        // most one of the 16th digit: half of it, 5 of the 17th.
-        const int tail = (digits[15] - '0') * 10 + (digits[16] - '0');
-        if (tail >= 44 && tail <= 56)
-            exact = false;
-    }
-    if (!exact) {
-        const auto result = std::to_chars(out, out + kTextSize, value, std::chars_format::general, 15);
-        return result.ec == std::errc() ? int(result.ptr - out) : -1;
-    }
-    if (count > 15) {
-        const bool up = digits[15] >= '5';
-        count = 15;
-        if (up) {
-            int i = 14;
-            while (i >= 0 && digits[i] == '9')
-                digits[i--] = '0';
-            if (i >= 0) {
-                ++digits[i];
-            } else {
-                // 999...9 carried into a new leading digit.
-                digits[0] = '1';
-                for (int k = 1; k < 15; ++k)
-                    digits[k] = '0';
-                ++exponent;
-            }
-        }
-    }
-    return GeneralText(value, digits, count, exponent, out);
-}
-
 // The 15-digit text into out, or -1 when Qt must make it.
 int FastGeneral15(double value, char* out)
 {
@@ -214,11 +151,12 @@ int FastGeneral15(double value, char* out)
     // Between these bounds both texts are plain decimals, never exponents.
     if (!std::isfinite(value) || magnitude < 1e-4 || magnitude >= 1e14)
         return -1;
+    // A value exactly halfway between two texts: Qt rounds it its own way.
     char digits[20];
     int exponent = 0;
-    if (ExactDigits15(magnitude, digits, exponent))
-        return GeneralText(value, digits, 15, exponent, out);
-    return ShortestGeneral15(value, magnitude, out);
+    if (!ExactDigits15(magnitude, digits, exponent))
+        return -1;
+    return GeneralText(value, digits, 15, exponent, out);
 }
 
 } // namespace
