@@ -9,27 +9,34 @@
 
 namespace platform {
 namespace {
-// How long the desktop's opener may take to say whether a program took the
-// file; one still running then has started that program itself.
-constexpr int kOpenerAnswerMs = 4000;
-
 std::function<bool(const QUrl&)>& handler()
 {
     static std::function<bool(const QUrl&)> h;
     return h;
 }
 
-// Runs the desktop's opener on the url and answers from its exit status:
-// xdg-open exits with 3 when no program takes the file, which
-// QDesktopServices cannot tell (it answers as soon as the opener starts).
-// Without an opener on PATH the desktop services answer.
-bool OpenWithDesktopOpener(const QUrl& url)
+int& runningOpeners()
+{
+    static int running = 0;
+    return running;
+}
+
+// Starts the desktop's opener on the url and leaves it to run: xdg-open may
+// wait for the viewer it starts, and the windows go on meanwhile. It exits
+// with 3 when no program takes the file, which QDesktopServices cannot tell
+// (it answers as soon as the opener starts); whenEnded then runs with
+// false, on this thread, when the opener ends. Without an opener on PATH
+// the desktop services answer at once. Answers whether the opener started.
+bool StartDesktopOpener(const QUrl& url, const std::function<void(bool)>& whenEnded)
 {
     const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
-    if (opener.isEmpty())
-        return QDesktopServices::openUrl(url);
-    // On the heap: an opener still running at the deadline is left to go on
-    // and frees its process object when it ends.
+    if (opener.isEmpty()) {
+        const bool opened = QDesktopServices::openUrl(url);
+        if (!opened && whenEnded)
+            whenEnded(false);
+        return opened;
+    }
+    // On the heap: the process object frees itself when the opener ends.
     auto* process = new QProcess;
     process->setProgram(opener);
     process->setArguments({url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded)});
@@ -39,15 +46,29 @@ bool OpenWithDesktopOpener(const QUrl& url)
     process->start();
     if (!process->waitForStarted()) {
         delete process;
+        if (whenEnded)
+            whenEnded(false);
         return false;
     }
-    if (!process->waitForFinished(kOpenerAnswerMs)) {
-        QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
-        return true;
-    }
-    const bool opened = process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
-    delete process;
-    return opened;
+    ++runningOpeners();
+    QObject::connect(process, &QProcess::finished, process, [process, whenEnded] {
+        --runningOpeners();
+        const bool opened = process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
+        process->deleteLater();
+        if (whenEnded)
+            whenEnded(opened);
+    });
+    return true;
+}
+
+QUrl UrlOf(const QString& pathOrAddress)
+{
+    // A text with a scheme of more than one letter is an address; anything
+    // else is a path of the file system.
+    const QUrl parsed(pathOrAddress, QUrl::StrictMode);
+    return parsed.isValid() && parsed.scheme().size() > 1
+               ? parsed
+               : QUrl::fromLocalFile(QFileInfo(pathOrAddress).absoluteFilePath());
 }
 } // namespace
 
@@ -55,23 +76,29 @@ bool ShellOpen(const QString& pathOrAddress)
 {
     if (pathOrAddress.isEmpty())
         return false;
-    // A text with a scheme of more than one letter is an address; anything
-    // else is a path of the file system.
-    const QUrl parsed(pathOrAddress, QUrl::StrictMode);
-    const QUrl url = parsed.isValid() && parsed.scheme().size() > 1
-                         ? parsed
-                         : QUrl::fromLocalFile(QFileInfo(pathOrAddress).absoluteFilePath());
+    const QUrl url = UrlOf(pathOrAddress);
     if (handler())
         return handler()(url);
-    return OpenWithDesktopOpener(url);
+    return StartDesktopOpener(url, {});
 }
 
 bool ShellOpenOrSay(const QString& path)
 {
-    if (ShellOpen(path))
-        return true;
-    ShowError(QStringLiteral("Aucun programme n'a pu ouvrir le fichier :\n") + path);
-    return false;
+    const auto sayRefused = [path](bool opened) {
+        if (!opened)
+            ShowError(QStringLiteral("Aucun programme n'a pu ouvrir le fichier :\n") + path);
+    };
+    if (path.isEmpty() || handler()) {
+        const bool opened = ShellOpen(path);
+        sayRefused(opened);
+        return opened;
+    }
+    return StartDesktopOpener(UrlOf(path), sayRefused);
+}
+
+int RunningOpeners()
+{
+    return runningOpeners();
 }
 
 void SetShellOpenHandler(std::function<bool(const QUrl&)> h)

@@ -6,6 +6,8 @@
 #include "platform/Shell.h"
 #include "tests/QtPrinters.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -97,8 +99,10 @@ TEST(Shell, OpenPassesPathsAndAddressesAsUrls)
     EXPECT_EQ(opened[1], QUrl(QStringLiteral("https://example.org/icones")));
 }
 
-// A desktop opener put first on PATH that records what it was given and
-// exits with the row's status: 3 is xdg-open's "no program takes the file".
+// A desktop opener put first on PATH that records what it was given, waits
+// as xdg-open waits for the viewer it started, until the test lets it go,
+// and exits with the row's status: 3 is xdg-open's "no program takes the
+// file".
 struct OpenerRow {
     const char* name;
     int exitStatus;
@@ -117,7 +121,8 @@ protected:
         ASSERT_TRUE(folder.isValid());
         QFile script(folder.filePath(QStringLiteral("xdg-open")));
         ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\nprintf '%s' \"$1\" > \"$(dirname \"$0\")/given\"\nexit "
+        script.write("#!/bin/sh\nd=\"$(dirname \"$0\")\"\nprintf '%s' \"$1\" > \"$d/given\"\n"
+                     "while [ ! -e \"$d/go\" ]; do sleep 0.05; done\nrm -f \"$d/go\"\nexit "
                      + QByteArray::number(GetParam().exitStatus) + "\n");
         script.close();
         script.setPermissions(script.permissions() | QFile::ExeOwner);
@@ -131,17 +136,34 @@ protected:
         QFile given(folder.filePath(QStringLiteral("given")));
         return given.open(QIODevice::ReadOnly) ? QString::fromUtf8(given.readAll()) : QString();
     }
+    // Lets the waiting opener end and handles events until its end is known.
+    bool LetTheOpenerEnd()
+    {
+        QFile go(folder.filePath(QStringLiteral("go")));
+        if (!go.open(QIODevice::WriteOnly))
+            return false;
+        go.close();
+        QDeadlineTimer deadline(60000);
+        while (platform::RunningOpeners() > 0 && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+        return platform::RunningOpeners() == 0;
+    }
 
     QTemporaryDir folder;
     QByteArray oldPath;
 };
 
-TEST_P(ShellOpener, AnswersFromTheOpenersExitStatus)
+// The opener is left to run: the call returns while it waits, and a
+// refusal is told when its exit status comes.
+TEST_P(ShellOpener, StartsWithoutWaitingAndTellsTheExitStatusWhenItComes)
 {
     const OpenerRow& row = GetParam();
     platform::ScriptedMessages boxes;
     const QString report = folder.filePath(QStringLiteral("rapport.txt"));
-    EXPECT_EQ(platform::ShellOpenOrSay(report), row.opened);
+    EXPECT_TRUE(platform::ShellOpenOrSay(report));
+    EXPECT_TRUE(boxes.Messages().empty()) << "nothing is known while the opener runs";
+    EXPECT_EQ(platform::RunningOpeners(), 1);
+    ASSERT_TRUE(LetTheOpenerEnd());
     EXPECT_EQ(Given(), report);
     if (row.opened) {
         EXPECT_TRUE(boxes.Messages().empty());
@@ -150,8 +172,10 @@ TEST_P(ShellOpener, AnswersFromTheOpenersExitStatus)
         EXPECT_EQ(boxes.Messages()[0].kind, platform::MessageKind::Error);
         EXPECT_EQ(boxes.Texts().last(), QStringLiteral("Aucun programme n'a pu ouvrir le fichier :\n") + report);
     }
-    EXPECT_EQ(platform::ShellOpen(QStringLiteral("https://example.org/icones")), row.opened);
+    EXPECT_TRUE(platform::ShellOpen(QStringLiteral("https://example.org/icones")));
+    ASSERT_TRUE(LetTheOpenerEnd());
     EXPECT_EQ(Given(), QStringLiteral("https://example.org/icones"));
+    EXPECT_EQ(boxes.Messages().size(), row.opened ? 0u : 1u) << "ShellOpen tells nothing";
 }
 
 const OpenerRow kOpeners[] = {
