@@ -27,6 +27,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace {
 
@@ -156,12 +157,18 @@ void TMainForm::ShowSelectionInfo()
     selection.AddEngineSelection(V->GetModelSpace());
     InfoFollowsSelection = 1;
     V->ClearSelection();
+    // The entity the geometry page selected was not chosen by this click:
+    // it stays out of the list unless the click chose nothing else.
+    const LcHandle shownBefore = std::exchange(geometrySelected_, 0);
+    const bool leaveShownOut = shownBefore != 0 && selection.Count() > 1;
     if (selection.Count() == 0)
         return;
     Memo1->clear();
     clbInfo->clear();
     for (int32_t i = 0; i < selection.Count(); ++i) {
         const LcHandle entity = selection.Item(i);
+        if (leaveShownOut && entity == shownBefore)
+            continue;
         // An entity erased since its selection answers no type.
         const int32_t type = cEnt(entity).GetType();
         if (type == LC_ENT_HATCH || type == 0)
@@ -288,6 +295,7 @@ void TMainForm::ShowObjectGeometry(LcHandle entity)
     InfoFollowsSelection = 0;
     lcBlockSelectEnt(model, entity, 1);
     InfoFollowsSelection = 1;
+    geometrySelected_ = entity;
     V->Redraw();
 
     MemoGeo->clear();

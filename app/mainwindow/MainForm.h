@@ -401,6 +401,9 @@ private:
     // The information list's current row when the mouse was pressed on it:
     // a click that changed the row has shown it already.
     int infoRowAtPress_ = -1;
+    // The entity the geometry page selected in the engine to show it; the
+    // next click adds its own entities to that selection.
+    LcHandle geometrySelected_ = 0;
     // Activations being handled; a close that came meanwhile.
     int activating_ = 0;
     bool closeDeferred_ = false;

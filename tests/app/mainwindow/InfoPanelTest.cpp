@@ -361,6 +361,39 @@ TEST_F(InfoPanel, TheGeometryPageListsTheRingsVertices)
     EXPECT_TRUE(lcPropGetBool(ring, 3029));
 }
 
+// The geometry page selects the entity it shows; a click after it, on
+// either page, shows the object of that click alone, never the one shown
+// before it first.
+TEST_F(InfoPanel, EachClickShowsItsOwnObjectOnEitherPage)
+{
+    std::vector<LcHandle> rings;
+    for (const auto& record : main->Reader->AttributeRecords)
+        if (record->Class && record->Class->LAB == QLatin1String("H_11_4_0") && Rings(*record) == 1
+            && record->Entities.size() == 1 && rings.size() < 3)
+            rings.push_back(Ring(*record));
+    ASSERT_EQ(rings.size(), 3u);
+    main->bActive->setText(QStringLiteral("Désactiver"));
+    main->pcInfo->setCurrentWidget(main->tsGeometrie);
+    const QString entityLine = QStringLiteral("Entité : ");
+    for (int click = 0; click < 2; ++click) {
+        SelectAndNotify(rings[click]);
+        ASSERT_EQ(main->clbInfo->count(), 1) << "click " << click;
+        EXPECT_EQ(Lines(main->MemoGeo).first(), entityLine + QString::number(rings[click])) << "click " << click;
+        EXPECT_EQ(Lines(main->Memo1).first(), entityLine + QString::number(rings[click])) << "click " << click;
+        EXPECT_TRUE(lcPropGetBool(rings[click], 3029));
+    }
+    main->pcInfo->setCurrentWidget(main->tsInfo);
+    SelectAndNotify(rings[2]);
+    ASSERT_EQ(main->clbInfo->count(), 1);
+    EXPECT_EQ(main->clbInfo->item(0)->data(Qt::UserRole).toULongLong(), rings[2]);
+    EXPECT_EQ(Lines(main->Memo1).first(), entityLine + QString::number(rings[2]));
+    // The same object clicked again is shown again.
+    main->pcInfo->setCurrentWidget(main->tsGeometrie);
+    SelectAndNotify(rings[2]);
+    ASSERT_EQ(main->clbInfo->count(), 1);
+    EXPECT_EQ(Lines(main->MemoGeo).first(), entityLine + QString::number(rings[2]));
+}
+
 TEST_F(InfoPanel, ATextShowsItsStringAndItsAngleInDegrees)
 {
     cText text;
