@@ -6,9 +6,11 @@
 // the archive where ours reads it, then ogr2ogr) as a benchmark; the export
 // alone beside one plain write per file of the same bytes; a console
 // reporter that keeps each run's times for a table, with the process starts
-// of both sides timed apart.
+// of both sides timed apart; each sheet's reading and export in a fresh
+// process beside them (FreshProcess.h).
 #include "bench/ArchiveMemory.h"
 #include "bench/BenchSmoke.h"
+#include "bench/FreshProcess.h"
 #include "bench/ProcessTimes.h"
 #include "bench/SharedExchanges.h"
 #include "drawing/binding/EngineBinding.h"
@@ -122,17 +124,6 @@ inline stWrittenFiles WrittenFiles(const QString& folder)
         written.bytes += written.files.back().second.size();
     }
     return written;
-}
-
-// The files under a folder removed, its subfolders kept: each export and
-// each plain write then makes new files. (Overwriting a file by truncation
-// makes ext4 start writing it out at its close, a wait that would weigh on
-// whichever side overwrites.)
-inline void RemoveFilesUnder(const QString& folder)
-{
-    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        QFile::remove(it.next());
 }
 
 // The fixed reference of an export: the same bytes into the same number of
@@ -441,7 +432,7 @@ protected:
         } else {
             const double oursWith = ours + runs * starts.ours.wallMs;
             const double theirsWithout = theirs - runs * starts.ogr2ogr.wallMs;
-            std::printf("faster than GDAL over %d runs: %.2f times with each side's process start (%.1f ms against "
+            std::printf("warm rows against GDAL over %d runs: %.2f times faster with each side's process start (%.1f ms against "
                         "%.1f ms), %.2f times without (%.1f ms against %.1f ms)\n",
                         runs, theirs / oursWith, oursWith, theirs, theirsWithout / ours, ours, theirsWithout);
         }
@@ -479,7 +470,8 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        std::printf("\n%-28s %8s %9s %7s %9s %7s %7s %9s %7s %9s %7s %7s %7s\n", "exchange", "vertices", "export ms",
+        std::printf("\nwarm rounds in one process (the export: the same reading exported again):\n");
+        std::printf("%-28s %8s %9s %7s %9s %7s %7s %9s %7s %9s %7s %7s %7s\n", "exchange", "vertices", "export ms",
                     "CPU ms", "write ms", "CPU ms", "x write", "r+e ms", "CPU ms", "GDAL ms", "CPU ms", "tar ms",
                     "faster");
         stRow sum;
@@ -498,9 +490,47 @@ public:
                     sum.write > 0 ? sum.exported / sum.write : 0.0, sum.bytes / 1e3,
                     sum.writeCpu > 0 ? sum.exportedCpu / sum.writeCpu : 0.0);
         PrintStarts(againstGdal);
+        PrintFresh();
     }
 
 private:
+    // Per sheet its fresh process (a first reading and a first export)
+    // beside GDAL's side, which is a fresh process each time: how many times
+    // faster the whole process is, and without either side's start.
+    void PrintFresh()
+    {
+        std::printf("\nfresh process per sheet (start, first reading, first export, whole process):\n");
+        std::printf("%-28s %8s %8s %7s %9s %7s %9s %7s %9s %7s %7s %8s\n", "exchange", "start ms", "read ms",
+                    "CPU ms", "export ms", "CPU ms", "whole ms", "CPU ms", "GDAL ms", "CPU ms", "faster", "no start");
+        double start = 0, read = 0, exported = 0, exportedCpu = 0;
+        stPaired whole, withoutStarts;
+        for (const Sheet& s : sheets_) {
+            const std::string row = "Fresh/" + s.name;
+            if (!Has(row))
+                continue;
+            const double ours = Ms(row), theirs = Ms("Ogr2ogr/" + s.name);
+            const double started = Counter(row, "start_ms");
+            start += started;
+            read += Counter(row, "read_ms");
+            exported += Counter(row, "export_ms");
+            exportedCpu += Counter(row, "export_cpu_ms");
+            whole.Add(ours, theirs);
+            withoutStarts.Add(ours - started, theirs - starts.ogr2ogr.wallMs);
+            std::printf("%-28s %8.1f %8.1f %7.1f %9.1f %7.1f %9.1f %7.1f %9.1f %7.1f %7.2f %8.2f\n", s.name.c_str(),
+                        started, Counter(row, "read_ms"), Counter(row, "read_cpu_ms"), Counter(row, "export_ms"),
+                        Counter(row, "export_cpu_ms"), ours, Cpu(row), theirs, Cpu("Ogr2ogr/" + s.name),
+                        theirs > 0 ? theirs / ours : 0.0,
+                        theirs > 0 ? (theirs - starts.ogr2ogr.wallMs) / (ours - started) : 0.0);
+        }
+        std::printf("fresh processes, summed: start %.1f ms, first readings %.1f ms, first exports %.1f ms (CPU %.1f "
+                    "ms)\n",
+                    start, read, exported, exportedCpu);
+        if (whole.count > 0)
+            std::printf("fresh processes against GDAL's over %d sheets: %.2f times faster (%.1f ms against %.1f ms), "
+                        "%.2f times without either start\n",
+                        whole.count, whole.Inverse(), whole.ours, whole.other, withoutStarts.Inverse());
+    }
+
     struct stRow {
         double vertices = 0, bytes = 0, exported = 0, exportedCpu = 0, write = 0, writeCpu = 0, both = 0, bothCpu = 0,
                theirs = 0, theirsCpu = 0, tar = 0;
@@ -603,10 +633,41 @@ int RunWithEngine(int& argc, char** argv, Body body, Startup startup = FirstRead
     int code = 0;
     if (StartupOnly())
         startup(scratch.path());
+    else if (FreshRun())
+        code = RunFreshWork(scratch.path());
     else
         code = MakeOtherArchive(scratch.path()) ? body(scratch.path()) : 1;
     StopEngine();
     return code;
+}
+
+// The work of a fresh process of an export benchmark: a document with its
+// reader (ready), the sheet read from its archive (step "read") and
+// exported by the export of the case's kind (step "export").
+inline void FreshExports(std::map<QString, SheetExport> exports)
+{
+    FreshWorkOf() = [exports](const stFreshCase& fresh, const QString&, cFreshMarks& marks) {
+        const auto exportAll = exports.find(fresh.kind);
+        if (exportAll == exports.end())
+            return false;
+        Session session;
+        marks.Mark("ready");
+        const Sheet sheet{fresh.name.toStdString(), fresh.thf, fresh.archive};
+        session.Read({&sheet}, true);
+        marks.Mark("read");
+        const size_t made = exportAll->second(session, fresh.out);
+        marks.Mark("export");
+        return made > 0;
+    };
+}
+
+// The row "<row>/<sheet>" of a sheet read and exported by the export of
+// `kind` (FreshExports) in a fresh process.
+inline void RegisterFreshExport(const std::string& row, const QString& kind, const Sheet& s, const QString& scratch)
+{
+    const QString name = QString::fromStdString(s.name);
+    RegisterFresh(row + "/" + s.name,
+                  {kind, name, s.thf, s.archive, scratch + QStringLiteral("/fresh-") + kind + u'-' + name});
 }
 
 // Per sheet "Export/<sheet>" (exportOnly), "ReadAndExport/<sheet>"
@@ -626,11 +687,13 @@ void RegisterExportBenchmarks(const std::vector<Sheet>& sheets, const QString& s
         benchmark::RegisterBenchmark(("Ogr2ogr/" + s.name).c_str(), Ogr2ogr, &s, scratch, arguments)
             ->Unit(benchmark::kMillisecond)
             ->Apply(OnceInSmokeRun);
+        RegisterFreshExport("Fresh", QStringLiteral("export"), s, scratch);
     }
 }
 
 // The benchmarks of an export: per shared sheet the export alone (beside
-// its plain write), the reading and export, GDAL's side, and the export
+// its plain write), the reading and export, GDAL's side, the reading and
+// export in a fresh process (FreshExports set beforehand), and the export
 // alone into the files of the one before.
 inline void RegisterSheetExports(const std::vector<Sheet>& sheets, const QString& scratch, SheetExport exportAll,
                                  const OgrArguments& arguments)
@@ -654,6 +717,7 @@ inline void RegisterSheetExports(const std::vector<Sheet>& sheets, const QString
 // then the side-by-side table.
 inline int RunExportBenchmarks(int argc, char** argv, SheetExport exportAll, const OgrArguments& arguments)
 {
+    FreshExports({{QStringLiteral("export"), exportAll}});
     return RunWithEngine(argc, argv, [&](const QString& scratch) {
         const std::vector<Sheet> sheets = CountedSheets(scratch);
         RegisterSheetExports(sheets, scratch, exportAll, arguments);

@@ -10,7 +10,11 @@
 // run as from a fresh start: its archive not yet in the archive library's
 // memory, as for every entry of the chain), and
 // the time from a cancel requested while the first sheet is read to the
-// run's end. The decompression, NORMAL and EXPRESS are also run in turn on
+// run's end. Those rows run the sheet again and again in one warm process;
+// beside them each sheet's run in a fresh process (Fresh/, as a user's
+// batch run of one sheet: the dictionary, the conversion's state and the
+// caches all new) against `bzip2 -dc` of its archive, a fresh process too
+// (Bzip2dc/). The decompression, NORMAL and EXPRESS are also run in turn on
 // each sheet (Pair/), so that a drifting machine weighs on all alike. The
 // tables give per sheet the wall and CPU times, the NORMAL run against the
 // decompression, and how many times faster the batch run is than
@@ -234,6 +238,24 @@ void Bunzip2(benchmark::State& state, const BatchSheet* sheet)
     cpu.Report(state);
 }
 
+// `bzip2 -dc` of the archive, its output thrown away: the decompression
+// alone in a fresh process.
+void Bzip2dc(benchmark::State& state, const BatchSheet* sheet)
+{
+    CpuMeter cpu;
+    for (auto _ : state) {
+        cpu.Start();
+        const bool decoded = RunQuiet(QStringLiteral("bzip2"), {QStringLiteral("-dc"), sheet->archive});
+        cpu.Stop();
+        if (!decoded) {
+            state.SkipWithError("bzip2 -dc failed");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+    cpu.Report(state);
+}
+
 // `tar -xjf` of the archive into a fresh folder, then `ogr2ogr -f "MapInfo
 // File"` of its .THF (Ogr2ogr of DrawnSheets.h); the unpacking's own time is
 // the counter "tar_ms".
@@ -304,7 +326,8 @@ public:
         ConsoleReporter::Finalize();
         // A row for each sheet a filter kept; each ratio over the sheets that
         // ran both of its sides.
-        std::printf("\n%-28s %9s %9s %8s %9s %8s %6s %9s %8s %6s %8s %9s\n", "sheet", "bzip2 ms", "NORMAL ms",
+        std::printf("\nwarm rounds in one process (the sheet run again, bzip2 from memory):\n");
+        std::printf("%-28s %9s %9s %8s %9s %8s %6s %9s %8s %6s %8s %9s\n", "sheet", "bzip2 ms", "NORMAL ms",
                     "CPU ms", "x bzip2", "EXPRESS", "CPU ms", "x NORMAL", "tar+ogr", "CPU ms", "tar ms", "faster");
         double bzip2 = 0, normal = 0, express = 0, theirs = 0, bzip2Cpu = 0, normalCpu = 0, expressCpu = 0,
                theirsCpu = 0;
@@ -349,7 +372,8 @@ public:
                     overBzip2.Ratio(), overBzip2Cpu.Ratio(), overBzip2.count, slowerExpress, overNormal.count,
                     slowerExpressCpu);
         // The decompression and the modes run in turn: the medians of each.
-        std::printf("\n%-28s %9s %8s %9s %8s %8s %9s %8s %9s %9s %8s %9s\n", "sheet (runs in turn)", "bzip2 ms",
+        std::printf("\nwarm rounds in one process, each sheet's three runs in turn:\n");
+        std::printf("%-28s %9s %8s %9s %8s %8s %9s %8s %9s %9s %8s %9s\n", "sheet (runs in turn)", "bzip2 ms",
                     "CPU ms", "NORMAL ms", "CPU ms", "x bzip2", "EXPRESS", "CPU ms", "x NORMAL", "x CPU", "slower",
                     "x in turn");
         int pairSlower = 0, pairSlowerCpu = 0, turnSlower = 0, pairs = 0;
@@ -386,6 +410,7 @@ public:
                         turnSlower, pairs);
         }
         PrintStarts(againstTheirs);
+        PrintFresh();
         const std::string chainName = "Chain/" + std::to_string(batch_.size());
         if (Has(chainName)) {
             const double chain = Ms(chainName);
@@ -402,6 +427,48 @@ public:
     }
 
 private:
+    // Per sheet its runs in fresh processes against `bzip2 -dc` and against
+    // tar + ogr2ogr, which are fresh processes too.
+    void PrintFresh()
+    {
+        std::printf("\nfresh process per sheet (our start apart, then the run; whole: the process):\n");
+        std::printf("%-28s %9s %8s %9s %7s %8s %9s %9s %8s %9s %7s %8s\n", "sheet", "bzip2 -dc", "start ms",
+                    "NORMAL ms", "CPU ms", "x bzip2", "whole ms", "EXPRESS", "x NORMAL", "tar+ogr", "faster",
+                    "no start");
+        stPaired overBzip2, overBzip2Cpu, expressOverNormal, whole, withoutStarts;
+        int expressSlower = 0;
+        for (const BatchSheet& s : batch_) {
+            const std::string& name = s.unpacked.name;
+            const std::string normal = "Fresh/NORMAL/" + name, express = "Fresh/EXPRESS/" + name;
+            if (!Has(normal) && !Has(express))
+                continue;
+            const double b = Ms("Bzip2dc/" + name), o = Ms("TarOgr2ogr/" + name);
+            const double n = Counter(normal, "run_ms"), e = Counter(express, "run_ms");
+            const double started = Counter(normal, "start_ms"), ours = Ms(normal);
+            overBzip2.Add(n, b);
+            overBzip2Cpu.Add(Counter(normal, "run_cpu_ms"), Cpu("Bzip2dc/" + name));
+            if (expressOverNormal.Add(e, n))
+                expressSlower += e > n ? 1 : 0;
+            whole.Add(ours, o);
+            withoutStarts.Add(ours - started, o - starts.ogr2ogr.wallMs);
+            std::printf("%-28s %9.1f %8.1f %9.1f %7.1f %8.2f %9.1f %9.1f %8.3f %9.1f %7.2f %8.2f\n", name.c_str(), b,
+                        started, n, Counter(normal, "run_cpu_ms"), b > 0 ? n / b : 0.0, ours, e,
+                        n > 0 ? e / n : 0.0, o, ours > 0 ? o / ours : 0.0,
+                        ours > started ? (o - starts.ogr2ogr.wallMs) / (ours - started) : 0.0);
+        }
+        if (overBzip2.count > 0)
+            std::printf("fresh processes over %d sheets: the first run %.2f times bzip2 -dc in wall time (%.1f ms "
+                        "against %.1f ms), %.2f in CPU time\n",
+                        overBzip2.count, overBzip2.Ratio(), overBzip2.ours, overBzip2.other, overBzip2Cpu.Ratio());
+        if (whole.count > 0)
+            std::printf("fresh processes over %d sheets: %.2f times faster than tar -xjf + ogr2ogr (%.1f ms against "
+                        "%.1f ms), %.2f times without either start\n",
+                        whole.count, whole.Inverse(), whole.ours, whole.other, withoutStarts.Inverse());
+        if (expressOverNormal.count > 0)
+            std::printf("fresh processes: EXPRESS's run %.3f times NORMAL's (summed), slower on %d of %d sheets\n",
+                        expressOverNormal.Ratio(), expressSlower, expressOverNormal.count);
+    }
+
     const std::vector<BatchSheet>& batch_;
 };
 
@@ -409,6 +476,20 @@ private:
 
 int main(int argc, char** argv)
 {
+    // A fresh process: the sheet's model in the case's mode, run once.
+    FreshWorkOf() = [](const stFreshCase& fresh, const QString& scratch, cFreshMarks& marks) {
+        BatchWorkspace workspace(scratch);
+        Workspace = &workspace;
+        BatchSheet sheet;
+        sheet.unpacked.name = fresh.name.toStdString();
+        sheet.archive = fresh.archive;
+        const QString model = workspace.Model(sheet, fresh.kind, fresh.out);
+        marks.Mark("ready");
+        workspace.window->RunBatch({model});
+        marks.Mark("run");
+        Workspace = nullptr;
+        return QFileInfo(QDir(TempFolder).filePath(QStringLiteral("Rapport.txt"))).isFile();
+    };
     // Started again for its own start-up: what the first sheet's run needs.
     const auto firstRunNeeds = [](const QString& scratch) { BatchWorkspace workspace(scratch); };
     return RunWithEngine(argc, argv, [&](const QString& scratch) {
@@ -461,6 +542,13 @@ int main(int argc, char** argv)
                     benchmark::RegisterBenchmark(("TarOgr2ogr/" + name).c_str(), TarAndOgr2ogrMif, &sheets[i], scratch)
                         ->Unit(benchmark::kMillisecond)
                         ->Apply(OnceInSmokeRun);
+                    benchmark::RegisterBenchmark(("Bzip2dc/" + name).c_str(), Bzip2dc, &sheets[i])
+                        ->Unit(benchmark::kMillisecond)
+                        ->Iterations(SmokeRun() ? 1 : 5);
+                    for (const QString& mode : {QStringLiteral("NORMAL"), QStringLiteral("EXPRESS")})
+                        RegisterFresh("Fresh/" + mode.toStdString() + "/" + name,
+                                      {mode, QString::fromStdString(name), sheets[i].unpacked.thf, sheets[i].archive,
+                                       scratch + QStringLiteral("/fresh-") + mode + u'-' + QString::fromStdString(name)});
                 }
                 benchmark::RegisterBenchmark(("Chain/" + std::to_string(sheets.size())).c_str(), ChainRun, &sheets,
                                              scratch)

@@ -168,6 +168,7 @@ public:
 
 int main(int argc, char** argv)
 {
+    FreshExports({{QStringLiteral("export"), ExportOne}});
     return RunWithEngine(argc, argv, [&](const QString& scratch) {
         const std::vector<Sheet> sheets = CountedSheets(scratch);
         // The layer lists are read beforehand, not timed.

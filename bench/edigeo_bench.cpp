@@ -6,9 +6,11 @@
 // wall and CPU times per exchange (GDAL's side of an archive with its
 // `tar -xjf`) and how many times faster the reader is, with and without the
 // process starts (`ogrinfo --formats`, and this executable started to make
-// only a reader).
+// only a reader). Those readings are warm rounds in one process; beside them
+// each exchange read once in a fresh process (Fresh/, FreshProcess.h).
 #include "bench/ArchiveMemory.h"
 #include "bench/BenchSmoke.h"
+#include "bench/FreshProcess.h"
 #include "bench/ProcessTimes.h"
 #include "edigeo/Archive.h"
 #include "edigeo/ExchangeHeader.h"
@@ -222,6 +224,8 @@ public:
             if (!run.error_occurred) {
                 Times[run.run_name.function_name] = run.GetAdjustedRealTime();
                 Cpus[run.run_name.function_name] = CpuMsOf(run);
+                for (const auto& [counter, value] : run.counters)
+                    Counters[run.run_name.function_name][counter] = double(value);
             }
     }
     void Finalize() override
@@ -229,7 +233,8 @@ public:
         ConsoleReporter::Finalize();
         // "x folder": ogrinfo on the files / reading the files; "x archive":
         // unpacking with tar and ogrinfo / reading from the archive.
-        std::printf("\n%-28s %6s %9s %7s %10s %7s %10s %7s %8s %7s %8s %9s\n", "exchange", "MB", "folder ms",
+        std::printf("\nwarm rounds in one process (the exchange read again by a new reader):\n");
+        std::printf("%-28s %6s %9s %7s %10s %7s %10s %7s %8s %7s %8s %9s\n", "exchange", "MB", "folder ms",
                     "CPU ms", "archive ms", "CPU ms", "ogrinfo ms", "CPU ms", "tar ms", "CPU ms", "x folder",
                     "x archive");
         double sumFolder = 0, sumArchive = 0, sumOgr = 0, sumUnpack = 0, theirs = 0;
@@ -267,11 +272,48 @@ public:
                     "against %.1f ms), %.2f times without (%.1f ms against %.1f ms)\n",
                     runs, oursWith > 0 ? theirs / oursWith : 0.0, oursWith, theirs,
                     sumArchive > 0 ? theirsWithout / sumArchive : 0.0, sumArchive, theirsWithout);
+        PrintFresh();
         std::printf("load average: %s at the start, %s at the end\n", Load.c_str(), LoadAverage().c_str());
+    }
+
+    // Per exchange its reading in a fresh process, our start apart, beside
+    // tar + ogrinfo (fresh processes too).
+    void PrintFresh() const
+    {
+        std::printf("\nfresh process per exchange (our start apart, the first reading, the whole process):\n");
+        std::printf("%-28s %8s %8s %7s %9s %7s %10s %8s %8s\n", "exchange", "start ms", "read ms", "CPU ms",
+                    "whole ms", "CPU ms", "tar+ogr ms", "faster", "no start");
+        double ours = 0, oursWithout = 0, theirs = 0;
+        int runs = 0;
+        for (const auto& [name, bytes] : Sizes) {
+            const std::string row = "Fresh/" + name;
+            const auto counters = Counters.find(row);
+            if (counters == Counters.end())
+                continue;
+            const auto counter = [&](const char* key) {
+                const auto it = counters->second.find(key);
+                return it != counters->second.end() ? it->second : 0.0;
+            };
+            const double whole = Time(row), other = Time("ogrinfo/" + name) + Time("tar-xjf/" + name);
+            if (whole <= 0 || other <= 0)
+                continue;
+            ++runs;
+            ours += whole;
+            oursWithout += whole - counter("start_ms");
+            theirs += other;
+            std::printf("%-28s %8.1f %8.1f %7.1f %9.1f %7.1f %10.1f %8.2f %8.2f\n", name.c_str(), counter("start_ms"),
+                        counter("read_ms"), counter("read_cpu_ms"), whole, Cpu(row), other, other / whole,
+                        (other - Starts[0].wallMs) / (whole - counter("start_ms")));
+        }
+        if (runs > 0)
+            std::printf("fresh processes over %d exchanges: %.2f times faster than tar + ogrinfo (%.1f ms against %.1f "
+                        "ms), %.2f times without either start\n",
+                        runs, theirs / ours, ours, theirs, (theirs - runs * Starts[0].wallMs) / oursWithout);
     }
 
     std::map<std::string, double> Times;
     std::map<std::string, double> Cpus;
+    std::map<std::string, std::map<std::string, double>> Counters;
     std::map<std::string, qint64> Sizes;
     stWallCpu Starts[2]; // ogrinfo's, ours
     std::string Load = LoadAverage();
@@ -298,6 +340,20 @@ int main(int argc, char** argv)
     if (StartupOnly()) {
         cEDIGEO reader; // what the first reading needs
         return 0;
+    }
+    if (FreshRun()) {
+        // A fresh process: the exchange read once by a reader of its own.
+        FreshWorkOf() = [](const stFreshCase& fresh, const QString&, cFreshMarks& marks) {
+            cEDIGEO reader;
+            cTHF header(reader);
+            reader.CurrentHeader = &header;
+            reader.CurrentArchive = fresh.archive;
+            marks.Mark("ready");
+            header.Read(fresh.thf, 0);
+            marks.Mark("read");
+            return reader.RecordsRead > 0;
+        };
+        return RunFreshWork(QString());
     }
     QTemporaryDir scratch;
     static const std::vector<Exchange> exchanges =
@@ -330,6 +386,8 @@ int main(int argc, char** argv)
             ->UseRealTime()
             ->Unit(benchmark::kMillisecond)
             ->Apply(OnceInSmokeRun);
+        RegisterFresh("Fresh/" + e.name,
+                      {QStringLiteral("read"), QString::fromStdString(e.name), e.thf, e.archive, QString()});
     }
     benchmark::RegisterBenchmark("Read/all-in-one-reader", ReadAll, exchanges)
         ->UseRealTime()

@@ -131,6 +131,7 @@ public:
 
 int main(int argc, char** argv)
 {
+    FreshExports({{QStringLiteral("export"), ExportKml}, {QStringLiteral("kmz"), ExportKmz}});
     return RunWithEngine(argc, argv, [&](const QString& scratch) {
         const std::vector<Sheet> sheets = CountedSheets(scratch);
         RegisterSheetExports(sheets, scratch, ExportKml, OgrFormat(QStringLiteral("KML")));
@@ -148,6 +149,7 @@ int main(int argc, char** argv)
                                          ExportKmz)
                 ->Unit(benchmark::kMillisecond)
                 ->Apply(OnceInSmokeRun);
+            RegisterFreshExport("FreshKmz", QStringLiteral("kmz"), *largest, scratch);
         }
         KmlSideBySide reporter(sheets);
         return RunRegisteredBenchmarks(argc, argv, &reporter);

@@ -112,6 +112,7 @@ public:
 
 int main(int argc, char** argv)
 {
+    FreshExports({{QStringLiteral("export"), ExportInto}});
     return RunWithEngine(argc, argv, [&](const QString& scratch) {
         const std::vector<Sheet> sheets = CountedSheets(scratch);
         // Each load needs both scripts: they are written once before the runs.
