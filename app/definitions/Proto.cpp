@@ -6,6 +6,7 @@
 #include "drawing/binding/EngineBinding.h"
 #include "drawing/binding/EngineIds.h"
 #include "drawing/binding/EntityIds.h"
+#include "drawing/common/RunState.h"
 #include "drawing/common/Utilities.h"
 #include "drawing/document/Document.h"
 #include "drawing/wrappers/DataString.h"
@@ -468,7 +469,7 @@ void TFProto::bProtoCouleurClick()
 
 void TFProto::AdvToolBarButton2Click()
 {
-    if (!V)
+    if (!V || RefusedDuringRun())
         return;
     lcDrwLoad(V->GetDrawing(), QStringLiteral("<Dialog>"), this, V->GetWindow());
     setWindowTitle(V->GetFileName());
