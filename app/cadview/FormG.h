@@ -140,6 +140,13 @@ public:
     // drawing or read one into it are disabled (and refuse with a box), then
     // enabled again as they were.
     void FollowRunState(bool underWay);
+    // Before a command replaces the drawing: true when it holds nothing
+    // (no exchange read, no entity in its model space) or the user answered
+    // Yes to "On efface les données en cours ?".
+    bool MayReplaceDrawing() const;
+    // After the drawing was replaced: the main drawing's readings are
+    // cleared as the main window's "Nouveau" clears them.
+    void DrawingReplaced();
     void dImageExecute();
     void dMiseEnPageExecute();
     void divCaptureVideoExecute();
@@ -312,13 +319,6 @@ private:
     QString AskReferenceFile(int filterIndex);
     // Reports "Fichier : " and the drawing's file name to the status-text hook.
     void ReportFile();
-    // Before a command replaces the drawing: true when it holds nothing
-    // (no exchange read, no entity in its model space) or the user answered
-    // Yes to "On efface les données en cours ?".
-    bool MayReplaceDrawing() const;
-    // After the drawing was replaced: the main drawing's readings are
-    // cleared as the main window's "Nouveau" clears them.
-    void DrawingReplaced();
     // The cklRef items of the document's references.
     void FillReferenceList();
     // Redraws the document's window.
