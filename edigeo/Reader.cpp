@@ -269,6 +269,10 @@ int cEDIGEO::ReadLot(const QString& path, int index, int showProgress)
 
     if (Feedback && Feedback->Cancelled()) {
         Feedback->ShowProgress(false);
+        // What the warnings kept for the end said of the exchanges read so
+        // far goes with them: a stopped reading says only that it stopped.
+        if (ProgressFeedback)
+            ProgressFeedback->Warnings.clear();
         ShowInfo(QStringLiteral("Interruption de la lecture "));
         Reset();
         NewDrawing();
