@@ -36,6 +36,7 @@ class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
 class QMenu;
+class QMenuBar;
 class QProgressBar;
 class QPushButton;
 class QSpinBox;
@@ -203,6 +204,7 @@ public:
     VQ_FORMG_ACTIONS(VQ_DECLARE_ACTION)
 #undef VQ_DECLARE_ACTION
     QList<QAction*> ActionSnap;       // the snap list (17 actions)
+    QMenuBar* mmMain = nullptr;       // one menu per category of actions
 
     // ---- Toolbars
     QToolBar* tbFichier = nullptr;
@@ -297,6 +299,7 @@ protected:
 private:
     void BuildLayout();
     void BuildActions();
+    void BuildMenus();
     void BuildToolBars();
     void BuildSnapMenu();
     void BuildSysCoordMenu();
