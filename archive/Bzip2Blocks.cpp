@@ -2,11 +2,15 @@
 #include "archive/Bzip2Blocks.h"
 
 #include <bzlib.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <cstring>
+#include <new>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 namespace tarlib {
@@ -106,6 +110,62 @@ void FindMagics(std::string_view packed, std::vector<size_t>& blocks, std::vecto
     }
 }
 
+// The decoding threads' memory (the decoder's tables, a few MB a block, and
+// the block's output) is mapped while it is used and given back to the
+// system once freed. The allocator keeps what a thread frees in a heap of
+// that thread's own and does not give it back: a process that reads
+// archives for hours would keep the pages of its largest blocks in the
+// heap of every thread that ever decoded one.
+void* MapBytes(size_t bytes)
+{
+    void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return p == MAP_FAILED ? nullptr : p;
+}
+
+template <class T>
+struct MappedAllocator {
+    using value_type = T;
+    MappedAllocator() = default;
+    template <class U>
+    MappedAllocator(const MappedAllocator<U>&)
+    {
+    }
+    T* allocate(size_t n)
+    {
+        void* p = MapBytes(n * sizeof(T));
+        if (!p)
+            throw std::bad_alloc();
+        return static_cast<T*>(p);
+    }
+    void deallocate(T* p, size_t n) { munmap(p, n * sizeof(T)); }
+    bool operator==(const MappedAllocator&) const { return true; }
+};
+
+using MappedBytes = std::vector<char, MappedAllocator<char>>;
+
+// The decoder's tables, their size kept ahead of them for the unmapping.
+constexpr size_t kTableHead = 16;
+
+void* MapTable(void*, int items, int size)
+{
+    const size_t bytes = size_t(items) * size_t(size) + kTableHead;
+    char* p = static_cast<char*>(MapBytes(bytes));
+    if (!p)
+        return nullptr;
+    std::memcpy(p, &bytes, sizeof bytes);
+    return p + kTableHead;
+}
+
+void UnmapTable(void*, void* table)
+{
+    if (!table)
+        return;
+    char* p = static_cast<char*>(table) - kTableHead;
+    size_t bytes = 0;
+    std::memcpy(&bytes, p, sizeof bytes);
+    munmap(p, bytes);
+}
+
 // A stream of the one block: header, block bits, end magic, the block's CRC
 // as the stream's.
 std::string StreamOf(const BitReader& bits, char level, const Block& block)
@@ -129,9 +189,16 @@ std::string StreamOf(const BitReader& bits, char level, const Block& block)
 
 // Decodes one block's stream, its output counted in `produced` against the
 // limit shared by every block.
-bool DecodeStream(std::string_view stream, std::string& out, std::atomic<size_t>& produced, size_t limit)
+template <class Bytes>
+bool DecodeStream(std::string_view stream, Bytes& out, std::atomic<size_t>& produced, size_t limit)
 {
     bz_stream z{};
+    // On a decoding thread the tables are mapped too; on the calling thread
+    // they come from its heap, whose free pages the program gives back.
+    if constexpr (std::is_same_v<Bytes, MappedBytes>) {
+        z.bzalloc = MapTable;
+        z.bzfree = UnmapTable;
+    }
     if (BZ2_bzDecompressInit(&z, 0, 0) != BZ_OK)
         return false;
     z.next_in = const_cast<char*>(stream.data());
@@ -200,12 +267,17 @@ bool DecodeBzip2Blocks(std::string_view packed, size_t limit, std::string& out)
     if (blocks.size() == 1)
         return DecodeStream(packed, out, produced, limit);
 
-    std::vector<std::string> decoded(blocks.size());
+    // Each block's stream made here, so that the threads allocate nothing
+    // but mapped memory.
+    std::vector<std::string> streams(blocks.size());
+    for (size_t i = 0; i < blocks.size(); ++i)
+        streams[i] = StreamOf(bits, packed[3], blocks[i]);
+    std::vector<MappedBytes> decoded(blocks.size());
     std::vector<char> good(blocks.size(), 0);
     std::atomic<size_t> next{0};
     const auto work = [&] {
         for (size_t i = next++; i < blocks.size(); i = next++)
-            good[i] = DecodeStream(StreamOf(bits, packed[3], blocks[i]), decoded[i], produced, limit) ? 1 : 0;
+            good[i] = DecodeStream(streams[i], decoded[i], produced, limit) ? 1 : 0;
     };
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     const size_t helpers = std::min<size_t>({blocks.size(), cores, kMostThreads}) - 1;
@@ -223,15 +295,15 @@ bool DecodeBzip2Blocks(std::string_view packed, size_t limit, std::string& out)
     if (std::find(good.begin(), good.end(), 0) != good.end())
         return false;
     size_t total = 0;
-    for (const std::string& part : decoded)
+    for (const MappedBytes& part : decoded)
         total += part.size();
     if (total > limit)
         return false;
     out.clear();
     out.reserve(total);
-    for (std::string& part : decoded) {
-        out.append(part);
-        std::string().swap(part);
+    for (MappedBytes& part : decoded) {
+        out.append(part.data(), part.size());
+        MappedBytes().swap(part);
     }
     return true;
 }

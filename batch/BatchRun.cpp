@@ -41,6 +41,9 @@
 #include <QWidget>
 
 #include <cstdio>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -130,6 +133,17 @@ private:
     platform::MessageSink* previous_;
     bool installed_ = true;
 };
+
+// The free pages of the heap given back to the system: an entry's reading
+// and exports take far more memory for a while than stays of them, and the
+// allocator keeps what it frees inside its heap, so that a process running
+// entries for hours would otherwise hold the pages of its largest entries.
+void ReturnFreePages()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
 
 } // namespace
 
@@ -238,6 +252,7 @@ void TFRecord::NewRunDrawing()
         return;
     V->NewDrawing(QString());
     V->Regen(0);
+    ReturnFreePages();
 }
 
 void TFRecord::ResetReaderKeepingOptions()
@@ -499,6 +514,8 @@ void TFRecord::RunBatch(const QStringList& paths)
     EndReport();
     Reader.BatchRunning = 0;
     SetEntryRunning(0);
+    // What the last entry's exports took for a while.
+    ReturnFreePages();
 }
 
 QString TFRecord::OutputFolderPath(const QString& folder) const

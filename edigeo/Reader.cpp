@@ -7,6 +7,7 @@
 #include "drawing/binding/EntityIds.h"
 #include "drawing/common/CoordConversion.h"
 #include "drawing/common/ProgressWindow.h"
+#include "drawing/common/RunState.h"
 #include "drawing/common/Utilities.h"
 #include "drawing/document/Document.h"
 #include "drawing/wrappers/DataString.h"
@@ -213,6 +214,9 @@ int cEDIGEO::ReadLots(int showProgress)
         ShowInfo(QStringLiteral("Lecture impossible pendant la modification d'un modèle : aucun échange lu"));
         return 1;
     }
+    // The progress window processes events: until the reading ends, no
+    // command frees the reader or replaces the drawing it fills.
+    const cRunUnderWay run(QStringLiteral("Lecture"));
     // The files not read that the box lists are this reading's: a batch
     // entry's, told in its report, are not told again.
     if (ProgressFeedback)
@@ -265,6 +269,10 @@ int cEDIGEO::ReadLot(const QString& path, int index, int showProgress)
 
     if (Feedback && Feedback->Cancelled()) {
         Feedback->ShowProgress(false);
+        // What the warnings kept for the end said of the exchanges read so
+        // far goes with them: a stopped reading says only that it stopped.
+        if (ProgressFeedback)
+            ProgressFeedback->Warnings.clear();
         ShowInfo(QStringLiteral("Interruption de la lecture "));
         Reset();
         NewDrawing();

@@ -1,7 +1,7 @@
-// EdigeoMemberFuzz.cpp: one member kind of an EDIGEO exchange alone
-// (VQ_FUZZ_MEMBER: THF, DIC, SCD, GEN, GEO, QAL or VEC). Byte 0 is the
-// reading mode (EdigeoFuzz.h); the rest replaces that member in a small
-// real exchange (fuzz/frame/), which is then read whole.
+// EdigeoMemberFuzz.cpp: one member kind of an EDIGEO exchange alone (the
+// target's choice, fuzzsupport::kTargetChoice: THF, DIC, SCD, GEN, GEO, QAL
+// or VEC). Byte 0 is the reading mode (EdigeoFuzz.h); the rest replaces that
+// member in a small real exchange (fuzz/frame/), which is then read whole.
 #include "EdigeoFuzz.h"
 
 #include <QDir>
@@ -23,9 +23,10 @@ const Frame& TheFrame()
         Frame f;
         f.folder = fuzzsupport::Scratch().root + QStringLiteral("/frame");
         const QDir dir(QStringLiteral(VQ_FUZZ_FRAME_DIR));
+        const QString extension = u'.' + QLatin1String(fuzzsupport::kTargetChoice);
         for (const QString& name : dir.entryList(QDir::Files)) {
             QString path = f.folder + u'/' + name;
-            if (name.endsWith(QStringLiteral("." VQ_FUZZ_MEMBER))) {
+            if (name.endsWith(extension)) {
                 f.member = name;
             } else {
                 QFile file(dir.filePath(name));

@@ -10,6 +10,12 @@ class cEDIGEO;
 
 namespace fuzzsupport {
 
+// What tells apart the targets built from one source (the settings file
+// read, the member kind replaced): the source is compiled once, and each
+// target gets this text from TargetChoice.cpp, compiled with its own
+// VQ_FUZZ_CHOICE.
+extern const char kTargetChoice[];
+
 // Sets the program up once inside the scratch folder.
 const Folders& Environment();
 

@@ -1,6 +1,6 @@
 // SettingsFileFuzz.cpp: the small settings files users pass around, each
-// read through the function the program reads it with. VQ_FUZZ_SETTINGS
-// names the reader of the target (one executable per reader, the table
+// read through the function the program reads it with. The target's choice
+// (fuzzsupport::kTargetChoice) names its reader (one executable per reader, the table
 // below); the input is the file.
 #include "FuzzSupport.h"
 
@@ -246,7 +246,7 @@ constexpr Entry kReaders[] = {
 Reader TheReader()
 {
     for (const Entry& entry : kReaders)
-        if (entry.name == VQ_FUZZ_SETTINGS)
+        if (entry.name == fuzzsupport::kTargetChoice)
             return entry.read;
     abort();
 }

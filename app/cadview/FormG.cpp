@@ -31,6 +31,7 @@ TFormG::TFormG(QWidget* owner) : QWidget(owner, Qt::Tool)
     // 1. The controls of the window.
     BuildLayout();
     BuildActions();
+    BuildMenus();
     BuildToolBars();
     BuildSnapMenu();
     BuildSysCoordMenu();

@@ -36,6 +36,7 @@ class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
 class QMenu;
+class QMenuBar;
 class QProgressBar;
 class QPushButton;
 class QSpinBox;
@@ -140,6 +141,13 @@ public:
     // drawing or read one into it are disabled (and refuse with a box), then
     // enabled again as they were.
     void FollowRunState(bool underWay);
+    // Before a command replaces the drawing: true when it holds nothing
+    // (no exchange read, no entity in its model space) or the user answered
+    // Yes to "On efface les données en cours ?".
+    bool MayReplaceDrawing() const;
+    // After the drawing was replaced: the main drawing's readings are
+    // cleared as the main window's "Nouveau" clears them.
+    void DrawingReplaced();
     void dImageExecute();
     void dMiseEnPageExecute();
     void divCaptureVideoExecute();
@@ -203,6 +211,7 @@ public:
     VQ_FORMG_ACTIONS(VQ_DECLARE_ACTION)
 #undef VQ_DECLARE_ACTION
     QList<QAction*> ActionSnap;       // the snap list (17 actions)
+    QMenuBar* mmMain = nullptr;       // one menu per category of actions
 
     // ---- Toolbars
     QToolBar* tbFichier = nullptr;
@@ -297,6 +306,7 @@ protected:
 private:
     void BuildLayout();
     void BuildActions();
+    void BuildMenus();
     void BuildToolBars();
     void BuildSnapMenu();
     void BuildSysCoordMenu();
@@ -312,13 +322,6 @@ private:
     QString AskReferenceFile(int filterIndex);
     // Reports "Fichier : " and the drawing's file name to the status-text hook.
     void ReportFile();
-    // Before a command replaces the drawing: true when it holds nothing
-    // (no exchange read, no entity in its model space) or the user answered
-    // Yes to "On efface les données en cours ?".
-    bool MayReplaceDrawing() const;
-    // After the drawing was replaced: the main drawing's readings are
-    // cleared as the main window's "Nouveau" clears them.
-    void DrawingReplaced();
     // The cklRef items of the document's references.
     void FillReferenceList();
     // Redraws the document's window.

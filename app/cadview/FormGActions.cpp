@@ -7,9 +7,13 @@
 #include "drawing/document/Document.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
@@ -17,6 +21,35 @@
 namespace {
 
 enum class Handler { Exec, Custom, Snap, SnapOk, SnapSet, Own, None };
+
+// The view switches' keys typed in a drawing of another window (the main
+// window's): the drawing takes Ctrl+X, C and V itself, not these.
+class cDrawingKeys : public QObject {
+public:
+    cDrawingKeys(QWidget* form, QList<QAction*> actions) : QObject(form), form_(form), actions_(std::move(actions)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || !watched->isWidgetType()
+            || watched->objectName() != QLatin1String("velcadCanvas"))
+            return false;
+        auto* drawing = static_cast<QWidget*>(watched);
+        if (drawing->window() == form_)
+            return false;
+        const QKeySequence typed(static_cast<QKeyEvent*>(event)->keyCombination());
+        for (QAction* action : actions_)
+            if (action->isEnabled() && action->shortcut() == typed) {
+                action->trigger();
+                return true;
+            }
+        return false;
+    }
+
+private:
+    QWidget* form_;
+    QList<QAction*> actions_;
+};
 
 QToolBar* MakeToolBar(QWidget* parent, const char* name)
 {
@@ -74,6 +107,7 @@ void TFormG::BuildActions()
     AccrGrille->setShortcut(QKeySequence(Qt::Key_F9));
     SnapOk->setShortcut(QKeySequence(Qt::Key_F3));
     Ortho->setShortcut(QKeySequence(Qt::Key_F8));
+    qApp->installEventFilter(new cDrawingKeys(this, {SnapOk, Grille, Ortho, AccrGrille}));
 
     ActionSnap = {sNoeud, sEnd,  sMilieu, sCentre, sQuadrant, sProche, sInter, sPerp,      sTangent,
                   sInsert, snap, SnapOk, Polaire, Ortho,     Grille,  AccrGrille, _SnapExec};
@@ -106,6 +140,43 @@ void TFormG::BuildActions()
     // The point page's actions: nothing to do.
     for (QAction* action : {PointPoint, PointMatricules, PointAltitudes, PointCode1})
         connect(action, &QAction::triggered, this, [] {});
+}
+
+void TFormG::BuildMenus()
+{
+    // One menu per category, in the order of the action table, each holding
+    // the category's actions that do something, in the same order; a line
+    // between the engine's commands and the window's own. The snap settings
+    // without a command of their own (_SnapExec) would repeat "Accrochages".
+    mmMain = new QMenuBar(this);
+    mmMain->setObjectName(QStringLiteral("mmMain"));
+    QMenu* menu = nullptr;
+    QString category;
+    Handler last = Handler::None;
+    const auto add = [&](QAction* action, Handler handler) {
+        const QString of = action->property("category").toString();
+        if (handler == Handler::None || of.isEmpty() || action == _SnapExec)
+            return;
+        if (!menu || of != category) {
+            menu = mmMain->findChild<QMenu*>(QStringLiteral("mm") + of, Qt::FindDirectChildrenOnly);
+            if (!menu) {
+                menu = mmMain->addMenu(of);
+                menu->setObjectName(QStringLiteral("mm") + of);
+            } else if (!menu->isEmpty()) {
+                menu->addSeparator();
+            }
+            category = of;
+        } else if ((handler == Handler::Own) != (last == Handler::Own)) {
+            menu->addSeparator();
+        }
+        menu->addAction(action);
+        last = handler;
+    };
+#define VQ_MENU_ACTION(name, tag, caption, category, handler) add(name, Handler::handler);
+    VQ_FORMG_ACTIONS(VQ_MENU_ACTION)
+#undef VQ_MENU_ACTION
+    if (layout())
+        layout()->setMenuBar(mmMain);
 }
 
 void TFormG::_ExecExecute(QAction* action)

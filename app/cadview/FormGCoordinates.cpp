@@ -6,6 +6,7 @@
 #include "app/cadview/StickyMenu.h"
 #include "app/mainwindow/MainForm.h"
 
+#include "drawing/common/RunState.h"
 #include "drawing/common/Utilities.h"
 #include "drawing/document/Document.h"
 
@@ -111,7 +112,7 @@ void TFormG::ShowConvertedCoordinates(bool on)
 
 void TFormG::TransformePlanClick()
 {
-    if (!V)
+    if (!V || RefusedDuringRun())
         return;
     V->Conversion.ShowConverted = 1;
     V->ConvertSelection();

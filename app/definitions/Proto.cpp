@@ -2,10 +2,12 @@
 // definitions, its tree and the listing of the active document.
 #include "app/definitions/Proto.h"
 
+#include "app/cadview/FormG.h"
 #include "app/startup/UserFolders.h"
 #include "drawing/binding/EngineBinding.h"
 #include "drawing/binding/EngineIds.h"
 #include "drawing/binding/EntityIds.h"
+#include "drawing/common/RunState.h"
 #include "drawing/common/Utilities.h"
 #include "drawing/document/Document.h"
 #include "drawing/wrappers/DataString.h"
@@ -468,9 +470,12 @@ void TFProto::bProtoCouleurClick()
 
 void TFProto::AdvToolBarButton2Click()
 {
-    if (!V)
+    // The loaded drawing replaces the document's, as the CAD view window's
+    // "Ouvrir" does.
+    if (!V || RefusedDuringRun() || (G && !G->MayReplaceDrawing()))
         return;
-    lcDrwLoad(V->GetDrawing(), QStringLiteral("<Dialog>"), this, V->GetWindow());
+    if (lcDrwLoad(V->GetDrawing(), QStringLiteral("<Dialog>"), this, V->GetWindow()) != 0 && G)
+        G->DrawingReplaced();
     setWindowTitle(V->GetFileName());
     FillGrid();
 }

@@ -5,6 +5,7 @@
 #include "app/WindowMakers.h"
 
 #include "drawing/binding/EntityIds.h"
+#include "drawing/common/RunState.h"
 #include "drawing/common/Utilities.h"
 #include "drawing/document/Document.h"
 #include "drawing/wrappers/Polylines.h"
@@ -189,6 +190,9 @@ void TFRecon::ckBoxClick()
 
 void TFRecon::BitBtn1Click()
 {
+    // A recognition not kept erases what it made.
+    if (RefusedDuringRun())
+        return;
     if (eLayer->text().isEmpty()) {
         ShowInfo(QStringLiteral("Indiquez le layer de stockage des Ilots créés"));
         return;
@@ -199,6 +203,8 @@ void TFRecon::BitBtn1Click()
 
 void TFRecon::BitBtn2Click()
 {
+    if (RefusedDuringRun())
+        return;
     if (AskYesNo(QStringLiteral("On supprime les données générées dans le layer ") + eLayer->text()
                  + QStringLiteral(" ?"))
         == 1)

@@ -7,6 +7,7 @@
 #include "app/layers/LayerWindow.h"
 
 #include "drawing/binding/EngineIds.h"
+#include "drawing/common/RunState.h"
 #include "drawing/document/Document.h"
 #include "drawing/binding/EntityIds.h"
 #include "drawing/wrappers/Entity.h"
@@ -174,7 +175,8 @@ void TTFLayer::AdvToolBarButton1Click()
 {
     const QList<QTreeWidgetItem*> selected = TVLayer->selectedItems();
     QTreeWidgetItem* node = selected.isEmpty() ? TVLayer->currentItem() : selected.first();
-    if (!V || !node)
+    // A run reads the layer's entities.
+    if (!V || RefusedDuringRun() || !node)
         return;
     // The root is the one top-level node standing for no layer, wherever it
     // sorts; a group node stands for its head layer.

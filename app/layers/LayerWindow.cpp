@@ -3,6 +3,7 @@
 
 #include "app/cadview/ColorSelector.h"
 #include "drawing/binding/EngineIds.h"
+#include "drawing/common/RunState.h"
 #include "drawing/common/Utilities.h"
 #include "drawing/document/Document.h"
 #include "drawing/wrappers/TableObjects.h"
@@ -745,6 +746,8 @@ void TTFLayer::AjouteClick()
 
 void TTFLayer::SupprimeClick()
 {
+    if (RefusedDuringRun())
+        return;
     cLayer layer(RowLayer(Table->currentRow()));
     if (!layer.GetHandle())
         return;
@@ -757,6 +760,8 @@ void TTFLayer::SupprimeClick()
 
 void TTFLayer::ViderClick()
 {
+    if (RefusedDuringRun())
+        return;
     cLayer layer(RowLayer(Table->currentRow()));
     if (!layer.GetHandle())
         return;

@@ -123,7 +123,9 @@ void TMainForm::Button17Click()
         != 1)
         return;
 
-    // Every entity once, whole or not at all; the hatches go.
+    // Every entity once, whole or not at all; the hatches go. A run for the
+    // other windows until the lists show the new system.
+    const cRunUnderWay run(QStringLiteral("Conversion du plan"));
     PanelJauge->show();
     Jauge->setMaximum(std::max(1, int(lcPropGetInt(V->GetModelSpace(), LC_PROP_BLOCK_ENTITY_COUNT))));
     Jauge->setValue(0);

@@ -27,8 +27,30 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+
+namespace {
+
+// The handler of the engine's erase event (27), registered as (10, 27, any
+// window): while a run is under way every interactive erase (ERASE typed in
+// the command strip, the Delete key, an edit command) is refused, with one
+// box for all the entities of one command.
+int32_t RefuseEraseDuringRun(LcHandle)
+{
+    static bool told = false;
+    if (!RunUnderWay())
+        return 0;
+    if (!told) {
+        told = true;
+        RefusedDuringRun();
+        QTimer::singleShot(0, [] { told = false; });
+    }
+    return 1;
+}
+
+} // namespace
 
 TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner)
 {
@@ -111,6 +133,7 @@ TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner)
     startup::StepDone("system lists of the conversion library");
     // 19.
     V->ForwardToMainView(10, LC_EVENT_SELECTION, ToEventCallback(&TMainForm::OnSelectionEvent), 0);
+    V->ForwardToMainView(10, LC_EVENT_ENT_ERASE, ToEventCallback(&RefuseEraseDuringRun), 0);
     // 20.
     navBar->SetActivePanel(0);
 
@@ -255,8 +278,14 @@ void TMainForm::FollowRunState(bool underWay)
             }
         runDisabledConversion_ = Button17->isEnabled();
         Button17->setEnabled(false);
+        // The engine's events are off during a reading: what is typed in the
+        // "Commande :" strip would run unasked.
+        if (QWidget* strip = CommandStrip())
+            strip->setEnabled(false);
         return;
     }
+    if (QWidget* strip = CommandStrip())
+        strip->setEnabled(true);
     for (const QPointer<QAction>& action : std::as_const(runDisabled_))
         if (action)
             action->setEnabled(true);
@@ -266,6 +295,11 @@ void TMainForm::FollowRunState(bool underWay)
     runDisabledConversion_ = false;
     // A batch run leaves other exchanges (or none) than it found.
     EnableExportCommands();
+}
+
+QWidget* TMainForm::CommandStrip() const
+{
+    return Panel1->findChild<QLineEdit*>(QStringLiteral("velcadInput"));
 }
 
 bool TMainForm::event(QEvent* event)

@@ -28,6 +28,8 @@ constexpr int kCaptionAllowance = 30;
 constexpr int kClientWidth = 262;
 // The title bar's icon and three buttons with their margins.
 constexpr int kTitleButtonsAllowance = 110;
+// The window frame's left and right borders together.
+constexpr int kFrameAllowance = 16;
 constexpr int kClientHeight = 315;
 // The memo keeps these distances to the right and bottom edges.
 constexpr int kMemoLeft = 8, kMemoTop = 144, kMemoRight = 18, kMemoBottom = 20;
@@ -208,16 +210,47 @@ void TJauge::SetCaptionKeepingCount(const QString& caption)
     const QRegularExpressionMatch parts = counts.match(caption);
     const QString head = parts.hasMatch() ? parts.captured(1) : caption;
     const QString tail = parts.hasMatch() ? parts.captured(2) : QString();
-    // What the caption says ("Lecture de : ") stays too: only the name goes short.
+    // What the caption says ("Lecture de : ") stays, and so does the file's
+    // own name: only a folder before it may go short.
     const qsizetype colon = head.indexOf(QStringLiteral(": "));
     const QString lead = colon >= 0 ? head.left(colon + 2) : QString();
     const QString name = head.mid(lead.size());
+    const QString folder = name.left(name.lastIndexOf(u'/') + 1);
+    const QString file = name.mid(folder.size());
     // Window managers write captions in bold: measured so, the text fits.
     QFont bold = font();
     bold.setBold(true);
     const QFontMetrics metrics(bold);
-    const int room = CaptionRoom() - metrics.horizontalAdvance(lead + tail);
-    setWindowTitle(lead + metrics.elidedText(name, Qt::ElideMiddle, std::max(room, 0)) + tail);
+    WidenForCaption(metrics.horizontalAdvance(lead + name + tail));
+    const int room = CaptionRoom() - metrics.horizontalAdvance(lead + file + tail);
+    setWindowTitle(lead + metrics.elidedText(folder, Qt::ElideMiddle, std::max(room, 0)) + file + tail);
+}
+
+void TJauge::WidenForCaption(int captionWidth)
+{
+    int wanted = std::max(kClientWidth, captionWidth + kTitleButtonsAllowance);
+    const QScreen* screen = this->screen();
+    const QRect available = screen ? screen->availableGeometry() : QRect();
+    if (screen)
+        wanted = std::min(wanted, available.width() - kFrameAllowance);
+    if (wanted == width())
+        return;
+    // Wider or narrower about its middle, and never past the screen's edges.
+    // A window shown but not framed yet has no place known: the window
+    // manager places it.
+    const QRect frame = frameGeometry();
+    if (isVisible() && frame.size() == size()) {
+        resize(wanted, height());
+        return;
+    }
+    QRect place(QPoint(frame.center().x() - (wanted + frame.width() - width()) / 2, frame.top()),
+                QSize(wanted + frame.width() - width(), frame.height()));
+    if (screen) {
+        place.moveRight(std::min(place.right(), available.right()));
+        place.moveLeft(std::max(place.left(), available.left()));
+    }
+    resize(wanted, height());
+    move(place.topLeft());
 }
 
 void TJauge::SetLabel1(const QString& text)
@@ -310,6 +343,14 @@ void TJauge::resizeEvent(QResizeEvent* event)
 
 void TJauge::LayOutMemo()
 {
+    // The lines take the window's width; the bars and "Annuler" keep to its
+    // middle when a caption widened it.
+    const int shift = (width() - kClientWidth) / 2;
+    Label1->resize(width() - 32, Label1->height());
+    Label2->resize(width() - 32, Label2->height());
+    CGauge1->move(54 + shift, CGauge1->y());
+    CGauge2->move(54 + shift, CGauge2->y());
+    Button1->move(80 + shift, Button1->y());
     // The memo is anchored to the four sides; folded, nothing of it is left.
     const int memoHeight = height() - kMemoTop - kMemoBottom;
     Memo->setGeometry(kMemoLeft, kMemoTop, width() - kMemoLeft - kMemoRight, std::max(memoHeight, 0));

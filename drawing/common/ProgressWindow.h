@@ -64,9 +64,10 @@ public:
     void SetLabel1(const QString& text);
     void SetLabel2(const QString& text);
     // The window's caption, its trailing counts ("3/15", "1/1 (1/6)") kept
-    // whole, and so is a lead ending in ": " ("Lecture de : "); the file name
-    // between them is shortened in its middle so that the whole fits the
-    // title bar of this narrow window.
+    // whole, and so are a lead ending in ": " ("Lecture de : ") and the
+    // file's own name: the window widens to the caption, within the screen,
+    // and only a folder part before the name ("dossier/") is shortened in
+    // its middle when even the screen's width is too narrow.
     void SetCaptionKeepingCount(const QString& caption);
     // The width the title bar leaves for the caption: the window's less its
     // icon and buttons.
@@ -108,6 +109,10 @@ protected:
 
 private:
     void SetFormHeight(int height);
+    // The window's width made to hold a caption that wide, never below the
+    // layout's and never past the screen; the window keeps its middle and
+    // stays on the screen.
+    void WidenForCaption(int captionWidth);
     void LayOutMemo();
     void MoveBar(QProgressBar* bar, int position, int step);
     // The bar's value; painted now, or with the first paint due (BarPaint).

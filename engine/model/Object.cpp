@@ -43,23 +43,35 @@ void Object::copyExtraFrom(const Object& other)
 
 void HandleTable::adoptObject(std::unique_ptr<Object> object)
 {
-    object->m_handle = Handle(m_slots.size());
-    m_slots.push_back(std::move(object));
+    const Handle handle = m_next++;
+    const size_t block = handle >> kBlockBits;
+    if (block >= m_blocks.size())
+        m_blocks.resize(block + 1);
+    if (!m_blocks[block])
+        m_blocks[block] = std::make_unique<Block>();
+    object->m_handle = handle;
+    m_blocks[block]->objects[handle & kBlockMask] = std::move(object);
+    ++m_blocks[block]->live;
 }
 
 void HandleTable::destroy(Handle handle)
 {
-    if (handle == 0 || handle >= m_slots.size() || !m_slots[handle])
+    const size_t block = handle >> kBlockBits;
+    if (handle == 0 || !find(handle))
         return;
     // Moved out first: the destructor may destroy further objects.
-    std::unique_ptr<Object> doomed = std::move(m_slots[handle]);
+    std::unique_ptr<Object> doomed = std::move(m_blocks[block]->objects[handle & kBlockMask]);
+    // A block is let go once empty, unless handles are still given from it.
+    if (--m_blocks[block]->live == 0 && block != (m_next >> kBlockBits))
+        m_blocks[block].reset();
     doomed.reset();
 }
 
 void HandleTable::clear()
 {
-    for (Handle h = 1; h < m_slots.size(); ++h)
-        destroy(h);
+    for (size_t block = 0; block < m_blocks.size(); ++block)
+        for (Handle slot = 0; slot <= kBlockMask && m_blocks[block]; ++slot)
+            destroy(Handle(block << kBlockBits) | slot);
 }
 
 } // namespace engine

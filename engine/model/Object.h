@@ -5,7 +5,10 @@
 // Handles are 32-bit, 0 means none, and a handle is never given twice within
 // a process (the counter only grows, lcUninitialize included), so stale
 // handles kept by callers simply stop resolving. Lookup is O(1): the table is
-// a vector indexed by handle. The table owns every object; containers
+// indexed by handle, in blocks of slots; a block whose objects are all gone
+// is let go (its slots answer nothing, as they would), so that a process
+// that makes and destroys drawings for hours keeps only the slots of live
+// objects, not one per handle ever given. The table owns every object; containers
 // (drawings, blocks, polylines) hold plain pointers and ask the table to
 // destroy what they remove.
 #include "engine/model/Value.h"
@@ -96,7 +99,9 @@ public:
     }
     Object* find(Handle handle) const
     {
-        return handle < m_slots.size() ? m_slots[handle].get() : nullptr;
+        const size_t block = handle >> kBlockBits;
+        return block < m_blocks.size() && m_blocks[block] ? m_blocks[block]->objects[handle & kBlockMask].get()
+                                                          : nullptr;
     }
     template <class T>
     T* findAs(Handle handle, ObjectKind kind) const
@@ -108,11 +113,18 @@ public:
     void destroy(Handle handle);
     // Destroys every object (engine shut-down); handle numbering goes on.
     void clear();
-    Handle lastHandle() const { return Handle(m_slots.size() - 1); }
+    Handle lastHandle() const { return m_next - 1; }
 
 private:
+    static constexpr unsigned kBlockBits = 10;
+    static constexpr Handle kBlockMask = (Handle(1) << kBlockBits) - 1;
+    struct Block {
+        std::unique_ptr<Object> objects[size_t(1) << kBlockBits];
+        size_t live = 0; // of objects
+    };
     void adoptObject(std::unique_ptr<Object> object);
-    std::vector<std::unique_ptr<Object>> m_slots{1}; // slot 0: no object
+    std::vector<std::unique_ptr<Block>> m_blocks;
+    Handle m_next = 1; // handle 0: no object
 };
 
 } // namespace engine

@@ -15,8 +15,11 @@
 #include <QCursor>
 #include <QImage>
 #include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolBar>
 
 #include <cmath>
 
@@ -238,6 +241,80 @@ TEST_F(CadView, CustomSendsItsTagPlus30000AndShortcutsAreSet)
     EXPECT_EQ(G->ActionSnap.size(), 17);
 }
 
+// ---- Every command within reach of the mouse, the view switches' keys in
+// the main window's drawing.
+
+TEST_F(CadView, EveryActionWithAHandlerIsOnAMenuOrAButton)
+{
+    auto* bar = G->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr) << "the window has a menu bar";
+    QStringList titles;
+    for (QAction* menu : bar->actions())
+        titles << menu->text();
+    EXPECT_EQ(titles, (QStringList{"Fichier", "Dessin", "Operations", "MNT", "Format", "Zoom", "Mesures", "Select",
+                                   "Divers", "Snap", "Topo", "Profil", "Points"}));
+    const QList<QToolBar*> toolbars{G->tbFichier, G->tbLayer, G->tbSnap, G->tbDessin,
+                                    G->tbModif,   G->tbZoom,  G->tbMesure};
+    const auto reachable = [&](QAction* action) {
+        for (QObject* on : action->associatedObjects()) {
+            if (auto* menu = qobject_cast<QMenu*>(on); menu && bar->actions().contains(menu->menuAction()))
+                return true;
+            if (auto* toolbar = qobject_cast<QToolBar*>(on); toolbar && toolbars.contains(toolbar))
+                return true;
+        }
+        return false;
+    };
+    int walked = 0;
+    for (QAction* action : G->findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly)) {
+        // The dispatchers' own entries belong to no category; _SnapExec runs
+        // what "Accrochages" runs.
+        if (!action->isEnabled() || action->property("category").toString().isEmpty() || action == G->_SnapExec)
+            continue;
+        ++walked;
+        EXPECT_TRUE(reachable(action)) << qPrintable(action->objectName() + u' ' + action->text());
+    }
+    EXPECT_EQ(walked, 157);
+
+    // "Purger" with the mouse: the menu "Fichier", then its item.
+    const LcHandle drawing = V->GetDrawing();
+    cLayer().FindOrAdd(drawing, QStringLiteral("INUTILE"), QStringLiteral("7"), 0, 0);
+    lcPropPutHandle(drawing, LC_PROP_DRW_LAYER, lcDrwGetObjectByName(drawing, 1, QStringLiteral("0")));
+    G->show();
+    QApplication::processEvents();
+    QAction* fichier = bar->actions().value(0);
+    ASSERT_NE(fichier, nullptr);
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(fichier).center());
+    QMenu* menu = fichier->menu();
+    ASSERT_TRUE(menu && menu->isVisible());
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(G->fPurge).center());
+    EXPECT_EQ(lcDrwGetObjectByName(drawing, 1, QStringLiteral("INUTILE")), 0u);
+    G->hide();
+}
+
+TEST_F(CadView, TheViewSwitchesKeysWorkInTheMainWindowsDrawing)
+{
+    ShowMain();
+    QWidget* canvas = Canvas();
+    ASSERT_NE(canvas, nullptr);
+    canvas->setFocus();
+    const struct {
+        Qt::Key key;
+        bool (cView::*state)() const;
+    } keys[] = {{Qt::Key_F3, &cView::GetObjectSnap},
+                {Qt::Key_F7, &cView::GetGridVisible},
+                {Qt::Key_F8, &cView::GetOrtho},
+                {Qt::Key_F9, &cView::GetGridSnap}};
+    for (const auto& k : keys) {
+        const cView view = View();
+        const bool before = (view.*k.state)();
+        QTest::keyClick(canvas, k.key);
+        EXPECT_NE((View().*k.state)(), before) << QKeySequence(k.key).toString().toStdString();
+        QTest::keyClick(canvas, k.key);
+        EXPECT_EQ((View().*k.state)(), before) << QKeySequence(k.key).toString().toStdString();
+    }
+    EXPECT_FALSE(G->isVisible());
+}
+
 TEST_F(CadView, PurgeRemovesAnUnusedLayerAndRegenerationReportsItsProgress)
 {
     const LcHandle drawing = V->GetDrawing();
@@ -447,6 +524,13 @@ TEST_F(CadView, Panel4HidesAndShowsThePropertyPanelAndLaysOutTheEngineWindows)
     ShowMain();
     G->PanDessin->resize(640, 420);
     G->PanProp->resize(185, 400);
+    // Hidden at first: the engine's property window lives in the main window.
+    EXPECT_TRUE(G->PanProp->isHidden());
+    EXPECT_TRUE(G->stBar->PanelDark(4));
+    Click(4);
+    EXPECT_FALSE(G->PanProp->isHidden());
+    EXPECT_FALSE(G->Split->isHidden());
+    EXPECT_FALSE(G->stBar->PanelDark(4));
     Click(4);
     EXPECT_TRUE(G->PanProp->isHidden());
     EXPECT_TRUE(G->Split->isHidden());

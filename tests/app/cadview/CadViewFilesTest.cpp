@@ -297,18 +297,34 @@ TEST_F(CadViewFiles, FichiersRecentsLoadsTheFileChosenInTheEnginesList)
     messages.Answer(platform::mrYes);
     G->fNew->trigger();
     ASSERT_TRUE(Entities().empty());
+    // A list of recent files left open (a load that did not ask first, or
+    // asked nothing) is closed, so that the test fails instead of waiting.
+    QTimer closeStrayList;
+    QObject::connect(&closeStrayList, &QTimer::timeout, [] {
+        if (QWidget* menu = QApplication::activePopupWidget())
+            menu->close();
+    });
+    // Over a reading: the question, then the plan replaces the sheet, which
+    // the reader and the caption no longer hold.
+    ReadEdab01(*main);
+    ASSERT_FALSE(main->Reader->ExchangePaths.isEmpty());
+    messages.Answer(platform::mrYes);
     // The reset after "Nouveau" reads the prototype drawing too, which the
     // list then shows first: the plan is chosen by its name.
-    QTimer::singleShot(50, [] {
+    QTimer::singleShot(50, [&closeStrayList] {
         if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
             for (QAction* entry : menu->actions())
                 if (entry->text().contains(QLatin1String("plan.dxf")))
                     menu->setActiveAction(entry);
             QTest::keyClick(menu, Qt::Key_Return);
         }
+        closeStrayList.start(200);
     });
     G->fRecent->trigger();
+    closeStrayList.stop();
     EXPECT_EQ(Entities(), kPlan);
+    EXPECT_TRUE(main->Reader->ExchangePaths.isEmpty());
+    EXPECT_EQ(main->windowTitle(), kProductName + QStringLiteral(" :   Sans Nom  "));
 
     // Closed without a choice: nothing loaded, nothing reported.
     messages.Answer(platform::mrYes);
@@ -319,14 +335,17 @@ TEST_F(CadViewFiles, FichiersRecentsLoadsTheFileChosenInTheEnginesList)
     });
     G->fRecent->trigger();
     EXPECT_TRUE(Entities().empty());
-    // Only the questions of the two "Nouveau" over the loaded plan.
-    EXPECT_EQ(messages.Texts(), QStringList(2, kReplaceQuestion));
+    // Only the questions of the load over the reading and of the two
+    // "Nouveau" over the loaded plan.
+    EXPECT_EQ(messages.Texts(), QStringList(3, kReplaceQuestion));
 
     // Over a drawing that holds data, the recent file waits for the answer.
     cEnt(lcBlockAddLine(V->GetModelSpace(), 0, 0, 10, 10)).SetLayer(FindTableObject(V->GetDrawing(), QStringLiteral("0"), LC_OBJ_LAYER));
     messages.Clear();
     messages.Answer(platform::mrNo);
+    closeStrayList.start(200);
     G->fRecent->trigger();
+    closeStrayList.stop();
     EXPECT_EQ(messages.Texts(), QStringList{kReplaceQuestion});
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "no list of recent files";
     EXPECT_EQ(Entities(), (Counts{{QStringLiteral("0"), 1}}));

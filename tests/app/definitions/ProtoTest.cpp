@@ -583,12 +583,19 @@ TEST_F(ProtoTest, ChargerListsTheLoadedDrawingByType)
     chosen = file;
     using LoadFn = int32_t (*)(LcHandle, LcText, LcSysWindow, LcHandle);
     static LoadFn original = nullptr;
+    // The first load asked (the representation window's default table is
+    // loaded again after the drawing is replaced).
     static QString asked;
+    asked.clear();
     EntryPointSwap<LoadFn> swap("lcDrwLoad", +[](LcHandle drawing, LcText name, LcSysWindow owner, LcHandle window) {
-        asked = QString::fromUtf16(reinterpret_cast<const char16_t*>(name));
-        return original(drawing, asked == QLatin1String("<Dialog>") ? reinterpret_cast<LcText>(chosen.utf16()) : name, owner, window);
+        const QString given = QString::fromUtf16(reinterpret_cast<const char16_t*>(name));
+        if (asked.isEmpty())
+            asked = given;
+        return original(drawing, given == QLatin1String("<Dialog>") ? reinterpret_cast<LcText>(chosen.utf16()) : name, owner, window);
     });
     original = swap.Original();
+    // The fixture's frame goes with the drawing replaced.
+    messages.Answer(platform::mrYes);
     editor->AdvToolBarButton2->click();
     QApplication::processEvents();
     EXPECT_EQ(asked, QStringLiteral("<Dialog>"));
@@ -632,6 +639,55 @@ TEST_F(ProtoTest, ChargerListsTheLoadedDrawingByType)
     ASSERT_EQ(handles.size(), 4u);
     for (LcHandle h : handles)
         EXPECT_EQ(cEnt(h).GetBlock(), V->GetModelSpace());
+}
+
+// Over a sheet read: "Charger" asks first, as the CAD view window's file
+// commands do. No keeps the sheet; Yes loads the drawing, after which the
+// reader, the caption and the exports no longer hold the sheet.
+TEST_F(ProtoTest, ChargerOverAReadingAsksAndThenClearsTheReadings)
+{
+    const QString file = folders.Documents() + QStringLiteral("/ligne.lcd");
+    {
+        const LcHandle drawing = lcCreateDrawing();
+        ASSERT_NE(lcDrwNew(drawing, QStringLiteral("ligne"), 0), 0);
+        lcBlockAddLine(lcDrwGetFirstObject(drawing, LC_OBJ_BLOCK), 0, 0, 1, 1);
+        ASSERT_NE(lcDrwSave(drawing, file, 0, 0), 0);
+        lcDeleteDrawing(drawing);
+    }
+    ReadEdab01(*main);
+    main->EnableExportCommands();
+    const int sheet = cBlock(V->GetModelSpace()).GetEntityCount();
+    ASSERT_GT(sheet, 1);
+    static QString chosen;
+    chosen = file;
+    using LoadFn = int32_t (*)(LcHandle, LcText, LcSysWindow, LcHandle);
+    static LoadFn original = nullptr;
+    static int dialogs = 0;
+    dialogs = 0;
+    EntryPointSwap<LoadFn> swap("lcDrwLoad", +[](LcHandle drawing, LcText name, LcSysWindow owner, LcHandle window) {
+        if (QString::fromUtf16(reinterpret_cast<const char16_t*>(name)) != QLatin1String("<Dialog>"))
+            return original(drawing, name, owner, window);
+        ++dialogs;
+        return original(drawing, reinterpret_cast<LcText>(chosen.utf16()), owner, window);
+    });
+    original = swap.Original();
+
+    messages.Answer(platform::mrNo);
+    editor->AdvToolBarButton2->click();
+    EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("On efface les données en cours ?")});
+    EXPECT_EQ(cBlock(V->GetModelSpace()).GetEntityCount(), sheet);
+    EXPECT_FALSE(main->Reader->ExchangePaths.isEmpty());
+    EXPECT_EQ(dialogs, 0);
+
+    messages.Clear();
+    messages.Answer(platform::mrYes);
+    editor->AdvToolBarButton2->click();
+    EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("On efface les données en cours ?")});
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(cBlock(V->GetModelSpace()).GetEntityCount(), 1);
+    EXPECT_TRUE(main->Reader->ExchangePaths.isEmpty());
+    EXPECT_EQ(main->windowTitle(), kProductName + QStringLiteral(" :   Sans Nom  "));
+    EXPECT_FALSE(main->tShape->isEnabled());
 }
 
 } // namespace

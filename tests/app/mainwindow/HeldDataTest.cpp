@@ -1,10 +1,12 @@
 // HeldDataTest.cpp: after a batch run started from the main window, and
 // after a reading the user stopped, the caption, the panel "Fichiers
-// chargés" and the export commands say what the reader and the drawing hold.
+// chargés" and the export commands say what the reader and the drawing hold;
+// a stopped reading tells only that it stopped.
 #include "tests/app/AppFixture.h"
 
 #include "app/mainwindow/NavBar.h"
 #include "batch/BatchWindow.h"
+#include "edigeo/JaugeFeedback.h"
 #include "edigeo/selection/SelectionDialog.h"
 #include "platform/ScriptedFileDialogs.h"
 
@@ -106,4 +108,40 @@ TEST_F(HeldData, AStoppedReadingLeavesTheUnnamedCaption)
         << messages.Texts().join(u'|').toStdString();
     EXPECT_TRUE(main->Reader->ExchangePaths.isEmpty());
     EXPECT_EQ(main->windowTitle(), kProductName + QStringLiteral(" :   Sans Nom  "));
+}
+
+// The Lambert-93 sheet read after the Lambert II one is converted, then
+// "Annuler" during the third exchange: what is left to say of the converted
+// sheet went with it, and the one box says that the reading stopped.
+TEST_F(HeldData, AStoppedReadingSaysOnlyThatItStopped)
+{
+    ModalWatcher selection([this](QWidget* modal) {
+        if (auto* dialog = qobject_cast<TFOuvre*>(modal)) {
+            cEDIGEO& reader = *main->Reader;
+            reader.ExchangePaths << kEdab01 << QStringLiteral("E000AB01.THF") << kEdab01;
+            reader.ExchangeArchives << QString() << kAb01Sheet << QString();
+            reader.ExchangeStates += QStringLiteral("000");
+            static_cast<QDialog*>(dialog)->done(platform::mrOk);
+        }
+    });
+    bool clicked = false;
+    bool converted = false;
+    QTimer cancel;
+    cancel.setInterval(0);
+    QObject::connect(&cancel, &QTimer::timeout, [&] {
+        cEDIGEO& reader = *main->Reader;
+        if (!clicked && reader.ExchangeStates.count(u'1') == 2 && reader.Progress->isVisible()
+            && reader.Progress->Label1->text().startsWith(QStringLiteral("Lecture : "))) {
+            clicked = true;
+            converted = !reader.ProgressFeedback->Warnings.isEmpty();
+            reader.Progress->Button1->click();
+        }
+    });
+    cancel.start();
+    main->FicAjouteExecute();
+    cancel.stop();
+    ASSERT_TRUE(clicked);
+    ASSERT_TRUE(converted) << "the second sheet was not converted";
+    EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("Interruption de la lecture ")});
+    EXPECT_TRUE(main->Reader->ExchangePaths.isEmpty());
 }

@@ -6,10 +6,18 @@
 // disabled or refused with a box in the main window, the CAD view window
 // and the batch window: tried from the run's event processing, none acts,
 // and the run ends as it would have. At its end they are usable again.
+// So are those that erase entities or layers, replace the drawing or change
+// its coordinates (ERASE typed in the "Commande :" strip, the layer table's
+// "Vider", "Supprime" and "Supprimer un Layer", "Transforme le plan", the
+// definitions editor's "Charger"); a reading is a run as well.
 #include "tests/app/AppFixture.h"
 
+#include "app/definitions/Proto.h"
+#include "app/layers/LayerWindow.h"
 #include "batch/BatchWindow.h"
+#include "drawing/binding/EngineIds.h"
 #include "drawing/wrappers/DrawingWrappers.h"
+#include "drawing/wrappers/Entity.h"
 #include "edigeo/Reader.h"
 #include "export_gis/mif/FMIFMID.h"
 #include "export_gis/shape/FSHP.h"
@@ -21,6 +29,11 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QSet>
+#include <QTest>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 namespace {
 
@@ -102,8 +115,49 @@ protected:
         button(QStringLiteral("batch Button3"), batch->Button3);
         button(QStringLiteral("batch Button1"), batch->Button1);
         button(QStringLiteral("batch Button4"), batch->Button4);
+        // ERASE typed on a few entities of the model space.
+        QLineEdit* strip = main->Panel1->findChild<QLineEdit*>(QStringLiteral("velcadInput"));
+        commands.push_back({QStringLiteral("strip ERASE"), [strip] { return strip->isEnabled(); },
+                            [strip] {
+                                const LcHandle model = V->GetModelSpace();
+                                LcHandle entity = lcBlockGetFirstEnt(model);
+                                for (int i = 0; i < 5 && entity != 0; ++i, entity = lcBlockGetNextEnt(model, entity))
+                                    lcBlockSelectEnt(model, entity, 1);
+                                QTest::keyClicks(strip, QStringLiteral("ERASE"));
+                                QTest::keyClick(strip, Qt::Key_Return);
+                            }});
+        // The layer table on the row, or the tree on the node, of a layer
+        // that holds entities.
+        auto* layers = dynamic_cast<TTFLayer*>(TFLayer);
+        const auto onLayerRow = [layers](QAbstractButton* b) {
+            return [layers, b] {
+                layers->FillTable();
+                for (int row = 0; row < layers->Table->rowCount(); ++row)
+                    if (layers->RowLayer(row) == FilledLayer())
+                        layers->Table->setCurrentCell(row, 1);
+                b->click();
+            };
+        };
+        commands.push_back({QStringLiteral("layers Vider"), [layers] { return layers->Vider->isEnabled(); },
+                            onLayerRow(layers->Vider)});
+        commands.push_back({QStringLiteral("layers Supprime"), [layers] { return layers->Supprime->isEnabled(); },
+                            onLayerRow(layers->Supprime)});
+        commands.push_back({QStringLiteral("layers bSupprimeLayer"),
+                            [layers] { return layers->bSupprimeLayer->isEnabled(); }, [layers] {
+                                layers->FillTree();
+                                for (QTreeWidgetItemIterator node(layers->TVLayer); *node; ++node)
+                                    if (TTFLayer::NodeHandle(*node) == FilledLayer())
+                                        layers->TVLayer->setCurrentItem(*node);
+                                layers->bSupprimeLayer->click();
+                            }});
+        button(QStringLiteral("FormG bTransforme"), G->bTransforme);
+        if (auto* editor = dynamic_cast<TFProto*>(V->Proto))
+            button(QStringLiteral("definitions Charger"), editor->AdvToolBarButton2);
         return commands;
     }
+
+    // The layer of the model space's first entity.
+    static LcHandle FilledLayer() { return cEnt(lcBlockGetFirstEnt(V->GetModelSpace())).GetLayer(); }
 
     // What a command that acts changes: the boxes, dialogs and windows
     // opened, the reader's exchanges, the drawing, the main window.
@@ -114,6 +168,7 @@ protected:
         int shellOpens = 0;
         QStringList exchanges;
         int entities = 0;
+        int layers = 0;
         QSet<QWidget*> shown;
         bool mainOpen = true;
         bool operator==(const stTrace&) const = default;
@@ -127,6 +182,9 @@ protected:
         t.shellOpens = shellOpens;
         t.exchanges = main->Reader ? main->Reader->ExchangePaths : QStringList();
         t.entities = V ? cBlock(V->GetModelSpace()).GetEntityCount() : -1;
+        for (LcHandle layer = V ? lcDrwGetFirstObject(V->GetDrawing(), LC_OBJ_LAYER) : 0; layer != 0;
+             layer = lcDrwGetNextObject(V->GetDrawing(), layer))
+            ++t.layers;
         for (QWidget* window : QApplication::topLevelWidgets())
             if (window->isVisible() && !qobject_cast<TJauge*>(window))
                 t.shown.insert(window);
@@ -225,6 +283,16 @@ const std::vector<stRunCase>& Runs()
         {"Batch",
          [](CommandsDuringARun&) {
              WindowMakers.RunBatch({QStringLiteral(VELQUEN_TESTDATA_DIR "/edigeo/geotools-EDAB01/E000AB01.THF")});
+         },
+         QString()},
+        // A second exchange read as "Ajoute" reads the chosen ones.
+        {"Reading",
+         [](CommandsDuringARun& t) {
+             cEDIGEO& reader = *t.main->Reader;
+             reader.ExchangePaths << QStringLiteral(VELQUEN_TESTDATA_DIR "/edigeo/geotools-EDAB01/E000AB01.THF");
+             reader.ExchangeArchives << QString();
+             reader.ExchangeStates += u'0';
+             reader.ReadLots(1);
          },
          QString()},
     };
