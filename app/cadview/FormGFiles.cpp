@@ -254,7 +254,9 @@ void TFormG::FollowRunState(bool underWay)
 {
     if (underWay) {
         runDisabled_.clear();
-        for (QAction* action : {fOuvrir, fNew, fRecent, fAddDrw, fFileBlocAdd})
+        // The engine's erase, undo and redo as well: during a reading its
+        // events are off, and an erase would not be asked before it acts.
+        for (QAction* action : {fOuvrir, fNew, fRecent, fAddDrw, fFileBlocAdd, oErase, oUndo, oRefaire})
             if (action && action->isEnabled()) {
                 runDisabled_.append(action);
                 action->setEnabled(false);

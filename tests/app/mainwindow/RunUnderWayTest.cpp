@@ -109,7 +109,7 @@ protected:
         button(QStringLiteral("main Button17"), main->Button17);
         // The window manager's close button cannot be disabled.
         commands.push_back({QStringLiteral("main close"), [] { return true; }, [this] { main->close(); }});
-        for (QAction* a : {G->fNew, G->fOuvrir, G->fRecent, G->fAddDrw, G->fFileBlocAdd})
+        for (QAction* a : {G->fNew, G->fOuvrir, G->fRecent, G->fAddDrw, G->fFileBlocAdd, G->oErase, G->oUndo, G->oRefaire})
             action(QStringLiteral("FormG ") + a->objectName(), a);
         TFRecord* batch = Batch();
         button(QStringLiteral("batch Button3"), batch->Button3);
