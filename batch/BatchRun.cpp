@@ -826,8 +826,7 @@ void TFRecord::ChangeCoordSystem()
     V->Regen(0);
     V->ZoomExtents();
     // 8.
-    Reader.DataSystem = EdigeoToLibConvSystem(conversion, conversion.GetDestSystem());
-    conversion.SetSourceSystem(conversion.GetDestSystem().trimmed());
+    Reader.TakeConvertedSystem(conversion);
     // 9.
     if (Aspect)
         Aspect->RebuildSurfaceFills();

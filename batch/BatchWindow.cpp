@@ -318,7 +318,6 @@ TFRecord::TFRecord(cEDIGEO& reader, QWidget* owner) : QDialog(owner), Reader(rea
     connect(ckFiltre, &QCheckBox::toggled, this, [this] { ckFiltreClick(); });
     connect(ckDepart, &QCheckBox::toggled, this, [this] { ckDepartClick(); });
     connect(cbSysDest, &QComboBox::currentIndexChanged, this, [this] { cbSysDestChange(); });
-    connect(cbSysDest, &QComboBox::activated, this, [this] { SystemChosen = true; });
     connect(Button6, &QPushButton::clicked, this, [this] { Button6Click(); });
     connect(Button9, &QPushButton::clicked, this, [this] { Button9Click(); });
     connect(Button7, &QPushButton::clicked, this, [this] { Button7Click(); });
@@ -485,10 +484,9 @@ void TFRecord::FormShow()
 {
     PageControl1->setCurrentIndex(kFilesPage);
     PageControl1Change();
+    // A new model shows "Non défini": the destination the status bar
+    // displays is no system the user chose for the data.
     FillSystemDestinations();
-    // A new model takes the destination of the drawing the user works on.
-    if (!SystemChosen && V)
-        ShowSystem(V->Conversion.GetDestSystem());
 }
 
 void TFRecord::PageControl1Change()

@@ -357,10 +357,6 @@ private:
     GeoConversion::CConversion& PointConversion();
     std::unique_ptr<GeoConversion::CConversion> OwnConversion;
 
-    // Set once a model was loaded or the user chose a destination: until
-    // then the window is a new model, whose destination is the active
-    // drawing's, preselected each time the window is shown.
-    bool SystemChosen = false;
     // Set by a click on the progress window's "Annuler" during a run.
     bool RunCancelled = false;
     // The entries (or series folders, "entry : folder") whose reading found

@@ -208,7 +208,6 @@ int TFRecord::LoadModel(const QString& path)
     // The destination is the model's own: without a SYS line, none.
     Reader.TargetSystem.clear();
     ShowSystem(QString());
-    SystemChosen = true;
 
     if (!QFileInfo::exists(path)) {
         AddReportLine(QStringLiteral("Fichier ") + path + QStringLiteral(" non trouvé"));

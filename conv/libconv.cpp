@@ -291,6 +291,20 @@ LIBCONV_API int Conv_WktEsri(const char* name, int nameSize, char* buffer, int s
     });
 }
 
+LIBCONV_API int Conv_Geographique(const char* name, int nameSize)
+{
+    return Guarded(-1, [&](Library& library) -> int {
+        std::string_view systemName;
+        if (!SizedText(name, nameSize, systemName))
+            return library.Fail(LIBCONV_BAD_ARGUMENT, "argument absent"), -1;
+        const velconv::System* system = library.Instance().Find(systemName);
+        if (!system)
+            return library.Fail(LIBCONV_UNKNOWN_SYSTEM, "syst\xE8me inconnu : " + std::string(systemName)), -1;
+        library.Succeed();
+        return system->geographic ? 1 : 0;
+    });
+}
+
 LIBCONV_API int Conv_DerniereErreur(char* buffer, int size)
 {
     Library& library = State();

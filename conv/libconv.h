@@ -119,6 +119,12 @@ LIBCONV_API int GrilleNTFDisponible(void);
  * 2048 is always enough for the systems of the file). */
 LIBCONV_API int Conv_WktEsri(const char* name, int nameSize, char* buffer, int size);
 
+/* Answers 1 when the system `name` (a name of the active list, or "WGS84",
+ * ended by its first NUL, nameSize bytes at most) gives its points in degrees
+ * (a geographic system: longitude and latitude), 0 when it gives them in
+ * metres (a projected one), -1 for an unknown name or a null text. */
+LIBCONV_API int Conv_Geographique(const char* name, int nameSize);
+
 /* Answers the code of the last failure of any entry point (LIBCONV_NO_ERROR
  * after a success) and writes its text, Latin-1, NUL-ended and cut to size - 1
  * bytes, into `buffer` when it is not null and size is at least 1. */

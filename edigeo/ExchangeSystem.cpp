@@ -97,3 +97,21 @@ bool cEDIGEO::ConvertStore(cTHF& header)
                         + QStringLiteral(" vers ") + conversion.GetDestSystem();
     return false;
 }
+
+QString cEDIGEO::DataSystemName() const
+{
+    if (!DataSystem.isEmpty())
+        return SystemOfCode(DataSystem);
+    // Index -2 is the conversion's own "WGS84".
+    if ((V && V->Conversion.SourceIndex == -2) || (TmpConversion && TmpConversion->DestIndex == -2))
+        return kWgs84;
+    return QString();
+}
+
+void cEDIGEO::TakeConvertedSystem(GeoConversion::CConversion& conversion)
+{
+    const QString destination = conversion.GetDestSystem().trimmed();
+    DataSystem = EdigeoToLibConvSystem(conversion, destination);
+    SourceSystem = destination;
+    conversion.SetSourceSystem(destination);
+}

@@ -210,6 +210,17 @@ public:
     // library refused, when any point could not be converted (the store is
     // then partly converted and must not be used).
     bool ConvertStore(cTHF& header);
+    // The program's name of the loaded data's system (SystemOfCode of
+    // DataSystem: "LT 93", "LT 2+" for LAMBE and LAMB2C alike); "WGS84" for
+    // data converted to longitude and latitude, which keep no code (the
+    // document's conversion has "WGS84" as its source, or the intermediate
+    // files are exported through a conversion to "WGS84"); "" when unknown.
+    QString DataSystemName() const;
+    // The drawing was converted from the conversion's source system to its
+    // destination: the data's system is the destination's from now on
+    // (DataSystem its code, "" for "WGS84"; SourceSystem its name) and the
+    // conversion takes it as its source.
+    void TakeConvertedSystem(GeoConversion::CConversion& conversion);
 
     // ---- The drawing side (the active document V; nothing without one)
     // With OptDropDuplicateCommunes: the entities of the first commune class

@@ -91,6 +91,11 @@ QString ProjectionName(const QString& text, int direction)
     return ConicZone(text);
 }
 
+QString SystemOfCode(const QString& code)
+{
+    return code == QLatin1String("WGS84") ? code : ProjectionName(code, 0);
+}
+
 void ReadNomenclatureFiles(const QString& programFolder, QStringList& objectNames, QStringList& attributeNames,
                            QStringList& relationNames)
 {

@@ -15,6 +15,10 @@
 // a whole-drawing conversion: LAMBCC42..LAMBCC50, LAMB1C, LAMB3C, LAMBGC.
 // The reverse direction knows the six "LT" names of the Lambert zones.
 QString ProjectionName(const QString& text, int direction);
+// The system a reference-system code stands for, as the reading counts
+// systems: ProjectionName (LAMBE and LAMB2C are both "LT 2+"), "WGS84" for
+// "WGS84"; "" for a code of no known system.
+QString SystemOfCode(const QString& code);
 
 // The nomenclature settings: section and keys of Edigeo.ini in the settings
 // folder, with the default file names.

@@ -9,6 +9,7 @@
 #include "drawing/common/RunState.h"
 #include "drawing/common/Utilities.h"
 #include "drawing/document/Document.h"
+#include "edigeo/Reader.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -116,6 +117,12 @@ void TFormG::TransformePlanClick()
         return;
     V->Conversion.ShowConverted = 1;
     V->ConvertSelection();
+    // What was converted is in the destination system now: the drawing is
+    // labelled so, everywhere its system is named or used.
+    if (TMainForm* main = MainForm; main && main->Reader && V->LastConversion.Converted > 0) {
+        main->Reader->TakeConvertedSystem(V->Conversion);
+        main->ShowDataSystem();
+    }
     ShowConvertedCoordinates(false);
     const auto left = V->LastConversion.Unconverted.size();
     if (left != 0)

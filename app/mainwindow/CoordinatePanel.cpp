@@ -46,7 +46,7 @@ void TMainForm::ConnectCoordinatePanel()
 
 void TMainForm::SelectLotSystem(QComboBox* list)
 {
-    const QString label = Reader ? ProjectionName(Reader->DataSystem, 0) : QString();
+    const QString label = Reader ? Reader->DataSystemName() : QString();
     if (label.isEmpty())
         return;
     list->setEnabled(true);
@@ -64,9 +64,9 @@ void TMainForm::cbSysSourceChange()
 {
     if (!Reader)
         return;
-    const QString label = ProjectionName(Reader->DataSystem, 0);
+    const QString label = Reader->DataSystemName();
     V->Conversion.SetSourceSystem(cbSysSource->currentText());
-    if (Reader->DataSystem.isEmpty() || V->Conversion.GetSourceSystem() == label)
+    if (label.isEmpty() || V->Conversion.GetSourceSystem() == label)
         return;
     if (AskYesNo(QStringLiteral("ATTENTION vous changez le Système d'origine des données\n"
                                 "Voulez vous quand même le modifier ?"))
@@ -145,15 +145,23 @@ void TMainForm::Button17Click()
         ShowInfo(QStringLiteral("Conversion incomplète : ") + QString::number(unconverted)
                  + QStringLiteral(" objet(s) non converti(s)"));
 
-    Reader->DataSystem = EdigeoToLibConvSystem(conversion, conversion.GetDestSystem());
-    const QString newSource = conversion.GetDestSystem().trimmed();
-    conversion.SetSourceSystem(newSource);
-    cbSysSource->setCurrentIndex(FirstItemHolding(cbSysSource, newSource));
+    Reader->TakeConvertedSystem(conversion);
+    ShowDataSystem();
     Jauge->hide();
     PanelJauge->hide();
     ckConvert->setChecked(false);
     ckConvertClick();
     navBar->SetActivePanel(0);
+}
+
+void TMainForm::ShowDataSystem()
+{
+    if (!Reader || !V)
+        return;
+    const QString name = Reader->DataSystemName();
+    const int item = name.isEmpty() ? -1 : FirstItemHolding(cbSysSource, name);
+    if (item >= 0)
+        cbSysSource->setCurrentIndex(item);
 }
 
 void TMainForm::stBarPanelClick(int)

@@ -417,7 +417,7 @@ void TMainForm::navBarPanelActivate(int /*oldPanel*/, bool& allow, int newPanel)
             allow = true;
             return;
         }
-        if (ProjectionName(Reader->DataSystem, 0).isEmpty())
+        if (Reader->DataSystemName().isEmpty())
             ShowInfo(QStringLiteral("Systeme origine non défini, choisissez dans la liste"));
         SelectLotSystem(cbSysSource);
         cbSysSourceChange();

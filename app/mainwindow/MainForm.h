@@ -146,6 +146,9 @@ public:
     // Selects in the list the first item holding the loaded exchanges'
     // projection label and makes that label the conversion's source.
     void SelectLotSystem(QComboBox* list);
+    // cbSysSource shows the system the data are in now (after a conversion
+    // of the drawing), without asking.
+    void ShowDataSystem();
     // The user chose a source: a source other than the exchanges' own is
     // confirmed first (No restores it).
     void cbSysSourceChange();

@@ -35,7 +35,8 @@ enum : int {
     kConversion = 23,
     kGrille = 29,
     kWktEsri = 30,
-    kPoint = 31
+    kPoint = 31,
+    kGeographique = 32
 };
 
 using LitFichierFn = decltype(&::LitFichier);
@@ -45,6 +46,7 @@ using ConversionFn = decltype(&::Conversion);
 using GrilleFn = decltype(&::GrilleNTFDisponible);
 using WktEsriFn = decltype(&::Conv_WktEsri);
 using PointFn = decltype(&::Conv_Point);
+using GeographiqueFn = decltype(&::Conv_Geographique);
 // Room for the WKT of a system (a few hundred bytes).
 constexpr int WktSize = 4096;
 
@@ -203,7 +205,8 @@ const std::array<const char*, CConversion::EntryPointCount> CConversion::EntryPo
     "Nom_Projection_Active", "Nb_Multiple_Active", "Nom_Multiple_Active", "datum2proj",
     "datum2datum",        "proj2proj",          "proj2datum",           "Conversion",
     "Convergence",        "Alteration",         "Projection_GetA",      "Projection_GetInvF",
-    "Projection_GetDatum", "GrilleNTFDisponible", "Conv_WktEsri",  "Conv_Point"};
+    "Projection_GetDatum", "GrilleNTFDisponible", "Conv_WktEsri",  "Conv_Point",
+    "Conv_Geographique"};
 
 CConversion::CConversion() : NameBuffer(new char[NameBufferSize]()), DegreeSign(QStringLiteral("\u00b0"))
 {
@@ -432,6 +435,15 @@ QString CConversion::GetEsriWkt(const QString& name)
     std::vector<char> buffer(WktSize, '\0');
     const int length = wkt(bytes.constData(), int(bytes.size()) + 1, buffer.data(), WktSize);
     return length > 0 ? QString::fromLatin1(buffer.data(), length) : QString();
+}
+
+bool CConversion::IsGeographic(const QString& name)
+{
+    auto geographic = Bound<GeographiqueFn>(EntryPoints[kGeographique]);
+    if (!geographic || name.isEmpty())
+        return false;
+    const QByteArray bytes = name.toLatin1();
+    return geographic(bytes.constData(), int(bytes.size()) + 1) == 1;
 }
 
 bool CConversion::GridFileWarningNeeded()

@@ -91,6 +91,10 @@ public:
     // system name or "WGS84" (EPSG:4326); "" for a name the library does not
     // know or without the library.
     QString GetEsriWkt(const QString& name);
+    // True when the library gives the points of the system name (a library
+    // name or "WGS84") in degrees; false for a projected system, an unknown
+    // name or without the library.
+    bool IsGeographic(const QString& name);
     // True when a conversion to Lambert 93 deserves the grid-file warning:
     // neither "gr3df97a.txt" lies in the program folder nor does the library
     // have its NTF grid.
@@ -109,9 +113,9 @@ public:
     QString DestName;
 
     // The library's bound names: the 29 of its interface, then the grid
-    // query, the ESRI WKT of a system and the conversion of a point given as
-    // numbers (used when bound).
-    static constexpr int EntryPointCount = 32;
+    // query, the ESRI WKT of a system, the conversion of a point given as
+    // numbers (used when bound) and whether a system is geographic.
+    static constexpr int EntryPointCount = 33;
     static const std::array<const char*, EntryPointCount> EntryPointNames;
     // The address bound for entry point i (nullptr when missing).
     void* EntryPoint(int i) const { return i >= 0 && i < EntryPointCount ? EntryPoints[i] : nullptr; }

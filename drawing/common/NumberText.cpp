@@ -200,6 +200,35 @@ QString FixedThreeString(double value)
     return text;
 }
 
+namespace {
+
+// QString::number(value, 'f', 9) without the sign of a negative zero.
+QByteArray FixedNine(double value)
+{
+    QByteArray text = QByteArray::number(value, 'f', 9);
+    if (text.startsWith('-') && text.count('0') == text.size() - 2)
+        text.remove(0, 1);
+    return text;
+}
+
+} // namespace
+
+void AppendCoordinate(QByteArray& out, double value, bool degrees)
+{
+    if (degrees)
+        out.append(FixedNine(value));
+    else
+        AppendFixedThree(out, value);
+}
+
+void AppendCoordinate(QString& out, double value, bool degrees)
+{
+    if (degrees)
+        out.append(QLatin1String(FixedNine(value)));
+    else
+        AppendFixedThree(out, value);
+}
+
 void AppendGeneral15(QByteArray& out, double value)
 {
     char text[kTextSize];

@@ -20,6 +20,12 @@ void AppendFixedThree(QString& out, double value);
 // The same text as a string of its own.
 QString FixedThreeString(double value);
 
+// A coordinate: three decimals (AppendFixedThree) in metres; with degrees,
+// nine (about 0.1 mm on the ground), "." whatever the locale, a value that
+// rounds to zero without sign.
+void AppendCoordinate(QByteArray& out, double value, bool degrees);
+void AppendCoordinate(QString& out, double value, bool degrees);
+
 // Appends the text of QString::number(value, 'g', 15): at most 15
 // significant digits, trailing zeros dropped, "." always.
 void AppendGeneral15(QByteArray& out, double value);

@@ -66,12 +66,15 @@ void ShowCursorCoordinates(ccVec& document, double x, double y)
     double newX = 0.0;
     double newY = 0.0;
     QString text;
+    // Degrees with six decimals, metres with three.
     if (conversion.ShowConverted && conversion.ConvertPoint(x, y, newX, newY) == 1) {
-        const int decimals = conversion.DestIndex == -2 ? 6 : 3;
-        text = conversion.GetDestSystem() + QStringLiteral("  ") + FormatNumber(decimals, 0, newX)
+        const QString destination = conversion.GetDestSystem();
+        const int decimals = conversion.IsGeographic(destination) ? 6 : 3;
+        text = destination + QStringLiteral("  ") + FormatNumber(decimals, 0, newX)
                + QStringLiteral("   ") + FormatNumber(decimals, 0, newY);
     } else {
-        text = FormatNumber(3, 0, x) + QStringLiteral("   ") + FormatNumber(3, 0, y);
+        const int decimals = conversion.IsGeographic(conversion.GetSourceSystem()) ? 6 : 3;
+        text = FormatNumber(decimals, 0, x) + QStringLiteral("   ") + FormatNumber(decimals, 0, y);
     }
     ccVec::SetStatusText(kStatusCoordinates, text);
 }

@@ -617,6 +617,16 @@ void TFMIFMID::TransMIFMIDClick(QObject* sender)
         return;
     }
     Reader.SetMissingValueText(ckNonSign->isChecked() ? aeNonRens->text() : QStringLiteral(" "));
+    // A file declares the system its coordinates are in.
+    const QVariant line = CbFormat->currentData();
+    const QString refusal = ForeignSystemRefusal(
+        line.isValid() ? GetField(FormatLines.value(line.toInt()), 1, QStringLiteral("|")) : QString(), Reader, V);
+    if (!refusal.isEmpty()) {
+        cJaugeExportFeedback refused(RunProgress(), Reader);
+        refused.Report(refusal);
+        refused.Error(refusal);
+        return;
+    }
     if (!Reader.BatchRunning && ConfirmFiles() != 1)
         return;
 
@@ -631,6 +641,7 @@ void TFMIFMID::TransMIFMIDClick(QObject* sender)
         cMifExport run(Reader, feedback);
         run.Writer.OutputFolder = OutputFolder;
         run.Writer.CoordSysClause = SelectedClause();
+        run.Writer.Degrees = ExportInDegrees(Reader, V);
         run.Writer.Options = Parameters();
         run.Run(rows);
         Rows = std::move(rows);
@@ -666,6 +677,7 @@ cMifExport& TFMIFMID::RowExport()
         Export = std::make_unique<cMifExport>(Reader, *ExportFeedback);
         Export->Writer.OutputFolder = OutputFolder;
         Export->Writer.CoordSysClause = SelectedClause();
+        Export->Writer.Degrees = ExportInDegrees(Reader, V);
         Export->Writer.Options = Parameters();
     }
     return *Export;

@@ -182,9 +182,9 @@ bool cMifWriter::MifLineWanted() const
 
 void cMifWriter::WriteVertexLine(double x, double y)
 {
-    AppendFixedThree(MifBytes, x);
+    AppendCoordinate(MifBytes, x, Degrees);
     MifBytes += ' ';
-    AppendFixedThree(MifBytes, y);
+    AppendCoordinate(MifBytes, y, Degrees);
     EndLine(MifBytes, *MifStream);
 }
 
@@ -269,6 +269,7 @@ int cMifWriter::OpenPair(const QString& name, cDefinition* definition, bool text
     TextsPair = texts;
     PairClass = texts ? nullptr : definition;
     Objects = 0;
+    Handed = 0;
     Pairs.push_back({QString(), MifName, withMid ? MidName : QString(), texts, 0});
     if (!texts)
         Feedback.Detail(Base + QStringLiteral(".MIF / MID"));
@@ -491,19 +492,29 @@ std::vector<cMifWriter::Path> cMifWriter::KeepPaths(std::vector<Path> paths, int
 
 QString cMifWriter::ObjectName() const
 {
-    return Base + QStringLiteral(".MIF, objet ") + QString::number(Objects + 1);
+    // Its identifier, else its rank among the objects the pair was given.
+    const QString identifier = CurrentRecord ? CurrentRecord->FindValue(QStringLiteral("IDU")).trimmed() : QString();
+    if (!identifier.isEmpty())
+        return Base + QStringLiteral(".MIF, objet IDU ") + identifier;
+    return Base + QStringLiteral(".MIF, objet ") + QString::number(Handed);
 }
 
-int cMifWriter::DistinctVertexTexts(const Path& path, int enough)
+void cMifWriter::StartObject(cAttribut* record)
+{
+    ++Handed;
+    CurrentRecord = record;
+}
+
+int cMifWriter::DistinctVertexTexts(const Path& path, int enough) const
 {
     // Vertices are told apart by their written texts; counting stops at
     // enough, which is all the callers ask.
     std::vector<QByteArray> seen;
     for (const auto& [x, y] : path) {
         QByteArray text;
-        AppendFixedThree(text, x);
+        AppendCoordinate(text, x, Degrees);
         text += ' ';
-        AppendFixedThree(text, y);
+        AppendCoordinate(text, y, Degrees);
         if (std::find(seen.begin(), seen.end(), text) != seen.end())
             continue;
         seen.push_back(std::move(text));
@@ -533,6 +544,12 @@ void cMifWriter::AppendMifNumber(const char* before, double value)
     AppendFixedThree(MifBytes, value);
 }
 
+void cMifWriter::AppendMifCoordinate(const char* before, double value)
+{
+    MifBytes += before;
+    AppendCoordinate(MifBytes, value, Degrees);
+}
+
 void cMifWriter::WriteRegionPaths(const std::vector<Path>& paths)
 {
     if (!MifLineWanted())
@@ -550,8 +567,8 @@ void cMifWriter::WriteRegionPaths(const std::vector<Path>& paths)
     const double count = double(paths.back().size());
     MifLiteral("  Pen (1,2,0)");
     MifLiteral("  Brush (1,0,16777215)");
-    AppendMifNumber("  Center ", cx / count);
-    AppendMifNumber(" ", cy / count);
+    AppendMifCoordinate("  Center ", cx / count);
+    AppendMifCoordinate(" ", cy / count);
     EndLine(MifBytes, *MifStream);
 }
 
@@ -573,6 +590,7 @@ void cMifWriter::WritePlinePaths(const std::vector<Path>& paths)
 void cMifWriter::WriteRegion(LcHandle entity)
 {
     cAttribut* record = Reader.AttributesOf(entity);
+    StartObject(record);
     const std::vector<Path> paths = GatherPaths(entity, record, 3, true);
     Mark(record);
     if (paths.empty())
@@ -584,6 +602,7 @@ void cMifWriter::WriteRegion(LcHandle entity)
 void cMifWriter::WritePline(LcHandle entity)
 {
     cAttribut* record = Reader.AttributesOf(entity);
+    StartObject(record);
     const std::vector<Path> paths = GatherPaths(entity, record, 2, false);
     Mark(record);
     if (paths.empty())
@@ -613,10 +632,10 @@ void cMifWriter::WriteTextObject(const QString& s, double x1, double y1, double 
         MifBytes += "TEXT \"";
         platform::AppendAnsi(MifBytes, s);
         MifLiteral("\"");
-        AppendMifNumber("", x1);
-        AppendMifNumber("  ", y1);
-        AppendMifNumber(" ", x2);
-        AppendMifNumber(" ", y2);
+        AppendMifCoordinate("", x1);
+        AppendMifCoordinate("  ", y1);
+        AppendMifCoordinate(" ", x2);
+        AppendMifCoordinate(" ", y2);
         EndLine(MifBytes, *MifStream);
         WriteMif(justification);
         AppendMifNumber("Angle ", degrees);
@@ -630,8 +649,8 @@ void cMifWriter::WritePointLines(double x, double y)
 {
     if (!MifLineWanted())
         return;
-    AppendMifNumber("POINT ", x);
-    AppendMifNumber(" ", y);
+    AppendMifCoordinate("POINT ", x);
+    AppendMifCoordinate(" ", y);
     EndLine(MifBytes, *MifStream);
     MifLiteral("SYMBOL (51,255,5)");
 }
@@ -651,6 +670,16 @@ void cMifWriter::WritePoint(LcHandle entity)
 bool cMifWriter::WriteTmpObject(const stTmpObject& object, cDefinition& objectClass)
 {
     using Kind = stTmpObject::Kind;
+    // The object's record as read, so that its row takes the value options
+    // of the run exactly as a drawn object's does.
+    cAttribut record(Reader);
+    record.Class = &objectClass;
+    if (object.hasRow)
+        AddTmpRowValues(object.row, record);
+    StartObject(&record);
+    // The record lives only as long as this call.
+    const std::unique_ptr<const cAttribut*, void (*)(const cAttribut**)> forget(
+        &CurrentRecord, [](const cAttribut** current) { *current = nullptr; });
     std::vector<Path> paths;
     const auto refused = [this] {
         Note(QStringLiteral("Objet non converti ignoré : ") + ObjectName());
@@ -684,12 +713,6 @@ bool cMifWriter::WriteTmpObject(const stTmpObject& object, cDefinition& objectCl
     } else {
         return false;
     }
-    // The object's record as read, so that its row takes the value options
-    // of the run exactly as a drawn object's does.
-    cAttribut record(Reader);
-    record.Class = &objectClass;
-    if (object.hasRow)
-        AddTmpRowValues(object.row, record);
     WriteRow(&record, nullptr);
     return true;
 }

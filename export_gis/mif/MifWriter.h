@@ -77,6 +77,9 @@ public:
     QString MidName;
     // The CoordSys clause of the header ("" writes none).
     QString CoordSysClause;
+    // Coordinates in degrees (a geographic system): written with nine
+    // decimals instead of three; heights and angles keep three.
+    bool Degrees = false;
     // The options read here: Names2 and Precoded choose the row form,
     // TextData and TextsApart whether texts get rows.
     stMifParameters Options;
@@ -190,8 +193,12 @@ private:
     // the others are left out with a detail and a report line.
     std::vector<Path> KeepPaths(std::vector<Path> paths, int minimum, bool distinct);
     void WritePathVertices(const Path& path);
-    // "<base>.MIF, objet <n>" for the object being written.
+    // "<base>.MIF, objet IDU <identifier>" for the object being written,
+    // "<base>.MIF, objet <n>" (its rank in the pair) without an IDU.
     QString ObjectName() const;
+    // An object handed to the pair: its rank counted, its record (may be
+    // null) kept for ObjectName.
+    void StartObject(cAttribut* record);
     // The lines below go straight into the open MIF file's buffer; the
     // caller checks MifLineWanted() once per object.
     // The line of one vertex.
@@ -200,11 +207,13 @@ private:
     void MifLiteral(const char* line);
     // before, then the three-decimal text of value, on the current line.
     void AppendMifNumber(const char* before, double value);
+    // before, then the text of the coordinate value (AppendCoordinate).
+    void AppendMifCoordinate(const char* before, double value);
     // POINT and SYMBOL.
     void WritePointLines(double x, double y);
     bool MifLineWanted() const;
     // The vertices of path with different texts, counted up to enough.
-    static int DistinctVertexTexts(const Path& path, int enough);
+    int DistinctVertexTexts(const Path& path, int enough) const;
     // Ends the buffered line; the buffer goes to the file once large.
     void EndLine(QByteArray& bytes, QFile& file);
     void FlushBytes(QByteArray& bytes, QFile& file);
@@ -253,6 +262,10 @@ private:
     QString Base;
     QString RequestedBase;
     int Objects = 0;
+    // The objects handed to the pair (written or not), and the record of
+    // the one being written.
+    int Handed = 0;
+    const cAttribut* CurrentRecord = nullptr;
 
     // The run.
     cUsedNames UsedBases;

@@ -662,6 +662,16 @@ void TFWKT::TransWKTClick()
         return;
     }
     Reader.SetMissingValueText(ckNonSign->isChecked() ? aeNonRens->text() : QStringLiteral(" "));
+    // A script declares the system its coordinates are in.
+    const int format = CbFormat->currentIndex();
+    const QString refusal = ForeignSystemRefusal(
+        format >= 0 ? GetField(FormatLines.value(format), 1, QStringLiteral("|")) : QString(), Reader, V);
+    if (!refusal.isEmpty()) {
+        cJaugeExportFeedback refused(*jauge, Reader);
+        refused.Report(refusal);
+        refused.Error(refusal);
+        return;
+    }
     const QString saved = OutputFolder;
     OutputFolder = writeFolder;
     const bool confirmed = Reader.BatchRunning || ConfirmFiles() == 1;
@@ -688,6 +698,7 @@ void TFWKT::TransWKTClick()
         run.OutputFolder = folder;
         run.SingleScript = SingleScriptPath;
         run.Srid = Srid;
+        run.Degrees = ExportInDegrees(Reader, V);
         run.Run(rows);
         Rows = std::move(rows);
         LastScripts = run.Scripts;

@@ -29,12 +29,12 @@
 
 namespace {
 
-// Appends "x y", each with three decimals.
-void AppendPair(QString& text, double x, double y)
+// Appends "x y", each with three decimals (nine in degrees).
+void AppendPair(QString& text, double x, double y, bool degrees)
 {
-    AppendFixedThree(text, x);
+    AppendCoordinate(text, x, degrees);
     text += u' ';
-    AppendFixedThree(text, y);
+    AppendCoordinate(text, y, degrees);
 }
 
 const QString kSeparator = QStringLiteral("|");
@@ -70,26 +70,26 @@ char ColumnType(const cDIC* entry)
 }
 
 // Appends "POINT(x y)".
-void AppendPoint(QString& out, double x, double y)
+void AppendPoint(QString& out, double x, double y, bool degrees)
 {
     out += QLatin1String("POINT(");
-    AppendPair(out, x, y);
+    AppendPair(out, x, y, degrees);
     out += u')';
 }
 
 // Appends "(x y,x y,...)" of the vertices; with closed, the first vertex
 // again at the end when the last one differs from it (CloseRing).
-void AppendVertexList(QString& out, const gRing& vertices, bool closed)
+void AppendVertexList(QString& out, const gRing& vertices, bool closed, bool degrees)
 {
     out += u'(';
     for (size_t i = 0; i < vertices.size(); ++i) {
         if (i > 0)
             out += u',';
-        AppendPair(out, vertices[i].x, vertices[i].y);
+        AppendPair(out, vertices[i].x, vertices[i].y, degrees);
     }
     if (closed && !vertices.empty() && !(vertices.back() == vertices.front())) {
         out += u',';
-        AppendPair(out, vertices.front().x, vertices.front().y);
+        AppendPair(out, vertices.front().x, vertices.front().y, degrees);
     }
     out += u')';
 }
@@ -468,10 +468,10 @@ void cSqlExport::WritePolygonRow(LcHandle entity)
             line += u',';
         firstPolygon = false;
         line += u'(';
-        AppendVertexList(line, rings[size_t(polygon.outer)], true);
+        AppendVertexList(line, rings[size_t(polygon.outer)], true, Degrees);
         for (int hole : polygon.holes) {
             line += u',';
-            AppendVertexList(line, rings[size_t(hole)], true);
+            AppendVertexList(line, rings[size_t(hole)], true, Degrees);
         }
         line += u')';
     }
@@ -507,7 +507,7 @@ void cSqlExport::WriteLineRow(LcHandle entity)
         for (size_t i = 0; i < lines.size(); ++i) {
             if (i > 0)
                 line += u',';
-            AppendVertexList(line, lines[i], false);
+            AppendVertexList(line, lines[i], false, Degrees);
         }
         line += u')';
         EndInsert(line);
@@ -525,7 +525,7 @@ void cSqlExport::WritePointRow(LcHandle entity)
     const qsizetype valuesStart = line.size();
     AppendAttributeValues(line, record);
     StartGeometry(line, valuesStart);
-    AppendPoint(line, x, y);
+    AppendPoint(line, x, y, Degrees);
     EndInsert(line);
     if (record)
         record->Exported = 1;
@@ -564,7 +564,7 @@ void cSqlExport::WriteTextRow(LcHandle entity)
         }
     }
     StartGeometry(line, valuesStart);
-    AppendPoint(line, text.GetX(), text.GetY());
+    AppendPoint(line, text.GetX(), text.GetY(), Degrees);
     EndInsert(line);
     if (record)
         record->Exported = 1;

@@ -88,6 +88,9 @@ public:
     QString OutputFolder;   // without trailing separator
     QString SingleScript;   // the script of a run without OneFilePerCode
     int Srid = 0;
+    // Coordinates in degrees (a geographic system): nine decimals instead of
+    // three; text heights and angles keep three.
+    bool Degrees = false;
 
     // The run: the used names emptied, the marks cleared, the single script
     // started (without OneFilePerCode), every row whose class has its export

@@ -424,7 +424,7 @@ void TFKML::FormShow()
         for (const GeoConversion::SystemListItem& item : list)
             cbSysSource->addItem(item.text, item.object);
         const cEDIGEO* reader = ReaderInUse();
-        const QString label = reader ? ProjectionName(reader->DataSystem, 0) : QString();
+        const QString label = reader ? reader->DataSystemName() : QString();
         for (int i = 0; !label.isEmpty() && i < cbSysSource->count(); ++i)
             if (cbSysSource->itemText(i).trimmed().contains(label)) {
                 cbSysSource->setCurrentIndex(i);
@@ -722,10 +722,9 @@ void TFKML::cbSysSourceChange()
     if (!V)
         return;
     const cEDIGEO* reader = ReaderInUse();
-    const QString code = reader ? reader->DataSystem : QString();
-    const QString label = ProjectionName(code, 0);
+    const QString label = reader ? reader->DataSystemName() : QString();
     V->Conversion.SetSourceSystem(cbSysSource->currentText());
-    if (code.isEmpty() || V->Conversion.GetSourceSystem() == label)
+    if (label.isEmpty() || V->Conversion.GetSourceSystem() == label)
         return;
     if (AskYesNo(QStringLiteral("ATTENTION vous changez le Système d'origine des données\n"
                                 "Voulez vous quand même le modifier ?"))

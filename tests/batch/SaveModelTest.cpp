@@ -149,11 +149,11 @@ TEST_F(SaveModel, ParameterFileCorrectedToTheExportsDefaultFile)
 }
 
 // cbSysDest lists "Non défini" and the program's systems. A new model shows
-// the destination of the active drawing each time the window is shown,
-// until the user chooses one or a model is loaded; a model saves what the
-// window shows; a model without SYS shows "Non défini" and leaves the reader
+// "Non défini", whatever destination the active drawing displays, until the
+// user chooses one or a model is loaded; a model saves what the window
+// shows; a model without SYS shows "Non défini" and leaves the reader
 // without destination.
-TEST_F(SaveModel, ANewModelTakesTheDrawingsDestinationAModelItsOwn)
+TEST_F(SaveModel, ANewModelShowsNoDestinationAModelItsOwn)
 {
     WithDocument document; // its destination WGS84
     ASSERT_GT(window->cbSysDest->count(), 2);
@@ -166,14 +166,18 @@ TEST_F(SaveModel, ANewModelTakesTheDrawingsDestinationAModelItsOwn)
         return ModelLines(path).filter(QRegularExpression(QStringLiteral("^SYS="))).join(u'|');
     };
     window->show();
-    EXPECT_EQ(window->cbSysDest->currentText(), QStringLiteral("WGS84 _ Longitude Latitude"));
-    EXPECT_EQ(savedSystem(), QStringLiteral("SYS=WGS84"));
+    EXPECT_EQ(window->cbSysDest->currentText(), QStringLiteral("Non défini"));
+    EXPECT_EQ(savedSystem(), QStringLiteral("SYS="));
     window->hide();
     V->Conversion.SetDestSystem(QStringLiteral("LT 2"));
     window->show();
-    EXPECT_EQ(window->ShownSystem(), QStringLiteral("LT 2"));
+    EXPECT_EQ(window->ShownSystem(), QString());
 
     // The user's choice stays from one showing to the next.
+    window->cbSysDest->setCurrentIndex(window->cbSysDest->findText(QStringLiteral("LT 2  _ "), Qt::MatchStartsWith));
+    window->hide();
+    window->show();
+    EXPECT_EQ(window->ShownSystem(), QStringLiteral("LT 2"));
     QTest::keyClick(window->cbSysDest, Qt::Key_Home);
     EXPECT_EQ(window->cbSysDest->currentText(), QStringLiteral("Non défini"));
     window->hide();

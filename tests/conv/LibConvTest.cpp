@@ -556,6 +556,32 @@ TEST_F(LibConvTest, EsriWktOfEverySystemReadsBackAsItsDefinition)
         EXPECT_TRUE(line.endsWith(QLatin1String(" 1"))) << line.toStdString();
 }
 
+// Whether a system gives degrees comes from its definition: a projection
+// file system of a geographic CRS is one, as "WGS84" is; the Lambert zones
+// are not; an unknown name is neither.
+TEST_F(LibConvTest, GeographicSystemsAreTheirDefinitionsOwn)
+{
+    std::vector<velconv::SystemEntry> entries;
+    std::string error;
+    ASSERT_EQ(velconv::ReadProjectionFile(FrancePath, entries, error), velconv::FileStatus::Read);
+    for (const velconv::SystemEntry& entry : entries)
+        EXPECT_EQ(Conv_Geographique(entry.name.c_str(), int(entry.name.size()) + 1), 0) << entry.name;
+    EXPECT_EQ(Conv_Geographique("WGS84", 6), 1);
+    EXPECT_EQ(Conv_Geographique("LT 99", 6), -1);
+    EXPECT_EQ(Conv_DerniereErreur(nullptr, 0), LIBCONV_UNKNOWN_SYSTEM);
+    EXPECT_EQ(Conv_Geographique(nullptr, 0), -1);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("geo.txt"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("\"LT 93\" \"Lambert 93\" \"EPSG:2154\"\n\"RGF\" \"RGF93 geographiques\" \"EPSG:4171\"\n");
+    file.close();
+    ASSERT_EQ(Load(QFile::encodeName(path).toStdString()), 0) << LastError();
+    EXPECT_EQ(Conv_Geographique("RGF", 4), 1);
+    EXPECT_EQ(Conv_Geographique("LT 93", 6), 0);
+    ASSERT_EQ(Load(FrancePath), 0) << LastError();
+}
+
 TEST_F(LibConvTest, EsriWktRefusesUnknownNamesAndShortBuffers)
 {
     char wkt[2048];

@@ -7,12 +7,22 @@
 #include "tests/QtPrinters.h"
 
 #include "app/mainwindow/NavBar.h"
+#include "batch/BatchWindow.h"
 #include "drawing/binding/EntityIds.h"
 #include "drawing/wrappers/Polylines.h"
 #include "edigeo/Reader.h"
 #include "edigeo/RefSystems.h"
+#include "export_gis/mif/FMIFMID.h"
+#include "export_gis/sql/FWKT.h"
+#include "export_other/kml/FKML.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QProcess>
+#include <QRadioButton>
 #include <QTemporaryFile>
 #include <QTextStream>
 
@@ -60,6 +70,33 @@ protected:
         return Vertices();
     }
     static QString SystemOf(const QComboBox* list) { return list->currentText().section(u'_', 0, 0).trimmed(); }
+
+    // The drawing is in WGS84 and everything takes it so: no question of an
+    // undefined source, the panel's and the status bar's source, the
+    // cursor's degrees shown as they are, the MIF/MID and SQL formats and
+    // KML's source list.
+    void ExpectDrawingInWgs84()
+    {
+        EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'|').toStdString();
+        EXPECT_EQ(SystemOf(main->cbSysSource), QStringLiteral("WGS84"));
+        EXPECT_EQ(V->Conversion.GetSourceSystem(), QStringLiteral("WGS84"));
+        EXPECT_EQ(main->Reader->DataSystemName(), QStringLiteral("WGS84"));
+        main->ckConvert->setChecked(true);
+        main->ckConvertClick();
+        double x = 0, y = 0;
+        EXPECT_EQ(V->Conversion.ConvertPoint(5.8, 49.3, x, y), -2) << "degrees are not converted again";
+        main->ckConvert->setChecked(false);
+        main->ckConvertClick();
+        TFMIFMID mif(*main->Reader);
+        mif.InitForm();
+        EXPECT_EQ(mif.Edit1->text(), QStringLiteral("WGS84"));
+        EXPECT_EQ(mif.CbFormat->currentText(), QStringLiteral("WGS84"));
+        TFWKT sql(*main->Reader);
+        EXPECT_EQ(sql.CbFormat->currentText(), QStringLiteral("4326 WGS 84"));
+        QComboBox kml;
+        ASSERT_TRUE(KmlSourceSystems && KmlSourceSystems(&kml));
+        EXPECT_EQ(SystemOf(&kml), QStringLiteral("WGS84"));
+    }
 
     // Every polyline vertex of the model space, by polyline.
     std::map<LcHandle, std::vector<Vertex>> Vertices() const
@@ -234,7 +271,7 @@ TEST_F(CoordinatePanel, AnEntityTheLibraryRefusesIsCountedAndLeftAsItWas)
     EXPECT_EQ(moved, int(before.size()) - 1);
 }
 
-TEST_F(CoordinatePanel, AConicZoneComesBackAndWgs84IsUndefined)
+TEST_F(CoordinatePanel, AConicZoneComesBackAndWgs84StaysTheSource)
 {
     Read();
     main->navBar->SetActivePanel(2);
@@ -256,7 +293,64 @@ TEST_F(CoordinatePanel, AConicZoneComesBackAndWgs84IsUndefined)
     main->navBar->SetActivePanel(1);
     messages.Clear();
     main->navBar->SetActivePanel(2);
-    EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("Systeme origine non défini, choisissez dans la liste")});
+    ExpectDrawingInWgs84();
+}
+
+// After a batch run that converted the drawing to WGS84, every place that
+// names or uses the drawing's system takes WGS84: the panel's source, the
+// status bar, the export windows' formats and KML's source.
+TEST_F(CoordinatePanel, ABatchRunToWgs84LeavesTheDrawingLabelledWgs84)
+{
+    Read();
+    main->navBar->SetActivePanel(2);
+    EXPECT_EQ(SystemOf(main->cbSysSource), QStringLiteral("LT 2"));
+    const QString model = ModelsFolder + QStringLiteral("/Wgs.MDL");
+    QFile file(model);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("Ver=QRX1.01\r\nMode=NORMAL\r\nSYS=WGS84\r\nLire=%1\r\nExport=Sans\r\n").arg(kEdab01).toLatin1());
+    file.close();
+    auto* batch = dynamic_cast<TFRecord*>(main->Reader->BatchWindow.get());
+    ASSERT_NE(batch, nullptr);
+    batch->RunBatch({model});
+    const auto vertices = Vertices();
+    ASSERT_FALSE(vertices.empty());
+    EXPECT_LT(std::fabs(vertices.begin()->second.front().x), 180.0) << "degrees";
+    main->navBar->SetActivePanel(1);
+    messages.Clear();
+    main->navBar->SetActivePanel(2);
+    ExpectDrawingInWgs84();
+}
+
+// The status bar's display of WGS84 coordinates is no choice of a system for
+// the data: a new batch model shows "Non défini", saves no system, and its
+// run leaves the drawing in its own.
+TEST_F(CoordinatePanel, TheDisplayedSystemIsNoDestinationOfAModel)
+{
+    Read();
+    main->navBar->SetActivePanel(2);
+    main->ckConvert->setChecked(true);
+    main->ckConvertClick();
+    ASSERT_EQ(V->Conversion.GetDestSystem(), QStringLiteral("WGS84"));
+    ASSERT_EQ(V->Conversion.ShowConverted, 1);
+    auto* batch = dynamic_cast<TFRecord*>(main->Reader->BatchWindow.get());
+    ASSERT_NE(batch, nullptr);
+    batch->show();
+    EXPECT_EQ(batch->cbSysDest->currentText(), QStringLiteral("Non défini"));
+    batch->hide();
+    const QString model = ModelsFolder + QStringLiteral("/Nouveau.MDL");
+    batch->lbFic->addItem(kEdab01);
+    batch->rbNormal->setChecked(true);
+    batch->rbSansExport->setChecked(true);
+    ASSERT_TRUE(batch->SaveModel(model, ModelsFolder));
+    QFile file(model);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("\r\nSYS=\r\n"));
+    file.close();
+    batch->RunBatch({model});
+    const auto after = Vertices();
+    ASSERT_FALSE(after.empty());
+    EXPECT_GT(after.begin()->second.front().x, 1000.0) << "metres, as read";
+    EXPECT_EQ(main->Reader->DataSystem, QStringLiteral("LAMB2"));
 }
 
 TEST_F(CoordinatePanel, AnsweringNoChangesNothing)

@@ -353,6 +353,16 @@ TEST_F(CoordConversionTest, EsriWktOfASystemName)
     EXPECT_EQ(conversion.GetEsriWkt(QString()), QString());
 }
 
+// Degrees or metres, as the library knows each system.
+TEST_F(CoordConversionTest, OnlyWgs84IsGeographic)
+{
+    EXPECT_TRUE(conversion.IsGeographic(QStringLiteral("WGS84")));
+    for (const char* name : {"LT 93", "LT 2+", "CC45", "LT 99", ""})
+        EXPECT_FALSE(conversion.IsGeographic(QString::fromLatin1(name))) << name;
+    CConversion without(QStringLiteral("/nonexistent/libvelconv.so"));
+    EXPECT_FALSE(without.IsGeographic(QStringLiteral("WGS84")));
+}
+
 TEST_F(CoordConversionTest, LibraryHasTheNtfGridSoNoGridFileWarning)
 {
     EXPECT_TRUE(conversion.NtfGridAvailable());

@@ -8,6 +8,7 @@
 #include "batch/BatchWindow.h"
 #include "drawing/common/ProgressWindow.h"
 #include "drawing/wrappers/Polylines.h"
+#include "edigeo/RefSystems.h"
 #include "export_gis/mif/FMIFMID.h"
 #include "platform/IniFile.h"
 #include "platform/ScriptedFileDialogs.h"
@@ -536,6 +537,71 @@ TEST_F(MifWindow, ConfirmedRunWritesThePairsAndSaysItIsDone)
     EXPECT_EQ(window->Table->item(0, 6)->text(), QStringLiteral("1"));
     // The run's detail lines list the pairs.
     EXPECT_TRUE(ShownDetailLines().contains(QStringLiteral("Parcelle.MIF / MID")));
+}
+
+// A format of another system than the data's is refused, interactive or
+// unattended, with a box or a report line naming both systems; the codes of
+// the data's own system are written as chosen.
+TEST_F(MifWindow, AFormatOfAnotherSystemIsRefused)
+{
+    struct Case {
+        const char* data;
+        const char* format; // the key of the line chosen in FormatMIF.dat
+        bool refused;
+    };
+    const Case cases[] = {{"LAMB93", "WGS84", true}, {"LAMB93", "LAMB2", true}, {"LAMBE", "LAMB2C", false},
+                          {"LAMBE", "LAMBE", false}, {"LAMBCC45", "RGF93CC45", false}, {"LAMB93", "RGF93CC45", true}};
+    const QString refusalStart = QStringLiteral("Transfert refusé : le format choisi déclare le système ");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.data) + " / " + c.format);
+        messages.Clear();
+        QDir(output.path()).removeRecursively();
+        QDir().mkpath(output.path());
+        reader->DataSystem = QString::fromLatin1(c.data);
+        window->InitForm();
+        int line = -1;
+        for (int i = 0; i < window->CbFormat->count() && line < 0; ++i)
+            if (GetField(window->FormatLines.value(window->CbFormat->itemData(i).toInt()), 1, QStringLiteral("|"))
+                == QLatin1String(c.format))
+                line = i;
+        ASSERT_GE(line, 0);
+        window->CbFormat->setCurrentIndex(line);
+        window->aeDir->setText(output.path());
+        messages.Answer(mrYes);
+        window->TransMIFMIDClick(window->TransMIFMID);
+        if (!c.refused) {
+            EXPECT_EQ(messages.Texts().back(), QStringLiteral("Transfert MIF-MID terminé"));
+            EXPECT_FALSE(FilesUnder(output.path()).isEmpty());
+            continue;
+        }
+        EXPECT_TRUE(FilesUnder(output.path()).isEmpty());
+        ASSERT_EQ(messages.Texts().size(), 1);
+        const QString text = messages.Texts().front();
+        EXPECT_TRUE(text.startsWith(refusalStart)) << text.toStdString();
+        EXPECT_TRUE(text.contains(SystemOfCode(QString::fromLatin1(c.format)))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("les données sont en ") + SystemOfCode(QString::fromLatin1(c.data))));
+        EXPECT_TRUE(text.contains(QStringLiteral("« Convertir tout le dessin »")));
+        EXPECT_EQ(messages.Beeps(), 1);
+    }
+
+    // Unattended: the report says it, no box, no file.
+    const QString report = output.filePath(QStringLiteral("Rapport-test.TXT"));
+    auto* batch = dynamic_cast<TFRecord*>(reader->BatchWindow.get());
+    ASSERT_NE(batch, nullptr);
+    ASSERT_TRUE(batch->StartReport(report));
+    reader->BatchRunning = 1;
+    messages.Clear();
+    reader->DataSystem = QStringLiteral("LAMB93");
+    window->InitForm();
+    window->CbFormat->setCurrentIndex(window->CbFormat->findText(QStringLiteral("WGS84")));
+    window->OutputFolder = output.filePath(QStringLiteral("lot"));
+    QDir().mkpath(window->OutputFolder);
+    window->TransMIFMIDClick(nullptr);
+    batch->EndReport();
+    EXPECT_TRUE(messages.Messages().empty());
+    EXPECT_TRUE(FilesUnder(window->OutputFolder).isEmpty());
+    EXPECT_TRUE(ReadBytes(report).contains(QStringLiteral("le format choisi déclare le système WGS84").toLatin1()))
+        << ReadBytes(report).toStdString();
 }
 
 TEST_F(MifWindow, PairsThatCannotBeCreatedAreCountedAndListed)

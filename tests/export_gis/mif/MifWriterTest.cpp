@@ -302,6 +302,24 @@ TEST_F(MifWriter, RegionsKeepTheirGoodPartsAndDropBrokenOnes)
     EXPECT_EQ(feedback.reports.filter(QStringLiteral("ignoré")).size(), 4);
 }
 
+// Each line of an object left out names that object: its IDU, else its rank
+// among the class's objects, written or not.
+TEST_F(MifWriter, AnObjectLeftOutIsNamedByItsIdentifierOrRank)
+{
+    cDefinition* building = AddClass(QStringLiteral("B"), 4, QStringLiteral("IDU\\12\\0|"), QStringLiteral("Batiment"));
+    AddRecord(building, {{QStringLiteral("IDU"), QStringLiteral("A1")}}, {Ring(building, {{0, 0}, {10, 0}, {10, 10}})});
+    AddRecord(building, {{QStringLiteral("IDU"), QStringLiteral("A2")}}, {Ring(building, {{1, 1}, {2, 2}})});
+    AddRecord(building, {}, {Ring(building, {{3, 3}, {4, 4}})});
+    AddRecord(building, {{QStringLiteral("IDU"), QString()}}, {Ring(building, {{5, 5}})});
+    AddRecord(building, {}, {Ring(building, {{20, 0}, {30, 0}, {30, 10}})});
+    Export(stMifParameters());
+    EXPECT_EQ(feedback.details.filter(QStringLiteral("ignoré")),
+              (QStringList{QStringLiteral("Contour de moins de 3 sommets ignoré : Batiment.MIF, objet IDU A2"),
+                           QStringLiteral("Contour de moins de 3 sommets ignoré : Batiment.MIF, objet 3"),
+                           QStringLiteral("Contour de moins de 3 sommets ignoré : Batiment.MIF, objet 4")}));
+    EXPECT_EQ(feedback.reports.filter(QStringLiteral("ignoré")), feedback.details.filter(QStringLiteral("ignoré")));
+}
+
 TEST_F(MifWriter, PlinesOfSeveralPartsAreOneObjectWithoutShortParts)
 {
     cDefinition* road = AddClass(QStringLiteral("R"), 3, QStringLiteral("NOM\\10\\0|"), QStringLiteral("Route"));

@@ -265,6 +265,8 @@ TEST_F(SqlWindow, RunStopsWriteNothing)
 
 TEST_F(SqlWindow, RunWritesTheChosenScriptWithTheChosenSrid)
 {
+    // Data of Lambert II Centre: its SRID is chosen, not the list's first.
+    reader->DataSystem = QStringLiteral("LAMB2");
     window->aeDir->setText(output.path());
     window->CbFormat->setCurrentIndex(4); // 27562
     dialogs.Choose(Out(QStringLiteral("Lot.SQL")));
@@ -286,6 +288,52 @@ TEST_F(SqlWindow, RunWritesTheChosenScriptWithTheChosenSrid)
     messages.Answer(mrYes);
     window->TransWKT->click();
     EXPECT_EQ(window->LastScripts, (QStringList{Out(QStringLiteral("WKT/parcelle.sql")), Out(QStringLiteral("WKT/borne.sql"))}));
+}
+
+// A spatial reference of another system than the data's is refused with a
+// box naming both systems; LAMBE data take the SRID of LAMB2C, the same
+// system.
+TEST_F(SqlWindow, ASridOfAnotherSystemIsRefused)
+{
+    struct Case {
+        const char* data;
+        int item; // of FormatWKT.dat: 0 LAMB93, 1 LAMBE, 2 LAMB2C, 4 LAMB2
+        bool refused;
+    };
+    for (const Case& c : {Case{"LAMB93", 4, true}, Case{"LAMBE", 2, false}, Case{"LAMB93", 0, false}}) {
+        SCOPED_TRACE(std::string(c.data) + " " + std::to_string(c.item));
+        messages.Clear();
+        QDir(output.path()).removeRecursively();
+        QDir().mkpath(output.path());
+        reader->DataSystem = QString::fromLatin1(c.data);
+        window->aeDir->setText(output.path());
+        window->CbFormat->setCurrentIndex(c.item);
+        dialogs.Choose(Out(QStringLiteral("Lot.SQL")));
+        messages.Answer(mrYes);
+        window->TransWKT->click();
+        if (!c.refused) {
+            EXPECT_EQ(messages.Texts().back(), QStringLiteral("Transfert WKT"));
+            continue;
+        }
+        EXPECT_TRUE(miffixture::FilesUnder(output.path()).isEmpty());
+        ASSERT_EQ(messages.Texts().size(), 1);
+        EXPECT_EQ(messages.Texts().front(),
+                  QStringLiteral("Transfert refusé : le format choisi déclare le système LT 2, mais les données sont en "
+                                 "LT 93.\nChoisissez le format du système LT 93, ou changez d'abord le système des données "
+                                 "avec « Convertir tout le dessin »."));
+    }
+    // The WGS84 entry over data in WGS84 (converted, no code of their own).
+    messages.Clear();
+    reader->DataSystem.clear();
+    V->Conversion.SetSourceSystem(QStringLiteral("WGS84"));
+    window->LoadFormats();
+    EXPECT_EQ(window->CbFormat->currentText(), QStringLiteral("4326 WGS 84"));
+    window->CbFormat->setCurrentIndex(0);
+    dialogs.Choose(Out(QStringLiteral("Lot.SQL")));
+    messages.Answer(mrYes);
+    window->TransWKT->click();
+    ASSERT_EQ(messages.Texts().size(), 1);
+    EXPECT_TRUE(messages.Texts().front().contains(QStringLiteral("le système LT 93, mais les données sont en WGS84")));
 }
 
 // ---- The window around the run
@@ -313,6 +361,7 @@ TEST_P(SqlWindowStop, LeavesTheWindowShownNoLongerOnTopWithItsChoices)
     window->ckPostGis->setChecked(false);
     window->ckNonSign->setChecked(true);
     window->aeNonRens->setText(QStringLiteral("N.R."));
+    reader->DataSystem = QStringLiteral("LAMB2");
     window->CbFormat->setCurrentIndex(4);
     window->aeDir->setText(output.path());
     GetParam().make(*window, *reader, messages, dialogs, output.path());

@@ -1,0 +1,112 @@
+// DegreesTest.cpp: a shared sheet exported in Lambert 93, then converted to
+// longitude and latitude and exported again, through the MIF/MID and the
+// SQL windows: every object of the first export is in the second, and each
+// class's area in degrees is GDAL's reprojection of the first (ogr2ogr
+// -t_srs EPSG:4326) within 1e-6; the coordinates of degrees have nine
+// decimals, the angles of texts three.
+#include "tests/edigeo/DrawingFixture.h"
+#include "tests/export_gis/sql/SqlFixture.h"
+
+#include "export_gis/ExportSystem.h"
+#include "export_gis/mif/FMIFMID.h"
+#include "export_gis/sql/FWKT.h"
+#include "platform/ScriptedMessages.h"
+#include "platform/TextCodec.h"
+
+#include <QCheckBox>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace {
+
+// About 8 ha in square degrees at these latitudes.
+constexpr double kLargeClass = 1e-5;
+
+class DegreesExport : public sqlfixture::SqlTest {
+protected:
+    void Run(const QString& sub)
+    {
+        const QString folder = output.filePath(sub);
+        QDir().mkpath(folder + QStringLiteral("/mif"));
+        QDir().mkpath(folder + QStringLiteral("/sql"));
+        auto mif = std::make_unique<TFMIFMID>(*reader);
+        mif->InitForm();
+        mif->OutputFolder = folder + QStringLiteral("/mif");
+        mif->TransMIFMIDClick(nullptr);
+        auto wkt = std::make_unique<TFWKT>(*reader);
+        wkt->ckFichier->setChecked(true);
+        wkt->aeDir->setText(folder + QStringLiteral("/sql"));
+        wkt->TransWKTClick();
+    }
+
+    platform::ScriptedMessages messages;
+};
+
+TEST_F(DegreesExport, EveryObjectKeptWithTheAreaGdalGives)
+{
+    const exchangefixture::RealExchange exchange = drawingfixture::ExchangeNamed(QStringLiteral("edigeotogeojson-38004-0B02"));
+    ASSERT_FALSE(exchange.thf.isEmpty());
+    reader->ExchangePaths.append(exchange.thf);
+    reader->ExchangeArchives.append(exchange.archive);
+    reader->ExchangeStates.append(u'0');
+    reader->ReadLots(0);
+    reader->BatchRunning = 1;
+    ASSERT_EQ(reader->DataSystem, QStringLiteral("LAMB93"));
+    V->Conversion.SetSourceSystem(QStringLiteral("LT 93"));
+    ASSERT_GE(V->Conversion.SourceIndex, 0) << "the conversion library and france.txt";
+    EXPECT_FALSE(ExportInDegrees(*reader, V));
+    Run(QStringLiteral("metres"));
+    Convert(QStringLiteral("WGS84 _ Longitude Latitude"));
+    EXPECT_TRUE(ExportInDegrees(*reader, V));
+    Run(QStringLiteral("degrees"));
+
+    // Nine decimals for coordinates, three for angles.
+    QString written;
+    for (const QString& file : miffixture::FilesUnder(output.filePath(QStringLiteral("degrees/mif"))))
+        if (file.endsWith(QLatin1String(".MIF")))
+            written += platform::FromAnsi(miffixture::ReadBytes(output.filePath(QStringLiteral("degrees/mif/")) + file));
+    EXPECT_TRUE(written.contains(QRegularExpression(QStringLiteral("\\n\\d\\.\\d{9} 45\\.\\d{9}\\n"))));
+    EXPECT_TRUE(written.contains(QRegularExpression(QStringLiteral("\\n  Center \\d\\.\\d{9} 45\\.\\d{9}\\n"))));
+    EXPECT_TRUE(written.contains(QRegularExpression(QStringLiteral("\\nAngle -?\\d+\\.\\d{3}\\n"))));
+    EXPECT_FALSE(written.contains(QRegularExpression(QStringLiteral("\\n\\d+\\.\\d{3} \\d+\\.\\d{3}\\n"))));
+
+    QProcess gdal;
+    gdal.start(QStringLiteral("/usr/bin/python3"),
+               {QStringLiteral(VELQUEN_TESTS_DIR "/export_gis/degrees_areas.py"), output.filePath(QStringLiteral("metres")),
+                output.filePath(QStringLiteral("degrees"))});
+    ASSERT_TRUE(gdal.waitForFinished(600000));
+    ASSERT_EQ(gdal.exitCode(), 0) << gdal.readAllStandardError().toStdString();
+    const QJsonObject read = QJsonDocument::fromJson(gdal.readAllStandardOutput()).object();
+    for (const char* format : {"mif", "sql"}) {
+        const QJsonObject files = read.value(QLatin1String(format)).toObject();
+        EXPECT_GE(files.size(), 10) << format;
+        int surfaces = 0;
+        int large = 0;
+        for (auto it = files.begin(); it != files.end(); ++it) {
+            SCOPED_TRACE(std::string(format) + " " + it.key().toStdString());
+            const QJsonObject file = it.value().toObject();
+            EXPECT_GT(file.value(QStringLiteral("metres")).toInt(), 0);
+            EXPECT_EQ(file.value(QStringLiteral("degrees")).toInt(), file.value(QStringLiteral("metres")).toInt());
+            const double reprojected = file.value(QStringLiteral("reprojected_area")).toDouble();
+            const double area = file.value(QStringLiteral("area")).toDouble();
+            if (reprojected > 0)
+                ++surfaces;
+            if (reprojected >= kLargeClass)
+                ++large;
+            // The reference holds millimetres (the metres' three decimals)
+            // and the degrees ten-thousandths of a millimetre: a class of a
+            // few small objects differs by their rounding alone.
+            const double tolerance = reprojected >= kLargeClass ? 1e-6 : 1e-4;
+            EXPECT_LE(std::fabs(area - reprojected), tolerance * reprojected) << area << " " << reprojected;
+        }
+        EXPECT_GE(surfaces, 3) << format;
+        EXPECT_GE(large, 2) << format;
+    }
+}
+
+} // namespace
