@@ -54,9 +54,11 @@ int cFlowLayout::heightForWidth(int width) const
 
 QSize cFlowLayout::minimumSize() const
 {
+    // As wide as the widest item wants: every toolbar whole.
     QSize size;
     for (const QLayoutItem* item : items_)
-        size = size.expandedTo(item->minimumSize());
+        if (!item->isEmpty())
+            size = size.expandedTo(QSize(item->sizeHint().width(), item->minimumSize().height()));
     const QMargins margins = contentsMargins();
     size += QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
     return QSize(size.width(), std::max(size.height(), placedHeight_));

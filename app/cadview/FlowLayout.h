@@ -1,8 +1,9 @@
 #pragma once
 // FlowLayout.h: cFlowLayout, a layout that lines its widgets up from left to
 // right and starts a new line when the next one would pass the right edge,
-// so that the CAD view window's toolbars all show at any width: whole, or,
-// for one wider than the line, as wide as the line with its overflow button.
+// so that the CAD view window's toolbars all show whole: the layout is never
+// narrower than its widest item (one given a narrower line anyway is as wide
+// as the line, with its overflow button).
 #include <QLayout>
 #include <QList>
 

@@ -21,8 +21,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProgressBar>
+#include <QScrollArea>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QStatusBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 TFormG::TFormG(QWidget* owner) : QWidget(owner, Qt::Tool)
 {
@@ -37,6 +42,7 @@ TFormG::TFormG(QWidget* owner) : QWidget(owner, Qt::Tool)
     BuildSysCoordMenu();
     BuildDialogs();
     BuildSidePanels();
+    FitSidePages();
     BuildReferencePanel();
     connect(&cRunState::Instance(), &cRunState::Changed, this, &TFormG::FollowRunState);
 
@@ -81,6 +87,45 @@ TFormG::TFormG(QWidget* owner) : QWidget(owner, Qt::Tool)
     WorkspaceServices.LayerDropDown = this;
 
     FormCreate();
+}
+
+namespace {
+
+// A side page that asks for no height of its own: the row of the toolbars'
+// lines gives it its height.
+class cSidePage : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override { return minimumSizeHint(); }
+};
+
+} // namespace
+
+void TFormG::FitSidePages()
+{
+    // Each page scrolls within the row the toolbars' lines make, and the
+    // tabs show their whole texts.
+    const int current = pcSide->currentIndex();
+    const QWidget* first = pcSide->widget(0);
+    for (int i = 0; i < pcSide->count(); ++i) {
+        QWidget* page = pcSide->widget(i);
+        const QString text = pcSide->tabText(i);
+        pcSide->removeTab(i);
+        auto* scroll = new cSidePage(pcSide);
+        scroll->setObjectName(page->objectName() + QStringLiteral("Scroll"));
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setWidget(page);
+        pcSide->insertTab(i, scroll, text);
+    }
+    pcSide->setCurrentIndex(current);
+    pcSide->tabBar()->setElideMode(Qt::ElideNone);
+    pcSide->setMaximumHeight(QWIDGETSIZE_MAX);
+    // As high as the first page needs; the others scroll when higher.
+    if (first)
+        pcSide->setMinimumHeight(pcSide->tabBar()->sizeHint().height() + first->minimumSizeHint().height() + 6);
+    pcSide->setFixedWidth(std::max(pcSide->width(), pcSide->tabBar()->sizeHint().width() + 6));
 }
 
 QString TFormG::LanguageFile()

@@ -312,6 +312,8 @@ private:
     void BuildSysCoordMenu();
     void BuildDialogs();
     void BuildSidePanels();
+    // The side pages in scroll areas, the tabs' texts whole.
+    void FitSidePages();
     void BuildReferencePanel();
     void BuildLayoutOfDrawingRow();
     // The paper sizes, orientations and scales of the page set-up panel.

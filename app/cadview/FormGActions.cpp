@@ -229,24 +229,22 @@ void TFormG::BuildToolBars()
     ddXRef->setObjectName(QStringLiteral("ddXRef"));
     ddXRef->setText(QStringLiteral("Ref"));
     tbFichier->addWidget(ddXRef);
-    tbFichier->addActions({fOuvrir, fNew, fSauve, fSaveAs, fRecent, fAddDrw, fFileBlocAdd, fImprime});
+    // The frequent commands; the menus hold every one.
+    tbFichier->addActions({fOuvrir, fNew});
     connect(AdvToolBarButton1, &QToolButton::clicked, this, &TFormG::AdvToolBarButton1Click);
     connect(bColor, &QToolButton::clicked, this, &TFormG::bColorClick);
     connect(ddXRef, &QToolButton::clicked, this, &TFormG::ddXRefDropDown);
 
     tbLayer = MakeToolBar(toolBarRow_, "tbLayer");
-    tbLayer->addActions({fLayer, fLayerNF, fClouleur, fTLigne, fTextStyle});
+    tbLayer->addActions({fLayer, fClouleur});
     tbSnap = MakeToolBar(toolBarRow_, "tbSnap");
-    tbSnap->addActions({SnapOk, sNoeud, sEnd, sMilieu, sCentre, sQuadrant, sProche, sInter, sPerp, sTangent, sInsert,
-                        Grille, AccrGrille, Polaire, Ortho, snap});
+    tbSnap->addActions({SnapOk, sEnd, sInter});
     tbDessin = MakeToolBar(toolBarRow_, "tbDessin");
-    tbDessin->addActions({dPoint, dLigne, dPolyligne, dRectangle, dCercle, dArc, dText, dTextMulti, dHachure,
-                          dIBlock});
+    tbDessin->addActions({dLigne, dPolyligne, dCercle, dText});
     tbModif = MakeToolBar(toolBarRow_, "tbModif");
-    tbModif->addActions({oUndo, oRefaire, oErase, oMove, oCopier, oRotate, oScale, oMiror, oExplode, oTrim, oExtend,
-                         oOffset});
+    tbModif->addActions({oUndo, oErase, oMove});
     tbZoom = MakeToolBar(toolBarRow_, "tbZoom");
-    tbZoom->addActions({ZoomAll, ZoomPrev, ZoomSel, ZoomRT, ZoomWin, ZoomPlus, ZoomMoins, ZoomPan, divReset});
+    tbZoom->addActions({ZoomAll, ZoomWin, ZoomPlus, ZoomMoins});
     tbMesure = MakeToolBar(toolBarRow_, "tbMesure");
     tbMesure->addActions({mDist, mSurface});
 
@@ -269,6 +267,9 @@ void TFormG::BuildToolBars()
     for (QToolBar* toolbar :
          {tbFichier, tbLayer, tbSnap, tbDessin, tbModif, tbZoom, tbMesure, tbConvert, tbHelmert, tbMetre})
         row->addWidget(toolbar);
+    // Away from the conversion command, these hold nothing to use here.
+    for (QToolBar* toolbar : {tbConvert, tbHelmert, tbMetre})
+        toolbar->hide();
 }
 
 int TFormG::RestoreToolBars()
@@ -283,7 +284,7 @@ int TFormG::RestoreToolBars()
         toolbar->setMinimumWidth(0);
         if (row)
             row->addWidget(toolbar);
-        toolbar->show();
+        toolbar->hide();
     }
     return 1;
 }

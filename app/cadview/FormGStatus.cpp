@@ -31,8 +31,9 @@ void TFormG::BuildLayout()
     auto* dock = new QHBoxLayout(dTop);
     dock->setContentsMargins(2, 2, 2, 2);
     dock->addStretch(1);
-    toolBarRow_ = new QWidget(this);
-    toolBarRow_->setObjectName(QStringLiteral("ToolBars"));
+    // The document docks its toolbars on the main window's top dock: this
+    // one would only be an empty strip.
+    dTop->hide();
 
     auto* middle = new QWidget(this);
     auto* middleRow = new QHBoxLayout(middle);
@@ -41,10 +42,16 @@ void TFormG::BuildLayout()
     pcSide->setObjectName(QStringLiteral("pcSide"));
     pcSide->setFixedWidth(220);
     middleRow->addWidget(pcSide);
+    // The toolbars' lines beside the side pages, above the drawing row.
+    auto* column = new QVBoxLayout;
+    column->setSpacing(0);
+    toolBarRow_ = new QWidget(middle);
+    toolBarRow_->setObjectName(QStringLiteral("ToolBars"));
+    column->addWidget(toolBarRow_);
     drawingRow_ = new QHBoxLayout;
     drawingRow_->setSpacing(0);
-    middleRow->addLayout(drawingRow_);
-    middleRow->addStretch(1);
+    column->addLayout(drawingRow_);
+    middleRow->addLayout(column, 1);
     PanDessin = new QWidget(middle);
     PanDessin->setObjectName(QStringLiteral("PanDessin"));
     PanDessin->installEventFilter(this);
@@ -74,11 +81,15 @@ void TFormG::BuildLayout()
     stBar->addPermanentWidget(Jauge);
     // A new drawing has no grid.
     stBar->SetPanelDark(8, true);
+    // The engine's property window lives in the main window: this panel
+    // stays hidden, an empty field, until "PROP" shows it.
+    PanProp->hide();
+    Split->hide();
+    stBar->SetPanelDark(4, true);
     connect(stBar, &cCadStatusBar::panelClick, this, &TFormG::stBarPanelClick);
     connect(stBar, &cCadStatusBar::panelRightClick, this, &TFormG::stBarPanelRightClick);
 
     layout->addWidget(dTop);
-    layout->addWidget(toolBarRow_);
     layout->addWidget(middle, 1);
     layout->addWidget(PanCmd);
     layout->addWidget(stBar);

@@ -423,9 +423,10 @@ private:
 // needs at that width, and of the places along the edges of the area and of
 // the rectangles kept clear, the frame (the window manager's frame margins
 // added) that covers least of them; among equals the smallest, then the
-// lowest, then the leftmost.
+// lowest, then the leftmost. A frame that covers any of the rectangles never
+// to be covered comes only after every frame that covers none.
 QRect LeastCoveringFrame(const QWidget& window, const QList<QRect>& keptClear, const QRect& area,
-                         const QMargins& frame);
+                         const QMargins& frame, const QList<QRect>& neverCovered = {});
 
 // Fills a combo box with the systems of the conversion library
 // (FillSystemList), each item's data the system's index; answers the

@@ -52,7 +52,7 @@ QMargins FrameOf(const QWidget* window)
 } // namespace
 
 QRect LeastCoveringFrame(const QWidget& window, const QList<QRect>& keptClear, const QRect& area,
-                         const QMargins& frame)
+                         const QMargins& frame, const QList<QRect>& neverCovered)
 {
     const int sides = frame.left() + frame.right();
     const int narrowest = std::max(window.minimumSizeHint().width(), window.minimumWidth());
@@ -69,9 +69,23 @@ QRect LeastCoveringFrame(const QWidget& window, const QList<QRect>& keptClear, c
         }
         return cover;
     };
+    const auto blocks = [&](const QRect& place) {
+        return std::any_of(neverCovered.begin(), neverCovered.end(),
+                           [&](const QRect& kept) { return place.intersects(kept); });
+    };
     QRect best;
     qint64 bestCover = -1;
+    bool bestBlocks = false;
     const auto consider = [&](const QRect& place) {
+        const bool blocked = blocks(place);
+        if (bestCover >= 0 && blocked != bestBlocks) {
+            if (!blocked) {
+                best = place;
+                bestCover = coverOf(place);
+                bestBlocks = false;
+            }
+            return;
+        }
         const qint64 cover = coverOf(place);
         const qint64 size = qint64(place.width()) * place.height();
         const qint64 bestSize = qint64(best.width()) * best.height();
@@ -84,6 +98,7 @@ QRect LeastCoveringFrame(const QWidget& window, const QList<QRect>& keptClear, c
         if (better) {
             best = place;
             bestCover = cover;
+            bestBlocks = blocked;
         }
     };
     for (int width = narrowest; width == narrowest || width + sides <= area.width(); width += 20) {
@@ -91,10 +106,11 @@ QRect LeastCoveringFrame(const QWidget& window, const QList<QRect>& keptClear, c
                           std::min(heightAt(width) + frame.top() + frame.bottom(), area.height()));
         QList<int> xs{area.left(), area.right() + 1 - outer.width()};
         QList<int> ys{area.bottom() + 1 - outer.height(), area.top()};
-        for (const QRect& kept : keptClear) {
-            xs << kept.left() - outer.width() << kept.right() + 1;
-            ys << kept.top() - outer.height() << kept.bottom() + 1;
-        }
+        for (const QList<QRect>* rects : {&keptClear, &neverCovered})
+            for (const QRect& kept : *rects) {
+                xs << kept.left() - outer.width() << kept.right() + 1;
+                ys << kept.top() - outer.height() << kept.bottom() + 1;
+            }
         for (int x : xs)
             for (int y : ys)
                 consider(QRect(QPoint(std::clamp(x, area.left(), area.right() + 1 - outer.width()),
@@ -141,23 +157,26 @@ void TMainForm::FenetreCAOExecute()
     if (!G->isVisible()) {
         G->setWindowTitle(FenetreCAO->text());
         const QRect area = screen() ? screen()->availableGeometry() : frameGeometry();
-        // The drawing area first, then what the user reaches for beside it:
-        // the menu, the toolbar and the navigation buttons.
-        QList<QRect> keptClear;
-        for (const QWidget* control : std::initializer_list<const QWidget*>{Panel1, menuBar(), dTop})
-            keptClear << QRect(control->mapToGlobal(QPoint(0, 0)), control->size());
-        for (int i = 0; i < navBar->Count(); ++i)
-            if (const QWidget* button = navBar->Button(i))
-                keptClear << QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
+        // The drawing area; never what the user reaches for beside it: the
+        // menu, the toolbar, the navigation panel, whose information list
+        // tells what the drawing holds, and the drawing's command line.
+        const auto rectOf = [](const QWidget* control) {
+            return QRect(control->mapToGlobal(QPoint(0, 0)), control->size());
+        };
+        QList<QRect> keptClear{rectOf(Panel1)};
+        QList<QRect> neverCovered{rectOf(menuBar()), rectOf(dTop), rectOf(navBar)};
+        if (const auto* strip = Panel1->findChild<QWidget*>(QStringLiteral("velcadCommandStrip")))
+            neverCovered << rectOf(strip);
         const QMargins frame = FrameOf(this);
         // The toolbars' own minimum widths change once they have been laid
         // out: the place found for this screen and this window's layout
         // stays.
-        keptClear << area << QRect(frame.left(), frame.top(), frame.right(), frame.bottom());
+        const qsizetype kept = keptClear.size();
+        keptClear << area << QRect(frame.left(), frame.top(), frame.right(), frame.bottom()) << neverCovered;
         if (keptClear != cadPlaceFor_) {
             cadPlaceFor_ = keptClear;
-            keptClear.resize(keptClear.size() - 2);
-            cadPlace_ = LeastCoveringFrame(*G, keptClear, area, frame);
+            keptClear.resize(kept);
+            cadPlace_ = LeastCoveringFrame(*G, keptClear, area, frame, neverCovered);
         }
         const QRect place = cadPlace_;
         G->resize(place.size().shrunkBy(frame));

@@ -1,19 +1,28 @@
 // CadViewWindowX11Test.cpp: under a real X server and window manager, the
 // CAD view window shown by "Fenêtre CAO" over the maximised main window: as
 // high as its controls need, every toolbar control reachable, where it
-// covers least of the drawing area, the same place at every showing; and
+// covers least of the drawing area, the same place at every showing; the
+// navigation panel left clear, a quarter of the drawing at most covered, no
+// empty field, no text cut short, no toolbar cut on a large screen; and
 // real clicks on its empty margin and on its "Nouveau" and "Ouvrir Dessin"
 // buttons over a drawing that holds a reading.
 #include "tests/app/CadViewX11Fixture.h"
 
 #include "app/cadview/CadStatusBar.h"
+#include "app/mainwindow/NavBar.h"
 #include "drawing/wrappers/DrawingWrappers.h"
 #include "drawing/wrappers/TableObjects.h"
 #include "edigeo/Reader.h"
 #include "platform/ScriptedFileDialogs.h"
 
+#include <QAbstractButton>
+#include <QLabel>
 #include <QLayout>
+#include <QMap>
 #include <QScreen>
+#include <QTabBar>
+#include <QToolBar>
+#include <QToolButton>
 
 namespace {
 
@@ -76,6 +85,97 @@ TEST_F(CadViewWindowX11, FitsItsControlsCoversLeastOfTheDrawingAndComesBackThere
     EXPECT_EQ(G->frameGeometry(), frame);
     if (HasFailure())
         x11test::SaveScreen(QStringLiteral("CadViewWindowX11-place.png"));
+}
+
+// What of the window shows nothing: the window's own background, its rows'
+// containers and the panels left empty here (the property panel, its
+// splitter, the top dock while no toolbar is docked on it).
+bool ShowsNothing(const QWidget* widget)
+{
+    if (!widget || widget == G || widget == G->PanProp || widget == G->Split)
+        return true;
+    const bool emptyContainer = widget->metaObject() == &QWidget::staticMetaObject
+                                && widget->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).isEmpty();
+    return emptyContainer || widget == G->dTop || widget == G->pcSide->parentWidget();
+}
+
+// A text the control shows cut short: a tab narrower than its text, a label
+// or a button narrower than its text, a control reaching past its parent.
+QString CutText(const QWidget* widget)
+{
+    const QWidget* parent = widget->parentWidget();
+    if (parent && !parent->rect().contains(widget->geometry()))
+        return QStringLiteral("outside its parent");
+    if (const auto* tabs = qobject_cast<const QTabBar*>(widget)) {
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->tabRect(i).width() < tabs->fontMetrics().horizontalAdvance(tabs->tabText(i)))
+                return tabs->tabText(i);
+        return tabs->sizeHint().width() > tabs->width() ? QStringLiteral("the tabs, narrower than their texts")
+                                                        : QString();
+    }
+    QString text;
+    if (const auto* label = qobject_cast<const QLabel*>(widget))
+        text = label->wordWrap() ? QString() : label->text();
+    else if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+        text = button->text();
+    text.remove(u'&');
+    if (text.trimmed().isEmpty())
+        return QString();
+    return widget->width() < widget->fontMetrics().horizontalAdvance(text) ? text : QString();
+}
+
+TEST_F(CadViewWindowX11, LeavesTheNavigationPanelClearHoldsNoEmptyFieldAndCutsNoText)
+{
+    ShowCadWindow();
+    const QRect frame = G->frameGeometry();
+    const QString place = QStringLiteral("frame %1,%2 %3x%4")
+                              .arg(frame.x())
+                              .arg(frame.y())
+                              .arg(frame.width())
+                              .arg(frame.height());
+    const QRect navigation(main->navBar->mapToGlobal(QPoint(0, 0)), main->navBar->size());
+    EXPECT_FALSE(frame.intersects(navigation)) << qPrintable(place);
+    const QRect drawing = Drawing();
+    const QRect covered = frame.intersected(drawing);
+    const double share =
+        covered.isEmpty() ? 0.0 : double(covered.width()) * covered.height() / (double(drawing.width()) * drawing.height());
+    EXPECT_LE(share, 0.25) << "covers " << share << " of the drawing area, " << qPrintable(place);
+
+    // Nothing but a few pixels between the rows shows the window's bare ground.
+    int empty = 0;
+    int all = 0;
+    QMap<QString, int> where;
+    const QRect inside = G->layout()->contentsRect();
+    for (int y = inside.top(); y <= inside.bottom(); y += 4)
+        for (int x = inside.left(); x <= inside.right(); x += 4, ++all) {
+            const QWidget* at = G->childAt(x, y);
+            if (ShowsNothing(at)) {
+                ++empty;
+                ++where[at ? at->objectName() + u':' + at->metaObject()->className() : QStringLiteral("G")];
+            }
+        }
+    QStringList shares;
+    for (auto it = where.cbegin(); it != where.cend(); ++it)
+        shares << it.key() + u' ' + QString::number(it.value());
+    EXPECT_LT(double(empty) / all, 0.05) << empty << " of " << all << " points show nothing (" << qPrintable(shares.join(u',')) << "), " << qPrintable(place);
+
+    for (QWidget* widget : G->findChildren<QWidget*>()) {
+        if (widget->isWindow() || !widget->isVisible())
+            continue;
+        const QString cut = CutText(widget);
+        EXPECT_TRUE(cut.isEmpty()) << qPrintable(widget->objectName() + u' ' + widget->metaObject()->className()
+                                                 + QStringLiteral(": ") + cut);
+    }
+
+    // On a large screen every toolbar is whole.
+    if (main->screen()->size().width() >= 1600)
+        for (QToolBar* toolbar :
+             {G->tbFichier, G->tbLayer, G->tbSnap, G->tbDessin, G->tbModif, G->tbZoom, G->tbMesure}) {
+            auto* overflow = toolbar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+            EXPECT_FALSE(overflow && overflow->isVisible()) << qPrintable(toolbar->objectName());
+        }
+    if (HasFailure())
+        x11test::SaveScreen(QStringLiteral("CadViewWindowX11-fields.png"));
 }
 
 TEST_F(CadViewWindowX11, RealClicksOnTheMarginAndTheButtonsReplaceNothingWithoutTheQuestion)
