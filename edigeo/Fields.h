@@ -15,16 +15,23 @@ inline QStringView FieldOf(QStringView text, int n, QChar sep)
 {
     if (n < 1)
         return {};
+    // Fields are a few characters long: a plain scan, not a call of Qt's
+    // search per separator.
+    const QChar* data = text.data();
+    const qsizetype size = text.size();
     qsizetype start = 0;
     for (int field = 1; field < n; ++field) {
-        const qsizetype at = text.indexOf(sep, start);
-        if (at < 0)
+        while (start < size && data[start] != sep)
+            ++start;
+        if (start == size)
             return {};
-        start = at + 1;
+        ++start;
     }
     // start lies within the text (just after a separator found in it).
-    const qsizetype end = text.indexOf(sep, start);
-    return end < 0 ? text.sliced(start) : text.sliced(start, end - start);
+    qsizetype end = start;
+    while (end < size && data[end] != sep)
+        ++end;
+    return text.sliced(start, end - start);
 }
 
 // TextToFloat's rule on a view, for the coordinates of the vector members:

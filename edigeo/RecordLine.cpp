@@ -8,6 +8,11 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <bit>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 UneLigneEdigeo Ligne;
 
@@ -26,30 +31,42 @@ void AssignTo(QString& target, QStringView text)
     }
 }
 
+// The place of the first CR or LF of data[from, n), -1 without one. Eight
+// characters are compared with both at once: a member is mostly short lines,
+// and a search per kind of break (two calls a line) cost more than the
+// comparisons themselves.
+qsizetype NextBreak(const char16_t* data, qsizetype from, qsizetype n)
+{
+    qsizetype i = from;
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi16(u'\r');
+    const __m128i lf = _mm_set1_epi16(u'\n');
+    for (; i + 8 <= n; i += 8) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        const int found = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(chunk, cr), _mm_cmpeq_epi16(chunk, lf)));
+        if (found != 0)
+            return i + (std::countr_zero(unsigned(found)) >> 1);
+    }
+#endif
+    for (; i < n; ++i)
+        if (data[i] == u'\r' || data[i] == u'\n')
+            return i;
+    return -1;
+}
+
 // Splits text into lines at CR LF, LF or CR; a final line break adds no
 // empty line. add(start, length) takes each line.
 template <typename Add>
 void ForEachLine(const QString& text, Add add)
 {
-    const QChar* data = text.constData();
+    const char16_t* data = reinterpret_cast<const char16_t*>(text.constData());
     const qsizetype n = text.size();
-    // The breaks are found by Qt's own search, one kind at a time, rather
-    // than by a comparison per character here: a member is mostly line
-    // text, and the search is many times faster over it.
-    const QStringView view(text);
-    qsizetype nextLf = view.indexOf(u'\n');
-    qsizetype nextCr = view.indexOf(u'\r');
     qsizetype start = 0;
-    while (nextLf >= 0 || nextCr >= 0) {
-        const qsizetype i = nextCr < 0 || (nextLf >= 0 && nextLf < nextCr) ? nextLf : nextCr;
+    for (qsizetype i = NextBreak(data, 0, n); i >= 0; i = NextBreak(data, start, n)) {
         add(start, i - start);
         start = i + 1;
-        if (i == nextCr && start < n && data[start] == u'\n')
+        if (data[i] == u'\r' && start < n && data[start] == u'\n')
             ++start;
-        if (nextLf >= 0 && nextLf < start)
-            nextLf = view.indexOf(u'\n', start);
-        if (nextCr >= 0 && nextCr < start)
-            nextCr = view.indexOf(u'\r', start);
     }
     if (start < n)
         add(start, n - start);

@@ -146,21 +146,31 @@ void cShape::WriteParts(int32_t type, const std::vector<Path>& parts)
             box[3] = std::max(box[3], p.y);
         }
     }
-    BeginRecord(44 + 4 * int(parts.size()) + 16 * points);
-    PutLittle(shpBuffer, type);
+    const int contentBytes = 44 + 4 * int(parts.size()) + 16 * points;
+    BeginRecord(contentBytes);
+    // The record's bytes written in place, the buffer grown once for them:
+    // an append per value cost more than the values themselves.
+    const qsizetype at = shpBuffer.size();
+    shpBuffer.resize(at + contentBytes);
+    char* out = shpBuffer.data() + at;
+    const auto put = [&out](auto value) {
+        std::memcpy(out, &value, sizeof value);
+        out += sizeof value;
+    };
+    put(type);
     for (double value : box)
-        PutLittle(shpBuffer, value);
-    PutLittle(shpBuffer, int32_t(parts.size()));
-    PutLittle(shpBuffer, points);
+        put(value);
+    put(int32_t(parts.size()));
+    put(points);
     int32_t start = 0;
     for (const Path& part : parts) {
-        PutLittle(shpBuffer, start);
+        put(start);
         start += int32_t(part.size());
     }
     for (const Path& part : parts)
         for (const gRingPoint& p : part) {
-            PutLittle(shpBuffer, p.x);
-            PutLittle(shpBuffer, p.y);
+            put(p.x);
+            put(p.y);
         }
     header->Extend(box[0], box[1], 0, 0);
     header->Extend(box[2], box[3], 0, 0);
