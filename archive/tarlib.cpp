@@ -136,13 +136,16 @@ int nextHeader(archive* a, archive_entry** entry, bool decoded = false)
 // The last archive read, kept whole in memory: bzip2 has no index, so every
 // count, listing and extraction would otherwise decompress the archive from
 // its start again (an exchange asks for its members one by one). The entry is
-// valid while the file keeps its identity, size and modification time.
+// valid while the file keeps its identity, size, modification and change
+// times: a new download put under the old name with its time kept, even of
+// the same size and on the same inode, has another change time.
 struct ArchiveImage {
     std::string path;
     dev_t device = 0;
     ino_t inode = 0;
     off_t fileSize = 0;
     timespec modified{};
+    timespec changed{};
     std::vector<TarArchive::Member> members;
     std::vector<std::string> data; // parallel to members; empty when not kept
     bool holdsData = false;
@@ -159,7 +162,8 @@ bool sameFile(const ArchiveImage& image, const std::string& path, const struct s
 {
     return image.path == path && image.device == info.st_dev && image.inode == info.st_ino
         && image.fileSize == info.st_size && image.modified.tv_sec == info.st_mtim.tv_sec
-        && image.modified.tv_nsec == info.st_mtim.tv_nsec;
+        && image.modified.tv_nsec == info.st_mtim.tv_nsec && image.changed.tv_sec == info.st_ctim.tv_sec
+        && image.changed.tv_nsec == info.st_ctim.tv_nsec;
 }
 
 // Reads every header of the archive, and the member data while they fit the
@@ -283,6 +287,7 @@ std::shared_ptr<const ArchiveImage> readImage(const char* path)
         image->inode = info.st_ino;
         image->fileSize = info.st_size;
         image->modified = info.st_mtim;
+        image->changed = info.st_ctim;
         return image;
     };
     std::shared_ptr<ArchiveImage> image;

@@ -10,7 +10,7 @@
  * Nothing ever writes to the disk: members are read into the caller's memory.
  * The library keeps the last archive it read (member list, and member data up
  * to 32 MiB) so that the calls for one exchange decompress it once; the copy
- * is dropped as soon as the file's identity, size or modification time change.
+ * is dropped as soon as the file's identity, size, modification or change time change.
  * Entry points may be called from several threads.
  */
 #ifndef VELQUEN_TARLIB_H

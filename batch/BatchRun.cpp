@@ -26,6 +26,7 @@
 #include "platform/TextCodec.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QDateTime>
 #include <QDir>
@@ -38,6 +39,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
+#include <QSignalBlocker>
 #include <QWidget>
 
 #include <cstdio>
@@ -737,20 +739,37 @@ int TFRecord::ReadLots()
     if (CancelRequested())
         return 0;
     ExportLots(baseTitle);
+    // The later exports tick their radio for ExportLots only, without the
+    // handlers of a click: those put the settings folder's file of the
+    // format in the parameter field, in place of the model's own, beside
+    // which each export finds the file of its format. The window shows the
+    // model's first export again afterwards.
+    QAbstractButton* const firstExport = ExportRadios->checkedButton();
+    const auto tick = [this](QAbstractButton* radio) {
+        ClearExportChoice();
+        if (radio) {
+            const QSignalBlocker blocker(radio);
+            radio->setChecked(true);
+        }
+    };
     const QString exports[3] = {Export2, Export3, Export4};
     const QString folders[3] = {Folder2, Folder3, Folder4};
+    bool cancelled = false;
     for (int e = 0; e < 3; ++e) {
         if (exports[e].isEmpty())
             continue;
-        if (CancelRequested())
-            return 0;
-        ClearExportChoice();
+        cancelled = CancelRequested();
+        if (cancelled)
+            break;
         CurrentFolder = folders[e];
         Label2->setText(folders[e]);
-        if (QRadioButton* radio = ExportRadio(exports[e].toUpper()))
-            radio->setChecked(true);
+        tick(ExportRadio(exports[e].toUpper()));
         ExportLots(baseTitle);
     }
+    if (ExportRadios->checkedButton() != firstExport)
+        tick(firstExport);
+    if (cancelled)
+        return 0;
     HideProgress();
     return 1;
 }

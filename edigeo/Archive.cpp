@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <dlfcn.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -106,10 +107,28 @@ void* cBZ2::Symbol(const char* name) const
     return Library != nullptr ? dlsym(Library, name) : nullptr;
 }
 
+cBZ2::FileLooks cBZ2::LooksOf(const QString& path)
+{
+    FileLooks looks;
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return looks;
+    looks.device = info.st_dev;
+    looks.inode = info.st_ino;
+    looks.size = info.st_size;
+    looks.modified = info.st_mtim.tv_sec;
+    looks.modifiedNs = info.st_mtim.tv_nsec;
+    looks.changed = info.st_ctim.tv_sec;
+    looks.changedNs = info.st_ctim.tv_nsec;
+    return looks;
+}
+
 void cBZ2::SetArchive(const QString& archive)
 {
-    if (archive == ArchiveName)
+    const FileLooks looks = LooksOf(archive);
+    if (archive == ArchiveName && looks == ListedLooks)
         return;
+    ListedLooks = looks;
     ArchiveName = archive;
     ThfFolder.clear();
     if (GetArchiveType() <= 0)

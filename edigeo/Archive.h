@@ -37,8 +37,10 @@ public:
     cBZ2& operator=(const cBZ2&) = delete;
 
     // Makes `archive` the archive in use and reads its member list. The same
-    // text as the current one (exact, case included) does nothing; an archive
-    // the library does not recognise leaves GetArchiveName() empty.
+    // text as the current one (exact, case included) does nothing while the
+    // file is the one listed (same inode, size, modification and change
+    // times); an archive the library does not recognise leaves
+    // GetArchiveName() empty.
     void SetArchive(const QString& archive);
     // The archive in use; "" when there is none or it is not an archive.
     QString GetArchiveName() const;
@@ -97,4 +99,14 @@ private:
     MemberRecord* CurrentMember = nullptr;               // last found by name, points into Members
     QString ArchiveName;
     QString ThfFolder;                                   // see HeaderFolder()
+
+    // What the file of ArchiveName was when SetArchive listed it: a file put
+    // at the same name since (a new download of the sheet) is another archive.
+    struct FileLooks {
+        quint64 device = 0, inode = 0;
+        qint64 size = -1, modified = 0, modifiedNs = 0, changed = 0, changedNs = 0;
+        bool operator==(const FileLooks&) const = default;
+    };
+    static FileLooks LooksOf(const QString& path);
+    FileLooks ListedLooks;
 };

@@ -11,6 +11,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <ostream>
 #include <utility>
 #include <vector>
@@ -85,6 +90,70 @@ inline QStringList ListWithTar(const QString& archive)
         if (!line.isEmpty() && !line.endsWith('/'))
             names << QString::fromLatin1(line);
     return names;
+}
+
+// Makes archives `first` and `second` of the same size from different
+// members: both get a filler member "E000ZZ01.GEN", whose texts vary until
+// the compressed sizes agree. False when none do.
+inline bool MakeSameSizeArchives(const QString& folder, const QString& first,
+                                 std::vector<std::pair<QString, QByteArray>> firstMembers, const QString& second,
+                                 std::vector<std::pair<QString, QByteArray>> secondMembers)
+{
+    firstMembers.emplace_back(QStringLiteral("E000ZZ01.GEN"), QByteArray());
+    secondMembers.emplace_back(QStringLiteral("E000ZZ01.GEN"), QByteArray());
+    for (int i = 0; i < 400; ++i) {
+        if (i % 20 == 0) {
+            firstMembers.back().second = QByteArray::number(i / 20);
+            QFile::remove(first);
+            if (!MakeArchive(folder + QStringLiteral("/first"), first, firstMembers))
+                return false;
+        }
+        secondMembers.back().second = QByteArray::number(i);
+        QFile::remove(second);
+        if (!MakeArchive(folder + QStringLiteral("/second"), second, secondMembers))
+            return false;
+        if (QFileInfo(second).size() == QFileInfo(first).size())
+            return true;
+    }
+    return false;
+}
+
+// Puts the bytes of `replacement` at `path` so that the file looks as before
+// to a glance at its size and modification time: same size (the caller's
+// business), the old modification time set back. `inPlace` rewrites the old
+// file (its inode stays); otherwise a new file is renamed over it. Only its
+// change time then tells: the replacement waits until the file system's clock
+// has moved past the old file's change time.
+inline bool ReplaceKeepingLooks(const QString& path, const QString& replacement, bool inPlace)
+{
+    const QByteArray local = QFile::encodeName(path);
+    struct stat old {};
+    if (::stat(local.constData(), &old) != 0)
+        return false;
+    const QByteArray probe = local + ".clock";
+    for (int i = 0; i < 100000; ++i) {
+        struct stat now {};
+        ::unlink(probe.constData());
+        const int fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        if (fd < 0 || ::fstat(fd, &now) != 0)
+            return false;
+        ::close(fd);
+        if (now.st_ctim.tv_sec > old.st_ctim.tv_sec
+            || (now.st_ctim.tv_sec == old.st_ctim.tv_sec && now.st_ctim.tv_nsec > old.st_ctim.tv_nsec))
+            break;
+    }
+    ::unlink(probe.constData());
+    const QByteArray bytes = ReadFile(replacement);
+    const QByteArray target = inPlace ? local : local + ".new";
+    const int fd = ::open(target.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0)
+        return false;
+    const bool written = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    ::close(fd);
+    if (!written || (!inPlace && std::rename(target.constData(), local.constData()) != 0))
+        return false;
+    const struct timespec times[2] = {old.st_atim, old.st_mtim};
+    return ::utimensat(AT_FDCWD, local.constData(), times, 0) == 0;
 }
 
 } // namespace tarfixture

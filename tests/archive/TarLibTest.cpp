@@ -336,6 +336,39 @@ TEST(TarLib, ArchiveRewrittenInPlaceIsReadAgain)
     EXPECT_EQ(result, TAR_ERROR_OPEN);
 }
 
+// Another archive put at the same path with the same size and the old
+// modification time (a new download under the old name, its time kept) is a
+// new archive: rewritten in place it keeps its inode, renamed over the old
+// one it may get the old inode back; either way its change time moved.
+class ArchiveReplacedLookingTheSame : public ::testing::TestWithParam<bool> {};
+
+TEST_P(ArchiveReplacedLookingTheSame, IsReadAgain)
+{
+    QTemporaryDir dir;
+    const QString archive = dir.path() + QStringLiteral("/edigeo-25354000ZC01.tar.bz2");
+    const QString other = dir.path() + QStringLiteral("/other.tar.bz2");
+    ASSERT_TRUE(tarfixture::MakeSameSizeArchives(dir.path(), archive, {{QStringLiteral("E000ZC01.THF"), "old"}}, other,
+                                                 {{QStringLiteral("E000AB01.THF"), "new"}}));
+    const QByteArray path = Bytes(archive);
+    int result = -1;
+    EXPECT_EQ(Extract(path, "E000ZC01.THF", 10, result), QByteArray("old"));
+    ASSERT_EQ(Enumerate(path).size(), 2u);
+
+    ASSERT_TRUE(tarfixture::ReplaceKeepingLooks(archive, other, GetParam()));
+    EXPECT_EQ(TarGetFileCount(path.constData()), 2);
+    const std::vector<Listed> members = Enumerate(path);
+    ASSERT_EQ(members.size(), 2u);
+    EXPECT_EQ(members[0].name, "E000AB01.THF");
+    EXPECT_EQ(Extract(path, "E000AB01.THF", 10, result), QByteArray("new"));
+    Extract(path, "E000ZC01.THF", 10, result);
+    EXPECT_EQ(result, TAR_ERROR_NOT_FOUND);
+}
+
+INSTANTIATE_TEST_SUITE_P(TarLib, ArchiveReplacedLookingTheSame, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "RewrittenInPlace" : "RenamedOver");
+                         });
+
 namespace {
 
 // Bytes this process read from files and pipes so far (/proc/self/io).

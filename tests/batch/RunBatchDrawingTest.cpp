@@ -606,30 +606,39 @@ TEST_F(RunBatchDrawing, OneCancelClickDuringTheFirstSheetEndsTheRun)
 }
 
 // A model whose MIF/MID parameter file sends no texts, with a shapefile
-// export after it: the shapefile export reads the shapefile parameters
-// (texts sent, TOPONYMES written) as the same model without that MIF/MID
-// file does, and each export's report names the file it read.
+// export after it: the shapefile export reads the shapefile file beside the
+// model's own (no texts sent, no TOPONYMES), not the settings folder's (texts
+// sent, as the same model without a file of its own), each export's report
+// names the file it read, and the window keeps the model's own file.
 TEST_F(RunBatchDrawing, EachExportReadsTheParameterFileOfItsFormat)
 {
     const QString noTexts = NoTextsLine();
+    const QString mfi = noTexts.mid(noTexts.indexOf(u'=') + 1);
+    // The shapefile file beside the model's own sends no texts either.
+    const QString shi = Home(QStringLiteral("SansTextes.SHI"));
+    ASSERT_TRUE(WriteBytes(shi, QByteArray("[EXPORTSHP]\r\nTextes=0\r\n")));
     const auto model = [&](const QString& name, const QString& mif, const QString& shp, const QStringList& more) {
         return WriteModel(name, QStringList{kVer, QStringLiteral("Lire=") + Edab01(), QStringLiteral("Export=MIF-MID"),
                                             QStringLiteral("Repertoire=") + mif, QStringLiteral("Export2=SHAPE"),
                                             QStringLiteral("Repertoire2=") + shp} +
                                     more);
     };
+    const QString without = model(QStringLiteral("SansMFI.MDL"), Home(QStringLiteral("mif2")), Home(QStringLiteral("shp2")), {});
     const QString withMif = model(QStringLiteral("AvecMFI.MDL"), Home(QStringLiteral("mif1")), Home(QStringLiteral("shp1")),
                                   {noTexts});
-    const QString without = model(QStringLiteral("SansMFI.MDL"), Home(QStringLiteral("mif2")), Home(QStringLiteral("shp2")), {});
-    Run({withMif, without});
+    Run({without, withMif});
     const QStringList shp1 = QDir(Home(QStringLiteral("shp1"))).entryList(QDir::Files, QDir::Name);
-    EXPECT_EQ(shp1, QDir(Home(QStringLiteral("shp2"))).entryList(QDir::Files, QDir::Name));
-    EXPECT_FALSE(shp1.filter(QStringLiteral("TOPONYM"), Qt::CaseInsensitive).isEmpty()) << shp1.join(u' ').toStdString();
+    const QStringList shp2 = QDir(Home(QStringLiteral("shp2"))).entryList(QDir::Files, QDir::Name);
+    EXPECT_FALSE(shp1.isEmpty());
+    EXPECT_TRUE(shp1.filter(QStringLiteral("TOPONYM"), Qt::CaseInsensitive).isEmpty()) << shp1.join(u' ').toStdString();
+    EXPECT_FALSE(shp2.filter(QStringLiteral("TOPONYM"), Qt::CaseInsensitive).isEmpty()) << shp2.join(u' ').toStdString();
     const QStringList report = ReportLines(QStringLiteral("Rapport-AvecMFI.TXT"));
-    EXPECT_TRUE(report.contains(QStringLiteral("Paramètres     : ") + noTexts.mid(noTexts.indexOf(u'=') + 1)))
-        << Joined(report).toStdString();
-    EXPECT_TRUE(report.contains(QStringLiteral("Paramètres     : ") +
-                                QDir(SettingsFolder).filePath(QStringLiteral("ParamSHAPE.SHI"))));
+    EXPECT_TRUE(report.contains(QStringLiteral("Paramètres     : ") + mfi)) << Joined(report).toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("Paramètres     : ") + shi)) << Joined(report).toStdString();
+    // The window shows the model as it was loaded, and saves it so.
+    EXPECT_TRUE(window->rbMIFMID->isChecked());
+    EXPECT_EQ(window->eFicParam->text().toStdString(), mfi.toStdString());
+    EXPECT_EQ(window->ParamFile.toStdString(), mfi.toStdString());
 }
 
 // The files a batch entry could not read are its report's: a reading of

@@ -437,21 +437,47 @@ TEST_F(RunBatch, CancelWhileReadingStopsBeforeTheNextItem)
     EXPECT_TRUE(QFileInfo::exists(ReportPath(QStringLiteral("Rapport.txt"))));
 }
 
-// "Annuler" pressed while the second entry starts, after the first has
-// ended: the second reads nothing, no entry follows, and the box names the
-// entry that went to its end.
-TEST_F(RunBatch, CancelBetweenEntriesEndsTheRunAndNamesTheEntriesDone)
+// "Annuler" pressed once the first entry can no longer stop by itself:
+// during its last export, or while the second entry starts. The run ends
+// there: the entry after the click never starts (no report of its own, the
+// application never shows it as running), and the box names the entry that
+// went to its end.
+enum class CancelPoint { LastExportOfTheFirst, StartOfTheSecond };
+void PrintTo(CancelPoint point, std::ostream* out)
 {
-    const QString a = WriteModel(QStringLiteral("A.MDL"), {kVer, QStringLiteral("Lire=") + Edab01()});
+    *out << (point == CancelPoint::LastExportOfTheFirst ? "during the first entry's last export"
+                                                        : "at the second entry's start");
+}
+
+class RunBatchCancel : public RunBatch, public ::testing::WithParamInterface<CancelPoint> {};
+
+TEST_P(RunBatchCancel, BetweenEntriesEndsTheRunAndNamesTheEntriesDone)
+{
+    const bool duringExport = GetParam() == CancelPoint::LastExportOfTheFirst;
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VELQUEN_TEST_PROGRAM_DIR "/general/FormatMIF.dat"),
+                            QDir(SettingsFolder).filePath(QStringLiteral("FormatMIF.dat"))));
+    const QString out = Home(QStringLiteral("mif"));
+    QStringList first{kVer, QStringLiteral("Lire=") + Edab01()};
+    if (duringExport)
+        first << QStringLiteral("Mode=EXPRESS") << QStringLiteral("Export=MIF-MID") << QStringLiteral("Repertoire=") + out;
+    const QString a = WriteModel(QStringLiteral("A.MDL"), first);
     const QString b = WriteModel(QStringLiteral("B.MDL"), {kVer, QStringLiteral("Lire=") + Edab01()});
     const QString c = WriteModel(QStringLiteral("C.MDL"), {kVer, QStringLiteral("Lire=") + Edab01()});
     window->ckJauge->setChecked(true);
     bool clicked = false;
+    bool secondStarted = false;
     QTimer timer;
     timer.setInterval(0);
     QObject::connect(&timer, &QTimer::timeout, [&] {
-        if (!clicked && entryRunning == 1 && !window->ReportOpen() &&
-            QFileInfo::exists(ReportPath(QStringLiteral("Rapport-A.TXT")))) {
+        // The first entry's report is closed once it ended: running again
+        // after that is the second entry's start.
+        const bool firstEnded = !window->ReportOpen() && QFileInfo::exists(ReportPath(QStringLiteral("Rapport-A.TXT")));
+        if (duringExport && clicked && entryRunning == 1 && firstEnded)
+            secondStarted = true;
+        // The export's folder is made as the export begins.
+        const bool due = duringExport ? entryRunning == 1 && window->ReportOpen() && QFileInfo::exists(out)
+                                      : entryRunning == 1 && firstEnded;
+        if (!clicked && due) {
             clicked = true;
             reader->Progress->Button1->click();
         }
@@ -462,8 +488,10 @@ TEST_F(RunBatch, CancelBetweenEntriesEndsTheRunAndNamesTheEntriesDone)
     ASSERT_TRUE(clicked);
     EXPECT_TRUE(ReportLines(QStringLiteral("Rapport-A.TXT"))
                     .contains(QStringLiteral("Lecture de ") + Edab01() + QStringLiteral(" OK")));
-    const QStringList second = ReportLines(QStringLiteral("Rapport-B.TXT"));
-    EXPECT_TRUE(second.filter(QStringLiteral("Lecture de ")).isEmpty()) << second.join(u'\n').toStdString();
+    if (duringExport) {
+        EXPECT_FALSE(secondStarted) << "the second entry started after the click";
+    }
+    EXPECT_FALSE(QFileInfo::exists(ReportPath(QStringLiteral("Rapport-B.TXT"))));
     EXPECT_FALSE(QFileInfo::exists(ReportPath(QStringLiteral("Rapport-C.TXT"))));
     ASSERT_EQ(messages.Messages().size(), 1u);
     EXPECT_EQ(messages.Messages().front().text,
@@ -471,6 +499,13 @@ TEST_F(RunBatch, CancelBetweenEntriesEndsTheRunAndNamesTheEntriesDone)
                              "Les rapports sur les transferts sont dans le répertoire\n") +
                   TempFolder);
 }
+
+INSTANTIATE_TEST_SUITE_P(RunBatch, RunBatchCancel,
+                         ::testing::Values(CancelPoint::LastExportOfTheFirst, CancelPoint::StartOfTheSecond),
+                         [](const ::testing::TestParamInfo<CancelPoint>& info) {
+                             return std::string(info.param == CancelPoint::LastExportOfTheFirst ? "DuringTheLastExport"
+                                                                                                : "AtTheNextStart");
+                         });
 
 // One entry that finds nothing among entries that read: the run's box keeps
 // "Transfert terminé" and names that entry, and so does the run report.

@@ -276,3 +276,31 @@ TEST_F(ArchiveTest, CommandLineExtractionWhenTheStructuredOneIsMissing)
     }
     dlclose(stub);
 }
+
+// The archive of the same name set again is the file on disk now: another
+// sheet's archive put in its place, of the same size and with the old
+// modification time, gives its own members, not the list of the first.
+TEST_F(ArchiveTest, ArchiveReplacedUnderTheSameNameIsListedAgain)
+{
+    const QString path = dir.path() + QStringLiteral("/edigeo-25354000ZC01.tar.bz2");
+    const QString other = dir.path() + QStringLiteral("/other.tar.bz2");
+    for (const bool inPlace : {true, false}) {
+        SCOPED_TRACE(inPlace ? "rewritten in place" : "renamed over");
+        ASSERT_TRUE(tarfixture::MakeSameSizeArchives(dir.path(), path, {{QStringLiteral("E000ZC01.THF"), "old"}},
+                                                     other, {{QStringLiteral("E000AB01.THF"), "new"}}));
+        cBZ2 archive;
+        archive.SetArchive(path);
+        EXPECT_EQ(archive.ListFilesWithExt(QStringLiteral(".THF")), QStringLiteral("E000ZC01.THF|"));
+        ASSERT_TRUE(tarfixture::ReplaceKeepingLooks(path, other, inPlace));
+        archive.SetArchive(path);
+        EXPECT_EQ(archive.ListFilesWithExt(QStringLiteral(".THF")), QStringLiteral("E000AB01.THF|"));
+        EXPECT_NE(archive.FindMember(QStringLiteral("E000AB01.THF")), nullptr);
+        QStringList lines;
+        archive.ExtractToStrings(QStringLiteral("E000AB01.THF"), lines);
+        EXPECT_EQ(lines, QStringList{"new"});
+        // The same file set again is not listed again.
+        const MemberRecord* kept = archive.FindMember(QStringLiteral("E000AB01.THF"));
+        archive.SetArchive(path);
+        EXPECT_EQ(archive.FindMember(QStringLiteral("E000AB01.THF")), kept);
+    }
+}
