@@ -637,6 +637,26 @@ TEST_F(StillWindows, TheSqlFolderDialogOpensAtTheSamePlaceEachTime)
     EXPECT_EQ(Text(places[2]), Text(places[0]));
 }
 
+// The About box opens centred on the screen, wherever the main window stands.
+TEST_F(StillWindows, TheAboutBoxIsCentredOnTheScreen)
+{
+    const QRect screen = main->screen()->availableGeometry();
+    main->resize(500, 400);
+    main->move(screen.topLeft());
+    ASSERT_TRUE(x11test::WaitUntil([this, screen] { return main->frameGeometry().topLeft() == screen.topLeft(); }));
+    QRect place;
+    WhenModal("AboutBox1", [&place](QWidget* box) {
+        x11test::WaitUntil([box] { return x11test::IsOnTopWithKeyboard(box); });
+        place = Settled(box);
+        static_cast<QDialog*>(box)->accept();
+    });
+    main->APropos1Click();
+    ASSERT_FALSE(place.isNull()) << "no About box came";
+    // Within the frame's borders of the screen's middle.
+    EXPECT_LE(std::abs(place.center().x() - screen.center().x()), 10) << Text(place);
+    EXPECT_LE(std::abs(place.center().y() - screen.center().y()), 20) << Text(place);
+}
+
 // Closing the batch window gives the keyboard back to the main window: its
 // menu answers a real Alt+T. One row per way of closing it, one after a
 // box of the batch window was answered.
