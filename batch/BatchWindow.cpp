@@ -37,6 +37,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 const QString TFRecord::kMifParamFilter = QStringLiteral("Paramètres MIF/MID (*.MFI)|*.MFI");
 const QString TFRecord::kShapeParamFilter = QStringLiteral("Paramètres SHAPE FILE (*.SHI)|*.SHI");
 
@@ -253,8 +255,19 @@ TFRecord::TFRecord(cEDIGEO& reader, QWidget* owner) : QDialog(owner), Reader(rea
     for (QPushButton* button : {Button1, Button8, Button10, Button2, bSupprime, Button6, Button9, Button7, Button3,
                                 bSauve, EncOuvre, EncEnr, Button5, Repert, Button4})
         button->setAutoDefault(false);
-    EncOuvre->hide();
-    EncEnr->hide();
+    // The bottom row shows the chain's two buttons on the chain page and the
+    // model's two on the others: the window takes the width of the wider row
+    // from the start, or it would widen when the chain page is chosen.
+    const auto rowWidth = [layout](std::initializer_list<QPushButton*> shown, std::initializer_list<QPushButton*> hidden) {
+        for (QPushButton* button : shown)
+            button->setHidden(false);
+        for (QPushButton* button : hidden)
+            button->setHidden(true);
+        layout->invalidate();
+        return layout->totalMinimumSize().width();
+    };
+    const int chainWidth = rowWidth({EncOuvre, EncEnr}, {Button3, bSauve});
+    setMinimumWidth(std::max(chainWidth, rowWidth({Button3, bSauve}, {EncOuvre, EncEnr})));
 
     // ---- Dialogs
     using platform::FileDialogKind;

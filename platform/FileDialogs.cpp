@@ -8,6 +8,9 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QScreen>
+
+#include <algorithm>
 
 namespace platform {
 namespace {
@@ -21,6 +24,29 @@ QString Twin(const QString& pattern)
     if (pattern != lower)
         return lower;
     return QString();
+}
+
+// Centred over the window it belongs to, its frame as that window's, and
+// whole on the screen: worked out from the same sizes at every showing. Qt
+// would centre it from the frame it guesses, which changes once a window
+// was framed, so that the second dialog opened lower and to the right.
+void PlaceOverItsWindow(QDialog& dialog)
+{
+    const QWidget* owner = dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr;
+    if (!owner || !owner->isVisible())
+        return;
+    const QRect ownerFrame = owner->frameGeometry();
+    const QSize margins = ownerFrame.size() - owner->geometry().size();
+    const QSize frame = dialog.sizeHint().expandedTo(dialog.minimumSizeHint()) + margins;
+    QRect place(ownerFrame.center() - QPoint(frame.width() / 2, frame.height() / 2), frame);
+    if (const QScreen* screen = owner->screen()) {
+        const QRect area = screen->availableGeometry();
+        place.moveRight(std::min(place.right(), area.right()));
+        place.moveBottom(std::min(place.bottom(), area.bottom()));
+        place.moveLeft(std::max(place.left(), area.left()));
+        place.moveTop(std::max(place.top(), area.top()));
+    }
+    dialog.move(place.topLeft());
 }
 
 class QtDialogSink : public FileDialogSink {
@@ -57,6 +83,7 @@ public:
             if (!request.fileName.isEmpty())
                 dialog->selectFile(request.fileName);
         }
+        PlaceOverItsWindow(*dialog);
         if (dialog->exec() != QDialog::Accepted || !dialog)
             return answer;
         answer.accepted = true;
@@ -179,6 +206,17 @@ QString WithDefaultExtension(const QString& path, const QString& defaultExtensio
     if (extension.isEmpty() || clean.isEmpty() || !QFileInfo(clean).suffix().isEmpty())
         return clean;
     return clean + QLatin1Char('.') + extension;
+}
+
+QString PathWithExtension(const QString& path, const QString& extension)
+{
+    const qsizetype slash = path.lastIndexOf(u'/');
+    const qsizetype dot = path.lastIndexOf(u'.');
+    if (dot <= slash + 1)
+        return path + extension;
+    if (QStringView(path).mid(dot).compare(extension, Qt::CaseInsensitive) == 0)
+        return path;
+    return path.left(dot) + extension;
 }
 
 } // namespace platform

@@ -70,4 +70,10 @@ QStringList QtNameFilters(const QString& filter);
 // ".MDL" alike); an empty extension leaves the name as it is.
 QString WithDefaultExtension(const QString& path, const QString& defaultExtension);
 
+// The path with the extension of its file name (from its last ".", a dot
+// that starts the name excepted) replaced by extension (".DXF"), or the
+// extension added when the name has none; an extension that is already that
+// one in another case ("plan.dxf") stays as the user typed it.
+QString PathWithExtension(const QString& path, const QString& extension);
+
 } // namespace platform

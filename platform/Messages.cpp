@@ -2,11 +2,14 @@
 #include "platform/Messages.h"
 #include "platform/DialogParent.h"
 #include "platform/EventLoop.h"
+#include "platform/WindowPlace.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPointer>
+#include <QSpacerItem>
 #include <cstdio>
 
 namespace platform {
@@ -52,6 +55,14 @@ public:
             box->button(QMessageBox::Yes)->setText(QStringLiteral("&Oui"));
             box->button(QMessageBox::No)->setText(QStringLiteral("&Non"));
             break;
+        }
+        // Qt sizes a box for its title with less room than a title bar's
+        // icon and buttons take: a short text left "Inf…ion" in it.
+        if (auto* grid = qobject_cast<QGridLayout*>(box->layout())) {
+            const QMargins margins = grid->contentsMargins();
+            grid->addItem(new QSpacerItem(TitleBarWidth(*box) - margins.left() - margins.right(), 0,
+                                          QSizePolicy::Minimum, QSizePolicy::Fixed),
+                          grid->rowCount(), 0, 1, grid->columnCount());
         }
         const int pressed = box->exec();
         delete box.data();

@@ -1,8 +1,9 @@
 // WindowPlace.cpp: a window shown again where the user left it, its first
-// showing whole on the screen.
+// showing whole on the screen; the width its title bar needs.
 #include "platform/WindowPlace.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
@@ -17,6 +18,8 @@ namespace {
 // How long the window manager may take to frame a window it maps.
 constexpr int kPlacingMs = 1500;
 constexpr int kCheckMs = 50;
+// A title bar's icon and three buttons with their margins.
+constexpr int kTitleButtonsWidth = 110;
 
 // The rectangle moved the least to lie inside the area (its top-left corner
 // kept inside when it is larger).
@@ -95,6 +98,13 @@ private:
 void KeepWindowPlace(QWidget& window)
 {
     new cPlaceKeeper(window);
+}
+
+int TitleBarWidth(const QWidget& window)
+{
+    QFont bold = window.font();
+    bold.setBold(true);
+    return QFontMetrics(bold).horizontalAdvance(window.windowTitle()) + kTitleButtonsWidth;
 }
 
 } // namespace platform

@@ -1,6 +1,6 @@
 #pragma once
 // WindowPlace.h: a window shown again where the user left it, its first
-// showing whole on the screen.
+// showing whole on the screen; the width its title bar needs.
 class QWidget;
 
 namespace platform {
@@ -13,5 +13,9 @@ namespace platform {
 // area. Call it once, before the window is first shown; the window owns
 // what watches it.
 void KeepWindowPlace(QWidget& window);
+
+// The width a window needs for its title bar to show its title whole: the
+// title as window managers write it (bold), with their icon and buttons.
+int TitleBarWidth(const QWidget& window);
 
 } // namespace platform

@@ -11,6 +11,7 @@
 //   }
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
@@ -60,6 +61,16 @@ inline bool SaveWidget(QWidget* widget, const QString& folder, const QString& na
     for (int i = 0; i < passes; ++i)
         QApplication::processEvents();
     return SavePicture(widget->grab(), folder, name);
+}
+
+// Events handled for that long: on a real X server the window manager maps,
+// frames and stacks what was just shown meanwhile.
+inline void Settle(int milliseconds = 700)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < milliseconds)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
 // The whole tool: the application on the offscreen platform (unless one is

@@ -3,6 +3,8 @@
 
 #include "drawing/common/Utilities.h"
 
+#include "platform/DialogParent.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -48,7 +50,7 @@ int cInputDialog::Run(const QString& title, const QString& content, QWidget* inp
         input->show();
         input->setFocus();
     }
-    const int result = exec();
+    const int result = platform::ExecModal(*this);
     if (control) {
         inputSlot_->removeWidget(control);
         control->setParent(formerParent);

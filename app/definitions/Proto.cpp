@@ -94,7 +94,7 @@ QIcon ProtoImage(int image)
 TFProto::TFProto(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("FProto"));
-    setWindowTitle(QStringLiteral("FProto"));
+    setWindowTitle(QStringLiteral("Définitions"));
     resize(916, 504);
     BuildActions();
     BuildControls();

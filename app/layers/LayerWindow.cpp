@@ -8,6 +8,7 @@
 #include "drawing/document/Document.h"
 #include "drawing/wrappers/TableObjects.h"
 #include "platform/Messages.h"
+#include "platform/WindowPlace.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -202,6 +203,9 @@ TTFLayer::TTFLayer(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::WindowStaysOn
 {
     setObjectName(QStringLiteral("TFLayer"));
     setWindowTitle(QStringLiteral("Gestion des Layers"));
+    // Shown again where it was left: placed anew, the window manager's frame
+    // was added to its place at every showing.
+    platform::KeepWindowPlace(*this);
     auto* layout = new QVBoxLayout(this);
 
     // The drop-down "Layer" (the current layer's name) opens the grid.

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -58,4 +59,9 @@ TAboutBox1::TAboutBox1(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::MSWindo
     layout->addLayout(links);
     layout->addWidget(OKButton, 0, Qt::AlignHCenter);
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+    // Centred on the screen, not over its owner: placed here, Qt leaves it.
+    adjustSize();
+    const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    if (screen)
+        move(screen->availableGeometry().center() - rect().center());
 }

@@ -219,8 +219,11 @@ void TMainForm::OutilPrefExecute() {}
 
 void TMainForm::tRepresentationExecute()
 {
-    if (Aspect)
-        Aspect->show();
+    if (!Aspect)
+        return;
+    Aspect->show();
+    Aspect->raise();
+    Aspect->activateWindow();
 }
 
 void TMainForm::HideExportForms()

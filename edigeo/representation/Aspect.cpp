@@ -66,6 +66,10 @@ TAspect::TAspect(QWidget* owner) : QDialog(owner)
     Aspect = this;
     setObjectName(QStringLiteral("Aspect"));
     setWindowTitle(QStringLiteral("Représentation graphique"));
+    // Shown beside the batch, layer and definitions windows, which stay on
+    // top: it stays on top as they do, or they would cover it.
+    setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    setProperty("HelpContext", 6000);
     TablePath = DefaultDlxPath();
     PrototypePath = SettingsFolder + QStringLiteral("/proto.lcd");
     BuildControls();
@@ -143,6 +147,8 @@ void TAspect::BuildControls()
     ckVoir = MakeCheck(QStringLiteral("Voir"), QStringLiteral("ckVoir"), gbPrototype);
     ckVoir->setEnabled(false);
     Button8 = MakeButton(QStringLiteral("Sauve Proto"), QStringLiteral("Button8"), gbPrototype);
+    Button1->setProperty("HelpContext", 6020);
+    Button8->setProperty("HelpContext", 6020);
     protoLayout->addWidget(Button1);
     protoLayout->addWidget(ckVoir);
     protoLayout->addWidget(Button8);

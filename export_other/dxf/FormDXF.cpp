@@ -99,15 +99,6 @@ QString KindSuffix(int kind)
     }
 }
 
-// The path with the extension of its file name (from its last ".")
-// replaced by the given one, or the extension added.
-QString WithExtension(const QString& path, const QString& extension)
-{
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
-    return (dot > slash + 1 ? path.left(dot) : path) + extension;
-}
-
 QString FileNamePart(const QString& path)
 {
     return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
@@ -430,7 +421,7 @@ void TFormDXF::Button4Click()
     const platform::FileDialogAnswer answer = platform::ShowFileDialog(request);
     if (!answer.accepted || answer.paths.isEmpty())
         return;
-    const QString path = WithExtension(answer.paths.first(), QStringLiteral(".DXI"));
+    const QString path = platform::PathWithExtension(answer.paths.first(), QStringLiteral(".DXI"));
     if (!WriteDxfSwitches(path, Parameters())) {
         ShowError(QStringLiteral("Impossible d'écrire le fichier ") + path);
         return;
@@ -504,7 +495,7 @@ void TFormDXF::ExportOneFile()
         cDxfExport::NameUnnamedLinetypes(Main->GetDrawing());
         Main->Regen(0);
         SetStep(QStringLiteral("Purge des Données"));
-        file = WithExtension(answer.paths.first(), QStringLiteral(".DXF"));
+        file = platform::PathWithExtension(answer.paths.first(), QStringLiteral(".DXF"));
         Mode = format;
         WriteDxfMode(DxfDefaultParamPath(), Mode);
         SetStep(QStringLiteral("Copie des données"));

@@ -19,6 +19,7 @@
 #include "platform/FileDialogs.h"
 #include "platform/IniFile.h"
 #include "platform/Shell.h"
+#include "platform/WindowPlace.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -357,6 +358,7 @@ void TFKML::BuildDialogs()
     titleForm->addRow(QStringLiteral("Info"), aeInfo);
     auto* titleButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, inpTitre);
     titleForm->addRow(titleButtons);
+    inpTitre->setMinimumWidth(platform::TitleBarWidth(*inpTitre));
     connect(titleButtons, &QDialogButtonBox::accepted, inpTitre, &QDialog::accept);
     connect(titleButtons, &QDialogButtonBox::rejected, inpTitre, &QDialog::reject);
 

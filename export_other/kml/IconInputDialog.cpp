@@ -1,6 +1,8 @@
 // IconInputDialog.cpp: the input dialog around the icon picker's panel.
 #include "export_other/kml/IconInputDialog.h"
 
+#include "platform/DialogParent.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -47,7 +49,7 @@ int cIconInputDialog::Run(QWidget* content)
         contentSlot_->addWidget(content);
         content->show();
     }
-    const int answer = exec();
+    const int answer = platform::ExecModal(*this);
     if (kept) {
         contentSlot_->removeWidget(kept);
         kept->hide();

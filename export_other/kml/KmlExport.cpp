@@ -16,6 +16,7 @@
 #include "edigeo/Dictionary.h"
 #include "edigeo/ObjectClasses.h"
 #include "edigeo/Reader.h"
+#include "platform/FileDialogs.h"
 
 #include <unordered_set>
 
@@ -45,9 +46,7 @@ stKmlObjectTexts KmlObjectTexts(const QString& codeValues, const QString& export
 
 QString KmlWithExtension(const QString& path, const QString& extension)
 {
-    const qsizetype slash = path.lastIndexOf(u'/');
-    const qsizetype dot = path.lastIndexOf(u'.');
-    return (dot > slash + 1 ? path.left(dot) : path) + extension;
+    return platform::PathWithExtension(path, extension);
 }
 
 QString KmlFinalQuestion(const stKmlRunResult& result)

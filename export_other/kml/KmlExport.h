@@ -74,7 +74,8 @@ struct stKmlObjectTexts {
 stKmlObjectTexts KmlObjectTexts(const QString& codeValues, const QString& exported, const QString& labelAttribute,
                                 const cDefinition* definition, QHash<QString, bool>& codesSeen);
 
-// The path with the extension of its file name replaced (or added).
+// The path with the extension of its file name replaced (or added); one
+// already of that extension in another case stays as typed (platform::PathWithExtension).
 QString KmlWithExtension(const QString& path, const QString& extension);
 
 // The run over the rows (ticked ones whose layer is visible in the drawing;

@@ -34,6 +34,11 @@ velquen_app_picture_tool(velquen_main_window_grab MainWindowGrab.cpp)
 # DISPLAY: velquen_dialogs_on_top_screens <output folder>.
 velquen_app_picture_tool(velquen_dialogs_on_top_screens DialogsOnTopScreens.cpp)
 
+# The pictures of the whole screen during a reading of several exchanges
+# and of the "Géométrie" tab after two clicks, for review (not a test), on
+# the X server of DISPLAY: velquen_reading_screens <output folder>.
+velquen_app_picture_tool(velquen_reading_screens ReadingScreens.cpp)
+
 # The pictures of the main window's panels for review (not a test):
 # velquen_panels_demo <output folder>.
 velquen_app_picture_tool(velquen_panels_demo PanelsDemo.cpp)

@@ -7,6 +7,8 @@
 #include "tests/X11Session.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QFontMetrics>
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -91,5 +93,35 @@ INSTANTIATE_TEST_SUITE_P(
                       OverCase{"StayOnTopDialogBox", Qt::Dialog | Qt::WindowStaysOnTopHint, false},
                       OverCase{"StayOnTopWindowFolderDialog", Qt::Window | Qt::WindowStaysOnTopHint, true}),
     [](const ::testing::TestParamInfo<OverCase>& info) { return info.param.name; });
+
+// A box with a short text, as the SQL window's last one ("Transfert WKT"):
+// wide enough for its title bar to show "Information" whole, the title in
+// bold as window managers write it beside their icon and three buttons.
+TEST(MessagesX11Title, AShortBoxKeepsItsTitleWhole)
+{
+    QWidget window;
+    window.resize(400, 300);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(x11test::WaitUntil([&] { return x11test::IsOnTopWithKeyboard(&window); }));
+    int width = 0, needed = 0;
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, &width, &needed] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box || !box->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        QFont bold = box->font();
+        bold.setBold(true);
+        width = box->width();
+        needed = QFontMetrics(bold).horizontalAdvance(box->windowTitle()) + 110;
+        static_cast<QDialog*>(box)->accept();
+    });
+    timer->start(20);
+    platform::ShowInfo(QStringLiteral("Transfert WKT"));
+    ASSERT_GT(width, 0) << "no box came";
+    EXPECT_GE(width, needed);
+}
 
 } // namespace

@@ -24,7 +24,7 @@ TEST_F(ProtoTest, MadeHiddenWithTheDocumentAndLoadsNothingUntilShown)
     EXPECT_FALSE(editor->isVisible());
     EXPECT_TRUE(editor->windowFlags() & Qt::Tool);
     EXPECT_EQ(editor->objectName(), QStringLiteral("FProto"));
-    EXPECT_EQ(editor->windowTitle(), QStringLiteral("FProto"));
+    EXPECT_EQ(editor->windowTitle(), QStringLiteral("Définitions"));
     EXPECT_EQ(editor->size(), QSize(916, 504));
     EXPECT_EQ(editor->LoadPrototypes(QString()), 0);
     EXPECT_EQ(editor->Loaded, 0);

@@ -11,20 +11,24 @@
 #include "tests/X11Session.h"
 #include "tests/app/AppFixture.h"
 
+#include "app/cadview/InputDialogs.h"
 #include "batch/BatchWindow.h"
 #include "drawing/document/WorkspaceServices.h"
 #include "edigeo/Reader.h"
 #include "edigeo/representation/Aspect.h"
+#include "export_other/kml/IconInputDialog.h"
 #include "platform/ScriptedFileDialogs.h"
 
 #include <QAction>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
 #include <QScreen>
 #include <QTableWidget>
+#include <QToolButton>
 
 #include <functional>
 #include <ostream>
@@ -42,13 +46,24 @@ struct Seen {
     bool onTop = false; // topmost managed window with the keyboard
     bool keySent = false;
     QString how;       // the stacking, when it was not on top
+    int titleRoom = 0; // its width less what its title bar needs for the whole title
 };
+
+// The width less the title in bold, as window managers write it, and the
+// title bar's icon and three buttons (110 px).
+int TitleRoom(const QWidget* window)
+{
+    QFont bold = window->font();
+    bold.setBold(true);
+    return window->width() - QFontMetrics(bold).horizontalAdvance(window->windowTitle()) - 110;
+}
 
 // The program's own dialogs a row may raise: a real Escape closes them.
 bool IsOwnDialog(const QWidget* modal)
 {
     static const QStringList names{QStringLiteral("PreviewDialog"), QStringLiteral("InputProto"),
-                                   QStringLiteral("inpTitre"), QStringLiteral("inpAtt")};
+                                   QStringLiteral("inpTitre"), QStringLiteral("inpAtt"),
+                                   QStringLiteral("inpIcone"), QStringLiteral("InputStandard")};
     return modal && qobject_cast<const QDialog*>(modal) && names.contains(modal->objectName());
 }
 
@@ -78,6 +93,7 @@ private:
         one.onTop = x11test::WaitUntil([modal] { return x11test::IsOnTopWithKeyboard(modal); });
         if (!one.onTop)
             one.how = x11test::Describe(modal);
+        one.titleRoom = TitleRoom(modal);
         one.keySent = x11test::PressKey(box ? QStringLiteral("Return") : QStringLiteral("Escape"));
         seen.push_back(one);
         timer_.start();
@@ -187,6 +203,7 @@ TEST_P(BoxesOnTop, TheBoxIsOnTopWithTheKeyboardAndAKeyClosesIt)
         SCOPED_TRACE(one.text.toStdString());
         EXPECT_TRUE(one.onTop) << qPrintable(one.how);
         EXPECT_TRUE(one.keySent);
+        EXPECT_GE(one.titleRoom, 0) << "the title is cut";
         found = found || one.text.startsWith(QString::fromUtf8(box.boxStart));
     }
     EXPECT_TRUE(found) << "no box starting with " << box.boxStart;
@@ -326,10 +343,68 @@ const BoxCase kCases[] = {
          t.main->tKMLExecute();
          return t.main.get();
      }},
+    // The icon picker's box and the CAD view window's input dialog, each
+    // over the window that owns it, while the batch window is shown.
+    {"KmlIconBox", true, "Liste des Icones",
+     [](MainOnX11& t) -> QWidget* {
+         if (!t.ShowBatch())
+             return nullptr;
+         cIconInputDialog box(t.main.get());
+         box.Run(nullptr);
+         return t.main.get();
+     }},
+    {"CadViewInput", true, "Rotation",
+     [](MainOnX11& t) -> QWidget* {
+         if (!t.ShowBatch())
+             return nullptr;
+         cInputDialog input(t.main.get());
+         input.setObjectName(QStringLiteral("InputStandard"));
+         QLineEdit angle;
+         input.Run(QStringLiteral("Rotation"), QStringLiteral("Angle"), &angle);
+         return t.main.get();
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(StayOnTopWindows, BoxesOnTop, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<BoxCase>& info) { return info.param.name; });
+
+// The representation window opened by its command while the batch and
+// definitions windows (which stay on top) are shown: it is the topmost
+// window with the keyboard, and stays above the main window once that is
+// active again.
+class RepresentationWindow : public ::testing::Test, public MainOnX11 {
+protected:
+    void SetUp() override { Start(true); }
+    void TearDown() override { Stop(); }
+};
+
+TEST_F(RepresentationWindow, OpensAboveTheWindowsThatStayOnTop)
+{
+    ReadEdab01();
+    ASSERT_NE(ShowBatch(), nullptr);
+    main->DefinitionsExecute();
+    auto* definitions = dynamic_cast<QWidget*>(FProto);
+    ASSERT_NE(definitions, nullptr);
+    ASSERT_TRUE(x11test::WaitUntil([definitions] { return x11test::IsOnTopWithKeyboard(definitions); }))
+        << qPrintable(x11test::Describe(definitions));
+    ASSERT_NE(Aspect, nullptr);
+    QWidget* representation = Aspect;
+    main->tRepresentationExecute();
+    EXPECT_TRUE(x11test::WaitUntil([representation] { return x11test::IsOnTopWithKeyboard(representation); }))
+        << qPrintable(x11test::Describe(representation));
+    main->activateWindow();
+    ASSERT_TRUE(x11test::WaitUntil([this] { return main->isActiveWindow(); }));
+    const QList<WId> stacking = x11test::StackingOrder();
+    EXPECT_GT(stacking.indexOf(representation->winId()), stacking.indexOf(main->winId()))
+        << qPrintable(x11test::Describe(representation));
+    // Shown again by its command while it is open, it comes back on top.
+    definitions->activateWindow();
+    ASSERT_TRUE(x11test::WaitUntil([definitions] { return x11test::IsOnTopWithKeyboard(definitions); }));
+    main->tRepresentationExecute();
+    EXPECT_TRUE(x11test::WaitUntil([representation] { return x11test::IsOnTopWithKeyboard(representation); }))
+        << qPrintable(x11test::Describe(representation));
+    representation->hide();
+}
 
 // The program's own modal dialogs opened from the main window while the
 // batch window (which stays on top) is shown: the selection dialog is the
@@ -481,6 +556,106 @@ const PlaceCase kPlaces[] = {
 
 INSTANTIATE_TEST_SUITE_P(ShownAgain, WindowPlaces, ::testing::ValuesIn(kPlaces),
                          [](const ::testing::TestParamInfo<PlaceCase>& info) { return info.param.name; });
+
+// Windows that keep their place and size: the batch window on each of its
+// pages, the layer window shown again, the SQL window's folder dialog
+// opened again. The window manager's moves come with no signal: a place is
+// read once the moves it may still make have had time to come.
+class StillWindows : public ::testing::Test, public MainOnX11 {
+protected:
+    void SetUp() override { Start(true); }
+    void TearDown() override { Stop(); }
+    static QRect Settled(const QWidget* window)
+    {
+        x11test::WaitUntil([] { return false; }, 400);
+        return window->frameGeometry();
+    }
+    static std::string Text(const QRect& r)
+    {
+        return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x"
+               + std::to_string(r.height());
+    }
+};
+
+TEST_F(StillWindows, TheBatchWindowKeepsItsSizeOnEveryPage)
+{
+    TFRecord* batch = ShowBatch();
+    ASSERT_NE(batch, nullptr);
+    const QRect first = Settled(batch);
+    for (int page = 0; page < batch->PageControl1->count(); ++page) {
+        SCOPED_TRACE(batch->PageControl1->tabText(page).trimmed().toStdString());
+        batch->PageControl1->setCurrentIndex(page);
+        x11test::WaitUntil([batch, first] { return batch->frameGeometry() != first; }, 1000);
+        EXPECT_EQ(Text(batch->frameGeometry()), Text(first));
+    }
+}
+
+TEST_F(StillWindows, TheLayerWindowComesBackToItsPlace)
+{
+    main->GestionLayersExecute();
+    QWidget* layers = TFLayer;
+    ASSERT_NE(layers, nullptr);
+    ASSERT_TRUE(x11test::WaitUntil([layers] { return layers->isActiveWindow(); }));
+    const QRect first = Settled(layers);
+    for (int again = 1; again <= 2; ++again) {
+        SCOPED_TRACE(again);
+        layers->close();
+        ASSERT_TRUE(x11test::WaitUntil([layers] { return !layers->isVisible(); }));
+        main->GestionLayersExecute();
+        ASSERT_TRUE(x11test::WaitUntil([layers] { return layers->isActiveWindow(); }));
+        EXPECT_EQ(Text(Settled(layers)), Text(first));
+    }
+}
+
+TEST_F(StillWindows, TheSqlFolderDialogOpensAtTheSamePlaceEachTime)
+{
+    dialogs.reset();   // the real dialogs
+    ReadEdab01();
+    main->tWKTExecute();
+    QWidget* window = SqlInstance;
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(x11test::WaitUntil([window] { return window->isActiveWindow(); }));
+    std::vector<QRect> places;
+    for (int time = 1; time <= 3; ++time) {
+        auto* timer = new QTimer;
+        QObject::connect(timer, &QTimer::timeout, timer, [timer, &places] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            timer->stop();
+            timer->deleteLater();
+            x11test::WaitUntil([dialog] { return x11test::IsOnTopWithKeyboard(dialog); });
+            places.push_back(Settled(dialog));
+            dialog->reject();
+        });
+        timer->start(20);
+        Child<QToolButton>(window, "aeDirButton")->click();
+    }
+    ASSERT_EQ(places.size(), 3u);
+    EXPECT_TRUE(window->screen()->availableGeometry().contains(places[0])) << Text(places[0]);
+    EXPECT_EQ(Text(places[1]), Text(places[0]));
+    EXPECT_EQ(Text(places[2]), Text(places[0]));
+}
+
+// The About box opens centred on the screen, wherever the main window stands.
+TEST_F(StillWindows, TheAboutBoxIsCentredOnTheScreen)
+{
+    const QRect screen = main->screen()->availableGeometry();
+    main->resize(500, 400);
+    main->move(screen.topLeft());
+    ASSERT_TRUE(x11test::WaitUntil([this, screen] { return main->frameGeometry().topLeft() == screen.topLeft(); }));
+    QRect place;
+    WhenModal("AboutBox1", [&place](QWidget* box) {
+        x11test::WaitUntil([box] { return x11test::IsOnTopWithKeyboard(box); });
+        place = Settled(box);
+        static_cast<QDialog*>(box)->accept();
+    });
+    main->APropos1Click();
+    ASSERT_FALSE(place.isNull()) << "no About box came";
+    // Within the frame's borders of the screen's middle.
+    EXPECT_LE(std::abs(place.center().x() - screen.center().x()), 10) << Text(place);
+    EXPECT_LE(std::abs(place.center().y() - screen.center().y()), 20) << Text(place);
+}
 
 // Closing the batch window gives the keyboard back to the main window: its
 // menu answers a real Alt+T. One row per way of closing it, one after a

@@ -19,10 +19,10 @@
 #include "platform/Folders.h"
 #include "platform/ProgramDir.h"
 #include "platform/ScriptedMessages.h"
+#include "tests/PictureTool.h"
 
 #include <QAction>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QScreen>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -33,14 +33,7 @@
 
 namespace {
 
-// Lets the window manager map and stack what was just shown.
-void Settle(int milliseconds = 700)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < milliseconds)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-}
+using picturetool::Settle;
 
 // Once the modal window of that name is up, from inside its loop: the action.
 void WhenModal(const QString& name, std::function<void(QWidget*)> action)

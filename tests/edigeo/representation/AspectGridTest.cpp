@@ -28,6 +28,19 @@ QString SplitKey(const char* label, int kind, const char* latt, const char* attv
 
 } // namespace
 
+// The window stays on top as the batch, layer and definitions windows do;
+// its help topic is 6000, that of the prototype's "Charger" and
+// "Sauve Proto" 6020.
+TEST_F(AspectGrid, StaysOnTopWithItsHelpTopics)
+{
+    EXPECT_TRUE(W().windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(W().property("HelpContext").toInt(), 6000);
+    EXPECT_EQ(W().Button1->text(), QStringLiteral("Charger"));
+    EXPECT_EQ(W().Button1->property("HelpContext").toInt(), 6020);
+    EXPECT_EQ(W().Button8->text(), QStringLiteral("Sauve Proto"));
+    EXPECT_EQ(W().Button8->property("HelpContext").toInt(), 6020);
+}
+
 // Every count is the class's own (the set is emptied per class): OGR's rings
 // of PARCELLE_id and BATIMENT_id, the buildings split by DUR under one group
 // row that sums them.

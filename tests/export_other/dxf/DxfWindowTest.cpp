@@ -108,6 +108,26 @@ TEST_F(DxfWindow, TheMainDrawingKeepsItsReferencesLayerWindowAndActiveDocument)
     EXPECT_TRUE(QFileInfo::exists(QFileInfo(exchange.thf).dir().filePath(QStringLiteral("P-0-E000AB01.DXF"))));
 }
 
+// The name typed in the save dialog: its extension is the format's in
+// whatever case the user typed it, else the format's is put on.
+TEST_F(DxfWindow, ATypedExtensionOfTheFormatKeepsItsCase)
+{
+    const struct {
+        const char* typed;
+        const char* written;
+    } rows[] = {{"sheet.dxf", "sheet.dxf"}, {"plan.Dxf", "plan.Dxf"}, {"carte", "carte.DXF"}, {"vue.txt", "vue.DXF"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.typed);
+        TFormDXF& form = MakeWindow();
+        dialogs.Choose(Out(QString::fromLatin1(row.typed)), 1);
+        form.Button1Click();
+        window.reset();
+        const QString base = QString::fromLatin1(row.written).section(u'.', 0, 0);
+        const QStringList files = QDir(output.path()).entryList({base + QStringLiteral(".*")}, QDir::Files);
+        EXPECT_EQ(files, QStringList{QString::fromLatin1(row.written)});
+    }
+}
+
 TEST_F(DxfWindow, ShownModallyItExportsAndCloses)
 {
     const QString file = Out(QStringLiteral("M.DXF"));

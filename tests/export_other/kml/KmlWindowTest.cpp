@@ -154,9 +154,10 @@ TEST_F(KmlWindow, ASettingsFileSavedAndReopenedGivesTheSameTable)
 
     dialogs.Choose(Out(QStringLiteral("mine.kni")), 1);
     form.Button1Click();
-    const QString file = Out(QStringLiteral("mine.KNI"));
+    // The extension keeps the case it was typed in.
+    const QString file = Out(QStringLiteral("mine.kni"));
     ASSERT_TRUE(QFileInfo::exists(file));
-    EXPECT_EQ(form.Label1->text(), QStringLiteral("mine.KNI"));
+    EXPECT_EQ(form.Label1->text(), QStringLiteral("mine.kni"));
     EXPECT_EQ(form.SettingsPath(), file);
     const platform::IniFile ini(file);
     QStringList sections;
@@ -175,7 +176,7 @@ TEST_F(KmlWindow, ASettingsFileSavedAndReopenedGivesTheSameTable)
     EXPECT_EQ(again.Rows()[size_t(parcel)].Ok, 0) << "KML.Kni does not exist";
     dialogs.Choose(file, 1);
     again.Button2Click();
-    EXPECT_EQ(again.Label1->text(), QStringLiteral("mine.KNI"));
+    EXPECT_EQ(again.Label1->text(), QStringLiteral("mine.kni"));
     const std::vector<stKmlRow> reopened = again.Rows();
     ASSERT_EQ(reopened.size(), saved.size());
     for (size_t r = 0; r + 1 < saved.size(); ++r) {
@@ -408,6 +409,16 @@ TEST_F(KmlWindow, WithoutSourceSystemNothingIsWritten)
     EXPECT_TRUE(OutputFiles().isEmpty());
 }
 
+// A name typed with the format's extension in another case keeps it.
+TEST_F(KmlWindow, ATypedKmlExtensionKeepsItsCase)
+{
+    TFKML& form = MakeKmlWindow();
+    TickParcels(form);
+    dialogs.Choose(Out(QStringLiteral("sheet.kml")), 1);
+    Transfer(form);
+    EXPECT_EQ(OutputFiles(), QStringList{QStringLiteral("sheet.kml")});
+}
+
 TEST_F(KmlWindow, ACancelledTitleOrSaveDialogWritesNothing)
 {
     {
@@ -479,8 +490,9 @@ TEST_F(KmlWindow, AKmzIsOfferedForViewingWithEveryAttributeOfTheParcels)
     dialogs.Choose(Out(QStringLiteral("X.kml")), 2);
     messages.Answer(mrYes);
     Transfer(form);
-    const QString kml = Out(QStringLiteral("X.KML")), kmz = Out(QStringLiteral("X.KMZ"));
-    EXPECT_EQ(OutputFiles(), QStringList({QStringLiteral("X.KML"), QStringLiteral("X.KMZ")}));
+    // The KML keeps the extension as typed; the KMZ takes its own.
+    const QString kml = Out(QStringLiteral("X.kml")), kmz = Out(QStringLiteral("X.KMZ"));
+    EXPECT_EQ(OutputFiles(), QStringList({QStringLiteral("X.KMZ"), QStringLiteral("X.kml")}));
     EXPECT_EQ(Texts(), QStringList{QStringLiteral("Fichier '") + kmz + QStringLiteral("' enregistré\nVisualisation des données ?")});
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0], QUrl::fromLocalFile(kmz));
