@@ -27,6 +27,7 @@
 #include <QDoubleSpinBox>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -440,16 +441,19 @@ void AddPointDisplayControls(QWidget* page, QBoxLayout* points)
     decimals->setValue(2);
     form->addRow(QStringLiteral("Décimales"), decimals);
     points->addLayout(form);
-    auto* dropDowns = new QHBoxLayout;
+    // Two drop-downs side by side, the third below them: the page is narrow.
+    auto* dropDowns = new QGridLayout;
+    int place = 0;
     for (const auto& [name, text] : {std::pair{"ddVisu", "Visu"}, std::pair{"ddOptions", "Options"},
                                      std::pair{"ddParamPoints", "Param Points"}}) {
         auto* button = Named(name, new QToolButton(page));
         button->setText(QString::fromLatin1(text));
         button->setArrowType(Qt::DownArrow);
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        dropDowns->addWidget(button);
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        dropDowns->addWidget(button, place / 2, place % 2, 1, place == 2 ? 2 : 1);
+        ++place;
     }
-    dropDowns->addStretch();
     points->addLayout(dropDowns);
 }
 
