@@ -3,6 +3,8 @@
 
 #include "drawing/common/ProgressWindow.h"
 
+#include <QGuiApplication>
+
 void cJaugeFeedback::ShowProgress(bool visible)
 {
     Jauge.setVisible(visible);
@@ -46,6 +48,9 @@ void cJaugeFeedback::SetCaptions(const QString& progress, const QString& applica
 {
     Jauge.SetCaptionKeepingCount(progress);
     ApplicationTitle = application;
+    // The application's title, as the batch run shows its own: the window
+    // system adds it to the captions of the program's windows.
+    QGuiApplication::setApplicationDisplayName(application);
     if (MainWindow)
         MainWindow->setWindowTitle(mainWindow);
 }

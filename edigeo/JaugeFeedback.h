@@ -21,9 +21,9 @@ public:
     bool Cancelled() override;
     void SetOuterRange(int maximum) override;
     void SetOuterPosition(int position) override;
-    // The progress window's caption and, when one is attached, the main
-    // window's caption; the application's title is kept in ApplicationTitle
-    // (a Qt program has no title of its own beside its windows' captions).
+    // The progress window's caption, the application's title (its display
+    // name, kept in ApplicationTitle too) and, when one is attached, the main
+    // window's caption.
     void SetCaptions(const QString& progress, const QString& application, const QString& mainWindow) override;
     void Warning(const QString& text) override { Warnings.append(text); }
 

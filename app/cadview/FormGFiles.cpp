@@ -5,6 +5,7 @@
 // colour button, the layer drop-down and the refresh button of the "Fichier"
 // toolbar, the connection commands, and the side pages (folder, page set-up,
 // points and topography placeholders, video capture).
+#include "app/cadview/ColorSelector.h"
 #include "app/cadview/FormG.h"
 #include "app/mainwindow/MainForm.h"
 
@@ -23,13 +24,16 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -408,6 +412,55 @@ void TFormG::Button5Click()
     WriteSettings(QStringLiteral("DOSSIER"), QStringLiteral("Repert"), folder);
 }
 
+namespace {
+
+template <class Widget>
+Widget* Named(const char* name, Widget* widget)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+void AddPointDisplayControls(QWidget* page, QBoxLayout* points)
+{
+    // The point display's colours, sizes, decimals and drop-downs: their
+    // handlers do nothing.
+    auto* form = new QFormLayout;
+    auto* colours = new QHBoxLayout;
+    colours->addWidget(Named("fColPoint", new cColorSelector(page)));
+    colours->addWidget(Named("fColTexte", new cColorSelector(page)));
+    colours->addStretch();
+    form->addRow(QStringLiteral("Couleurs"), colours);
+    auto* size = Named("seTaille", new QSpinBox(page));
+    size->setRange(1, 100);
+    form->addRow(QStringLiteral("Taille"), size);
+    auto* height = Named("seHauteur", new QDoubleSpinBox(page));
+    height->setRange(0.1, 100);
+    height->setValue(1);
+    form->addRow(QStringLiteral("Hauteur"), height);
+    auto* decimals = Named("seDecimales", new QSpinBox(page));
+    decimals->setRange(0, 6);
+    decimals->setValue(2);
+    form->addRow(QStringLiteral("Décimales"), decimals);
+    points->addLayout(form);
+    // Two drop-downs side by side, the third below them: the page is narrow.
+    auto* dropDowns = new QGridLayout;
+    int place = 0;
+    for (const auto& [name, text] : {std::pair{"ddVisu", "Visu"}, std::pair{"ddOptions", "Options"},
+                                     std::pair{"ddParamPoints", "Param Points"}}) {
+        auto* button = Named(name, new QToolButton(page));
+        button->setText(QString::fromLatin1(text));
+        button->setArrowType(Qt::DownArrow);
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        dropDowns->addWidget(button, place / 2, place % 2, 1, place == 2 ? 2 : 1);
+        ++place;
+    }
+    points->addLayout(dropDowns);
+}
+
+} // namespace
+
 void TFormG::BuildSidePanels()
 {
     // "Dossier"
@@ -460,6 +513,7 @@ void TFormG::BuildSidePanels()
     points->addWidget(cklCode, 1);
     points->addWidget(ckCodeVisible);
     points->addWidget(ckDessin);
+    AddPointDisplayControls(pointPage, points);
     // Changing the code runs the point page's "Visu", which does nothing.
     connect(cbCodes, &QComboBox::currentIndexChanged, this, [] {});
     connect(ckCodeVisible, &QCheckBox::clicked, this, &TFormG::ckCodeVisibleClick);

@@ -14,6 +14,8 @@
 #include <QGridLayout>
 #include <QListWidget>
 #include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -21,6 +23,46 @@ namespace {
 
 // The grey of the menu's "Griser": red, green and blue 160.
 constexpr int32_t kMenuGrey = 10526880;
+
+// Image 63 (a closed lock) or 64 (an open one) of the lock button, 16 by 16.
+QIcon LockImage(int image)
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // The shackle: both legs in the body when closed, the right one out of
+    // it and lifted when open.
+    painter.setPen(QPen(QColor(90, 90, 90), 2));
+    painter.setBrush(Qt::NoBrush);
+    QPainterPath shackle;
+    if (image == 63) {
+        shackle.moveTo(4.5, 8);
+        shackle.lineTo(4.5, 5);
+        shackle.arcTo(QRectF(4.5, 1.5, 7, 7), 180, -180);
+        shackle.lineTo(11.5, 8);
+    } else {
+        shackle.moveTo(4.5, 8);
+        shackle.lineTo(4.5, 4);
+        shackle.arcTo(QRectF(4.5, 0.5, 7, 7), 180, -180);
+        shackle.lineTo(11.5, 5.5);
+    }
+    painter.drawPath(shackle);
+    // The body, gold when locked, green when free.
+    painter.setPen(QPen(QColor(60, 60, 60), 1));
+    painter.setBrush(image == 63 ? QColor(220, 170, 40) : QColor(90, 180, 90));
+    painter.drawRoundedRect(QRectF(2.5, 7.5, 11, 8), 1.5, 1.5);
+    painter.setBrush(QColor(60, 60, 60));
+    painter.drawEllipse(QRectF(7, 10, 2, 2.5));
+    return QIcon(pixmap);
+}
+
+// Shows image 63 on the button for a locked reference, 64 for a free one.
+void ShowLockImage(QToolButton* button, int& shown, bool locked)
+{
+    shown = locked ? 63 : 64;
+    button->setIcon(LockImage(shown));
+}
 
 cUnXRef* ReferenceOf(const QListWidgetItem* item)
 {
@@ -59,7 +101,7 @@ void TFormG::BuildReferencePanel()
     Button4->setObjectName(QStringLiteral("Button4"));
     bRefLock = new QToolButton(panRef);
     bRefLock->setObjectName(QStringLiteral("bRefLock"));
-    bRefLock->setText(QStringLiteral("Verrou"));
+    ShowLockImage(bRefLock, bRefLockImage, false);
     ckRefGrise = new QCheckBox(QStringLiteral("Griser"), panRef);
     ckRefGrise->setObjectName(QStringLiteral("ckRefGrise"));
     fColRef = new cColorSelector(panRef);
@@ -179,8 +221,7 @@ void TFormG::bRefLockClick()
     cUnXRef* reference = SelectedReference();
     if (!reference)
         return;
-    bRefLockImage = reference->Locked ? 63 : 64;
-    bRefLock->setText(reference->Locked ? QStringLiteral("Verrouillé") : QStringLiteral("Libre"));
+    ShowLockImage(bRefLock, bRefLockImage, reference->Locked);
     reference->SetLocked(reference->Locked);
 }
 
@@ -189,8 +230,7 @@ void TFormG::cklRefClick()
     cUnXRef* reference = SelectedReference();
     if (!reference)
         return;
-    bRefLockImage = reference->Locked ? 63 : 64;
-    bRefLock->setText(reference->Locked ? QStringLiteral("Verrouillé") : QStringLiteral("Libre"));
+    ShowLockImage(bRefLock, bRefLockImage, reference->Locked);
     ckRefGrise->setChecked(reference->GreyColor != 0);
     fColRef->SetColor(reference->GreyColor);
 }

@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QInputDialog>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -255,6 +256,19 @@ TTFLayer::TTFLayer(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::WindowStaysOn
     Table->viewport()->installEventFilter(this);
     Table->horizontalHeader()->viewport()->installEventFilter(this);
     gridLayout->addWidget(Table);
+    auto* footer = new QHBoxLayout;
+    footer->addStretch();
+    const auto footerButton = [this, footer](const char* name, const QString& text) {
+        auto* button = new QPushButton(text, panGrid);
+        button->setObjectName(QString::fromLatin1(name));
+        footer->addWidget(button);
+        return button;
+    };
+    ddLayerFermer = footerButton("ddLayerFermer", QStringLiteral("Fermer"));
+    ddLayerAJouter = footerButton("ddLayerAJouter", QStringLiteral("AJouter"));
+    ddLayerSupprimer = footerButton("ddLayerSupprimer", QStringLiteral("Supprimer"));
+    ddLayerVider = footerButton("ddLayerVider", QStringLiteral("Vider"));
+    gridLayout->addLayout(footer);
     panGrid->hide();
     layout->addWidget(panGrid, 3);
 
@@ -263,6 +277,11 @@ TTFLayer::TTFLayer(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::WindowStaysOn
     panTVLayer->setObjectName(QStringLiteral("panTVLayer"));
     auto* treeLayout = new QVBoxLayout(panTVLayer);
     treeLayout->setContentsMargins(0, 0, 0, 0);
+    cbMode = new QComboBox(panTVLayer);
+    cbMode->setObjectName(QStringLiteral("cbMode"));
+    cbMode->addItems({QStringLiteral("Par Layer"), QStringLiteral("Par Type"), QStringLiteral("Par Bloc")});
+    cbMode->setCurrentIndex(0);
+    treeLayout->addWidget(cbMode);
     TVLayer = new cLayerTree(this, panTVLayer);
     TVLayer->setObjectName(QStringLiteral("TVLayer"));
     TVLayer->setHeaderHidden(true);
@@ -273,6 +292,12 @@ TTFLayer::TTFLayer(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::WindowStaysOn
     TVTable->setObjectName(QStringLiteral("TVTable"));
     TVTable->setHeaderHidden(true);
     TVTable->hide();
+    TVBloc = new QTreeWidget(this);
+    TVBloc->setObjectName(QStringLiteral("TVBloc"));
+    TVBloc->setHeaderHidden(true);
+    TVBloc->hide();
+    asGroupe = new QInputDialog(this);
+    asGroupe->setObjectName(QStringLiteral("asGroupe"));
     auto* tbOptions = new QHBoxLayout;
     const auto tool = [this](const char* name, const QString& hint, const QIcon& icon) {
         auto* button = new QToolButton(this);

@@ -15,6 +15,7 @@
 
 class QAction;
 class QComboBox;
+class QInputDialog;
 class QMenu;
 class QPushButton;
 class QStatusBar;
@@ -149,9 +150,20 @@ public:
     QPushButton* Supprime = nullptr;
     QPushButton* Vider = nullptr;
     QToolButton* ddLayer = nullptr;
+    // The drop-down's footer buttons, with no behaviour of their own.
+    QPushButton* ddLayerFermer = nullptr;
+    QPushButton* ddLayerAJouter = nullptr;
+    QPushButton* ddLayerSupprimer = nullptr;
+    QPushButton* ddLayerVider = nullptr;
     QStatusBar* stBar = nullptr;
     cLayerTree* TVLayer = nullptr;
     QTreeWidget* TVTable = nullptr; // the data tables' check tree (nothing fills it)
+    // Present without behaviour: the block tree (nothing fills it), the
+    // tree's mode ("Par Layer", "Par Type", "Par Bloc") and the group-name
+    // dialog (never shown).
+    QTreeWidget* TVBloc = nullptr;
+    QComboBox* cbMode = nullptr;
+    QInputDialog* asGroupe = nullptr;
     QToolButton* bIsole = nullptr;
     QToolButton* bGrouper = nullptr;
     QToolButton* bSupprimeLayer = nullptr;

@@ -9,6 +9,7 @@
 #include "app/startup/VelquenApplication.h"
 
 #include "drawing/common/ProgressWindow.h"
+#include "drawing/common/Topology.h"
 #include "drawing/common/Utilities.h"
 
 #include <QApplication>
@@ -45,6 +46,24 @@ private:
     QPointer<QWidget> kml_;
 };
 
+// The CAD view window's and its topography's topology stores, made at the
+// start of the run and freed at its end, however it ends.
+class TopologyStoresKeeper {
+public:
+    TopologyStoresKeeper()
+    {
+        FglobalInitGlobals();
+        FrfoncInitGlobals();
+    }
+    ~TopologyStoresKeeper()
+    {
+        FrfoncFreeGlobals();
+        FglobalFreeGlobals();
+    }
+    TopologyStoresKeeper(const TopologyStoresKeeper&) = delete;
+    TopologyStoresKeeper& operator=(const TopologyStoresKeeper&) = delete;
+};
+
 } // namespace
 
 int RunProgram()
@@ -58,6 +77,7 @@ int RunProgram()
         startup::StepDone("per-user folders and settings files");
         InstallWindowMakers();
 
+        const TopologyStoresKeeper topologies;
         StartupWindowsKeeper windows;
         auto* main = new TMainForm;
         windows.Main(main);

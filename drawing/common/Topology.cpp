@@ -82,3 +82,40 @@ int cGEO::PointCount() const
 {
     return static_cast<int>(points_.size());
 }
+
+namespace {
+
+std::unique_ptr<cGEO> CadViewTopology;
+std::unique_ptr<cGEO> SurveyTopology;
+
+} // namespace
+
+cGEO* FglobalTopology()
+{
+    return CadViewTopology.get();
+}
+
+cGEO* FrfoncTopology()
+{
+    return SurveyTopology.get();
+}
+
+void FglobalInitGlobals()
+{
+    CadViewTopology = std::make_unique<cGEO>();
+}
+
+void FglobalFreeGlobals()
+{
+    CadViewTopology.reset();
+}
+
+void FrfoncInitGlobals()
+{
+    SurveyTopology = std::make_unique<cGEO>();
+}
+
+void FrfoncFreeGlobals()
+{
+    SurveyTopology.reset();
+}

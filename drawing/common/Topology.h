@@ -2,7 +2,8 @@
 // Topology.h: cGEO, a container for a planar topology: points (cPGEO),
 // segments between points (cSGEO), arcs (cAGEO) and faces (cFGEO), with their
 // indexes, two tolerances and four layer slots. The program keeps two
-// process-wide stores that stay empty; the structure is what they hold.
+// process-wide stores, made at its start and freed at its end, that stay
+// empty; the structure is what they hold.
 #include "drawing/common/Geometry.h"
 
 #include <QString>
@@ -106,3 +107,14 @@ private:
     std::array<int32_t, 3> flags_{1, 1, 1};
     std::array<uint32_t, 4> layers_{};
 };
+
+// The two process-wide stores: the CAD view window's, made by
+// FglobalInitGlobals, and its topography's, made by FrfoncInitGlobals; each
+// freed by the matching Free function. Null outside that span. Nothing else
+// uses them.
+cGEO* FglobalTopology();
+cGEO* FrfoncTopology();
+void FglobalInitGlobals();
+void FglobalFreeGlobals();
+void FrfoncInitGlobals();
+void FrfoncFreeGlobals();

@@ -413,7 +413,7 @@ void ccVec::Activate()
         Proto->LoadPrototypes(QString());
     lcWndSetPropwin(GetWindow(), PropWnd.GetHandle());
     lcWndSetCmdwin(GetWindow(), kCommandLineWindow);
-    PropWnd.Update(0);
+    PropWnd.Update(1);
     lcCmdSetFocus(kCommandLineWindow);
     SetFocus();
 }

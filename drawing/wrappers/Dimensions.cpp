@@ -125,6 +125,16 @@ bool cDimAng::GetFlag4012() const
     return PropBool(LC_PROP_DIMANG_FLAG_4012);
 }
 
+void cDimAng::SetFlag4011(bool on)
+{
+    PutBool(LC_PROP_DIMANG_FLAG_4011, on);
+}
+
+void cDimAng::SetFlag4012(bool on)
+{
+    PutBool(LC_PROP_DIMANG_FLAG_4012, on);
+}
+
 bool cDimAng::PointProperties(int32_t i, int32_t& x, int32_t& y) const
 {
     if (i == 0)

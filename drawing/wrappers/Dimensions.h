@@ -6,6 +6,12 @@
 // operations; no dimension checks the entity's type code.
 #include "drawing/wrappers/Entity.h"
 
+// The one-call getter and setter of a float property of a dimension:
+// GetFloat4122() and SetFloat4122(value) for property 4122.
+#define VQ_DIMENSION_FLOAT(property)                                                                               \
+    double GetFloat##property() const { return PropFloat(property); }                                              \
+    void SetFloat##property(double value) { PutFloat(property, value); }
+
 // What the six kinds share: the vertex operations over the kind's defining
 // points, each a pair of float properties x, y (read and written with
 // cEnt::PropFloat and cEnt::PutFloat).
@@ -32,6 +38,9 @@ public:
 
     double GetAngle() const;                // 4121, radians
     void SetAngle(double angle);
+    // The points' coordinates, x then y of points 0 to 2.
+    VQ_DIMENSION_FLOAT(4122) VQ_DIMENSION_FLOAT(4123) VQ_DIMENSION_FLOAT(4124)
+    VQ_DIMENSION_FLOAT(4125) VQ_DIMENSION_FLOAT(4126) VQ_DIMENSION_FLOAT(4127)
 
     // 16: the points, then the angle follows the direction of its unit
     // vector as the callback maps it.
@@ -43,6 +52,8 @@ class cDimAli : public cDimension {
 public:
     cDimAli() = default;
     explicit cDimAli(LcHandle handle) : cDimension(handle) {}
+    VQ_DIMENSION_FLOAT(4051) VQ_DIMENSION_FLOAT(4052) VQ_DIMENSION_FLOAT(4053)
+    VQ_DIMENSION_FLOAT(4054) VQ_DIMENSION_FLOAT(4055) VQ_DIMENSION_FLOAT(4056)
     bool PointProperties(int32_t i, int32_t& x, int32_t& y) const override;
 };
 
@@ -50,6 +61,7 @@ class cDimOrd : public cDimension {
 public:
     cDimOrd() = default;
     explicit cDimOrd(LcHandle handle) : cDimension(handle) {}
+    VQ_DIMENSION_FLOAT(4102) VQ_DIMENSION_FLOAT(4103) VQ_DIMENSION_FLOAT(4104) VQ_DIMENSION_FLOAT(4105)
     bool PointProperties(int32_t i, int32_t& x, int32_t& y) const override;
 };
 
@@ -57,6 +69,8 @@ class cDimRad : public cDimension {
 public:
     cDimRad() = default;
     explicit cDimRad(LcHandle handle) : cDimension(handle) {}
+    VQ_DIMENSION_FLOAT(4086) VQ_DIMENSION_FLOAT(4087) VQ_DIMENSION_FLOAT(4088)
+    VQ_DIMENSION_FLOAT(4089) VQ_DIMENSION_FLOAT(4090) VQ_DIMENSION_FLOAT(4091)
     bool PointProperties(int32_t i, int32_t& x, int32_t& y) const override;
 };
 
@@ -64,6 +78,8 @@ class cDimDia : public cDimension {
 public:
     cDimDia() = default;
     explicit cDimDia(LcHandle handle) : cDimension(handle) {}
+    VQ_DIMENSION_FLOAT(4071) VQ_DIMENSION_FLOAT(4072) VQ_DIMENSION_FLOAT(4073)
+    VQ_DIMENSION_FLOAT(4074) VQ_DIMENSION_FLOAT(4077) VQ_DIMENSION_FLOAT(4078)
     bool PointProperties(int32_t i, int32_t& x, int32_t& y) const override;
 };
 
@@ -76,5 +92,15 @@ public:
 
     bool GetFlag4011() const;
     bool GetFlag4012() const;
+    void SetFlag4011(bool on);
+    void SetFlag4012(bool on);
+    // Point 0, the 4011 set, the 4012 set.
+    VQ_DIMENSION_FLOAT(4029) VQ_DIMENSION_FLOAT(4030)
+    VQ_DIMENSION_FLOAT(4013) VQ_DIMENSION_FLOAT(4014) VQ_DIMENSION_FLOAT(4015)
+    VQ_DIMENSION_FLOAT(4016) VQ_DIMENSION_FLOAT(4017) VQ_DIMENSION_FLOAT(4018)
+    VQ_DIMENSION_FLOAT(4021) VQ_DIMENSION_FLOAT(4022) VQ_DIMENSION_FLOAT(4023) VQ_DIMENSION_FLOAT(4024)
+    VQ_DIMENSION_FLOAT(4025) VQ_DIMENSION_FLOAT(4026) VQ_DIMENSION_FLOAT(4027) VQ_DIMENSION_FLOAT(4028)
     bool PointProperties(int32_t i, int32_t& x, int32_t& y) const override;
 };
+
+#undef VQ_DIMENSION_FLOAT

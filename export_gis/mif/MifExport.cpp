@@ -144,6 +144,11 @@ QString cMifExport::TextsPairName(const stMifRow& row, const cDefinition& defini
             return definition.LIB + QStringLiteral(" (texte) (Textes)");
         return row.Name + QStringLiteral(" (Textes)");
     }
+    return TextsPairLabel(row, definition);
+}
+
+QString cMifExport::TextsPairLabel(const stMifRow& row, const cDefinition& definition) const
+{
     QString name = definition.LIB;
     if (Writer.Options.NameTable && !row.TextName.isEmpty())
         name = row.TextName;
@@ -302,6 +307,8 @@ void cMifExport::ExportFromDrawing(stMifRow& row, const QString& code)
                     continue;
                 if (textsPairNeeded) {
                     const QString name = TextsPairName(row, *definition);
+                    if (progress)
+                        Feedback.SetLabel(TextsPairLabel(row, *definition));
                     // Where file names ignore case the texts pair of a text
                     // class replaces its empty class pair of the same name:
                     // here too there is one pair, not two.

@@ -84,6 +84,10 @@ public:
     // its texts pair (the pair-name rules of the run).
     QString PairName(const stMifRow& row, const cDefinition& definition) const;
     QString TextsPairName(const stMifRow& row, const cDefinition& definition) const;
+    // What label 1 shows while the texts pair is written: the row's texts
+    // name (the definition, or its texts output name with the name table,
+    // else its label) followed by " (texte)", whatever the pair is named.
+    QString TextsPairLabel(const stMifRow& row, const cDefinition& definition) const;
     // ckNom2's name of a class: its definition for kinds 2 to 4, followed by
     // " (texte)" for kind 5; "" for any other kind.
     static QString NameForKind(const QString& definition, int kind);

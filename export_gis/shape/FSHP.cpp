@@ -12,6 +12,7 @@
 #include "edigeo/Reader.h"
 #include "export_gis/ExportWindowTools.h"
 #include "export_gis/JaugeExportFeedback.h"
+#include "platform/AllNoneBox.h"
 #include "platform/FileDialogs.h"
 #include "platform/Messages.h"
 #include "platform/WindowPlace.h"
@@ -26,6 +27,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
@@ -86,7 +88,10 @@ void TFSHP::BuildExportTab()
     CbFormat->setVisible(false);
     CbFormat->setCurrentIndex(0);
 
-    exportwindow::AddClassGrid(tSHP, layout, QStringLiteral("CREATE perso"), Table, nullptr, nullptr);
+    exportwindow::AddClassGrid(tSHP, layout, QStringLiteral("CREATE perso"), Table, &PopupMenu1, &Inverserlaslection1);
+    // Column 4 of this grid stays editable.
+    Table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                           | QAbstractItemView::AnyKeyPressed);
     Table->setColumnWidth(0, 28);
     // Only the columns from 2 on may be resized.
     exportwindow::ResizableColumns(Table, 2, Table->columnCount() - 1);
@@ -141,13 +146,19 @@ void TFSHP::ConnectHandlers()
     connect(BitBtn1, &QPushButton::clicked, this, [this] { close(); });
     connect(TransSHP, &QPushButton::clicked, this, [this] { TransSHPClick(TransSHP); });
     connect(aeDirButton, &QToolButton::clicked, this, [this] { aeDirClick(); });
-    // A box the program sets reacts as when the user clicks it.
-    connect(CheckBox1, &QCheckBox::toggled, this, [this] { CheckBox1Click(); });
+    // A box the program sets reacts as when the user clicks it. Its state,
+    // not its toggle: a click on the partly ticked box ticks it without
+    // toggling.
+    connect(CheckBox1, &QCheckBox::stateChanged, this, [this](int state) {
+        if (state != Qt::PartiallyChecked)
+            CheckBox1Click();
+    });
     connect(CkEnvoi, &QCheckBox::toggled, this, [this] { CkEnvoiClick(); });
     connect(ckDonnees, &QCheckBox::toggled, this, [this] { ckDonneesClick(); });
     connect(CkNom, &QCheckBox::toggled, this, [this] { CkNomClick(); });
     exportwindow::ConnectClassGrid(this, Table, Filling, [this](int row, bool on) { TableCheckBoxClick(row, on); },
-                                   nullptr);
+                                   PopupMenu1);
+    connect(Inverserlaslection1, &QAction::triggered, this, [this] { Inverserlaslection1Click(); });
     connect(TableO, &QTableWidget::cellChanged, this, [this](int row, int column) {
         if (!Filling)
             TableOCellChanging(row, column);
@@ -324,6 +335,16 @@ void TFSHP::ShowClassRows()
         }
     }
     Filling = false;
+    ShowAllNoneState();
+}
+
+void TFSHP::ShowAllNoneState()
+{
+    bool anyOn = false, anyOff = false;
+    for (const stShpRow& row : Rows)
+        (row.Ticked ? anyOn : anyOff) = true;
+    if (anyOn || anyOff)
+        platform::ShowRowsState(CheckBox1, anyOn, anyOff);
 }
 
 bool TFSHP::TableCanEditCell(int /*row*/, int column) const
@@ -347,14 +368,25 @@ void TFSHP::TableCheckBoxClick(int row, bool checked)
 {
     if (row >= 0 && row < int(Rows.size()))
         Rows[size_t(row)].Ticked = checked;
+    ShowAllNoneState();
 }
 
 void TFSHP::CheckBox1Click()
 {
+    CheckBox1->setTristate(false);
     const bool on = CheckBox1->isChecked();
     exportwindow::ShowEveryClass(Reader, on);
     for (stShpRow& row : Rows)
         row.Ticked = on;
+    ShowClassRows();
+}
+
+void TFSHP::Inverserlaslection1Click()
+{
+    // The ticks only: the classes' flags and layers stay as they are.
+    ReadTicks();
+    for (stShpRow& row : Rows)
+        row.Ticked = !row.Ticked;
     ShowClassRows();
 }
 

@@ -74,6 +74,8 @@ public:
     QPushButton* bSuivant = nullptr;
     QPushButton* bPrecedent = nullptr;
     QCheckBox* ckObjet = nullptr;
+    QMenu* PopupMenu1 = nullptr; // the class grid's context menu
+    QAction* Inverserlaslection1 = nullptr;
 
     // ---- Handlers
     void FormShow();
@@ -88,6 +90,7 @@ public:
     void ckDonneesClick();
     void CkNomClick();
     void TableCheckBoxClick(int row, bool checked);
+    void Inverserlaslection1Click();
     bool TableCanEditCell(int row, int column) const;
     QBrush TableGetCellColor(int row, int column) const;
     void TableOCellChanging(int row, int column);
@@ -110,6 +113,7 @@ private:
     void ShowClassRows();
     void ShowNameRows();
     void ReadTicks();
+    void ShowAllNoneState();
 
     cEDIGEO& Reader;
     bool Filling = false;

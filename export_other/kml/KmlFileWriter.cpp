@@ -9,7 +9,7 @@
 
 cKmlFileWriter::cKmlFileWriter(const QString& path, bool deflate) : file(path)
 {
-    written = OpenReplacingLink(file);
+    written = ReplaceLinkAt(path) && file.open(QIODevice::WriteOnly);
     crc = uint32_t(crc32(0L, Z_NULL, 0));
     if (written && deflate) {
         deflated = std::make_unique<cZipDeflate>();
@@ -19,7 +19,8 @@ cKmlFileWriter::cKmlFileWriter(const QString& path, bool deflate) : file(path)
 
 cKmlFileWriter::~cKmlFileWriter()
 {
-    Finish();
+    // The QSaveFile, never committed, removes what was written.
+    StopDeflating();
 }
 
 void cKmlFileWriter::Take(QByteArray piece)
@@ -58,7 +59,7 @@ void cKmlFileWriter::Deflate()
     deflateOk = finished;
 }
 
-bool cKmlFileWriter::Finish()
+void cKmlFileWriter::StopDeflating()
 {
     if (deflating.joinable()) {
         {
@@ -68,10 +69,16 @@ bool cKmlFileWriter::Finish()
         ready.notify_one();
         deflating.join();
     }
+}
+
+bool cKmlFileWriter::Finish()
+{
+    StopDeflating();
     if (file.isOpen()) {
-        written = written && file.flush();
-        file.close();
-        written = written && file.error() == QFileDevice::NoError;
+        // A write that failed: the temporary file goes, the target stays.
+        if (!written)
+            file.cancelWriting();
+        written = file.commit();
     }
     return written;
 }

@@ -2,11 +2,14 @@
 // KmlFileWriter.h: cKmlFileWriter, the KML file of an export run written
 // piece by piece while the document is made, and, for a KMZ, the same bytes
 // deflated on a thread of its own as they come, with their CRC-32, so that
-// the archive is ready as soon as the document is.
+// the archive is ready as soon as the document is. The pieces go to a
+// temporary file beside the target, which takes the target's name only once
+// it is whole: a run that fails or stops half-way leaves no part of a
+// document behind, and a former file stays as it was.
 #include "export_other/kml/GKML.h"
 
 #include <QByteArray>
-#include <QFile>
+#include <QSaveFile>
 #include <QString>
 
 #include <condition_variable>
@@ -20,15 +23,17 @@ class cZipDeflate;
 
 class cKmlFileWriter : public cKmlSink {
 public:
-    // Creates the file (a link there replaced by it); with deflate, the
-    // bytes go through cZipDeflate too.
+    // Starts the file (a link at path is replaced by it, never written
+    // through); with deflate, the bytes go through cZipDeflate too.
     cKmlFileWriter(const QString& path, bool deflate);
+    // Without Finish, the temporary file is removed and path left as it was.
     ~cKmlFileWriter() override;
     cKmlFileWriter(const cKmlFileWriter&) = delete;
     cKmlFileWriter& operator=(const cKmlFileWriter&) = delete;
 
     void Take(QByteArray piece) override;
-    // Closes the file: true when it was created and written whole.
+    // Closes the file and gives it its name: true when it was created and
+    // written whole (else nothing is left of it).
     bool Finish();
     // After Finish, the ZIP archive of the deflated bytes as the one member
     // named, dated by the file: false when deflating or writing failed.
@@ -36,8 +41,9 @@ public:
 
 private:
     void Deflate();
+    void StopDeflating();
 
-    QFile file;
+    QSaveFile file;
     bool written = false;
     qint64 size = 0;
     uint32_t crc = 0; // of the bytes deflated, kept by the deflating thread

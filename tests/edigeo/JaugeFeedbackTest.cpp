@@ -5,7 +5,9 @@
 #include "edigeo/JaugeFeedback.h"
 
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QScreen>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -66,5 +68,20 @@ const CaptionRow kCaptions[] = {
 
 INSTANTIATE_TEST_SUITE_P(Captions, ReadingCaption, ::testing::ValuesIn(kCaptions),
                          [](const ::testing::TestParamInfo<CaptionRow>& info) { return std::string(info.param.name); });
+
+// The reading's count goes to the application's title and to the main
+// window's caption.
+TEST(ReadingCaptions, TheApplicationTitleShowsTheExchangeAndItsCount)
+{
+    TJauge jauge;
+    QWidget main;
+    cJaugeFeedback feedback(jauge);
+    feedback.MainWindow = &main;
+    feedback.SetCaptions(QStringLiteral("Lecture de : A.THF   1/2"), QStringLiteral("A.THF   1/2"),
+                         QStringLiteral("Velquen Lecture : A.THF   1/2"));
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("A.THF   1/2"));
+    EXPECT_EQ(main.windowTitle(), QStringLiteral("Velquen Lecture : A.THF   1/2"));
+    QGuiApplication::setApplicationDisplayName(QString());
+}
 
 } // namespace

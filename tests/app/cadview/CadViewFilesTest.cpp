@@ -16,7 +16,10 @@
 #include "platform/Network.h"
 #include "platform/ScriptedFileDialogs.h"
 
+#include <QDoubleSpinBox>
+#include <QImage>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTableWidget>
@@ -509,15 +512,22 @@ TEST_F(CadViewFiles, GreyingAndLockingTheSelectedReference)
     EXPECT_EQ(reference->GreyColor, 0);
     EXPECT_EQ(greys(), QList<int>(5, 0));
 
-    // The lock follows the reference.
+    // The lock follows the reference, drawn as an open or a closed lock.
+    const auto lockShown = [] { return G->bRefLock->icon().pixmap(16, 16).toImage(); };
     G->Lock1->setChecked(false);
     G->Lock1Click();
     QTest::mouseClick(G->bRefLock, Qt::LeftButton);
     EXPECT_EQ(G->bRefLockImage, 64);
+    const QImage open = lockShown();
     G->Lock1->setChecked(true);
     G->Lock1Click();
     QTest::mouseClick(G->bRefLock, Qt::LeftButton);
     EXPECT_EQ(G->bRefLockImage, 63);
+    const QImage closed = lockShown();
+    EXPECT_FALSE(open.isNull());
+    EXPECT_FALSE(closed.isNull());
+    EXPECT_NE(open, closed);
+    EXPECT_TRUE(G->bRefLock->text().isEmpty());
 
     // "-" removes it.
     QTest::mouseClick(G->Button3, Qt::LeftButton);
@@ -699,6 +709,26 @@ TEST_F(CadViewButtons, ThePageSetUpListsAndTheVideoWindow)
     EXPECT_EQ(G->VideoForm->windowTitle(), QStringLiteral("Capture Vidéo"));
     G->divCaptureVideo->trigger();
     EXPECT_TRUE(G->VideoForm->isHidden());
+}
+
+// The points page holds its colour selectors, its size, height and decimals
+// spin edits and its three drop-downs; none of them changes the drawing.
+TEST_F(CadViewButtons, ThePointsPageHoldsItsDisplayControls)
+{
+    QWidget* page = G->findChild<QWidget*>(QStringLiteral("tsPoints"));
+    ASSERT_NE(page, nullptr);
+    for (const char* name : {"fColPoint", "fColTexte"})
+        EXPECT_NE(page->findChild<cColorSelector*>(QString::fromLatin1(name)), nullptr) << name;
+    for (const char* name : {"seTaille", "seDecimales"})
+        EXPECT_NE(page->findChild<QSpinBox*>(QString::fromLatin1(name)), nullptr) << name;
+    EXPECT_NE(page->findChild<QDoubleSpinBox*>(QStringLiteral("seHauteur")), nullptr);
+    QStringList texts;
+    for (const char* name : {"ddVisu", "ddOptions", "ddParamPoints"}) {
+        auto* button = page->findChild<QToolButton*>(QString::fromLatin1(name));
+        ASSERT_NE(button, nullptr) << name;
+        texts << button->text();
+    }
+    EXPECT_EQ(texts, QStringList({"Visu", "Options", "Param Points"}));
 }
 
 } // namespace

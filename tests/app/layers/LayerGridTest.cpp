@@ -8,6 +8,7 @@
 
 #include <QColorDialog>
 #include <QHeaderView>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 
@@ -249,6 +250,28 @@ TEST_F(LayerGrid, TheFixedCellMakesTheLayerCurrentAndMovesTheMark)
     QString hint;
     window->TableGridHint(rowA, 0, hint);
     EXPECT_EQ(hint, QStringLiteral("Activee  le Layer\n0"));
+}
+
+// The drop-down's footer: "Fermer", "AJouter", "Supprimer", "Vider", shown
+// with the grid, none doing anything of its own.
+TEST_F(LayerGrid, TheDropDownsFooterButtonsAreThereAndDoNothing)
+{
+    AddLayer(QStringLiteral("A"));
+    window->FillTable();
+    window->Table->setCurrentCell(RowOf(QStringLiteral("A")), 5);
+    QStringList texts;
+    for (const char* name : {"ddLayerFermer", "ddLayerAJouter", "ddLayerSupprimer", "ddLayerVider"}) {
+        auto* button = window->findChild<QPushButton*>(QString::fromLatin1(name));
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_TRUE(button->isVisible()) << name;
+        texts << button->text();
+        button->click();
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(texts, QStringList({"Fermer", "AJouter", "Supprimer", "Vider"}));
+    EXPECT_EQ(Names(), QStringList({"0", "A"}));
+    EXPECT_TRUE(messages.Texts().isEmpty());
+    EXPECT_TRUE(window->ddLayer->isChecked());
 }
 
 TEST_F(LayerGrid, LayerZeroCannotBeDeletedAnotherLayerCan)

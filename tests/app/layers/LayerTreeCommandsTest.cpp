@@ -8,6 +8,8 @@
 #include "drawing/wrappers/Polylines.h"
 #include "drawing/wrappers/Selection.h"
 
+#include <QComboBox>
+#include <QDialog>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -24,6 +26,31 @@ protected:
         node->setSelected(true);
     }
 };
+
+// The block tree, the tree's mode and the group-name dialog are there and
+// change nothing: the layer tree stays as it was built.
+TEST_F(LayerTreeCommands, TheBlockTreeTheModeAndTheGroupDialogHaveNoBehaviour)
+{
+    AddLayer(QStringLiteral("A"));
+    window->FillTree();
+    const int nodes = window->TVLayer->topLevelItemCount();
+    auto* blocks = window->findChild<QTreeWidget*>(QStringLiteral("TVBloc"));
+    ASSERT_NE(blocks, nullptr);
+    EXPECT_EQ(blocks->topLevelItemCount(), 0);
+    auto* mode = window->findChild<QComboBox*>(QStringLiteral("cbMode"));
+    ASSERT_NE(mode, nullptr);
+    QStringList items;
+    for (int i = 0; i < mode->count(); ++i)
+        items << mode->itemText(i);
+    EXPECT_EQ(items, QStringList({"Par Layer", "Par Type", "Par Bloc"}));
+    EXPECT_EQ(mode->currentIndex(), 0);
+    mode->setCurrentIndex(2);
+    EXPECT_EQ(window->TVLayer->topLevelItemCount(), nodes);
+    EXPECT_EQ(blocks->topLevelItemCount(), 0);
+    auto* groupName = window->findChild<QDialog*>(QStringLiteral("asGroupe"));
+    ASSERT_NE(groupName, nullptr);
+    EXPECT_FALSE(groupName->isVisible());
+}
 
 TEST_F(LayerTreeCommands, GroupingMakesATopLevelNodeWhoseIconZoneHidesAndShowsItsLayers)
 {

@@ -6,6 +6,7 @@
 #include "tests/app/AppFixture.h"
 
 #include "drawing/common/ProgressWindow.h"
+#include "drawing/common/Topology.h"
 #include "platform/RefusedNetwork.h"
 
 #include <QElapsedTimer>
@@ -116,6 +117,30 @@ TEST_F(Startup, WithoutStartupMakersOnlyTheMainAndProgressWindowsAreMade)
     EXPECT_EQ(RunProgram(), 0);
     EXPECT_EQ(StartupWindows.MainForm, nullptr);
     EXPECT_EQ(MainForm, nullptr);
+}
+
+// The two topology stores live while the program runs, empty, and are freed
+// at its end.
+TEST_F(Startup, TheTwoTopologyStoresLiveAsLongAsTheRun)
+{
+    static int storesSeen = 0;
+    static bool twoStores = false;
+    storesSeen = 0;
+    WindowMakers.IconList = []() -> QWidget* {
+        for (cGEO* store : {FglobalTopology(), FrfoncTopology()})
+            if (store && store->PointCount() == 0 && store->SegmentCount() == 0)
+                ++storesSeen;
+        twoStores = FglobalTopology() != FrfoncTopology();
+        return nullptr;
+    };
+    WindowMakers.KmlSettings = nullptr;
+    EXPECT_EQ(FglobalTopology(), nullptr);
+    CloseWhenShown();
+    EXPECT_EQ(RunProgram(), 0);
+    EXPECT_EQ(storesSeen, 2);
+    EXPECT_TRUE(twoStores);
+    EXPECT_EQ(FglobalTopology(), nullptr);
+    EXPECT_EQ(FrfoncTopology(), nullptr);
 }
 
 TEST_F(Startup, ExceptionAtTheEntryPointIsShownThenTheRunEndsNormally)

@@ -1,11 +1,13 @@
 // CadViewDemo.cpp: pictures of the CAD view window for review, made offscreen
 // (or on the screen the platform gives): the snap menu asSnap and the
 // coordinate-system menu asSysCoord over the main window, and the window
-// itself, which the program never shows. Not a test.
+// itself, which the program never shows, with its "points" page open. Not a
+// test.
 //
 //   velquen_cadview_demo <output folder>
 //
-// It writes cadview-snap-menu.png, cadview-syscoord-menu.png and cadview-form.png.
+// It writes cadview-snap-menu.png, cadview-syscoord-menu.png, cadview-form.png
+// and cadview-points.png.
 #include "app/WindowMakers.h"
 #include "app/cadview/FormG.h"
 #include "app/cadview/StickyMenu.h"
@@ -17,6 +19,7 @@
 #include "drawing/document/Document.h"
 
 #include <QPainter>
+#include <QTabWidget>
 
 #include <cstdio>
 
@@ -61,6 +64,11 @@ int main(int argc, char** argv)
         G->show();
         cAppDemo::Settle();
         status |= demo.Save(G->grab(), QStringLiteral("cadview-form.png")) ? 0 : 1;
+        if (QWidget* points = G->findChild<QWidget*>(QStringLiteral("tsPoints"))) {
+            G->pcSide->setCurrentWidget(points);
+            cAppDemo::Settle();
+            status |= demo.Save(G->grab(), QStringLiteral("cadview-points.png")) ? 0 : 1;
+        }
         G->hide();
     }
     return status;

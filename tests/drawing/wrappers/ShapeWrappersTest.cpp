@@ -364,6 +364,68 @@ TEST_F(ShapeWrappers, DimensionPointCountsByKindAndFlags)
     EXPECT_EQ(x, 6.0) << "with both flags index 4 is the fourth point of the 4012 set";
 }
 
+// Each defining coordinate of a dimension has its getter and setter, which
+// read and write that very property, the one the vertex walk reads.
+template <class Dimension>
+struct DimAccessor {
+    int32_t property;
+    double (Dimension::*get)() const;
+    void (Dimension::*set)(double);
+};
+#define VQ_ACCESSOR(kind, property) DimAccessor<kind>{property, &kind::GetFloat##property, &kind::SetFloat##property}
+
+template <class Dimension>
+void ExpectAccessors(Dimension dimension, const std::vector<DimAccessor<Dimension>>& accessors)
+{
+    double value = 10.5;
+    for (const DimAccessor<Dimension>& accessor : accessors) {
+        (dimension.*accessor.set)(value);
+        EXPECT_EQ(lcPropGetFloat(dimension.Handle(), accessor.property), value) << accessor.property;
+        EXPECT_EQ((dimension.*accessor.get)(), value) << accessor.property;
+        value += 1;
+    }
+    // The vertex walk reads what the setters wrote: point 0 is the first pair.
+    double x = 0, y = 0, z = 0;
+    int32_t flag = 0;
+    ASSERT_EQ(dimension.GetVertex(0, x, y, z, flag), 1);
+    EXPECT_EQ(x, 10.5);
+    EXPECT_EQ(y, 11.5);
+}
+
+TEST_F(ShapeWrappers, EveryDimensionCoordinateHasItsGetterAndSetter)
+{
+    ExpectAccessors(cDimRot(lcBlockAddDimRot(model)),
+                    {VQ_ACCESSOR(cDimRot, 4122), VQ_ACCESSOR(cDimRot, 4123), VQ_ACCESSOR(cDimRot, 4124),
+                     VQ_ACCESSOR(cDimRot, 4125), VQ_ACCESSOR(cDimRot, 4126), VQ_ACCESSOR(cDimRot, 4127)});
+    ExpectAccessors(cDimAli(lcBlockAddDimAli(model)),
+                    {VQ_ACCESSOR(cDimAli, 4051), VQ_ACCESSOR(cDimAli, 4052), VQ_ACCESSOR(cDimAli, 4053),
+                     VQ_ACCESSOR(cDimAli, 4054), VQ_ACCESSOR(cDimAli, 4055), VQ_ACCESSOR(cDimAli, 4056)});
+    ExpectAccessors(cDimOrd(lcBlockAddDimOrd(model)), {VQ_ACCESSOR(cDimOrd, 4102), VQ_ACCESSOR(cDimOrd, 4103),
+                                                       VQ_ACCESSOR(cDimOrd, 4104), VQ_ACCESSOR(cDimOrd, 4105)});
+    ExpectAccessors(cDimRad(lcBlockAddDimRad(model)),
+                    {VQ_ACCESSOR(cDimRad, 4086), VQ_ACCESSOR(cDimRad, 4087), VQ_ACCESSOR(cDimRad, 4088),
+                     VQ_ACCESSOR(cDimRad, 4089), VQ_ACCESSOR(cDimRad, 4090), VQ_ACCESSOR(cDimRad, 4091)});
+    ExpectAccessors(cDimDia(lcBlockAddDimDia(model)),
+                    {VQ_ACCESSOR(cDimDia, 4071), VQ_ACCESSOR(cDimDia, 4072), VQ_ACCESSOR(cDimDia, 4073),
+                     VQ_ACCESSOR(cDimDia, 4074), VQ_ACCESSOR(cDimDia, 4077), VQ_ACCESSOR(cDimDia, 4078)});
+    cDimAng angular(lcBlockAddDimAng(model));
+    ExpectAccessors(angular,
+                    {VQ_ACCESSOR(cDimAng, 4029), VQ_ACCESSOR(cDimAng, 4030), VQ_ACCESSOR(cDimAng, 4013),
+                     VQ_ACCESSOR(cDimAng, 4014), VQ_ACCESSOR(cDimAng, 4015), VQ_ACCESSOR(cDimAng, 4016),
+                     VQ_ACCESSOR(cDimAng, 4017), VQ_ACCESSOR(cDimAng, 4018), VQ_ACCESSOR(cDimAng, 4021),
+                     VQ_ACCESSOR(cDimAng, 4022), VQ_ACCESSOR(cDimAng, 4023), VQ_ACCESSOR(cDimAng, 4024),
+                     VQ_ACCESSOR(cDimAng, 4025), VQ_ACCESSOR(cDimAng, 4026), VQ_ACCESSOR(cDimAng, 4027),
+                     VQ_ACCESSOR(cDimAng, 4028)});
+    angular.SetFlag4011(true);
+    EXPECT_TRUE(lcPropGetBool(angular.Handle(), LC_PROP_DIMANG_FLAG_4011));
+    EXPECT_TRUE(angular.GetFlag4011());
+    angular.SetFlag4012(true);
+    angular.SetFlag4011(false);
+    EXPECT_FALSE(angular.GetFlag4011());
+    EXPECT_TRUE(angular.GetFlag4012());
+}
+#undef VQ_ACCESSOR
+
 // ---- Triangulations, leaders, road plans, viewports, images
 
 struct TinMove {

@@ -51,6 +51,7 @@ namespace miffixture {
 class RecordingFeedback : public cExportFeedback {
 public:
     QStringList details, reports, errors;
+    QStringList labels; // label 1, as it was set
     bool cancel = false;
     int cancelAfterPositions = -1; // the user presses "Annuler" after so many bar moves
     int positions = 0;
@@ -61,6 +62,7 @@ public:
             cancel = true;
     }
     bool Cancelled() override { return cancel; }
+    void SetLabel(const QString& text) override { labels.append(text); }
     void Detail(const QString& line) override { details.append(line); }
     void Report(const QString& line) override { reports.append(line); }
     void Error(const QString& text) override { errors.append(text); }

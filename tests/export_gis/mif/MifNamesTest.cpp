@@ -133,6 +133,50 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 
+// While the texts pair is written, label 1 reads the row's texts name and
+// " (texte)", whatever the pair is named.
+struct TextsLabelCase {
+    const char* name;
+    void (*options)(stMifParameters&);
+    const char* label;
+};
+
+void PrintTo(const TextsLabelCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class MifTextsLabel : public MifTest, public ::testing::WithParamInterface<TextsLabelCase> {};
+
+TEST_P(MifTextsLabel, LabelOneNamesTheTextsPair)
+{
+    cDefinition* zone = AddClass(QStringLiteral("S"), 4, QString(), QStringLiteral("Zone"));
+    AddRecord(zone, {}, {Ring(zone, {{0, 0}, {1, 0}, {1, 1}})});
+    cDefinition* texts = AddClass(QStringLiteral("S"), 5, QString(), QStringLiteral("Zone"));
+    AddRecord(texts, {}, {TextAt(texts, QStringLiteral("t"), 5, 5)});
+    stMifParameters options;
+    options.TextsApart = true;
+    GetParam().options(options);
+    std::vector<stMifRow> rows = MifClassRows(*reader, options);
+    ASSERT_EQ(rows.size(), 1u);
+    rows[0].Name = QStringLiteral("Secteur");
+    rows[0].TextName = QStringLiteral("Noms");
+    reader->ShowProgress = 1;
+    run = std::make_unique<cMifExport>(*reader, feedback);
+    run->Writer.OutputFolder = output.path();
+    run->Writer.Options = options;
+    run->Run(rows);
+    ASSERT_FALSE(feedback.labels.isEmpty());
+    EXPECT_EQ(feedback.labels.back(), QString::fromUtf8(GetParam().label)) << feedback.labels.join(u'|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MifTextsLabel,
+    ::testing::Values(TextsLabelCase{"NameTable", [](stMifParameters& p) { p.NameTable = true; }, "Noms (texte)"},
+                      TextsLabelCase{"Version2", [](stMifParameters& p) { p.Names2 = true; }, "Zone (texte)"},
+                      TextsLabelCase{"Definition", [](stMifParameters&) {}, "Zone (texte)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(MifTest, ARenamedPairIsToldInTheDetailAndTheReport)
 {
     for (const char* label : {"A", "B"}) {

@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QVariant>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -157,6 +158,46 @@ TEST_F(ShapeWindow, HiddenLayersShowUntickedAndTousAucunHidesEveryLayer)
     EXPECT_FALSE(cLayer(parcels->Layer).GetVisible());
     EXPECT_EQ(parcels->VIS, 0);
     EXPECT_EQ(Ticks(), (QStringList{QStringLiteral("BORNE_id-"), QStringLiteral("PARCELLE_id-")}));
+}
+
+TEST_F(ShapeWindow, TousAucunFollowsTheRowsTicks)
+{
+    cLayer(marks->Layer).SetVisible(false);
+    window->show();
+    EXPECT_EQ(window->CheckBox1->checkState(), Qt::PartiallyChecked);
+    window->Table->item(0, 0)->setCheckState(Qt::Checked);
+    EXPECT_EQ(window->CheckBox1->checkState(), Qt::Checked) << "every row ticked";
+    window->Table->item(0, 0)->setCheckState(Qt::Unchecked);
+    window->Table->item(1, 0)->setCheckState(Qt::Unchecked);
+    EXPECT_EQ(window->CheckBox1->checkState(), Qt::Unchecked) << "no row ticked";
+    // A click on the box ticks every row again.
+    window->CheckBox1->click();
+    EXPECT_EQ(Ticks(), (QStringList{QStringLiteral("BORNE_id+"), QStringLiteral("PARCELLE_id+")}));
+    EXPECT_TRUE(cLayer(marks->Layer).GetVisible());
+    window->Table->item(1, 0)->setCheckState(Qt::Unchecked);
+    EXPECT_EQ(window->CheckBox1->checkState(), Qt::PartiallyChecked);
+    window->CheckBox1->click();
+    EXPECT_EQ(window->CheckBox1->checkState(), Qt::Checked) << "out of the third state";
+    EXPECT_EQ(Ticks(), (QStringList{QStringLiteral("BORNE_id+"), QStringLiteral("PARCELLE_id+")}));
+}
+
+TEST_F(ShapeWindow, TheGridsMenuInvertsTheTicksOnly)
+{
+    window->show();
+    ASSERT_NE(window->Inverserlaslection1, nullptr);
+    EXPECT_EQ(window->Inverserlaslection1->text(), QStringLiteral("Inverser la sélection"));
+    EXPECT_EQ(window->Table->contextMenuPolicy(), Qt::CustomContextMenu);
+    EXPECT_NE(window->Table->editTriggers(), QAbstractItemView::NoEditTriggers) << "column 4 stays editable";
+    window->Table->item(1, 0)->setCheckState(Qt::Unchecked);
+    window->Inverserlaslection1->trigger();
+    EXPECT_EQ(Ticks(), (QStringList{QStringLiteral("BORNE_id-"), QStringLiteral("PARCELLE_id+")}));
+    EXPECT_EQ(window->CheckBox1->checkState(), Qt::PartiallyChecked);
+    EXPECT_EQ(marks->VIS, 1);
+    EXPECT_TRUE(cLayer(marks->Layer).GetVisible());
+    window->Table->item(0, 0)->setCheckState(Qt::Checked);
+    window->Inverserlaslection1->trigger();
+    EXPECT_EQ(Ticks(), (QStringList{QStringLiteral("BORNE_id-"), QStringLiteral("PARCELLE_id-")}));
+    EXPECT_EQ(window->CheckBox1->checkState(), Qt::Unchecked);
 }
 
 // ---- The name table

@@ -10,6 +10,8 @@
 #include "drawing/common/Utilities.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <zlib.h>
 
@@ -94,6 +96,67 @@ TEST_P(ZipDeflatePieces, CutsGiveTheBytesOfOneCall)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ZipDeflatePieces, ::testing::Values(1, 7, 4096, cKmlText::kPiece, 1 << 20));
+
+// The files of a folder, by name.
+QStringList FilesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+QByteArray Contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
+}
+
+// A document stopped half-way leaves nothing of itself: a former file keeps
+// its bytes all along, a new name stays free; a finished one takes the name,
+// a link there replaced by the file.
+TEST(KmlFile, OnlyAWholeDocumentReachesItsName)
+{
+    for (const bool deflate : {false, true}) {
+        SCOPED_TRACE(deflate ? "with deflate" : "without deflate");
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const QString former = folder.filePath(QStringLiteral("X.KML"));
+        {
+            QFile file(former);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("former");
+        }
+        {
+            cKmlFileWriter stopped(former, deflate);
+            stopped.Take(QByteArray(3 * cKmlText::kPiece, 'a'));
+            EXPECT_EQ(Contents(former), QByteArray("former")) << "while it is written";
+        }
+        EXPECT_EQ(Contents(former), QByteArray("former"));
+        {
+            cKmlFileWriter stopped(folder.filePath(QStringLiteral("N.KML")), deflate);
+            stopped.Take(QByteArray("<kml>"));
+        }
+        EXPECT_EQ(FilesIn(folder.path()), QStringList{QStringLiteral("X.KML")});
+
+        const QString target = folder.filePath(QStringLiteral("T.txt"));
+        {
+            QFile file(target);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("target");
+        }
+        const QString link = folder.filePath(QStringLiteral("L.KML"));
+        ASSERT_TRUE(QFile::link(target, link));
+        for (const QString& path : {former, link}) {
+            cKmlFileWriter whole(path, deflate);
+            whole.Take(QByteArray("<kml>"));
+            whole.Take(QByteArray("</kml>"));
+            EXPECT_TRUE(whole.Finish());
+            EXPECT_EQ(Contents(path), QByteArray("<kml></kml>"));
+        }
+        EXPECT_FALSE(QFileInfo(link).isSymLink());
+        EXPECT_EQ(Contents(target), QByteArray("target"));
+        EXPECT_EQ(FilesIn(folder.path()),
+                  (QStringList{QStringLiteral("L.KML"), QStringLiteral("T.txt"), QStringLiteral("X.KML")}));
+    }
+}
 
 class KmzRun : public KmlTest {};
 
