@@ -96,6 +96,9 @@ void cEDIGEO::ForgetExchanges()
 
 namespace {
 
+// What a reading that added nothing to the drawing tells.
+const QString kNothingReadText = QStringLiteral("Aucun objet lu : rien n'a été ajouté au dessin");
+
 // The bytes of a plain member file; empty when it cannot be read.
 QByteArray MemberBytes(const QString& path)
 {
@@ -224,13 +227,30 @@ int cEDIGEO::ReadLots(int showProgress)
     if (Feedback)
         Feedback->SetOuterRange(int(ExchangePaths.size()));
     lcEventsEnable(0);
-    // A cancelled exchange empties the lists: the bounds are taken again at
-    // every turn.
-    for (int i = 0; i < ExchangePaths.size() && i < ExchangeStates.size(); ++i)
-        if (ExchangeStates.at(i) == u'0')
-            ReadLot(ExchangePaths.at(i), i, showProgress);
+    // A cancelled exchange empties the lists, an exchange that gave nothing
+    // leaves them (the next one takes its place): the bounds are taken again
+    // at every turn.
+    int tried = 0;
+    int held = 0;
+    for (int i = 0; i < ExchangePaths.size() && i < ExchangeStates.size();) {
+        if (ExchangeStates.at(i) != u'0') {
+            ++i;
+            continue;
+        }
+        const qsizetype before = ExchangePaths.size();
+        ++tried;
+        ReadLot(ExchangePaths.at(i), i, showProgress);
+        if (ExchangePaths.size() == before) {
+            ++held;
+            ++i;
+        }
+    }
     lcEventsEnable(1);
     ZoomExtents();
+    // A reading that gave nothing says so after what it could not read (a
+    // stopped one has said it already).
+    if (tried > 0 && held == 0 && Feedback && !Feedback->Cancelled())
+        Feedback->Warning(kNothingReadText);
     if (showProgress && Feedback == ProgressFeedback.get() && !ProgressFeedback->Warnings.isEmpty()) {
         ShowInfo(ProgressFeedback->Warnings.join(u'\n'));
         ProgressFeedback->Warnings.clear();
@@ -252,20 +272,37 @@ int cEDIGEO::ReadLot(const QString& path, int index, int showProgress)
         Feedback->SetCaptions(QStringLiteral("Lecture de : ") + counted, counted,
                               QStringLiteral("Velquen Lecture : ") + counted);
     const QString archive = ExchangeArchives.value(index);
-    // A member is listed with its archive, in the item form the batch run
-    // reads back, so that a model saved afterwards finds it again.
-    if (BatchWindow)
-        BatchWindow->AddFile(archive.isEmpty() ? path : archive + QStringLiteral("|-->") + path);
     SetExchangeNumber(index);
     CurrentArchive = archive;
 
-    if (header->Read(path, showProgress) == -1)
+    const int drawn = GraphicsCreated;
+    const int records = RecordsRead;
+    const int read = header->Read(path, showProgress);
+    if (read == -1)
         ShowError(QStringLiteral("Lecture du Fichier ") + path + QStringLiteral(" impossible")
                   + (header->SystemNote.isEmpty() ? QString() : QStringLiteral("\n") + header->SystemNote));
-    Headers.push_back(std::move(header));
-    SheetNames.append(PlanText);
-    if (index < ExchangeStates.size())
-        ExchangeStates[index] = u'1';
+    // Only what the drawing (or, without one, the class files) holds stays
+    // listed: an exchange not read, refused for its system, or that gave no
+    // object leaves the lists, so that they, the caption's count and the
+    // exports name no sheet that is not there.
+    const bool gave = Mode == 1 ? GraphicsCreated > drawn : Mode == 2 || Mode == 3 ? RecordsRead > records : true;
+    if (read != -1 && gave) {
+        // A member is listed with its archive, in the item form the batch
+        // run reads back, so that a model saved afterwards finds it again.
+        if (BatchWindow)
+            BatchWindow->AddFile(archive.isEmpty() ? path : archive + QStringLiteral("|-->") + path);
+        Headers.push_back(std::move(header));
+        SheetNames.append(PlanText);
+        if (index < ExchangeStates.size())
+            ExchangeStates[index] = u'1';
+    } else if (index < ExchangePaths.size()) {
+        ExchangePaths.removeAt(index);
+        if (index < ExchangeArchives.size())
+            ExchangeArchives.removeAt(index);
+        if (index < ExchangeStates.size())
+            ExchangeStates.remove(index, 1);
+        CurrentHeader = Headers.empty() ? nullptr : Headers.back().get();
+    }
 
     if (Feedback && Feedback->Cancelled()) {
         Feedback->ShowProgress(false);

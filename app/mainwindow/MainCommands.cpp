@@ -134,11 +134,16 @@ void TMainForm::FicAjouteExecute()
         Reader->SetMode(1);
         if (TFRecord* batch = BatchWindowOf(Reader.get()))
             batch->rbNormal->setChecked(true);
+        const qsizetype listed = Reader->ExchangePaths.size();
         ReadChosenExchanges();
         dialog.reset();
-        // A stopped reading forgot everything and emptied the drawing.
+        // A stopped reading forgot everything and emptied the drawing; an
+        // exchange that gave nothing left the lists, after the caption named
+        // it: both are told again from what is held.
         if (!HasExchanges())
             ShowHeldData(true);
+        else if (Reader->ExchangePaths.size() < listed)
+            ShowHeldData(false);
     }
     dialog.reset();
     selectionRunning_ = false;

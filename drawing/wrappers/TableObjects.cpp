@@ -178,7 +178,18 @@ bool cLayer::GetVisible() const
 
 void cLayer::SetVisible(bool on)
 {
+    const bool shown = on && !GetVisible();
     lcPropPutBool(handle_, LC_PROP_LAYER_VISIBLE, on);
+    if (!shown)
+        return;
+    // The layer tree hides the entities it lists with their layer: whoever
+    // shows the layer again (the tree, the grid, an export window's tick)
+    // shows them too, so that a layer that reads visible draws and exports
+    // all it holds.
+    const LcHandle model = lcDrwGetFirstObject(GetDrawing(), LC_OBJ_BLOCK);
+    for (LcHandle e = lcBlockGetFirstEnt(model); e != 0; e = lcBlockGetNextEnt(model, e))
+        if (lcPropGetHandle(e, LC_PROP_ENT_LAYER) == handle_ && lcPropGetBool(e, LC_PROP_ENT_VISIBLE) == 0)
+            lcPropPutBool(e, LC_PROP_ENT_VISIBLE, true);
 }
 
 bool cLayer::GetLocked() const

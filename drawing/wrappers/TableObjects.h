@@ -94,6 +94,7 @@ public:
     explicit cLayer(LcHandle handle);
 
     bool GetVisible() const;                // 1135
+    // A hidden layer shown again shows the model-space entities hidden on it.
     void SetVisible(bool on);
     bool GetLocked() const;                 // 1133
     void SetLocked(bool on);

@@ -782,7 +782,8 @@ void TFKML::BitBtn3Click()
     // open for the ticks.
     if (!KmlAnyLayerExported(Rows())) {
         lastRun.Status = KmlRunStatus::NothingSelected;
-        ShowInfo(kKmlNothingSelected);
+        lastRun.Hidden = KmlHiddenLayers(Rows());
+        ShowInfo(kKmlNothingSelected + KmlHiddenLayersText(lastRun.Hidden));
         return;
     }
     if (platform::ExecModal(*inpTitre) == QDialog::Accepted) {
@@ -806,7 +807,7 @@ void TFKML::BitBtn3Click()
                 ShowInfo(QStringLiteral("Sélectionnez le système de coordonnées du plan"));
                 break;
             case KmlRunStatus::NothingSelected:
-                ShowInfo(kKmlNothingSelected);
+                ShowInfo(kKmlNothingSelected + KmlHiddenLayersText(lastRun.Hidden));
                 break;
             case KmlRunStatus::WriteFailed:
                 ShowError(QStringLiteral("Impossible d'écrire le fichier ") + lastRun.KmlPath);

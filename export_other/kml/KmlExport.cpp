@@ -54,7 +54,13 @@ QString KmlFinalQuestion(const stKmlRunResult& result)
     QString text = QStringLiteral("Fichier '") + result.ResultPath + QStringLiteral("' enregistré");
     if (result.Refused > 0)
         text += QStringLiteral(" (") + QString::number(result.Refused) + QStringLiteral(" objets non convertis)");
-    return text + QStringLiteral("\nVisualisation des données ?");
+    return text + KmlHiddenLayersText(result.Hidden) + QStringLiteral("\nVisualisation des données ?");
+}
+
+QString KmlHiddenLayersText(const QStringList& names)
+{
+    return names.isEmpty() ? QString()
+                           : QStringLiteral("\nLayers cochés non exportés car masqués : ") + names.join(QStringLiteral(", "));
 }
 
 namespace {
@@ -104,11 +110,21 @@ bool KmlAnyLayerExported(const std::vector<stKmlRow>& rows)
     return std::any_of(rows.begin(), rows.end(), Exported);
 }
 
+QStringList KmlHiddenLayers(const std::vector<stKmlRow>& rows)
+{
+    QStringList names;
+    for (const stKmlRow& row : rows)
+        if (row.Ok != 0 && row.Layer != 0 && !cLayer(row.Layer).GetVisible())
+            names.append(row.Name);
+    return names;
+}
+
 stKmlRunResult RunKmlExport(cEDIGEO& reader, ccVec& document, const std::vector<stKmlRow>& rows,
                             const stKmlExportChoice& choice, cKmlSteps* steps)
 {
     stKmlRunResult result;
     result.KmlPath = KmlWithExtension(choice.Path, QStringLiteral(".KML"));
+    result.Hidden = KmlHiddenLayers(rows);
     if (!KmlAnyLayerExported(rows)) {
         result.Status = KmlRunStatus::NothingSelected;
         return result;

@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 class cDefinition;
@@ -48,7 +49,13 @@ struct stKmlRunResult {
     int Placemarks = 0;  // placemarks written
     int Refused = 0;     // objects left out: a point the conversion refused
     bool ZipFailed = false;
+    QStringList Hidden;  // ticked layers left out: hidden in the drawing
 };
+
+// Names of the ticked rows whose layer is hidden in the drawing, in row order.
+QStringList KmlHiddenLayers(const std::vector<stKmlRow>& rows);
+// "\nLayers cochés non exportés car masqués : A, B"; "" without any.
+QString KmlHiddenLayersText(const QStringList& names);
 
 // Told before each layer's folder ("Transfert : " + name on the status bar).
 class cKmlSteps {
@@ -87,5 +94,6 @@ stKmlRunResult RunKmlExport(cEDIGEO& reader, ccVec& document, const std::vector<
                             const stKmlExportChoice& choice, cKmlSteps* steps = nullptr);
 
 // "Fichier '<result>' enregistré", " (n objets non convertis)" when objects
-// were left out, "\nVisualisation des données ?".
+// were left out, the ticked layers left out because hidden
+// (KmlHiddenLayersText), "\nVisualisation des données ?".
 QString KmlFinalQuestion(const stKmlRunResult& result);

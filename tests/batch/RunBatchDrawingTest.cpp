@@ -645,9 +645,11 @@ TEST_F(RunBatchDrawing, EachExportReadsTheParameterFileOfItsFormat)
 // another sheet afterwards tells only its own (here none).
 TEST_F(RunBatchDrawing, FilesNotReadOfABatchAreNotToldAgainByTheNextReading)
 {
-    const QString broken = MakeBrokenExchange(Home(QStringLiteral("casse")), {QStringLiteral("EDAB01SE.DIC")});
+    // A vector member missing: the sheet read next, of the same model, is
+    // drawn whole.
+    const QString broken = MakeBrokenExchange(Home(QStringLiteral("casse")), {QStringLiteral("EDAB01T3.VEC")});
     Run({WriteModel(QStringLiteral("Casse.MDL"), {kVer, QStringLiteral("Lire=") + broken})});
-    ASSERT_TRUE(ReportLines(QStringLiteral("Rapport-Casse.TXT")).contains(QStringLiteral("Fichier absent : EDAB01SE.DIC")));
+    ASSERT_TRUE(ReportLines(QStringLiteral("Rapport-Casse.TXT")).contains(QStringLiteral("Fichier absent : EDAB01T3.VEC")));
     messages.Clear();
     reader->ExchangePaths << Edab01();
     reader->ExchangeArchives << QString();

@@ -162,7 +162,10 @@ TEST_F(ExchangeSystems, AnExchangeOfAnUnknownSystemIsNotRead)
     EXPECT_EQ(both.reader->DataSystem, QStringLiteral("LAMB93"));
     EXPECT_FALSE(ExchangePoints(both, 0).empty());
     EXPECT_TRUE(ExchangePoints(both, 1).empty()) << "no entity of the exchange";
-    EXPECT_EQ(both.reader->ExchangeStates, QStringLiteral("11"));
+    // Nor is it listed as read.
+    EXPECT_EQ(both.reader->ExchangePaths, QStringList{Ab01().thf});
+    EXPECT_EQ(both.reader->ExchangeStates, QStringLiteral("1"));
+    EXPECT_EQ(both.reader->Headers.size(), 1u);
 }
 
 } // namespace

@@ -28,8 +28,11 @@ public:
     QStringList captions, applicationTitles, mainCaptions;
     QList<int> outerPositions;
     int outerRange = -1;
+    QStringList warnings;
     int cancelAt = 0;
     int shown = 0;
+
+    void Warning(const QString& text) override { warnings.append(text); }
 
     void SetOuterRange(int maximum) override { outerRange = maximum; }
     void SetOuterPosition(int position) override { outerPositions.append(position); }
@@ -234,9 +237,9 @@ TEST_F(ReadLots, CancelInTheMiddleLeavesAnEmptyReader)
     EXPECT_EQ(reader->Headers.size(), 1u);
 }
 
-// A missing header: the error box names it, its header keeps its place and
-// the next exchange is read.
-TEST_F(ReadLots, MissingHeaderIsToldAndKeepsItsPlace)
+// A missing header: the error box names it, it leaves the lists (nothing of
+// it is held) and the next exchange is read in its place.
+TEST_F(ReadLots, MissingHeaderIsToldAndLeavesTheLists)
 {
     platform::ScriptedMessages messages;
     const QString missing = temp.Path() + QStringLiteral("/ABSENT.THF");
@@ -244,10 +247,20 @@ TEST_F(ReadLots, MissingHeaderIsToldAndKeepsItsPlace)
     Add(k0B02);
     reader->ReadLots(0);
     EXPECT_EQ(messages.Texts(), QStringList({QStringLiteral("Lecture du Fichier ") + missing + QStringLiteral(" impossible")}));
-    EXPECT_EQ(reader->ExchangeStates, QStringLiteral("11"));
-    ASSERT_EQ(reader->Headers.size(), 2u);
-    EXPECT_TRUE(reader->Headers[0]->LON.isEmpty());
-    EXPECT_EQ(reader->Headers[1]->LON, QStringLiteral("ED0B02"));
+    EXPECT_EQ(reader->ExchangePaths, QStringList{k0B02});
+    EXPECT_EQ(reader->ExchangeArchives.size(), 1);
+    EXPECT_EQ(reader->ExchangeStates, QStringLiteral("1"));
+    ASSERT_EQ(reader->Headers.size(), 1u);
+    EXPECT_EQ(reader->Headers[0]->LON, QStringLiteral("ED0B02"));
+    EXPECT_EQ(reader->ExchangeNumber, QStringLiteral("0"));
+    EXPECT_EQ(FileList(), QStringList{k0B02});
+    EXPECT_TRUE(recorder.warnings.isEmpty());
+
+    // A reading of that header alone gave nothing, and says so.
+    Add(missing);
+    reader->ReadLots(0);
+    EXPECT_EQ(reader->ExchangePaths, QStringList{k0B02});
+    EXPECT_EQ(recorder.warnings, QStringList{QStringLiteral("Aucun objet lu : rien n'a été ajouté au dessin")});
 }
 
 // While a model is edited nothing is read, and the user is told; once the

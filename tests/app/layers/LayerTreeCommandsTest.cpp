@@ -10,8 +10,11 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
+
+#include <functional>
 
 namespace {
 
@@ -126,6 +129,35 @@ TEST_F(LayerTreeCommands, ALayersIconZoneSwitchesTheLayerAndItsListedEntities)
     for (int i = 0; i < node->childCount(); ++i)
         EXPECT_EQ(TTFLayer::NodeImage(node->child(i)), 1) << i;
     EXPECT_TRUE(messages.Texts().isEmpty());
+
+    // Hidden with their layer by the icon, the entities are shown with it
+    // whatever shows the layer again: the grid's "V" column, or an export
+    // window's tick of the class row (which sets the layer's visibility).
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"grid", [&] {
+             window->FillTable();
+             const int row = window->LayerRow(a.GetHandle());
+             ASSERT_GE(row, 0);
+             window->Table1ClickCell(row, 1);
+         }},
+        {"export tick", [&] { cLayer(a.GetHandle()).SetVisible(true); }},
+    };
+    for (const auto& [way, show] : ways) {
+        SCOPED_TRACE(way);
+        clickIcon();
+        ASSERT_FALSE(a.GetVisible());
+        show();
+        EXPECT_TRUE(a.GetVisible());
+        for (const cEnt& entity : onA) {
+            EXPECT_TRUE(entity.GetVisible());
+            EXPECT_TRUE(entity.GetBool3023()) << "a shown entity is picked";
+        }
+        window->FillTree();
+        node = Node(QStringLiteral("A (2)"));
+        ASSERT_NE(node, nullptr);
+        node->parent()->setExpanded(true);
+        node->setExpanded(true);
+    }
 }
 
 TEST_F(LayerTreeCommands, GroupingWithAnEmptyOrTakenNameIsRefusedAndChangesNothing)

@@ -35,6 +35,36 @@ protected:
         dialogs.Choose(model);
         main->MLancerExecute();
     }
+    // "Ajoute" with the selection dialog answering this exchange.
+    void Ajoute(const QString& thf)
+    {
+        ModalWatcher selection([&](QWidget* modal) {
+            if (auto* dialog = qobject_cast<TFOuvre*>(modal)) {
+                main->Reader->ExchangePaths << thf;
+                main->Reader->ExchangeArchives << QString();
+                main->Reader->ExchangeStates += u'0';
+                static_cast<QDialog*>(dialog)->done(platform::mrOk);
+            }
+        });
+        main->FicAjouteExecute();
+    }
+    // A copy of geotools-EDAB01 in folder without the members named absent,
+    // its .GEO naming `system`; answers its header's path.
+    static QString CopyOfEdab01(const QString& folder, const QStringList& absent, const QByteArray& system = "LAMB2")
+    {
+        const QDir shared(QFileInfo(kEdab01).path());
+        for (const QString& name : shared.entryList(QDir::Files)) {
+            if (absent.contains(name))
+                continue;
+            QFile file(shared.filePath(name));
+            EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+            QByteArray bytes = file.readAll();
+            if (name.endsWith(QLatin1String(".GEO")))
+                bytes.replace("RELSA05:LAMB2", "RELSA05:" + system);
+            EXPECT_TRUE(WriteFile(QDir(folder).filePath(name), bytes));
+        }
+        return QDir(folder).filePath(QStringLiteral("E000AB01.THF"));
+    }
     QStringList ListedExchanges() const
     {
         QStringList items;
@@ -144,4 +174,49 @@ TEST_F(HeldData, AStoppedReadingSaysOnlyThatItStopped)
     ASSERT_TRUE(converted) << "the second sheet was not converted";
     EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("Interruption de la lecture ")});
     EXPECT_TRUE(main->Reader->ExchangePaths.isEmpty());
+}
+
+// "Ajoute" of an exchange whose dictionary, model and a vector member are
+// missing, read alone: nothing is drawn, the box says what was not read and
+// that nothing was, nothing is listed and no export is offered.
+TEST_F(HeldData, AReadingThatGaveNothingSaysSoAndOffersNoExport)
+{
+    QTemporaryDir folder;
+    const QString thf = CopyOfEdab01(
+        folder.path(), {QStringLiteral("EDAB01SE.DIC"), QStringLiteral("EDAB01SE.SCD"), QStringLiteral("EDAB01T1.VEC")});
+    Ajoute(thf);
+    ASSERT_EQ(messages.Texts().size(), 1) << messages.Texts().join(u'|').toStdString();
+    const QString box = messages.Texts().first();
+    EXPECT_TRUE(box.startsWith(QStringLiteral("Fichiers non lus de l'échange ") + thf)) << box.toStdString();
+    EXPECT_TRUE(box.endsWith(QStringLiteral("\nAucun objet lu : rien n'a été ajouté au dessin"))) << box.toStdString();
+    EXPECT_TRUE(main->Reader->ExchangePaths.isEmpty());
+    EXPECT_TRUE(main->Reader->Headers.empty());
+    EXPECT_EQ(main->windowTitle(), kProductName + QStringLiteral(" :   Sans Nom  "));
+    EXPECT_EQ(ListedExchanges(), QStringList{QStringLiteral("<Tous les fichiers (0)>")});
+    main->EnableExportCommands();
+    for (QAction* action : {main->tMIFMID, main->tShape, main->tDXF, main->tDXFParLot, main->tWKT, main->tKML})
+        EXPECT_FALSE(action->isEnabled()) << action->objectName().toStdString();
+}
+
+// An exchange refused for its system after a sheet read: the caption's
+// count, the panel "Fichiers chargés" and its description name only the
+// sheet drawn.
+TEST_F(HeldData, AnExchangeRefusedForItsSystemIsNotListed)
+{
+    ReadEdab01(*main);
+    QTemporaryDir folder;
+    const QString refused = CopyOfEdab01(folder.path(), {}, "LAMBX");
+    Ajoute(refused);
+    // The error box, then the reading's own end: it added nothing.
+    ASSERT_EQ(messages.Texts().size(), 2) << messages.Texts().join(u'|').toStdString();
+    EXPECT_TRUE(messages.Texts().first().startsWith(QStringLiteral("Lecture du Fichier ") + refused));
+    EXPECT_EQ(messages.Texts().last(), QStringLiteral("Aucun objet lu : rien n'a été ajouté au dessin"));
+    EXPECT_EQ(main->Reader->ExchangePaths, QStringList{kEdab01});
+    EXPECT_EQ(main->Reader->Headers.size(), 1u);
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("Velquen Lecture : E000AB01.THF   1/1"));
+    EXPECT_EQ(ListedExchanges(), (QStringList{QStringLiteral("<Tous les fichiers (1)>"), kEdab01}));
+    EXPECT_FALSE(main->Memo2->toPlainText().contains(refused)) << main->Memo2->toPlainText().toStdString();
+    main->EnableExportCommands();
+    for (QAction* action : {main->tMIFMID, main->tShape, main->tDXF, main->tWKT})
+        EXPECT_TRUE(action->isEnabled()) << action->objectName().toStdString();
 }

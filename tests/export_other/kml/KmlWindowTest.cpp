@@ -493,7 +493,11 @@ TEST_F(KmlWindow, AKmzIsOfferedForViewingWithEveryAttributeOfTheParcels)
     // The KML keeps the extension as typed; the KMZ takes its own.
     const QString kml = Out(QStringLiteral("X.kml")), kmz = Out(QStringLiteral("X.KMZ"));
     EXPECT_EQ(OutputFiles(), QStringList({QStringLiteral("X.KMZ"), QStringLiteral("X.kml")}));
-    EXPECT_EQ(Texts(), QStringList{QStringLiteral("Fichier '") + kmz + QStringLiteral("' enregistré\nVisualisation des données ?")});
+    // The ticked layer left out because hidden is named.
+    EXPECT_EQ(Texts(), QStringList{QStringLiteral("Fichier '") + kmz
+                                   + QStringLiteral("' enregistré\nLayers cochés non exportés car masqués : ") + hiddenLayer
+                                   + QStringLiteral("\nVisualisation des données ?")});
+    EXPECT_EQ(form.LastRun().Hidden, QStringList{hiddenLayer});
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0], QUrl::fromLocalFile(kmz));
     EXPECT_TRUE(form.stBar->currentMessage().startsWith(QStringLiteral("Transfert : ")));
@@ -585,10 +589,12 @@ class KmlNothingSelected : public KmlWindow, public ::testing::WithParamInterfac
 TEST_P(KmlNothingSelected, SaysSoAndWritesNothing)
 {
     TFKML& form = MakeKmlWindow();
+    QString told = kKmlNothingSelected;
     if (GetParam()) {
         TickParcels(form);
         const int parcel = RowOfModel(form, QStringLiteral("PARCELLE_id"));
         cLayer(form.RowLayer(parcel)).SetVisible(false);
+        told += QStringLiteral("\nLayers cochés non exportés car masqués : ") + form.Rows()[size_t(parcel)].Name;
     }
     dialogs.Choose(Out(QStringLiteral("E.KML")), 1);
     messages.Answer(mrNo);
@@ -598,7 +604,7 @@ TEST_P(KmlNothingSelected, SaysSoAndWritesNothing)
             form.inpTitre->accept();
     });
     form.BitBtn3Click();
-    EXPECT_EQ(Texts(), QStringList{kKmlNothingSelected});
+    EXPECT_EQ(Texts(), QStringList{told});
     EXPECT_EQ(form.LastRun().Status, KmlRunStatus::NothingSelected);
     EXPECT_TRUE(dialogs.Requests().empty());
     EXPECT_TRUE(OutputFiles().isEmpty());
