@@ -83,13 +83,19 @@ void gNodes::Clear()
 
 // ---- gPolyline ----
 
-int gPolyline::FromEntity(uint32_t entity, std::vector<std::unique_ptr<gPolyline>>& rings)
+int gPolyline::FromEntity(uint32_t entity, std::vector<gPolyline*>& rings)
 {
     if (lcPropGetInt(entity, LC_PROP_ENT_TYPE) != LC_ENT_POLYLINE || !lcPropGetBool(entity, LC_PROP_PLINE_CLOSED)
         || lcPropGetInt(entity, LC_PROP_PLINE_PATHS) == 0)
         return 0;
     rings.clear();
+    // The open ring is owned here until the list holds it: a list that
+    // cannot grow leaves no ring unowned.
     std::unique_ptr<gPolyline> ring;
+    const auto hand = [&] {
+        rings.push_back(ring.get());
+        ring.release();
+    };
     const int32_t count = lcPropGetInt(entity, LC_PROP_PLINE_COUNT);
     for (int32_t i = 0; i < count; ++i) {
         const LcHandle vertex = lcPlineGetVer(entity, i);
@@ -98,10 +104,10 @@ int gPolyline::FromEntity(uint32_t entity, std::vector<std::unique_ptr<gPolyline
         ring->AddPoint(lcPropGetFloat(vertex, LC_PROP_VER_X), lcPropGetFloat(vertex, LC_PROP_VER_Y),
                        lcPropGetFloat(vertex, LC_PROP_VER_Z));
         if (lcPropGetBool(vertex, LC_PROP_VER_BREAK))
-            rings.push_back(std::move(ring));
+            hand();
     }
     if (ring)
-        rings.push_back(std::move(ring));
+        hand();
     return static_cast<int>(rings.size());
 }
 

@@ -75,9 +75,11 @@ public:
     // each vertex that carries the break flag, and the vertices left at the
     // end make the last ring. Answers the number of rings; 0, with the list
     // untouched, for another entity type, an open polyline or a path count of
-    // 0. Otherwise the list is emptied (deleting what it held) and receives
-    // the rings, which the caller owns.
-    static int FromEntity(uint32_t entity, std::vector<std::unique_ptr<gPolyline>>& rings);
+    // 0. Otherwise the list is emptied and receives the rings. The rings it
+    // held before are not deleted and those it receives are not owned by it:
+    // all belong to the caller, who deletes them (and keeps its own pointers
+    // to the former ones when it needs them).
+    static int FromEntity(uint32_t entity, std::vector<gPolyline*>& rings);
 };
 
 // ---- Line and circle records ----

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 namespace {
 
 class FakeEngineTest : public ::testing::Test {
@@ -15,36 +19,71 @@ protected:
     void TearDown() override { UnloadCadEngine(); }
 };
 
+// The rings a list of FromEntity holds, deleted at the end of the test as
+// their owner, the caller, does.
+struct OwnedRings {
+    std::vector<gPolyline*> list;
+    OwnedRings() = default;
+    OwnedRings(const OwnedRings&) = delete;
+    OwnedRings& operator=(const OwnedRings&) = delete;
+    ~OwnedRings()
+    {
+        for (gPolyline* ring : list)
+            delete ring;
+    }
+};
+
+// A ring that tells when it is deleted.
+class WatchedRing : public gPolyline {
+public:
+    explicit WatchedRing(bool& deleted) : deleted_(deleted) {}
+    ~WatchedRing() override { deleted_ = true; }
+
+private:
+    bool& deleted_;
+};
+
+// The ring the list held before the call is left to the caller, not
+// deleted; the list holds the new rings only.
 TEST_F(FakeEngineTest, ClosedPolylineSplitsAtBreakFlags)
 {
-    std::vector<std::unique_ptr<gPolyline>> rings;
-    rings.push_back(std::make_unique<gPolyline>());
-    ASSERT_EQ(gPolyline::FromEntity(3, rings), 3);
-    ASSERT_EQ(rings.size(), 3u);
-    EXPECT_EQ(rings[0]->Count(), 4);
-    EXPECT_EQ(rings[1]->Count(), 4);
-    EXPECT_EQ(rings[2]->Count(), 2);
-    const gPoint* p = rings[1]->Get(0);
+    bool deleted = false;
+    const std::unique_ptr<gPolyline> former = std::make_unique<WatchedRing>(deleted);
+    former->AddPoint(1, 2, 3);
+    OwnedRings rings;
+    rings.list.push_back(former.get());
+    ASSERT_EQ(gPolyline::FromEntity(3, rings.list), 3);
+    EXPECT_FALSE(deleted);
+    EXPECT_EQ(former->Count(), 1);
+    ASSERT_EQ(rings.list.size(), 3u);
+    EXPECT_TRUE(std::find(rings.list.begin(), rings.list.end(), former.get()) == rings.list.end());
+    EXPECT_EQ(rings.list[0]->Count(), 4);
+    EXPECT_EQ(rings.list[1]->Count(), 4);
+    EXPECT_EQ(rings.list[2]->Count(), 2);
+    const gPoint* p = rings.list[1]->Get(0);
     EXPECT_EQ(p->X, 4);
     EXPECT_EQ(p->Y, 3);
     EXPECT_EQ(p->Z, 2);
-    EXPECT_EQ(rings[2]->Get(1)->X, 9);
+    EXPECT_EQ(rings.list[2]->Get(1)->X, 9);
 }
 
 TEST_F(FakeEngineTest, OneRingWithoutBreaks)
 {
-    std::vector<std::unique_ptr<gPolyline>> rings;
-    ASSERT_EQ(gPolyline::FromEntity(5, rings), 1);
-    EXPECT_EQ(rings[0]->Count(), 4);
+    OwnedRings rings;
+    ASSERT_EQ(gPolyline::FromEntity(5, rings.list), 1);
+    EXPECT_EQ(rings.list[0]->Count(), 4);
 }
 
 TEST_F(FakeEngineTest, OtherEntitiesGiveNoRingAndKeepTheList)
 {
     for (uint32_t entity : {1u, 2u, 4u, 99u}) {
-        std::vector<std::unique_ptr<gPolyline>> rings;
-        rings.push_back(std::make_unique<gPolyline>());
-        EXPECT_EQ(gPolyline::FromEntity(entity, rings), 0) << "entity " << entity;
-        EXPECT_EQ(rings.size(), 1u) << "entity " << entity;
+        bool deleted = false;
+        OwnedRings rings;
+        rings.list.push_back(new WatchedRing(deleted));
+        gPolyline* const former = rings.list.front();
+        EXPECT_EQ(gPolyline::FromEntity(entity, rings.list), 0) << "entity " << entity;
+        EXPECT_EQ(rings.list, std::vector<gPolyline*>{former}) << "entity " << entity;
+        EXPECT_FALSE(deleted) << "entity " << entity;
     }
 }
 
@@ -63,7 +102,7 @@ TEST_F(FakeEngineTest, ColourTexts)
 TEST(NoEngine, ReadersAnswerDefaults)
 {
     UnloadCadEngine();
-    std::vector<std::unique_ptr<gPolyline>> rings;
+    std::vector<gPolyline*> rings;
     EXPECT_EQ(gPolyline::FromEntity(3, rings), 0);
     EXPECT_EQ(ColorTextToInt(QStringLiteral("10,20,30")), 0);
     EXPECT_EQ(ColorIntToIndex(3), 0);
