@@ -118,8 +118,10 @@ char* HundredthsText(char* at, double v)
 {
     if (!(std::fabs(v) < 1e12))
         return nullptr;
-    const long long k = std::llround(v * 100);
-    // Exact: |k| is below 2^53 and the division rounds correctly, so the
+    const double scaled = v * 100;
+    const long long k = (long long)(scaled < 0 ? scaled - 0.5 : scaled + 0.5);
+    // Whatever k the rounding above gives, the test below keeps it only if
+    // exact: |k| is below 2^53 and the division rounds correctly, so the
     // decimal k / 100 reads back as v; no shorter text does, as any other
     // multiple of 0.01 lies farther than a rounding step from v.
     if (double(k) / 100 != v || (k == 0 && std::signbit(v)))
