@@ -108,6 +108,39 @@ private:
     QHash<QString, int> m_nextSuffix;   // by upper-cased name
 };
 
+// The text of a value that is a whole number of hundredths (most
+// coordinates), made from that number, as real() writes it: the shortest
+// text that reads back as the value (std::to_chars's), ".0" after a whole
+// number. Null, nothing written, for any other value, for -0, for 1e12 or
+// more and for whole numbers ending in five zeros or more (the shortest
+// text may then take an exponent).
+char* HundredthsText(char* at, double v)
+{
+    if (!(std::fabs(v) < 1e12))
+        return nullptr;
+    const double scaled = v * 100;
+    const long long k = (long long)(scaled < 0 ? scaled - 0.5 : scaled + 0.5);
+    // Whatever k the rounding above gives, the test below keeps it only if
+    // exact: |k| is below 2^53 and the division rounds correctly, so the
+    // decimal k / 100 reads back as v; no shorter text does, as any other
+    // multiple of 0.01 lies farther than a rounding step from v.
+    if (double(k) / 100 != v || (k == 0 && std::signbit(v)))
+        return nullptr;
+    unsigned long long whole = k < 0 ? 0ULL - (unsigned long long)k : (unsigned long long)k;
+    const unsigned cents = unsigned(whole % 100);
+    whole /= 100;
+    if (cents == 0 && whole % 100000 == 0 && whole != 0)
+        return nullptr;
+    if (k < 0)
+        *at++ = '-';
+    at = std::to_chars(at, at + 20, whole).ptr;
+    *at++ = '.';
+    *at++ = char('0' + cents / 10);
+    if (cents % 10)
+        *at++ = char('0' + cents % 10);
+    return at;
+}
+
 class DxfWriter {
 public:
     explicit DxfWriter(const Drawing& drawing) : m_d(drawing) {}
@@ -150,13 +183,20 @@ private:
     }
     void real(int c, double v)
     {
-        code(c);
         if (!std::isfinite(v))
             v = 0;
-        char buf[40];
-        auto r = std::to_chars(buf, buf + sizeof buf - 3, v);
+        // The group code and its value in one append.
+        char buf[64];
+        char* at = std::to_chars(buf, buf + 16, c).ptr;
+        *at++ = '\n';
+        if (char* end = HundredthsText(at, v)) {
+            *end++ = '\n';
+            m_out.append(buf, int(end - buf));
+            return;
+        }
+        auto r = std::to_chars(at, buf + sizeof buf - 3, v);
         bool plain = true;
-        for (char* p = buf; p < r.ptr; ++p)
+        for (char* p = at; p < r.ptr; ++p)
             if (*p == '.' || *p == 'e')
                 plain = false;
         if (plain) {

@@ -14,13 +14,16 @@ struct FontMeasure {
     QFont font;
     QFontMetricsF metrics;
     double capHeight;
+    // Advances already measured, by text: a text box is asked for its
+    // width several times (its extents, its corners, its lower left).
+    QHash<QString, double> advances;
 };
 
 // Heap-held and emptied by ReleaseFonts, so no font outlives the engine's
 // shut-down (the library may be unloaded while Qt still runs, or after).
 QHash<QString, FontMeasure*>* g_cache = nullptr;
 
-const FontMeasure& MeasureOf(const QString& family)
+FontMeasure& MeasureOf(const QString& family)
 {
     if (!g_cache)
         g_cache = new QHash<QString, FontMeasure*>;
@@ -73,8 +76,11 @@ double TextWidth(const QString& fontFamily, const QString& text, double height, 
     const double factor = widthFactor > 0 ? widthFactor : 1.0;
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return 0.6 * height * text.size() * factor;
-    const FontMeasure& m = MeasureOf(fontFamily);
-    return m.metrics.horizontalAdvance(text) / m.capHeight * height * factor;
+    FontMeasure& m = MeasureOf(fontFamily);
+    auto advance = m.advances.constFind(text);
+    if (advance == m.advances.constEnd())
+        advance = m.advances.insert(text, m.metrics.horizontalAdvance(text));
+    return *advance / m.capHeight * height * factor;
 }
 
 } // namespace engine
