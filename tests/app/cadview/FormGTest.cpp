@@ -64,13 +64,18 @@ TEST_F(FormG, InstallsItsHandlerListRegistryAndReferences)
     for (const char* name : {"dTop", "PanProp", "PanCmd", "Jauge", "stBar"})
         EXPECT_NE(G->findChild<QWidget*>(QLatin1String(name)), nullptr) << name;
 
-    // One record: the main window's selection handler for every window.
-    ASSERT_EQ(G->Handlers->Count(), 1);
+    // Two records for every window: the main window's selection handler and
+    // its refusal of erases while a run goes.
+    ASSERT_EQ(G->Handlers->Count(), 2);
     const stEventHandler* record = G->Handlers->Item(0);
     EXPECT_EQ(record->OwnerTag, 10);
     EXPECT_EQ(record->EventNumber, LC_EVENT_SELECTION);
     EXPECT_EQ(record->Window, 0u);
     EXPECT_EQ(record->Callback, ToEventCallback(&TMainForm::OnSelectionEvent));
+    const stEventHandler* erase = G->Handlers->Item(1);
+    EXPECT_EQ(erase->OwnerTag, 10);
+    EXPECT_EQ(erase->EventNumber, LC_EVENT_ENT_ERASE);
+    EXPECT_EQ(erase->Window, 0u);
 }
 
 TEST_F(FormG, IsNeverShownWithTheMainWindow)
