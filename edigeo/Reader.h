@@ -317,8 +317,9 @@ public:
     void PurgeTmpFiles();
     // The objects of a class file this reading wrote, as ParseTmpLines reads
     // them from it, while the file holds the bytes written; nullptr when it
-    // does not (or they were not kept): the file is then to be read.
-    const std::vector<stTmpObject>* KeptTmpObjects(const QString& path) const;
+    // does not (or they were not kept): the file is then to be read. lines,
+    // when given, receives the number of lines of the file with the objects.
+    const std::vector<stTmpObject>* KeptTmpObjects(const QString& path, int* lines = nullptr) const;
 
 private:
     bool OpenTmpFile(const QString& path);
@@ -351,6 +352,7 @@ private:
     // its name is seen to still stand for that very file.
     struct stTmpKept {
         QByteArray bytes;
+        int lines = 0;
         std::vector<stTmpObject> objects;
         int fd = -1;
         dev_t device = 0;

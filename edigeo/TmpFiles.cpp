@@ -149,6 +149,7 @@ void cEDIGEO::CloseTmpFile()
         if (keep) {
             stTmpKept& kept = TmpKept[TmpPath];
             kept.bytes += TmpBytes;
+            kept.lines += int(TmpBytes.count('\n'));
             for (stTmpObject& object : TmpObjects)
                 kept.objects.push_back(std::move(object));
             TmpKeptBytes += TmpBytes.size();
@@ -196,11 +197,13 @@ void cEDIGEO::ForgetKeptTmp()
     TmpCompareBuffer = std::string();
 }
 
-const std::vector<stTmpObject>* cEDIGEO::KeptTmpObjects(const QString& path) const
+const std::vector<stTmpObject>* cEDIGEO::KeptTmpObjects(const QString& path, int* lines) const
 {
     const auto kept = TmpKept.constFind(path);
     if (kept == TmpKept.constEnd())
         return nullptr;
+    if (lines)
+        *lines = kept->lines;
     // The objects stand for the file only while it holds the bytes written.
     if (kept->fd < 0)
         return FileHolds(path, kept->bytes, &TmpCompareBuffer) ? &kept->objects : nullptr;
@@ -371,12 +374,21 @@ int cEDIGEO::WriteTmpClass(cDefinition& definition, const std::vector<cVEC*>& re
         return 0;
     }
     using Kind = stTmpObject::Kind;
+    // Every line of the file ends in EndTmpLine's LF: an object's marker
+    // line is preceded by the lines of the portions kept so far and by the
+    // LFs of this one.
+    const auto kept = TmpKept.constFind(path);
+    int line = kept == TmpKept.constEnd() ? 0 : kept->lines;
+    qsizetype counted = 0;
     TmpBytes += QByteArray::number(definition.Id);
     EndTmpLine();
     const auto start = [&](Kind kind) -> stTmpObject& {
+        line += int(std::count(TmpBytes.cbegin() + counted, TmpBytes.cend(), '\n'));
+        counted = TmpBytes.size();
         stTmpObject& object = TmpObjects.emplace_back();
         object.kind = kind;
         object.classId = definition.Id;
+        object.line = line;
         return object;
     };
     const auto empty = [&](Kind kind, const char* marker, const cVEC& record) {
@@ -520,6 +532,7 @@ public:
             }
             stTmpObject object;
             object.classId = classId;
+            object.line = int(At);
             if (!Object(object))
                 return false;
             Objects.push_back(std::move(object));

@@ -60,6 +60,8 @@ struct stTmpObject {
     bool empty = false;
     // Identity line of the portion the object belongs to.
     int classId = 0;
+    // Index (from 0) of the object's marker line among the lines of its file.
+    int line = 0;
     // Point and text: the point (z included).
     stEDIPoint point;
     // Line: its chains; surface: its rings (z is 0).

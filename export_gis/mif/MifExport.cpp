@@ -331,27 +331,25 @@ void cMifExport::ExportFromDrawing(stMifRow& row, const QString& code)
 // ---- The intermediate files
 
 const std::vector<stTmpObject>* cMifExport::LoadTmpObjects(const cDefinition& definition,
-                                                           std::vector<stTmpObject>& read, bool& hasLines)
+                                                           std::vector<stTmpObject>& read, int& lineCount)
 {
     read.clear();
-    hasLines = false;
+    lineCount = 0;
     // TmpFileOf answers "" for a path that would leave the temporary folder.
     // A kept file holds its identity line at least; the comparison of its
     // bytes tells that it is a plain file, no link. Any other is looked at.
     const QString keptPath = Reader.TmpFileOf(definition, false);
     if (keptPath.isEmpty())
         return nullptr;
-    if (const std::vector<stTmpObject>* kept = Reader.KeptTmpObjects(keptPath)) {
-        hasLines = true;
+    if (const std::vector<stTmpObject>* kept = Reader.KeptTmpObjects(keptPath, &lineCount))
         return kept;
-    }
     const QString path = Reader.TmpFileOf(definition);
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return nullptr;
     QStringList lines;
     if (!LoadTmpFile(path, lines))
         return nullptr;
-    hasLines = !lines.isEmpty();
+    lineCount = int(lines.size());
     QString error;
     if (!ParseTmpLines(lines, read, &error)) {
         // What was read before the line is written.
@@ -378,21 +376,22 @@ void cMifExport::ExportFromTmp(stMifRow& row, const QString& code)
         Feedback.Report(line);
     };
     std::vector<stTmpObject> read;
-    bool hasLines = false;
+    // Bar 2 counts the lines of the file, each object at its first line.
+    int lineCount = 0;
 
     // Geometry pass: every class file but the texts'.
     bool pairNeeded = true;
     for (cDefinition* definition : classes) {
         if (definition->GetName().startsWith(u'T'))
             continue;
-        const std::vector<stTmpObject>* loaded = LoadTmpObjects(*definition, read, hasLines);
+        const std::vector<stTmpObject>* loaded = LoadTmpObjects(*definition, read, lineCount);
         if (!loaded)
             continue;
         const std::vector<stTmpObject>& objects = *loaded;
         if (progress) {
             if (Feedback.Cancelled())
                 break;
-            Feedback.SetRange(int(objects.size()), kBarStep);
+            Feedback.SetRange(lineCount, kBarStep);
         }
         if (pairNeeded) {
             const QString name = WithKindSuffix(definition->LIB, definition->Kind);
@@ -404,7 +403,7 @@ void cMifExport::ExportFromTmp(stMifRow& row, const QString& code)
         }
         for (size_t i = 0; i < objects.size(); ++i) {
             if (progress) {
-                Feedback.SetPosition(int(i));
+                Feedback.SetPosition(objects[i].line);
                 if (Feedback.Cancelled())
                     break;
             }
@@ -430,7 +429,7 @@ void cMifExport::ExportFromTmp(stMifRow& row, const QString& code)
         for (cDefinition* definition : classes) {
             if (!definition->GetName().startsWith(u'T') || row.Done == 1)
                 continue;
-            const std::vector<stTmpObject>* loaded = LoadTmpObjects(*definition, read, hasLines);
+            const std::vector<stTmpObject>* loaded = LoadTmpObjects(*definition, read, lineCount);
             if (!loaded)
                 continue;
             const std::vector<stTmpObject>& objects = *loaded;
@@ -438,9 +437,9 @@ void cMifExport::ExportFromTmp(stMifRow& row, const QString& code)
             const QString name = definition->LIB + QStringLiteral(" (Textes)");
             if (progress) {
                 Feedback.SetLabel(name);
-                Feedback.SetRange(int(objects.size()), kBarStep);
+                Feedback.SetRange(lineCount, kBarStep);
             }
-            if (pairNeeded && hasLines) {
+            if (pairNeeded && lineCount > 0) {
                 if (Writer.OpenTextFiles(name, definition) == 0)
                     Writer.Pairs.back().Code = code;
                 pairNeeded = false;
@@ -452,7 +451,7 @@ void cMifExport::ExportFromTmp(stMifRow& row, const QString& code)
                     return;
                 }
                 if (progress)
-                    Feedback.SetPosition(int(i));
+                    Feedback.SetPosition(objects[i].line);
                 const stTmpObject& object = objects[i];
                 if (object.empty)
                     ++withoutGeometry;

@@ -102,9 +102,9 @@ private:
     bool ShowProgress() const;
     // The objects of a class's intermediate file, nullptr when there is none:
     // those the reading kept while the file is as it wrote it, else read
-    // from the file into read. hasLines: the file holds a line.
+    // from the file into read. lineCount: the number of lines of the file.
     const std::vector<stTmpObject>* LoadTmpObjects(const cDefinition& definition, std::vector<stTmpObject>& read,
-                                                   bool& hasLines);
+                                                   int& lineCount);
     // The name with the suffix of a class of that kind: " (Point)",
     // " (Ligne)", " (Surf)" with KindSuffix, " (Texte)" for kind 5.
     QString WithKindSuffix(const QString& name, int kind) const;

@@ -81,17 +81,22 @@ inline QList<int> Portions(const cEDIGEO& reader, const cDefinition& definition)
 }
 
 // The objects the reader kept of every class file it wrote are those the
-// file reads back as, value for value; kept: how many classes had them.
+// file reads back as, value for value and at the same lines, and the file
+// has as many lines as the reader counted; kept: how many classes had them.
 inline void ExpectKeptAsRead(const cEDIGEO& reader, int& kept)
 {
     kept = 0;
     for (const cDefinition* definition : reader.Classes.InKeyOrder()) {
-        const std::vector<stTmpObject>* objects = reader.KeptTmpObjects(reader.TmpFileOf(*definition));
+        int lineCount = -1;
+        const std::vector<stTmpObject>* objects = reader.KeptTmpObjects(reader.TmpFileOf(*definition), &lineCount);
         if (!objects)
             continue;
         ++kept;
         const std::string name = definition->GetName().toStdString();
         const std::vector<stTmpObject> read = ObjectsOf(reader, *definition);
+        QStringList lines;
+        LoadTmpFile(reader.TmpFileOf(*definition), lines);
+        EXPECT_EQ(lineCount, lines.size()) << name;
         ASSERT_EQ(objects->size(), read.size()) << name;
         for (size_t i = 0; i < read.size(); ++i) {
             const stTmpObject& a = (*objects)[i];
@@ -108,6 +113,7 @@ inline void ExpectKeptAsRead(const cEDIGEO& reader, int& kept)
             EXPECT_TRUE(a.kind == b.kind && a.empty == b.empty && a.classId == b.classId && same(a.point, b.point)
                         && parts && a.items == b.items && a.row == b.row && a.hasRow == b.hasRow)
                 << name << " object " << i;
+            EXPECT_EQ(a.line, b.line) << name << " object " << i;
         }
     }
 }

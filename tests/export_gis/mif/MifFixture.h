@@ -55,9 +55,12 @@ public:
     bool cancel = false;
     int cancelAfterPositions = -1; // the user presses "Annuler" after so many bar moves
     int positions = 0;
+    QList<int> maxima, moves; // bar 2: each range's maximum, each position
 
-    void SetPosition(int) override
+    void SetRange(int maximum, int) override { maxima.append(maximum); }
+    void SetPosition(int position) override
     {
+        moves.append(position);
         if (cancelAfterPositions >= 0 && ++positions > cancelAfterPositions)
             cancel = true;
     }

@@ -318,6 +318,26 @@ TEST_F(MifTmpTest, CancelStopsAtTheNextObject)
               (QStringList{QStringLiteral("POINT 0.000 0.000"), QStringLiteral("SYMBOL (51,255,5)")}));
 }
 
+// Bar 2 counts the lines of each file read: its maximum is the number of
+// lines of the file, and it moves to the first line of each object, the
+// identity and data lines counted.
+TEST_F(MifTmpTest, BarTwoCountsTheLinesOfEachFile)
+{
+    reader->ShowProgress = 1;
+    cDefinition* points = TmpClass(QStringLiteral("H_11_8_0"), 2, QString(), QStringLiteral("Borne"));
+    cDefinition* texts = TmpClass(QStringLiteral("H_11_8_0"), 5, QString(), QStringLiteral("Borne"));
+    WriteTmp(TmpPath(points), {QStringLiteral("7"), QStringLiteral("---POINT"), QStringLiteral("POINT 1.000 2.000 0.000"),
+                               QStringLiteral("ATT:a\t"), QStringLiteral("---POINT"),
+                               QStringLiteral("POINT 3.000 4.000 0.000"), QStringLiteral("8"), QStringLiteral("---POINT"),
+                               QStringLiteral("POINT 5.000 6.000 0.000")});
+    WriteTmp(TmpPath(texts), TextBlock({QStringLiteral("TEX:a")})
+                                 + QStringList{QStringLiteral("---TEXTE"), QStringLiteral("XYZ:1.000 2.000 0.000"),
+                                               QStringLiteral("TEX:b")});
+    Export(stMifParameters{});
+    EXPECT_EQ(feedback.maxima, (QList<int>{9, 7}));
+    EXPECT_EQ(feedback.moves, (QList<int>{1, 4, 7, 1, 4}));
+}
+
 // A link planted in the temporary folder under a class file's name is not
 // followed: nothing is read from where it leads, no pair is made.
 TEST_F(MifTmpTest, LinkInPlaceOfAClassFileIsNotRead)
