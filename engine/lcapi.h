@@ -142,7 +142,10 @@ LCAPI LcBool lcDeleteDrawing(LcHandle hDrw);
 /* Empties and restarts the drawing; attaches it to hWnd when not 0. Success. */
 LCAPI int32_t lcDrwNew(LcHandle hDrw, LcText name, LcHandle hWnd);
 /* fileName: a file, "<Dialog>" or "<Recent>"; owner: parent of the dialogs or
- * null; hWnd: engine window to attach or 0. 0 on failure or cancel.
+ * null; hWnd: engine window to attach or 0. 0 on failure or cancel. A file
+ * chosen in a dialog or the recent list, or loaded with an owner (opened
+ * from a window), becomes the first of the recent files; a file the program
+ * loads for itself without an owner does not.
  * A file whose content the drawing cannot all take still loads: afterwards
  * (and after lcDrwInsert and lcDrwAddBlockFile) the drawing's text property
  * 403 (read only) counts what was left out per DXF type, in the order met,

@@ -129,7 +129,7 @@ void TFormG::fOuvrirExecute()
     if (!file.isEmpty()) {
         if (RefusedDwg(file))
             return;
-        if (lcDrwLoad(V->GetDrawing(), file, nullptr, V->GetWindow()) == 0) {
+        if (lcDrwLoad(V->GetDrawing(), file, this, V->GetWindow()) == 0) {
             ReportLoadFailure();
             return;
         }

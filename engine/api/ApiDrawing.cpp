@@ -188,6 +188,10 @@ LCAPI int32_t lcDrwLoad(LcHandle hDrw, LcText fileName, LcSysWindow owner, LcHan
         const QString name = Resolve(fileName, owner, false);
         if (name.isEmpty())
             return 0;
+        // The user's own files go to the recent ones: chosen in a dialog or
+        // the recent list, or opened from a window; the program's own
+        // (prototypes, references, definitions) do not.
+        const bool usersFile = owner || FromText(fileName).startsWith(QLatin1Char('<'));
         RaiseFileProgress(hDrw, 0, 0);
         ScratchDrawing scratch(d);
         const bool ok = ReadInto(name, *scratch.drawing, hDrw);
@@ -195,7 +199,8 @@ LCAPI int32_t lcDrwLoad(LcHandle hDrw, LcText fileName, LcSysWindow owner, LcHan
             d->copySettingsFrom(*scratch.drawing);
             d->takeContentFrom(*scratch.drawing);
             d->fileName = name;
-            io::NoteRecentFile(name);
+            if (usersFile)
+                io::NoteRecentFile(name);
             AttachWindow(*d, hWnd);
             RequestRegen(*d, 0);
         }

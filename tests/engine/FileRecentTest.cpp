@@ -4,6 +4,7 @@
 #include "FileTestSupport.h"
 
 #include <QSettings>
+#include <QWidget>
 
 using namespace enginetest;
 using namespace filetest;
@@ -42,7 +43,8 @@ TEST_F(FileRecent, NewestFirstEachOnceTenAtMost)
     lcBlockAddPoint(model, 1, 1);
     for (int i = 0; i < 12; ++i)
         ASSERT_NE(lcDrwSave(drw, files.filePath(QStringLiteral("d%1.lcd").arg(i)), 0, 0), 0);
-    ASSERT_EQ(lcDrwLoad(drw, files.filePath(QStringLiteral("d5.lcd")), nullptr, 0), 1);
+    QWidget owner;
+    ASSERT_EQ(lcDrwLoad(drw, files.filePath(QStringLiteral("d5.lcd")), &owner, 0), 1);
     EXPECT_EQ(lcDrwSave(drw, files.filePath(QStringLiteral("d.dwg")), 0, 0), 0);
     EXPECT_EQ(lcDrwLoad(drw, files.filePath(QStringLiteral("absent.lcd")), nullptr, 0), 0);
     const QStringList list = recent();
@@ -51,6 +53,18 @@ TEST_F(FileRecent, NewestFirstEachOnceTenAtMost)
     EXPECT_EQ(list[1], files.filePath(QStringLiteral("d11.lcd")));
     EXPECT_EQ(list.count(files.filePath(QStringLiteral("d5.lcd"))), 1);
     EXPECT_FALSE(list.contains(files.filePath(QStringLiteral("d0.lcd")))) << "the oldest went";
+}
+
+// A file the program loads for itself (no owner window): a prototype, a
+// reference, its definitions; it is no file the user opened.
+TEST_F(FileRecent, AFileLoadedWithoutOwnerIsNotNoted)
+{
+    lcBlockAddPoint(model, 1, 1);
+    ASSERT_NE(lcDrwSave(drw, files.filePath(QStringLiteral("mine.lcd")), 0, 0), 0);
+    ASSERT_NE(lcDrwSave(drw, files.filePath(QStringLiteral("proto.lcd")), 0, 0), 0);
+    ASSERT_NE(lcDrwSave(drw, files.filePath(QStringLiteral("mine.lcd")), 0, 0), 0);
+    ASSERT_EQ(lcDrwLoad(drw, files.filePath(QStringLiteral("proto.lcd")), nullptr, 0), 1);
+    EXPECT_EQ(recent().value(0), files.filePath(QStringLiteral("mine.lcd")));
 }
 
 } // namespace

@@ -9,12 +9,15 @@
 #include "app/mainwindow/NavBar.h"
 #include "drawing/binding/EngineIds.h"
 #include "edigeo/Reader.h"
+#include "edigeo/representation/Aspect.h"
 #include "platform/Shell.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSettings>
 #include <QSplitter>
+#include <QStandardPaths>
 #include <QToolButton>
 #include <QUrl>
 
@@ -280,6 +283,19 @@ TEST(MainWindowHelp, HelpWithItsFileIsOpenedOnce)
     const QUrl file = QUrl::fromLocalFile(program.File(QStringLiteral("Velquen.chm")));
     EXPECT_EQ(opened, (QList<QUrl>{file, file}));
     EXPECT_TRUE(messages.Texts().isEmpty()) << qPrintable(messages.Texts().join(u'|'));
+}
+
+// The prototype the representation window loads at start-up is the
+// program's own file: the engine's recent files do not list it.
+TEST_F(MainWindow, TheSeededPrototypeIsNoRecentFile)
+{
+    ASSERT_NE(Aspect, nullptr);
+    ASSERT_TRUE(Aspect->PrototypePath.endsWith(QStringLiteral("proto.lcd")));
+    const QSettings engine(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                               + QStringLiteral("/Velquen/velcad.ini"),
+                           QSettings::IniFormat);
+    const QStringList recent = engine.value(QStringLiteral("Files/Recent")).toStringList();
+    EXPECT_FALSE(recent.contains(QFileInfo(Aspect->PrototypePath).absoluteFilePath())) << recent.join(u' ').toStdString();
 }
 
 TEST_F(MainWindow, AboutBoxTexts)
