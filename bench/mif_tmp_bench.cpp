@@ -99,10 +99,28 @@ void ReadAndExport(benchmark::State& state, const Sheet* sheet, const QString& s
     cpu.Report(state);
 }
 
+// The work of a fresh process: the sheet read in mode 3 from its archive
+// (step "read"), then every class exported from its intermediate files
+// (step "export").
+bool FreshReadAndExport(const stFreshCase& fresh, const QString& scratch, cFreshMarks& marks)
+{
+    const QString temp = scratch + QStringLiteral("/temp");
+    QDir().mkpath(temp);
+    TempFolder = temp;
+    marks.Mark("ready");
+    const Sheet sheet{fresh.name.toStdString(), fresh.thf, fresh.archive};
+    const std::unique_ptr<cEDIGEO> reader = ReadExpress(sheet, true);
+    marks.Mark("read");
+    const size_t made = ExportFromTmp(*reader, fresh.out);
+    marks.Mark("export");
+    return made > 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    FreshWorkOf() = FreshReadAndExport;
     return RunWithEngine(argc, argv, [&](const QString& scratch) {
         const QString temp = scratch + QStringLiteral("/temp");
         QDir().mkpath(temp);
