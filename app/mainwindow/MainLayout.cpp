@@ -61,9 +61,13 @@ void TMainForm::BuildControls()
     setCentralWidget(central);
 
     // Top dock with its toolbar; the second toolbar lies outside the dock.
+    // 44 high with its own toolbar; a toolbar docked on it (the conversion
+    // command's) goes on a row of its own below, the dock growing to hold
+    // it, so that neither gives up its controls to the other.
     dTop = Named(new QWidget(central), "dTop");
-    dTop->setFixedHeight(44);
-    auto* dockLayout = new QHBoxLayout(dTop);
+    dTop->setMinimumHeight(44);
+    dTop->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto* dockLayout = new QVBoxLayout(dTop);
     dockLayout->setContentsMargins(2, 2, 2, 2);
     AdvToolBar2 = Named(new QToolBar(dTop), "AdvToolBar2");
     AdvToolBar2->setToolButtonStyle(Qt::ToolButtonTextOnly);

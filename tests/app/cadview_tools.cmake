@@ -19,3 +19,11 @@ add_test(NAME CadViewWindowX11.At1600x1000
          WORKING_DIRECTORY ${VELQUEN_TEST_BIN_DIR})
 set_tests_properties(CadViewWindowX11.At1600x1000 PROPERTIES
                      ENVIRONMENT "QT_QPA_PLATFORM=xcb;VELQUEN_X11_SCREEN=1600x1000" LABELS x11)
+
+# The coordinate-system toolbar of the "SYSCONVERT" command on the top dock
+# of the main window, on the smallest screen it must fit.
+add_test(NAME ConvertX11.At1280x800
+         COMMAND app_x11_tests --gtest_filter=ConvertX11.*
+         WORKING_DIRECTORY ${VELQUEN_TEST_BIN_DIR})
+set_tests_properties(ConvertX11.At1280x800 PROPERTIES
+                     ENVIRONMENT "QT_QPA_PLATFORM=xcb;VELQUEN_X11_SCREEN=1280x800" LABELS x11)
