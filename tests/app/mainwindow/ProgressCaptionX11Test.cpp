@@ -38,8 +38,10 @@ TEST_P(ProgressCaption, TheNameAndCountStayWholeOnTheScreen)
     // checks below then see the window without its frame).
     x11test::WaitUntil([&jauge] { return jauge.frameGeometry().size() != jauge.size(); });
     jauge.SetCaptionKeepingCount(row.caption);
-    // The manager's answer to the new size and place comes with no signal.
-    x11test::WaitUntil([] { return false; }, 300);
+    // The manager's answer to the new size and place comes with no signal:
+    // under load it may come late, so wait for the frame to reach its place.
+    const QRect available = jauge.screen()->availableGeometry();
+    x11test::WaitUntil([&] { return available.contains(jauge.frameGeometry()); }, 3000);
     const QString shown = jauge.windowTitle();
     EXPECT_TRUE(shown.startsWith(QStringLiteral("Lecture de : "))) << shown.toStdString();
     EXPECT_TRUE(shown.endsWith(row.kept)) << shown.toStdString();
