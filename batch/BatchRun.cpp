@@ -81,23 +81,6 @@ void SetApplicationTitle(const QString& title)
     QApplication::setApplicationDisplayName(title);
 }
 
-// The application title that a run changes (its entry count, the files it
-// reads, its exports; the window captions show it), given back when the run
-// ends, however it ends. A title never set reads as the application's name
-// but adds nothing to the captions: it comes back as an empty title, which
-// adds nothing either.
-class cApplicationTitleKeeper {
-public:
-    cApplicationTitleKeeper() : title_(QApplication::applicationDisplayName()) {}
-    ~cApplicationTitleKeeper() { Restore(); }
-    void Restore() const { SetApplicationTitle(title_ == QCoreApplication::applicationName() ? QString() : title_); }
-    cApplicationTitleKeeper(const cApplicationTitleKeeper&) = delete;
-    cApplicationTitleKeeper& operator=(const cApplicationTitleKeeper&) = delete;
-
-private:
-    QString title_;
-};
-
 // While a run goes, nobody answers boxes: each one becomes a line of the
 // entry's report and of the standard error, questions are answered No. The
 // box that refuses a user's command meanwhile is the user's.

@@ -220,6 +220,8 @@ int cEDIGEO::ReadLots(int showProgress)
     // The progress window processes events: until the reading ends, no
     // command frees the reader or replaces the drawing it fills.
     const cRunUnderWay run(QStringLiteral("Lecture"));
+    // The reading shows its exchange and count in the application's title.
+    const cApplicationTitleKeeper title;
     // The files not read that the box lists are this reading's: a batch
     // entry's, told in its report, are not told again.
     if (ProgressFeedback)

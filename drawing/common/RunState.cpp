@@ -3,6 +3,8 @@
 
 #include "platform/Messages.h"
 
+#include <QGuiApplication>
+
 cRunState& cRunState::Instance()
 {
     static cRunState state;
@@ -57,4 +59,11 @@ bool RefusedDuringRun()
         return false;
     platform::ShowInfo(RunRefusalText(cRunState::Instance().RunName()), RunRefusalCaption());
     return true;
+}
+
+cApplicationTitleKeeper::cApplicationTitleKeeper() : title_(QGuiApplication::applicationDisplayName()) {}
+
+void cApplicationTitleKeeper::Restore() const
+{
+    QGuiApplication::setApplicationDisplayName(title_ == QCoreApplication::applicationName() ? QString() : title_);
 }

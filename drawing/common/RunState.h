@@ -52,6 +52,23 @@ public:
     cRunUnderWay& operator=(const cRunUnderWay&) = delete;
 };
 
+// The application title that a run or a reading changes (its entry count,
+// the file it reads; the window captions show it), given back when it ends,
+// however it ends. A title never set reads as the application's name but
+// adds nothing to the captions: it comes back as an empty title, which adds
+// nothing either.
+class cApplicationTitleKeeper {
+public:
+    cApplicationTitleKeeper();
+    ~cApplicationTitleKeeper() { Restore(); }
+    void Restore() const;
+    cApplicationTitleKeeper(const cApplicationTitleKeeper&) = delete;
+    cApplicationTitleKeeper& operator=(const cApplicationTitleKeeper&) = delete;
+
+private:
+    QString title_;
+};
+
 // True while a run is under way.
 bool RunUnderWay();
 

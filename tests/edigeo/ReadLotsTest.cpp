@@ -3,6 +3,8 @@
 // file list, a cancel in the middle, a missing header, the readings skipped
 // while a model is edited, and the exchange list it describes.
 #include "batch/BatchWindow.h"
+#include "drawing/common/ProgressWindow.h"
+#include "edigeo/JaugeFeedback.h"
 #include "platform/ScriptedMessages.h"
 #include "tests/drawing/document/DocumentFixture.h"
 #include "tests/edigeo/TmpFixture.h"
@@ -10,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QListWidget>
 #include <QTemporaryDir>
 
@@ -116,6 +119,23 @@ TEST_F(ReadLots, ReadsTheExchangesStillToRead)
     EXPECT_EQ(texts, OgrLayerCounts().value(QStringLiteral("ID_S_OBJ_Z_1_2_2")).value(QStringLiteral("38004-0B02")));
     EXPECT_EQ(reader->Classes.FindByKey(QStringLiteral("Z_1_2_2|5")), nullptr);
     EXPECT_EQ(reader->Classes.FindByKey(QStringLiteral("H_11_4_0|5"))->ObjectCount, 38);
+}
+
+// The reading shows its exchange and count in the application's title while
+// it reads; once it ends the captions of the program's windows lose it.
+TEST_F(ReadLots, TheApplicationTitleComesBackWhenTheReadingEnds)
+{
+    platform::ScriptedMessages messages;
+    TJauge jauge;
+    cJaugeFeedback feedback(jauge);
+    reader->Feedback = &feedback;
+    QGuiApplication::setApplicationDisplayName(QString());
+    const QString before = QGuiApplication::applicationDisplayName();
+    Add(k0B02);
+    ASSERT_EQ(reader->ReadLots(1), 1);
+    EXPECT_EQ(feedback.ApplicationTitle, QStringLiteral("E0000B02.THF   1/1"));
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), before);
+    reader->Feedback = &recorder;
 }
 
 // What a reading left: dictionary, model, classes and the entities drawn.
