@@ -271,11 +271,21 @@ inline OgrArguments OgrFormat(const QString& format)
     };
 }
 
+// `ogrinfo -ro <options> <thf>` (it writes nothing: the output path is not
+// given to it).
+inline OgrArguments OgrinfoOptions(const QStringList& options)
+{
+    return [options](const Sheet&, const QString&, const QString& thf) {
+        return QStringList{QStringLiteral("-ro")} + options + QStringList{thf};
+    };
+}
+
 // GDAL's side of one sheet, once: where the sheet has an archive (which our
 // side reads), `tar -xjf` of it into `unpack` (made beforehand; tar's wall
-// time added to tarMs), then ogr2ogr of the unpacked .THF into `out`.
-inline bool TarAndOgr2ogr(const Sheet& sheet, const QString& unpack, const QString& out, const OgrArguments& arguments,
-                          double& tarMs)
+// time added to tarMs), then `program` (ogr2ogr, ogrinfo) on the unpacked
+// .THF, writing into `out` where its arguments say so.
+inline bool TarAndGdal(const Sheet& sheet, const QString& unpack, const QString& out, const QString& program,
+                       const OgrArguments& arguments, double& tarMs)
 {
     QString thf = sheet.thf;
     if (!sheet.archive.isEmpty()) {
@@ -283,7 +293,14 @@ inline bool TarAndOgr2ogr(const Sheet& sheet, const QString& unpack, const QStri
             return false;
         thf = QDir(unpack).filePath(QFileInfo(sheet.thf).fileName());
     }
-    return RunQuiet(QStringLiteral("ogr2ogr"), arguments(sheet, out, thf));
+    return RunQuiet(program, arguments(sheet, out, thf));
+}
+
+// TarAndGdal with ogr2ogr.
+inline bool TarAndOgr2ogr(const Sheet& sheet, const QString& unpack, const QString& out, const OgrArguments& arguments,
+                          double& tarMs)
+{
+    return TarAndGdal(sheet, unpack, out, QStringLiteral("ogr2ogr"), arguments, tarMs);
 }
 
 // The folders (or files) of one TarAndOgr2ogr in scratch, fresh each time;
@@ -304,9 +321,11 @@ struct stGdalScratch {
     QString unpack, out;
 };
 
-// GDAL's side of a sheet as a benchmark: TarAndOgr2ogr (the folders' making
-// and removal not timed); tar's own share is the counter "tar_ms".
-inline void Ogr2ogr(benchmark::State& state, const Sheet* sheet, const QString& scratch, OgrArguments arguments)
+// GDAL's side of a sheet as a benchmark: TarAndGdal with the program (the
+// folders' making and removal not timed); tar's own share is the counter
+// "tar_ms".
+inline void GdalCommand(benchmark::State& state, const Sheet* sheet, const QString& scratch, QString program,
+                        OgrArguments arguments)
 {
     int n = 0;
     double tarMs = 0;
@@ -316,13 +335,13 @@ inline void Ogr2ogr(benchmark::State& state, const Sheet* sheet, const QString& 
         const stGdalScratch folders(scratch, sheet->name, n++);
         state.ResumeTiming();
         cpu.Start();
-        const bool ran = TarAndOgr2ogr(*sheet, folders.unpack, folders.out, arguments, tarMs);
+        const bool ran = TarAndGdal(*sheet, folders.unpack, folders.out, program, arguments, tarMs);
         cpu.Stop();
         state.PauseTiming();
         folders.Remove();
         state.ResumeTiming();
         if (!ran) {
-            state.SkipWithError("tar or ogr2ogr failed");
+            state.SkipWithError(("tar or " + program.toStdString() + " failed").c_str());
             break;
         }
     }
@@ -331,20 +350,36 @@ inline void Ogr2ogr(benchmark::State& state, const Sheet* sheet, const QString& 
     cpu.Report(state);
 }
 
-// The process starts that a comparison with ogr2ogr prints apart: that of
-// `ogr2ogr --formats` (which converts nothing) and that of our own side
-// (OwnStartup), each wall and CPU.
+// The row "<row>/<sheet>" of GdalCommand with the program: a few processes,
+// one in a smoke run, as the fresh rows beside it (RegisterFresh).
+inline void RegisterGdalCommand(const std::string& row, const Sheet& s, const QString& scratch, const QString& program,
+                                const OgrArguments& arguments)
+{
+    benchmark::RegisterBenchmark((row + "/" + s.name).c_str(), GdalCommand, &s, scratch, program, arguments)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(SmokeRun() ? 1 : 5);
+}
+
+// GdalCommand with ogr2ogr.
+inline void Ogr2ogr(benchmark::State& state, const Sheet* sheet, const QString& scratch, OgrArguments arguments)
+{
+    GdalCommand(state, sheet, scratch, QStringLiteral("ogr2ogr"), std::move(arguments));
+}
+
+// The process starts that a comparison with a GDAL program prints apart:
+// that of `<program> --formats` (ogr2ogr, ogrinfo: it reads and converts
+// nothing) and that of our own side (OwnStartup), each wall and CPU.
 struct stStarts {
-    stWallCpu ogr2ogr;
+    stWallCpu gdal;
     stWallCpu ours;
 };
 
 // Both starts timed now (the median of a few runs each); `executable` is the
 // benchmark's own, started again for OwnStartup.
-inline stStarts TimeStarts(const QString& executable)
+inline stStarts TimeStarts(const QString& executable, const QString& gdalProgram = QStringLiteral("ogr2ogr"))
 {
     const int runs = SmokeRun() ? 1 : 5;
-    return {TimeProgram(QStringLiteral("ogr2ogr"), {QStringLiteral("--formats")}, runs), OwnStartup(executable, runs)};
+    return {TimeProgram(gdalProgram, {QStringLiteral("--formats")}, runs), OwnStartup(executable, runs)};
 }
 
 // The console report; each run's real time (in its unit, ms here), CPU time
@@ -352,7 +387,11 @@ inline stStarts TimeStarts(const QString& executable)
 // that Finalize prints.
 class TimesReporter : public benchmark::ConsoleReporter {
 public:
-    explicit TimesReporter(const std::vector<Sheet>& sheets) : sheets_(sheets), load_(LoadAverage()) {}
+    // gdalProgram: the GDAL program whose start is timed beside ours.
+    explicit TimesReporter(const std::vector<Sheet>& sheets, QString gdalProgram = QStringLiteral("ogr2ogr"))
+        : sheets_(sheets), gdalProgram_(std::move(gdalProgram)), load_(LoadAverage())
+    {
+    }
 
     void ReportRuns(const std::vector<Run>& runs) override
     {
@@ -412,6 +451,30 @@ protected:
         double Inverse() const { return count > 0 ? other / ours : 0.0; }
     };
 
+    // Both process starts, timed on the first call (unless the caller timed
+    // them before the runs).
+    const stStarts& Starts()
+    {
+        if (!startsTimed) {
+            starts = TimeStarts(QCoreApplication::applicationFilePath(), gdalProgram_);
+            startsTimed = true;
+        }
+        return starts;
+    }
+
+    void PrintProcessStarts()
+    {
+        Starts();
+        std::printf("process start: %s --formats %.1f ms (CPU %.1f ms), ours %.1f ms (CPU %.1f ms)\n",
+                    gdalProgram_.toUtf8().constData(), starts.gdal.wallMs, starts.gdal.cpuMs, starts.ours.wallMs,
+                    starts.ours.cpuMs);
+    }
+
+    void PrintLoad() const
+    {
+        std::printf("load average: %s at the start, %s at the end\n", load_.c_str(), LoadAverage().c_str());
+    }
+
     // The starts, and for the sums of the cases both sides ran (ours against
     // GDAL's, both with their process starts where they have one) how many
     // times faster ours is with the starts and without them; then the load
@@ -420,23 +483,64 @@ protected:
     {
         const int runs = againstGdal.count;
         const double ours = againstGdal.ours, theirs = againstGdal.other;
-        if (!startsTimed) {
-            starts = TimeStarts(QCoreApplication::applicationFilePath());
-            startsTimed = true;
-        }
-        std::printf("process start: ogr2ogr --formats %.1f ms (CPU %.1f ms), ours %.1f ms (CPU %.1f ms)\n",
-                    starts.ogr2ogr.wallMs, starts.ogr2ogr.cpuMs, starts.ours.wallMs, starts.ours.cpuMs);
+        PrintProcessStarts();
         if (runs == 0) {
             // A filter that leaves one side out compares nothing.
             std::printf("faster than GDAL: not compared, no case ran on both sides\n");
         } else {
             const double oursWith = ours + runs * starts.ours.wallMs;
-            const double theirsWithout = theirs - runs * starts.ogr2ogr.wallMs;
+            const double theirsWithout = theirs - runs * starts.gdal.wallMs;
             std::printf("warm rows against GDAL over %d runs: %.2f times faster with each side's process start (%.1f ms against "
                         "%.1f ms), %.2f times without (%.1f ms against %.1f ms)\n",
                         runs, theirs / oursWith, oursWith, theirs, theirsWithout / ours, ours, theirsWithout);
         }
-        std::printf("load average: %s at the start, %s at the end\n", load_.c_str(), LoadAverage().c_str());
+        PrintLoad();
+    }
+
+    // Per sheet its fresh process "<fresh>/<sheet>" (FreshProcess.h: our
+    // start apart, then each of `steps`, wall and CPU) beside GDAL's side
+    // "<gdal>/<sheet>" (GdalCommand), which is a fresh process each time:
+    // how many times faster the whole process is, and without either side's
+    // start; then the sums over the sheets that ran both.
+    void PrintFresh(const std::string& title, const std::string& fresh, const std::vector<std::string>& steps,
+                    const std::string& gdal)
+    {
+        Starts();
+        std::printf("\n%s\n", title.c_str());
+        std::printf("%-28s %8s", "exchange", "start ms");
+        for (const std::string& step : steps)
+            std::printf(" %9s %7s", (step + " ms").c_str(), "CPU ms");
+        std::printf(" %9s %7s %9s %7s %7s %8s\n", "whole ms", "CPU ms", "GDAL ms", "CPU ms", "faster", "no start");
+        double start = 0;
+        std::vector<double> stepMs(steps.size()), stepCpu(steps.size());
+        stPaired whole, withoutStarts;
+        for (const Sheet& s : sheets_) {
+            const std::string row = fresh + "/" + s.name, other = gdal + "/" + s.name;
+            if (!Has(row))
+                continue;
+            const double ours = Ms(row), theirs = Ms(other);
+            const double started = Counter(row, "start_ms");
+            start += started;
+            whole.Add(ours, theirs);
+            withoutStarts.Add(ours - started, theirs - starts.gdal.wallMs);
+            std::printf("%-28s %8.1f", s.name.c_str(), started);
+            for (size_t i = 0; i < steps.size(); ++i) {
+                stepMs[i] += Counter(row, steps[i] + "_ms");
+                stepCpu[i] += Counter(row, steps[i] + "_cpu_ms");
+                std::printf(" %9.1f %7.1f", Counter(row, steps[i] + "_ms"), Counter(row, steps[i] + "_cpu_ms"));
+            }
+            std::printf(" %9.1f %7.1f %9.1f %7.1f %7.2f %8.2f\n", ours, Cpu(row), theirs, Cpu(other),
+                        theirs > 0 ? theirs / ours : 0.0,
+                        theirs > 0 && ours > started ? (theirs - starts.gdal.wallMs) / (ours - started) : 0.0);
+        }
+        std::printf("fresh processes, summed: start %.1f ms", start);
+        for (size_t i = 0; i < steps.size(); ++i)
+            std::printf(", %s %.1f ms (CPU %.1f ms)", steps[i].c_str(), stepMs[i], stepCpu[i]);
+        std::printf("\n");
+        if (whole.count > 0)
+            std::printf("fresh processes against GDAL's (%s) over %d sheets: %.2f times faster (%.1f ms against %.1f "
+                        "ms), %.2f times without either start\n",
+                        gdal.c_str(), whole.count, whole.Inverse(), whole.ours, whole.other, withoutStarts.Inverse());
     }
 
     static bool Named(const std::string& key, const std::string& name)
@@ -452,6 +556,7 @@ protected:
     }
 
     const std::vector<Sheet>& sheets_;
+    QString gdalProgram_;
     std::map<std::string, double> ms_;
     std::map<std::string, double> cpu_; // CPU ms per iteration, 0 when not measured
     std::map<std::string, std::map<std::string, double>> counters_;
@@ -490,47 +595,11 @@ public:
                     sum.write > 0 ? sum.exported / sum.write : 0.0, sum.bytes / 1e3,
                     sum.writeCpu > 0 ? sum.exportedCpu / sum.writeCpu : 0.0);
         PrintStarts(againstGdal);
-        PrintFresh();
+        PrintFresh("fresh process per sheet (start, first reading, first export, whole process):", "Fresh",
+                   {"read", "export"}, "Ogr2ogr");
     }
 
 private:
-    // Per sheet its fresh process (a first reading and a first export)
-    // beside GDAL's side, which is a fresh process each time: how many times
-    // faster the whole process is, and without either side's start.
-    void PrintFresh()
-    {
-        std::printf("\nfresh process per sheet (start, first reading, first export, whole process):\n");
-        std::printf("%-28s %8s %8s %7s %9s %7s %9s %7s %9s %7s %7s %8s\n", "exchange", "start ms", "read ms",
-                    "CPU ms", "export ms", "CPU ms", "whole ms", "CPU ms", "GDAL ms", "CPU ms", "faster", "no start");
-        double start = 0, read = 0, exported = 0, exportedCpu = 0;
-        stPaired whole, withoutStarts;
-        for (const Sheet& s : sheets_) {
-            const std::string row = "Fresh/" + s.name;
-            if (!Has(row))
-                continue;
-            const double ours = Ms(row), theirs = Ms("Ogr2ogr/" + s.name);
-            const double started = Counter(row, "start_ms");
-            start += started;
-            read += Counter(row, "read_ms");
-            exported += Counter(row, "export_ms");
-            exportedCpu += Counter(row, "export_cpu_ms");
-            whole.Add(ours, theirs);
-            withoutStarts.Add(ours - started, theirs - starts.ogr2ogr.wallMs);
-            std::printf("%-28s %8.1f %8.1f %7.1f %9.1f %7.1f %9.1f %7.1f %9.1f %7.1f %7.2f %8.2f\n", s.name.c_str(),
-                        started, Counter(row, "read_ms"), Counter(row, "read_cpu_ms"), Counter(row, "export_ms"),
-                        Counter(row, "export_cpu_ms"), ours, Cpu(row), theirs, Cpu("Ogr2ogr/" + s.name),
-                        theirs > 0 ? theirs / ours : 0.0,
-                        theirs > 0 ? (theirs - starts.ogr2ogr.wallMs) / (ours - started) : 0.0);
-        }
-        std::printf("fresh processes, summed: start %.1f ms, first readings %.1f ms, first exports %.1f ms (CPU %.1f "
-                    "ms)\n",
-                    start, read, exported, exportedCpu);
-        if (whole.count > 0)
-            std::printf("fresh processes against GDAL's over %d sheets: %.2f times faster (%.1f ms against %.1f ms), "
-                        "%.2f times without either start\n",
-                        whole.count, whole.Inverse(), whole.ours, whole.other, withoutStarts.Inverse());
-    }
-
     struct stRow {
         double vertices = 0, bytes = 0, exported = 0, exportedCpu = 0, write = 0, writeCpu = 0, both = 0, bothCpu = 0,
                theirs = 0, theirsCpu = 0, tar = 0;
@@ -641,6 +710,18 @@ int RunWithEngine(int& argc, char** argv, Body body, Startup startup = FirstRead
     return code;
 }
 
+// In a fresh process, once the session is made: "ready" marked, the case's
+// sheet read into the session from its archive where it has one, "read"
+// marked; false when nothing was drawn.
+inline bool FreshReading(Session& session, const stFreshCase& fresh, cFreshMarks& marks)
+{
+    marks.Mark("ready");
+    const Sheet sheet{fresh.name.toStdString(), fresh.thf, fresh.archive};
+    session.Read({&sheet}, true);
+    marks.Mark("read");
+    return session.reader->GraphicsCreated > 0;
+}
+
 // The work of a fresh process of an export benchmark: a document with its
 // reader (ready), the sheet read from its archive (step "read") and
 // exported by the export of the case's kind (step "export").
@@ -651,19 +732,17 @@ inline void FreshExports(std::map<QString, SheetExport> exports)
         if (exportAll == exports.end())
             return false;
         Session session;
-        marks.Mark("ready");
-        const Sheet sheet{fresh.name.toStdString(), fresh.thf, fresh.archive};
-        session.Read({&sheet}, true);
-        marks.Mark("read");
+        FreshReading(session, fresh, marks);
         const size_t made = exportAll->second(session, fresh.out);
         marks.Mark("export");
         return made > 0;
     };
 }
 
-// The row "<row>/<sheet>" of a sheet read and exported by the export of
-// `kind` (FreshExports) in a fresh process.
-inline void RegisterFreshExport(const std::string& row, const QString& kind, const Sheet& s, const QString& scratch)
+// The row "<row>/<sheet>" of a fresh process whose work (FreshWorkOf)
+// takes the sheet in the case's `kind` (FreshExports: the export of that
+// kind), writing into a folder of its own in scratch.
+inline void RegisterFreshSheet(const std::string& row, const QString& kind, const Sheet& s, const QString& scratch)
 {
     const QString name = QString::fromStdString(s.name);
     RegisterFresh(row + "/" + s.name,
@@ -687,7 +766,7 @@ void RegisterExportBenchmarks(const std::vector<Sheet>& sheets, const QString& s
         benchmark::RegisterBenchmark(("Ogr2ogr/" + s.name).c_str(), Ogr2ogr, &s, scratch, arguments)
             ->Unit(benchmark::kMillisecond)
             ->Apply(OnceInSmokeRun);
-        RegisterFreshExport("Fresh", QStringLiteral("export"), s, scratch);
+        RegisterFreshSheet("Fresh", QStringLiteral("export"), s, scratch);
     }
 }
 

@@ -450,11 +450,11 @@ private:
             if (expressOverNormal.Add(e, n))
                 expressSlower += e > n ? 1 : 0;
             whole.Add(ours, o);
-            withoutStarts.Add(ours - started, o - starts.ogr2ogr.wallMs);
+            withoutStarts.Add(ours - started, o - starts.gdal.wallMs);
             std::printf("%-28s %9.1f %8.1f %9.1f %7.1f %8.2f %9.1f %9.1f %8.3f %9.1f %7.2f %8.2f\n", name.c_str(), b,
                         started, n, Counter(normal, "run_cpu_ms"), b > 0 ? n / b : 0.0, ours, e,
                         n > 0 ? e / n : 0.0, o, ours > 0 ? o / ours : 0.0,
-                        ours > started ? (o - starts.ogr2ogr.wallMs) / (ours - started) : 0.0);
+                        ours > started ? (o - starts.gdal.wallMs) / (ours - started) : 0.0);
         }
         if (overBzip2.count > 0)
             std::printf("fresh processes over %d sheets: the first run %.2f times bzip2 -dc in wall time (%.1f ms "

@@ -154,7 +154,7 @@ public:
         const double ours = Ms("PerExchange/25354"), theirs = Ms("Ogr2ogr/25354");
         const double oursWith = ours + starts.ours.wallMs;
         const int sheets = int(Counter("Ogr2ogr/25354", "sheets"));
-        const double theirsWithout = theirs - sheets * starts.ogr2ogr.wallMs;
+        const double theirsWithout = theirs - sheets * starts.gdal.wallMs;
         std::printf("25354, %d sheets read together, one file per exchange: %.1f ms (CPU %.1f ms); GDAL's side "
                     "sheet by sheet %.1f ms (CPU %.1f ms, tar %.1f ms): %.2f times faster with the process starts "
                     "(one of ours, %d of ogr2ogr), %.2f without\n",

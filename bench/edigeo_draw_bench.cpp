@@ -7,7 +7,9 @@
 // library's memory), GDAL's side unpacks it first with `tar -xjf`. After the
 // runs, a table gives per exchange the wall and CPU times, the time per 10^5
 // vertices drawn and how many times faster the drawing is, with and without
-// the process starts.
+// the process starts. Those rows read the sheet again and again in one warm
+// process; beside them each sheet read once in a fresh process (Fresh/,
+// FreshProcess.h), our start apart, against the same GDAL side.
 #include "bench/BenchSmoke.h"
 #include "bench/DrawnSheets.h"
 #include "drawing/binding/EngineBinding.h"
@@ -95,7 +97,8 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        std::printf("\n%-28s %10s %11s %8s %13s %9s %8s %8s %8s\n", "exchange", "vertices", "drawing ms", "CPU ms",
+        std::printf("\nwarm rounds in one process (the sheet read again into a new drawing):\n");
+        std::printf("%-28s %10s %11s %8s %13s %9s %8s %8s %8s\n", "exchange", "vertices", "drawing ms", "CPU ms",
                     "ms/1e5 vert.", "GDAL ms", "CPU ms", "tar ms", "faster");
         double ours = 0, oursCpu = 0, theirs = 0, theirsCpu = 0, tar = 0;
         qint64 vertices = 0;
@@ -127,6 +130,8 @@ public:
                         allVertices ? all * 1e5 / double(allVertices) : 0.0);
         }
         PrintStarts(againstGdal);
+        PrintFresh("fresh process per sheet (our start apart, the first reading, the whole process):", "Fresh",
+                   {"read"}, "Ogr2ogr");
     }
 
 private:
@@ -143,6 +148,11 @@ private:
 
 int main(int argc, char** argv)
 {
+    // A fresh process: the sheet read once into a drawing of its own.
+    FreshWorkOf() = [](const stFreshCase& fresh, const QString&, cFreshMarks& marks) {
+        Session session;
+        return FreshReading(session, fresh, marks);
+    };
     return RunWithEngine(argc, argv, [&](const QString& scratch) {
         const std::vector<Sheet> sheets = CountedSheets(scratch);
         for (const Sheet& s : sheets) {
@@ -152,6 +162,7 @@ int main(int argc, char** argv)
                                          OgrFormat(QStringLiteral("ESRI Shapefile")))
                 ->Unit(benchmark::kMillisecond)
                 ->Apply(OnceInSmokeRun);
+            RegisterFreshSheet("Fresh", QStringLiteral("read"), s, scratch);
         }
         benchmark::RegisterBenchmark("DrawAll", DrawAll, &sheets)->Unit(benchmark::kMillisecond)->Apply(OnceInSmokeRun);
         SideBySide reporter(sheets);

@@ -149,7 +149,7 @@ int main(int argc, char** argv)
                                          ExportKmz)
                 ->Unit(benchmark::kMillisecond)
                 ->Apply(OnceInSmokeRun);
-            RegisterFreshExport("FreshKmz", QStringLiteral("kmz"), *largest, scratch);
+            RegisterFreshSheet("FreshKmz", QStringLiteral("kmz"), *largest, scratch);
         }
         KmlSideBySide reporter(sheets);
         return RunRegisteredBenchmarks(argc, argv, &reporter);

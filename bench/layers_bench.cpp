@@ -5,13 +5,21 @@
 // counts); and the reading of the exchanges while the refresh switch is 1,
 // when every class layer found or added rebuilds the tree, beside the same
 // reading with the switch at 0 and `ogrinfo -al` reading every feature. A
-// smoke run takes the first exchange only.
+// smoke run takes the smallest exchange only. Those rows are warm rounds in
+// one process; beside them each sheet in a fresh process (FreshProcess.h),
+// our start (the main window made) apart, its archive read: "Fresh/" read
+// with the switch at 0 and the tree rebuilt as "Gestion des layers" does,
+// against `tar -xjf` and `ogrinfo -ro -so -al` ("ListLayers/"), and
+// "FreshRefreshing/" read with the switch at 1, against `tar -xjf` and
+// `ogrinfo -ro -al` ("AllFeatures/"), each a fresh process too.
 #include "app/cadview/FormG.h"
 #include "app/layers/LayerWindow.h"
 #include "app/mainwindow/MainForm.h"
 #include "app/startup/InstallWindowMakers.h"
 #include "app/startup/UserFolders.h"
 #include "bench/BenchSmoke.h"
+#include "bench/DrawnSheets.h"
+#include "bench/FreshProcess.h"
 #include "bench/ProcessTimes.h"
 #include "bench/SharedExchanges.h"
 #include "bench/WidgetBenchMain.h"
@@ -43,9 +51,8 @@ const stExchanges& Exchanges()
 {
     static const std::unique_ptr<stExchanges> exchanges = [] {
         auto made = std::make_unique<stExchanges>();
-        made->list = SharedExchanges(made->scratch.path());
-        if (SmokeRun() && made->list.size() > 1)
-            made->list.resize(1);
+        made->list = SmallestInSmokeRun(SharedExchanges(made->scratch.path()),
+                                        [](const stSharedExchange& e) { return ExchangeBytes(e.thf); });
         return made;
     }();
     return *exchanges;
@@ -81,13 +88,17 @@ std::unique_ptr<stWorkspace> MakeWorkspace()
     return made;
 }
 
-// Reads every exchange into the workspace's drawing with the switch as given.
-bool ReadAll(stWorkspace& workspace, int32_t refreshFlag)
+// Reads the exchanges into the workspace's drawing with the switch as given,
+// from their folders, or from their archives where they have one
+// (fromArchives).
+bool ReadExchanges(stWorkspace& workspace, const std::vector<stSharedExchange>& exchanges, int32_t refreshFlag,
+                   bool fromArchives)
 {
     cEDIGEO& reader = *workspace.main->Reader;
-    for (const stSharedExchange& exchange : Exchanges().list) {
-        reader.ExchangePaths << exchange.thf;
-        reader.ExchangeArchives << QString();
+    for (const stSharedExchange& exchange : exchanges) {
+        const bool archived = fromArchives && !exchange.archive.isEmpty();
+        reader.ExchangePaths << (archived ? QFileInfo(exchange.thf).fileName() : exchange.thf);
+        reader.ExchangeArchives << (archived ? exchange.archive : QString());
         reader.ExchangeStates += u'0';
     }
     reader.SetMode(1);
@@ -96,6 +107,12 @@ bool ReadAll(stWorkspace& workspace, int32_t refreshFlag)
     LayerRefreshFlag = 0;
     (void)read;
     return lcBlockGetFirstEnt(V->GetModelSpace()) != 0;
+}
+
+// Reads every exchange from its folder.
+bool ReadAll(stWorkspace& workspace, int32_t refreshFlag)
+{
+    return ReadExchanges(workspace, Exchanges().list, refreshFlag, false);
 }
 
 // The refreshes the layer window receives (counted during a reading).
@@ -246,12 +263,83 @@ void BM_Refresh1(benchmark::State& state)
 BENCHMARK(BM_Refresh1)->Unit(benchmark::kMillisecond)->Iterations(20)->Apply(OnceInSmokeRun);
 
 
+// In a fresh process: the main window made (ready), the case's sheet read
+// from its archive (step "read"), with the switch at 1 for the kind
+// "refreshing", at 0 for "tree", which then rebuilds the tree as "Gestion
+// des layers" does (step "tree"). False when nothing was read or the tree
+// is empty.
+bool FreshLayers(const stFreshCase& fresh, const QString&, cFreshMarks& marks)
+{
+    const bool refreshing = fresh.kind == QLatin1String("refreshing");
+    bool ok = false;
+    {
+        std::unique_ptr<stWorkspace> workspace = MakeWorkspace();
+        marks.Mark("ready");
+        ok = workspace->window && ReadExchanges(*workspace, {{fresh.name.toStdString(), fresh.thf, fresh.archive}},
+                                                refreshing ? 1 : 0, true);
+        marks.Mark("read");
+        if (!refreshing && ok) {
+            workspace->window->FillTree();
+            marks.Mark("tree");
+        }
+        ok = ok && workspace->window->TVLayer->topLevelItemCount() > 0;
+    }
+    Documents().remove();
+    return ok;
+}
+
+// The console report, then the warm rows' labels and per sheet the fresh
+// processes beside GDAL's.
+class LayersSideBySide : public TimesReporter {
+public:
+    using TimesReporter::TimesReporter;
+
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        std::printf("\nwarm rounds in one process: BM_ReadWhileRefreshing (every exchange read into a new main window; "
+                    "ogr_over_ours: ogrinfo -al of each, a process each), BM_FillTree and BM_Refresh1 (the tree "
+                    "rebuilt again; ogr_over_ours: ogrinfo -so -al of each)\n");
+        PrintProcessStarts();
+        PrintFresh("fresh process per sheet, the tree after the reading (our start apart; GDAL: tar -xjf and ogrinfo "
+                   "-ro -so -al):",
+                   "Fresh", {"read", "tree"}, "ListLayers");
+        PrintFresh("fresh process per sheet, read with the switch at 1 (our start apart; GDAL: tar -xjf and ogrinfo "
+                   "-ro -al):",
+                   "FreshRefreshing", {"read"}, "AllFeatures");
+        PrintLoad();
+    }
+};
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    return RunWidgetBenchmarks(argc, argv, [] {
-        if (gRead)
-            gRead->main.reset();
-    });
+    FreshWorkOf() = FreshLayers;
+    std::vector<Sheet> sheets;
+    return RunWidgetBenchmarks(
+        argc, argv,
+        [] {
+            if (gRead)
+                gRead->main.reset();
+        },
+        [&] {
+            const QString scratch = Exchanges().scratch.path();
+            for (const stSharedExchange& e : Exchanges().list)
+                sheets.push_back({e.name, e.thf, e.archive});
+            for (const Sheet& s : sheets) {
+                RegisterFreshSheet("Fresh", QStringLiteral("tree"), s, scratch);
+                RegisterFreshSheet("FreshRefreshing", QStringLiteral("refreshing"), s, scratch);
+                RegisterGdalCommand("ListLayers", s, scratch, QStringLiteral("ogrinfo"),
+                                    OgrinfoOptions({QStringLiteral("-so"), QStringLiteral("-al")}));
+                RegisterGdalCommand("AllFeatures", s, scratch, QStringLiteral("ogrinfo"),
+                                    OgrinfoOptions({QStringLiteral("-al")}));
+            }
+            LayersSideBySide reporter(sheets, QStringLiteral("ogrinfo"));
+            return RunRegisteredBenchmarks(argc, argv, &reporter);
+        },
+        [] {
+            MakeWorkspace();
+            Documents().remove();
+        });
 }
