@@ -34,6 +34,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -65,18 +66,27 @@ struct stWorkspace {
     TTFLayer* window = nullptr;
 };
 
-QTemporaryDir& Documents()
+// The processes this benchmark starts (fresh cases, its own start) find
+// their per-user folders here, set up by the benchmark beforehand, as a
+// user's start finds them.
+const char* const kSetUpDocuments = "VELQUEN_BENCH_LAYERS_DOCUMENTS";
+
+// The per-user folders' parent (set up once): a folder of its own, or the
+// one the starting benchmark set up.
+const QString& Documents()
 {
-    static QTemporaryDir* documents = [] {
-        auto* made = new QTemporaryDir;
+    static const QString documents = [] {
+        QString folder = qEnvironmentVariable(kSetUpDocuments);
+        if (folder.isEmpty())
+            folder = (new QTemporaryDir)->path();
         platform::SetProgramDirOverride(QStringLiteral(VELQUEN_BENCH_PROGRAM_DIR));
-        platform::SetDocumentsFolderOverride(made->path());
-        SetupUserFolders(kProductName, made->path());
+        platform::SetDocumentsFolderOverride(folder);
+        SetupUserFolders(kProductName, folder);
         InstallWindowMakers();
         BatchEntryRunning = 1;
-        return made;
+        return folder;
     }();
-    return *documents;
+    return documents;
 }
 
 std::unique_ptr<stWorkspace> MakeWorkspace()
@@ -271,21 +281,16 @@ BENCHMARK(BM_Refresh1)->Unit(benchmark::kMillisecond)->Iterations(20)->Apply(Onc
 bool FreshLayers(const stFreshCase& fresh, const QString&, cFreshMarks& marks)
 {
     const bool refreshing = fresh.kind == QLatin1String("refreshing");
-    bool ok = false;
-    {
-        std::unique_ptr<stWorkspace> workspace = MakeWorkspace();
-        marks.Mark("ready");
-        ok = workspace->window && ReadExchanges(*workspace, {{fresh.name.toStdString(), fresh.thf, fresh.archive}},
-                                                refreshing ? 1 : 0, true);
-        marks.Mark("read");
-        if (!refreshing && ok) {
-            workspace->window->FillTree();
-            marks.Mark("tree");
-        }
-        ok = ok && workspace->window->TVLayer->topLevelItemCount() > 0;
+    std::unique_ptr<stWorkspace> workspace = MakeWorkspace();
+    marks.Mark("ready");
+    bool ok = workspace->window && ReadExchanges(*workspace, {{fresh.name.toStdString(), fresh.thf, fresh.archive}},
+                                                 refreshing ? 1 : 0, true);
+    marks.Mark("read");
+    if (!refreshing && ok) {
+        workspace->window->FillTree();
+        marks.Mark("tree");
     }
-    Documents().remove();
-    return ok;
+    return ok && workspace->window->TVLayer->topLevelItemCount() > 0;
 }
 
 // The console report, then the warm rows' labels and per sheet the fresh
@@ -325,6 +330,7 @@ int main(int argc, char** argv)
         },
         [&] {
             const QString scratch = Exchanges().scratch.path();
+            qputenv(kSetUpDocuments, QFile::encodeName(Documents()));
             for (const stSharedExchange& e : Exchanges().list)
                 sheets.push_back({e.name, e.thf, e.archive});
             for (const Sheet& s : sheets) {
@@ -338,8 +344,5 @@ int main(int argc, char** argv)
             LayersSideBySide reporter(sheets, QStringLiteral("ogrinfo"));
             return RunRegisteredBenchmarks(argc, argv, &reporter);
         },
-        [] {
-            MakeWorkspace();
-            Documents().remove();
-        });
+        [] { MakeWorkspace(); });
 }
