@@ -3,11 +3,11 @@
 // drawing benchmarks use them: read in mode 1 into a document of its own
 // (from the sheet's archive where it has one, as a user's reading does),
 // with the count of what was drawn; GDAL's side of a sheet (`tar -xjf` of
-// the archive where ours reads it, then ogr2ogr) as a benchmark; the export
-// alone beside one plain write per file of the same bytes; a console
-// reporter that keeps each run's times for a table, with the process starts
-// of both sides timed apart; each sheet's reading and export in a fresh
-// process beside them (FreshProcess.h).
+// the archive where ours reads it, then ogr2ogr or ogrinfo) as a benchmark;
+// the export alone beside one plain write per file of the same bytes; a
+// console reporter that keeps each run's times for a table, with the
+// process starts of both sides timed apart; each sheet's reading (and
+// export) in a fresh process beside them (FreshProcess.h), with its table.
 #include "bench/ArchiveMemory.h"
 #include "bench/BenchSmoke.h"
 #include "bench/FreshProcess.h"
