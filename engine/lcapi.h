@@ -220,6 +220,20 @@ LCAPI LcHandle lcPlineAddVer(LcHandle hPline, LcHandle hVerAfter, double x, doub
 LCAPI LcHandle lcPlineAddVer2(LcHandle hPline, LcHandle hVerAfter, double a, double b, double c,
                               double d, double e);
 LCAPI LcHandle lcPlineGetVer(LcHandle hPline, int32_t index);
+/* One vertex as lcPlineGetVertices gives it. */
+typedef struct LcPlineVertex {
+    double x, y;   /* properties 5001 and 5002 */
+    int32_t flags; /* LC_VERTEX_BREAK when the path ends at this vertex (5005), else 0 */
+} LcPlineVertex;
+#define LC_VERTEX_BREAK 1
+/* All the vertices of a polyline in one call: the ones lcPlineGetVer gives for
+ * indices 0 to count - 1 (count: property 3302), in that order. Copies the
+ * first min(count, capacity) of them into the caller's array `vertices` and
+ * answers count, which is more than capacity when the array was too small
+ * (call again with room for count); with capacity 0, vertices may be null and
+ * only the count is answered. Answers -1 and sets error code 6 when hPline is
+ * not a polyline, capacity is negative, or vertices is null with capacity > 0. */
+LCAPI int32_t lcPlineGetVertices(LcHandle hPline, LcPlineVertex* vertices, int32_t capacity);
 LCAPI LcHandle lcPlineGetNextVer(LcHandle hPline, LcHandle hVer);
 LCAPI LcHandle lcPlineGetSeg(LcHandle hPline, double x, double y, double tolerance);
 LCAPI LcBool lcPlineReverse(LcHandle hPline);

@@ -46,19 +46,11 @@ const std::vector<cDefinition*>& cDrawingIndex::ClassesOf(const QString& code) c
 
 std::vector<gPath> PolylinePaths(LcHandle polyline)
 {
+    thread_local std::vector<LcPlineVertex> room;
     std::vector<gPath> paths;
-    cPline pline(polyline);
-    const int32_t count = pline.GetPointCount();
-    gPath path;
-    for (int32_t i = 0; i < count; ++i) {
-        pline.SelectVertex(i);
-        path.emplace_back(pline.cVer::GetX(), pline.cVer::GetY());
-        if (pline.IsFlagged() || i == count - 1) {
-            paths.push_back(std::move(path));
-            path.clear();
-        }
-    }
-    if (count == 0)
+    const std::span<const LcPlineVertex> vertices = ReadPolylineVertices(polyline, room);
+    AppendVertexPaths(vertices, paths);
+    if (vertices.empty())
         paths.emplace_back();
     return paths;
 }

@@ -13,7 +13,7 @@
 #include <QString>
 
 // Number of slots of the entry-point table (the names the engine may export).
-constexpr int kCadEngineSlotCount = 392;
+constexpr int kCadEngineSlotCount = 393;
 
 // Loads the engine library and fills the table: 1 when the library was
 // loaded, 0 when it was not. The library is always opened by absolute path:

@@ -375,6 +375,11 @@ LcHandle lcPlineGetVer(LcHandle hPline, int32_t index)
     return Call<SLOT(lcPlineGetVer)>(hPline, index);
 }
 
+int32_t lcPlineGetVertices(LcHandle hPline, LcPlineVertex* vertices, int32_t capacity)
+{
+    return Call<SLOT(lcPlineGetVertices)>(hPline, vertices, capacity);
+}
+
 LcHandle lcPlineGetNextVer(LcHandle hPline, LcHandle hVer)
 {
     return Call<SLOT(lcPlineGetNextVer)>(hPline, hVer);

@@ -8,7 +8,7 @@
 
 namespace enginebinding {
 
-constexpr std::size_t kSlotCount = 392;
+constexpr std::size_t kSlotCount = 393;
 
 // The names the engine may export, in slot order.
 constexpr std::array<std::string_view, kSlotCount> kSlotNames{
@@ -52,7 +52,8 @@ constexpr std::array<std::string_view, kSlotCount> kSlotNames{
     "lcEntToBottom", "lcEntToAbove", "lcEntToUnder", "lcEntGetGrip", "lcEntPutGrip", "lcEntUpdate",
     "lcEntCopyBase", "lcIntersection", "lcInterGetPoint", "lcPlineAddVer", "lcPlineAddVer2",
     "lcPlineAddVerDir", "lcPlineDeleteVer", "lcPlineGetFirstVer", "lcPlineGetNextVer",
-    "lcPlineGetLastVer", "lcPlineGetPrevVer", "lcPlineGetVer", "lcPlineGetVerPt", "lcPlineGetSeg",
+    "lcPlineGetLastVer", "lcPlineGetPrevVer", "lcPlineGetVer", "lcPlineGetVertices", "lcPlineGetVerPt",
+    "lcPlineGetSeg",
     "lcPlineReverse", "lcPlineSimple", "lcPlineContainPoint", "lcPlineGetRoundPrm", "lcMlineAddVer",
     "lcMlineAddVerDir", "lcMlineDeleteVer", "lcMlineGetFirstVer", "lcMlineGetNextVer",
     "lcMlineGetLastVer", "lcMlineGetPrevVer", "lcMlineGetVer", "lcMlineGetVerPt", "lcMlineGetSeg",

@@ -537,17 +537,20 @@ int32_t cPoint::TransformPoints(TransformCallback callback)
     return SharedTransform(callback);
 }
 
+std::span<const LcPlineVertex> ReadPolylineVertices(LcHandle polyline, std::vector<LcPlineVertex>& room)
+{
+    int32_t count = lcPlineGetVertices(polyline, room.data(), int32_t(room.size()));
+    if (count > int32_t(room.size())) {
+        room.resize(size_t(count));
+        count = lcPlineGetVertices(polyline, room.data(), count);
+    }
+    if (count <= 0 || count > int32_t(room.size()))
+        return {};
+    return {room.data(), size_t(count)};
+}
+
 void AppendPolylinePaths(LcHandle polyline, std::vector<gRing>& paths)
 {
-    cPline pline(polyline);
-    const int32_t count = pline.GetPointCount();
-    gRing path;
-    for (int32_t i = 0; i < count; ++i) {
-        pline.SelectVertex(i);
-        path.push_back({pline.cVer::GetX(), pline.cVer::GetY()});
-        if (pline.IsFlagged() || i == count - 1) {
-            paths.push_back(std::move(path));
-            path.clear();
-        }
-    }
+    thread_local std::vector<LcPlineVertex> room;
+    AppendVertexPaths(ReadPolylineVertices(polyline, room), paths);
 }

@@ -6,6 +6,7 @@
 #include "drawing/common/RingNesting.h"
 #include "drawing/wrappers/Entity.h"
 
+#include <span>
 #include <vector>
 
 // The cursor on one engine vertex: the handle of the last vertex fetched.
@@ -153,7 +154,31 @@ public:
     int32_t TransformPoints(TransformCallback callback) override;
 };
 
-// Appends the paths of a polyline, each as its vertices in order: a vertex
-// with the break flag (5005) ends its path. The surface and line writers
-// (shapefile, KML) take an object's rings and lines from here.
+// The vertices of a polyline (x, y and the break flag of each, as the
+// vertex getters give them) read in one engine call into `room`, which grows
+// when it is too small and is kept for the next polyline. The span covers the
+// vertices in `room`; it is empty when the handle is no polyline.
+std::span<const LcPlineVertex> ReadPolylineVertices(LcHandle polyline, std::vector<LcPlineVertex>& room);
+
+// Appends the paths of vertices, each as its points in order: a vertex with
+// the break flag ends its path, and so does the last vertex.
+template <class PathList>
+void AppendVertexPaths(std::span<const LcPlineVertex> vertices, PathList& paths)
+{
+    size_t first = 0;
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        if (!(vertices[i].flags & LC_VERTEX_BREAK) && i + 1 < vertices.size())
+            continue;
+        typename PathList::value_type path;
+        path.reserve(i + 1 - first);
+        for (size_t k = first; k <= i; ++k)
+            path.push_back({vertices[k].x, vertices[k].y});
+        paths.push_back(std::move(path));
+        first = i + 1;
+    }
+}
+
+// Appends the paths of a polyline (AppendVertexPaths of its vertices). The
+// surface and line writers (shapefile, KML, SQL) take an object's rings and
+// lines from here.
 void AppendPolylinePaths(LcHandle polyline, std::vector<gRing>& paths);

@@ -2,6 +2,7 @@
 // references, hatch boundaries and triangulation points.
 #include "engine/api/ApiCommon.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace engine;
@@ -61,6 +62,25 @@ LCAPI LcHandle lcPlineGetVer(LcHandle hPline, int32_t index)
             return LcHandle(0);
         const QVector<Vertex*>& list = p->shown();
         return index >= 0 && index < list.size() ? list[index]->handle() : LcHandle(0);
+    });
+}
+
+LCAPI int32_t lcPlineGetVertices(LcHandle hPline, LcPlineVertex* vertices, int32_t capacity)
+{
+    return Guard<int32_t>(-1, [&] {
+        PolylineEntity* p = PolylineOf(hPline);
+        if (!p || capacity < 0 || (!vertices && capacity > 0)) {
+            TheEngine().setError(kErrorArgument);
+            return int32_t(-1);
+        }
+        const QVector<Vertex*>& list = p->shown();
+        const int32_t count = int32_t(list.size());
+        const int32_t copied = std::min(count, capacity);
+        for (int32_t i = 0; i < copied; ++i) {
+            const Vertex* v = list[i];
+            vertices[i] = {v->x, v->y, v->breakAfter ? LC_VERTEX_BREAK : 0};
+        }
+        return count;
     });
 }
 

@@ -155,7 +155,7 @@ QString DbfPath(const QString& fileName)
 
 // The value of a text IsPlainNumber takes (ASCII: an optional sign, digits,
 // one ".", an exponent), correctly rounded as QString::toDouble reads it.
-double PlainNumberValue(const QString& text)
+double PlainNumberValue(QStringView text)
 {
     char ascii[64];
     qsizetype length = text.size();
@@ -168,6 +168,55 @@ double PlainNumberValue(const QString& text)
     const char* end = ascii + (length - from);
     const auto [at, error] = std::from_chars(ascii, end, value, std::chars_format::general);
     return error == std::errc() && at == end ? value : text.toDouble();
+}
+
+// The text of QString::number(value, 'f', decimals), in ASCII, into `out`
+// (its length answered; out holds at least 40 characters). std::to_chars
+// gives the same digits, both exact, but for two cases: a zero, whose sign
+// Qt drops, and a value exactly halfway between two texts (value *
+// 2^(decimals + 1) an odd integer), which Qt rounds away from zero and
+// to_chars to even; such a value is moved one step away from zero first,
+// which below 1e12 lies far nearer to it than any other text's boundary.
+// Larger values, and values not finite, are left to Qt.
+int FixedText(double value, int decimals, char* out, int room)
+{
+    if (value == 0) {
+        out[0] = '0';
+        if (decimals <= 0)
+            return 1;
+        out[1] = '.';
+        std::memset(out + 2, '0', size_t(decimals));
+        return 2 + decimals;
+    }
+    if (std::fabs(value) < 1e12) {
+        const double halves = std::ldexp(value, decimals + 1);
+        if (halves == std::trunc(halves) && std::fmod(halves, 2.0) != 0)
+            value = std::nextafter(value, std::copysign(HUGE_VAL, value));
+        const auto [end, error] = std::to_chars(out, out + room, value, std::chars_format::fixed, decimals);
+        if (error == std::errc())
+            return int(end - out);
+    }
+    const QByteArray text = QString::number(value, 'f', decimals).toLatin1();
+    const int length = int(std::min<qsizetype>(text.size(), room));
+    std::memcpy(out, text.constData(), size_t(length));
+    return length;
+}
+
+// The byte a null value fills its field with, by the field's dBASE type, as
+// the library's null write does.
+char NullCharacter(char type)
+{
+    switch (type) {
+    case 'N':
+    case 'F':
+        return '*';
+    case 'D':
+        return '0';
+    case 'L':
+        return '?';
+    default:
+        return ' ';
+    }
 }
 
 } // namespace
@@ -236,55 +285,82 @@ int cShpDbf::AddField(const QString& name, int kind, int /*decimals*/, int width
     return answer;
 }
 
-int cShpDbf::WriteValue(int field, const Cell& cell)
+bool cShpDbf::PutValue(int field, const Cell& cell, char* bytes)
 {
-    if (!cell.filled || cell.text.isEmpty())
-        return DBFWriteNULLAttribute(handle, nextRow, field);
-    const char type = DBFGetNativeFieldType(handle, field);
-    if (type == 'C') {
-        int width = 0, decimals = 0;
-        DBFGetFieldInfo(handle, field, nullptr, &width, &decimals);
-        // One byte per character in the code page: a longer value is cut
-        // here (the library refuses what does not fit).
-        const QByteArray bytes = platform::ToAnsi(cell.text).left(width);
-        return DBFWriteStringAttribute(handle, nextRow, field, bytes.constData());
+    const int width = handle->panFieldSize[field];
+    const char type = handle->pachFieldType[field];
+    if (!cell.filled || cell.text.isEmpty()) {
+        std::memset(bytes, NullCharacter(type), size_t(width));
+        return true;
     }
-    const QString text = cell.text.trimmed();
+    if (type == 'C') {
+        // One byte per character in the code page: a longer value is cut
+        // (the library would cut it and refuse the write). The library
+        // copies a text up to its first NUL byte; spaces fill the rest.
+        ansi.resize(0); // keeps its room for the next string
+        platform::AppendAnsi(ansi, QStringView(cell.text).left(width));
+        const char* end = static_cast<const char*>(std::memchr(ansi.constData(), 0, size_t(ansi.size())));
+        const size_t length = end ? size_t(end - ansi.constData()) : size_t(ansi.size());
+        std::memcpy(bytes, ansi.constData(), length);
+        std::memset(bytes + length, ' ', size_t(width) - length);
+        return true;
+    }
+    const QStringView text = QStringView(cell.text).trimmed();
     if (!IsPlainNumber(text)) {
         ++NonNumericValues;
-        return DBFWriteNULLAttribute(handle, nextRow, field);
+        std::memset(bytes, NullCharacter(type), size_t(width));
+        return true;
     }
     const double value = PlainNumberValue(text);
-    int width = 0, decimals = 0;
-    DBFGetFieldInfo(handle, field, nullptr, &width, &decimals);
+    const int decimals = handle->panFieldDecimals[field];
     // The library formats numbers through the C locale of the process,
     // which may use a decimal comma: the text is made here, "." always,
     // right-aligned in the field.
-    const bool integer = type == 'N' && !text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e'), Qt::CaseInsensitive);
-    const QString number = integer ? QString::number(std::trunc(value), 'f', 0) : QString::number(value, 'f', decimals);
-    if (number.size() > width) {
+    const bool integer = type == 'N' && !text.contains(u'.') && !text.contains(u'e', Qt::CaseInsensitive);
+    char number[64];
+    const int length = integer ? FixedText(std::trunc(value), 0, number, int(sizeof number))
+                               : FixedText(value, decimals, number, int(sizeof number));
+    if (length > width) {
         // Too wide for its field: the library's overflow mark.
-        const QByteArray stars(width, '*');
-        DBFWriteAttributeDirectly(handle, nextRow, field, const_cast<char*>(stars.constData()));
-        return 0;
+        std::memset(bytes, '*', size_t(width));
+        return false;
     }
-    const QByteArray bytes = number.rightJustified(width, u' ').toLatin1();
-    return DBFWriteAttributeDirectly(handle, nextRow, field, const_cast<char*>(bytes.constData()));
+    std::memset(bytes, ' ', size_t(width - length));
+    std::memcpy(bytes + (width - length), number, size_t(length));
+    return true;
+}
+
+const std::string& cShpDbf::RowBytes(const std::vector<Cell>& cells, bool& complete)
+{
+    complete = true;
+    row.assign(size_t(handle ? handle->nRecordLength : 0), ' ');
+    if (!handle)
+        return row;
+    // The first byte is the deletion mark, a space for a live row.
+    static const Cell null;
+    for (int j = 0; j < fieldCount; ++j)
+        complete = PutValue(j, size_t(j) < cells.size() ? cells[size_t(j)] : null,
+                            row.data() + handle->panFieldOffset[j])
+            && complete;
+    return row;
 }
 
 bool cShpDbf::WriteCells(const std::vector<Cell>& cells)
 {
     if (!handle)
         return false;
-    bool ok = true;
-    static const Cell null;
-    for (int j = 0; j < fieldCount; ++j)
-        ok = WriteValue(j, size_t(j) < cells.size() ? cells[size_t(j)] : null) != 0 && ok;
     // A table without field still counts its rows.
-    if (fieldCount == 0)
-        ok = false;
+    if (fieldCount == 0) {
+        ++nextRow;
+        return false;
+    }
+    // The row made whole here and handed over in one call: the library's
+    // write of each value costs a thousand instructions and more.
+    bool complete = true;
+    const std::string& bytes = RowBytes(cells, complete);
+    const bool written = DBFWriteTuple(handle, nextRow, const_cast<char*>(bytes.data())) != 0;
     ++nextRow;
-    return ok;
+    return written && complete;
 }
 
 int cShpDbf::WriteRows(const QString& rowText, int n)

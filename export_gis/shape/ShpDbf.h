@@ -17,6 +17,7 @@
 
 #include <shapefil.h>
 
+#include <string>
 #include <vector>
 
 // One output file written whole in one go: opened (made) when the set is
@@ -69,6 +70,14 @@ public:
     // surplus cells are ignored. Answers false when a value could not be
     // written.
     bool WriteCells(const std::vector<Cell>& cells);
+    // The bytes WriteCells stores for a row of cells: the deletion mark (a
+    // space), then each field at its place, as wide as the field: a string
+    // in Windows-1252 cut to the width and padded with spaces, a number
+    // right-aligned, a null value the field type's null byte ("*" for
+    // numbers, spaces for strings), a number too wide for its field "*"
+    // (complete then false). Valid until the next row; empty before the
+    // table is created.
+    const std::string& RowBytes(const std::vector<Cell>& cells, bool& complete);
     // n rows from a row text: record i is the i-th "|" field of the text,
     // value j its (j + 1)-th TAB field; an empty value is null. Answers the
     // library's answer for the last value written, -1 when nothing was.
@@ -86,8 +95,9 @@ public:
     int NonNumericValues = 0;
 
 private:
-    // Writes one value; the library's answer (0 on failure).
-    int WriteValue(int field, const Cell& cell);
+    // Puts the bytes of one value into its field's place in the row; false
+    // when the number was too wide for the field.
+    bool PutValue(int field, const Cell& cell, char* bytes);
 
     DBFHandle handle = nullptr;
     cWholeFile dbfFile;
@@ -97,4 +107,6 @@ private:
     int fieldCount = 0;
     QString fileName;
     bool failed = false;
+    std::string row;  // the row RowBytes made
+    QByteArray ansi;  // a string value in the code page
 };
