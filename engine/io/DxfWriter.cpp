@@ -304,10 +304,26 @@ private:
     }
     void str(int c, const char* v) { bytes(c, v, qsizetype(std::strlen(v))); }
     void str(int c, const QByteArray& v) { bytes(c, v.constData(), v.size()); }
+    // m_text becomes the encoding of v (dxf::EncodeText): the characters
+    // themselves when all are printable ASCII but the backslash.
+    void encode(const QString& v)
+    {
+        const qsizetype n = v.size();
+        m_text.resize(n);
+        char* out = m_text.data();
+        const char16_t* in = reinterpret_cast<const char16_t*>(v.constData());
+        for (qsizetype i = 0; i < n; ++i) {
+            if (in[i] < 0x20 || in[i] >= 0x7F || in[i] == u'\\') {
+                m_text.resize(0);
+                AppendEncodedText(m_text, v);
+                return;
+            }
+            out[i] = char(in[i]);
+        }
+    }
     void text(int c, const QString& v)
     {
-        m_text.resize(0);
-        AppendEncodedText(m_text, v);
+        encode(v);
         str(c, m_text);
     }
     void integer(int c, int v)
@@ -803,6 +819,8 @@ void DxfWriter::objects()
 
 void DxfWriter::color(const QString& colorText)
 {
+    if (colorText == QLatin1String("ByLayer"))
+        return;   // most entities: the default, as below
     const ColorInfo c = ParseColor(colorText);
     if (!c.valid || c.kind == 256)
         return;   // ByLayer is the default
@@ -820,8 +838,7 @@ void DxfWriter::xdata(const QString& data)
     if (data.isEmpty())
         return;
     str(1001, kDxfApplication);
-    m_text.resize(0);
-    AppendEncodedText(m_text, data);
+    encode(data);
     ForEachPiece(m_text, kXDataPiece, [this](const char* piece, qsizetype size) { bytes(1000, piece, size); });
 }
 

@@ -525,14 +525,24 @@ std::unique_ptr<Entity> PolylineEntity::clone() const
 
 Box PolylineEntity::bounds() const
 {
+    // Every vertex, and the arcs of the bulged segments: a straight segment
+    // adds nothing to its ends.
     Box box;
     const QVector<Vertex*>& items = vertices.items;
-    for (const Path& path : PathsOf(items)) {
-        for (int i = path.first; i < path.last; ++i)
-            AddSegmentToBox(items[i]->point(), items[i + 1]->point(), items[i]->bulge, box);
-        box.add(items[path.last]->point());
-        if (closed && path.last > path.first)
-            AddSegmentToBox(items[path.last]->point(), items[path.first]->point(), items[path.last]->bulge, box);
+    const int count = int(items.size());
+    int first = 0;   // of the current path
+    for (int i = 0; i < count; ++i) {
+        const Vertex* v = items[i];
+        box.add(v->x, v->y);
+        const bool last = v->breakAfter || i == count - 1;
+        if (v->bulge != 0) {
+            if (!last)
+                AddSegmentToBox(v->point(), items[i + 1]->point(), v->bulge, box);
+            else if (closed && i > first)
+                AddSegmentToBox(v->point(), items[first]->point(), v->bulge, box);
+        }
+        if (last)
+            first = i + 1;
     }
     return box;
 }
