@@ -102,7 +102,10 @@ double TextWidthBound(const QString& fontFamily, const QString& text, double hei
     // No glyph of these characters advances by more than twice the font's
     // widest, kerning included, nor a substitute's by more than one more
     // em (the pixel size).
-    const double perCharacter = 2 * m.metrics.maxWidth() + m.font.pixelSize();
+    const double widest = m.metrics.maxWidth();
+    if (!(widest > 0))
+        return -1;   // a font that does not say
+    const double perCharacter = 2 * widest + m.font.pixelSize();
     return text.size() * perCharacter / m.capHeight * std::fabs(height) * factor;
 }
 
