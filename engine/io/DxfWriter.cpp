@@ -53,21 +53,30 @@ int LineWeightOfWidth(int width)
 
 // Splits encoded text into pieces of at most `limit` bytes, never inside a
 // "\U+XXXX" escape or a two-character MTEXT code.
-QVector<QByteArray> Pieces(const QByteArray& text, int limit)
+// Each piece is handed to `use` (its bytes and size), the last one even
+// when empty.
+template <class Use>
+void ForEachPiece(const QByteArray& text, int limit, Use use)
 {
-    QVector<QByteArray> out;
-    int start = 0;
+    const char* s = text.constData();
+    qsizetype start = 0;
     while (text.size() - start > limit) {
-        int cut = start + limit;
-        for (int j = cut - 1; j >= cut - 7 && j > start; --j)
-            if (text[j] == '\\') {
+        qsizetype cut = start + limit;
+        for (qsizetype j = cut - 1; j >= cut - 7 && j > start; --j)
+            if (s[j] == '\\') {
                 cut = j;
                 break;
             }
-        out.push_back(text.mid(start, cut - start));
+        use(s + start, cut - start);
         start = cut;
     }
-    out.push_back(text.mid(start));
+    use(s + start, text.size() - start);
+}
+
+QVector<QByteArray> Pieces(const QByteArray& text, int limit)
+{
+    QVector<QByteArray> out;
+    ForEachPiece(text, limit, [&out](const char* piece, qsizetype size) { out.push_back(QByteArray(piece, size)); });
     return out;
 }
 
@@ -108,6 +117,60 @@ private:
     QHash<QString, int> m_nextSuffix;   // by upper-cased name
 };
 
+// The decimal digits of a value, as std::to_chars writes them, two at a
+// time.
+constexpr char kDigitPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                               "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                               "8081828384858687888990919293949596979899";
+
+// The number of decimal digits of a value.
+int DigitCount(uint32_t v)
+{
+    if (v < 100000)
+        return v < 100 ? (v < 10 ? 1 : 2) : v < 1000 ? 3 : v < 10000 ? 4 : 5;
+    return v < 10000000 ? (v < 1000000 ? 6 : 7) : v < 100000000 ? 8 : v < 1000000000 ? 9 : 10;
+}
+
+int DigitCount(unsigned long long v)
+{
+    int digits = 1;
+    for (; v >= 10; v /= 10)
+        ++digits;
+    return digits;
+}
+
+template <class Unsigned>
+char* DigitsOf(char* at, Unsigned value)
+{
+    const int digits = DigitCount(value);
+    char* const end = at + digits;
+    char* p = end;
+    while (value >= 100) {
+        const unsigned pair = unsigned(value % 100) * 2;
+        value /= 100;
+        *--p = kDigitPairs[pair + 1];
+        *--p = kDigitPairs[pair];
+    }
+    if (value >= 10) {
+        *--p = kDigitPairs[value * 2 + 1];
+        *--p = kDigitPairs[value * 2];
+    } else {
+        *--p = char('0' + value);
+    }
+    return end;
+}
+
+char* DecimalText(char* at, unsigned long long value)
+{
+    if (value < 10) {
+        *at = char('0' + value);
+        return at + 1;
+    }
+    if (value <= 0xFFFFFFFFULL)
+        return DigitsOf(at, uint32_t(value));
+    return DigitsOf(at, value);
+}
+
 // The text of a value that is a whole number of hundredths (most
 // coordinates), made from that number, as real() writes it: the shortest
 // text that reads back as the value (std::to_chars's), ".0" after a whole
@@ -133,13 +196,68 @@ char* HundredthsText(char* at, double v)
         return nullptr;
     if (k < 0)
         *at++ = '-';
-    at = std::to_chars(at, at + 20, whole).ptr;
+    at = DecimalText(at, whole);
     *at++ = '.';
     *at++ = char('0' + cents / 10);
     if (cents % 10)
         *at++ = char('0' + cents % 10);
     return at;
 }
+
+// The file's bytes as the writer makes them: a buffer grown by doubling,
+// written through a plain pointer (a QByteArray append per group is several
+// times the work of the group's own text).
+class OutBuffer {
+public:
+    void reserve(qsizetype bytes)
+    {
+        if (bytes > m_capacity)
+            grow(bytes);
+    }
+    // Room for `bytes` more bytes at the end; commit(end) then keeps what was
+    // written up to `end`.
+    char* room(qsizetype bytes)
+    {
+        if (bytes > m_capacity - m_size)
+            grow(m_size + bytes);
+        return m_data + m_size;
+    }
+    void commit(const char* end) { m_size = end - m_data; }
+    void append(const char* bytes, qsizetype count)
+    {
+        std::memcpy(room(count), bytes, size_t(count));
+        m_size += count;
+    }
+    void append(const char* text) { append(text, qsizetype(std::strlen(text))); }
+    void append(const QByteArray& bytes) { append(bytes.constData(), bytes.size()); }
+    void append(char c)
+    {
+        *room(1) = c;
+        ++m_size;
+    }
+    // The bytes written, the buffer left empty.
+    QByteArray take()
+    {
+        m_bytes.resize(m_size);
+        QByteArray out;
+        out.swap(m_bytes);
+        m_data = nullptr;
+        m_size = m_capacity = 0;
+        return out;
+    }
+
+private:
+    void grow(qsizetype needed)
+    {
+        const qsizetype capacity = std::max({needed, 2 * m_capacity, qsizetype(4096)});
+        m_bytes.resize(capacity);   // the bytes past m_size are never read
+        m_data = m_bytes.data();
+        m_capacity = capacity;
+    }
+    QByteArray m_bytes;
+    char* m_data = nullptr;
+    qsizetype m_size = 0, m_capacity = 0;
+};
 
 class DxfWriter {
 public:
@@ -148,53 +266,86 @@ public:
 
 private:
     // --- group output
-    void code(int c)
+    // Room for a group code and its line break.
+    static constexpr qsizetype kCodeRoom = 16;
+    // The group code's line at `at`; answers its end.
+    static char* CodeLine(char* at, int c)
     {
-        char buf[16];
-        auto r = std::to_chars(buf, buf + sizeof buf - 1, c);
-        *r.ptr++ = '\n';
-        m_out.append(buf, int(r.ptr - buf));
+        if (c >= 0 && c < 100) {
+            // Most codes: one or two digits.
+            if (c < 10) {
+                at[0] = char('0' + c);
+                at[1] = '\n';
+                return at + 2;
+            }
+            at[0] = kDigitPairs[2 * c];
+            at[1] = kDigitPairs[2 * c + 1];
+            at[2] = '\n';
+            return at + 3;
+        }
+        if (c >= 0) {
+            at = DecimalText(at, unsigned(c));
+        } else {
+            *at++ = '-';
+            at = DecimalText(at, 0ULL - (unsigned long long)c);
+        }
+        *at++ = '\n';
+        return at;
     }
-    void str(int c, const char* v)
+    void code(int c) { m_out.commit(CodeLine(m_out.room(kCodeRoom), c)); }
+    // A group whose value is `size` bytes at `value`.
+    void bytes(int c, const char* value, qsizetype size)
     {
-        code(c);
-        m_out.append(v);
-        m_out.append('\n');
+        char* at = CodeLine(m_out.room(kCodeRoom + size + 1), c);
+        std::memcpy(at, value, size_t(size));
+        at += size;
+        *at++ = '\n';
+        m_out.commit(at);
     }
-    void str(int c, const QByteArray& v)
+    void str(int c, const char* v) { bytes(c, v, qsizetype(std::strlen(v))); }
+    void str(int c, const QByteArray& v) { bytes(c, v.constData(), v.size()); }
+    // m_text becomes the encoding of v (dxf::EncodeText): the characters
+    // themselves when all are printable ASCII but the backslash.
+    void encode(const QString& v)
     {
-        code(c);
-        m_out.append(v);
-        m_out.append('\n');
+        const qsizetype n = v.size();
+        m_text.resize(n);
+        char* out = m_text.data();
+        const char16_t* in = reinterpret_cast<const char16_t*>(v.constData());
+        for (qsizetype i = 0; i < n; ++i) {
+            if (in[i] < 0x20 || in[i] >= 0x7F || in[i] == u'\\') {
+                m_text.resize(0);
+                AppendEncodedText(m_text, v);
+                return;
+            }
+            out[i] = char(in[i]);
+        }
     }
     void text(int c, const QString& v)
     {
-        code(c);
-        AppendEncodedText(m_out, v);
-        m_out.append('\n');
+        encode(v);
+        str(c, m_text);
     }
     void integer(int c, int v)
     {
-        code(c);
-        char buf[16];
-        auto r = std::to_chars(buf, buf + sizeof buf - 1, v);
-        *r.ptr++ = '\n';
-        m_out.append(buf, int(r.ptr - buf));
+        char* at = CodeLine(m_out.room(2 * kCodeRoom), c);
+        at = std::to_chars(at, at + kCodeRoom - 1, v).ptr;
+        *at++ = '\n';
+        m_out.commit(at);
     }
     void real(int c, double v)
     {
         if (!std::isfinite(v))
             v = 0;
-        // The group code and its value in one append.
-        char buf[64];
-        char* at = std::to_chars(buf, buf + 16, c).ptr;
-        *at++ = '\n';
+        // The group code and its value written in place.
+        char* const start = m_out.room(kCodeRoom + 48);
+        char* at = CodeLine(start, c);
         if (char* end = HundredthsText(at, v)) {
             *end++ = '\n';
-            m_out.append(buf, int(end - buf));
+            m_out.commit(end);
             return;
         }
-        auto r = std::to_chars(at, buf + sizeof buf - 3, v);
+        auto r = std::to_chars(at, at + 45, v);
         bool plain = true;
         for (char* p = at; p < r.ptr; ++p)
             if (*p == '.' || *p == 'e')
@@ -204,18 +355,17 @@ private:
             *r.ptr++ = '0';
         }
         *r.ptr++ = '\n';
-        m_out.append(buf, int(r.ptr - buf));
+        m_out.commit(r.ptr);
     }
     void hex(int c, uint32_t h)
     {
-        code(c);
-        char buf[16];
-        auto r = std::to_chars(buf, buf + sizeof buf - 1, h, 16);
-        for (char* p = buf; p < r.ptr; ++p)
+        char* const start = CodeLine(m_out.room(2 * kCodeRoom), c);
+        auto r = std::to_chars(start, start + kCodeRoom - 1, h, 16);
+        for (char* p = start; p < r.ptr; ++p)
             if (*p >= 'a')
                 *p = char(*p - 32);
         *r.ptr++ = '\n';
-        m_out.append(buf, int(r.ptr - buf));
+        m_out.commit(r.ptr);
     }
     void point(int c, double x, double y, double z)
     {
@@ -270,7 +420,8 @@ private:
     }
 
     const Drawing& m_d;
-    QByteArray m_out;
+    OutBuffer m_out;
+    QByteArray m_text;   // the encoded text of the group being written
     uint32_t m_nextHandle = 0x20;   // below: the fixed handles
     QHash<Handle, QByteArray> m_layerNames, m_linetypeNames, m_styleNames, m_blockNames;
     QHash<Handle, uint32_t> m_blockRecords;
@@ -423,11 +574,11 @@ QByteArray DxfWriter::write()
     str(0, "ENDSEC");
     objects();
     str(0, "EOF");
-    QByteArray body;
-    body.swap(m_out);
+    const QByteArray body = m_out.take();
+    m_out.reserve(4096 + body.size());
     header();
     m_out.append(body);
-    return m_out;
+    return m_out.take();
 }
 
 void DxfWriter::header()
@@ -668,6 +819,8 @@ void DxfWriter::objects()
 
 void DxfWriter::color(const QString& colorText)
 {
+    if (colorText == QLatin1String("ByLayer"))
+        return;   // most entities: the default, as below
     const ColorInfo c = ParseColor(colorText);
     if (!c.valid || c.kind == 256)
         return;   // ByLayer is the default
@@ -685,8 +838,8 @@ void DxfWriter::xdata(const QString& data)
     if (data.isEmpty())
         return;
     str(1001, kDxfApplication);
-    for (const QByteArray& piece : Pieces(dxf::EncodeText(data), kXDataPiece))
-        str(1000, piece);
+    encode(data);
+    ForEachPiece(m_text, kXDataPiece, [this](const char* piece, qsizetype size) { bytes(1000, piece, size); });
 }
 
 void DxfWriter::entityStart(const char* type, const Entity& e, uint32_t owner, uint32_t h)

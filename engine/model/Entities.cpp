@@ -374,7 +374,8 @@ double TextPlacement::width(const Drawing* drawing) const
 QPointF TextPlacement::lowerLeft(const Drawing* drawing) const
 {
     const int code = align < 0 || align > 8 ? 0 : align;
-    const double w = width(drawing);
+    // A text aligned on its left needs no measure.
+    const double w = code % 3 == 0 ? 0 : width(drawing);
     const double dx[3] = {0, -w / 2, -w};
     const double dy[3] = {0, -height / 2, -height};
     return QPointF(x, y) + Rotated(dx[code % 3], dy[code / 3], angle);
@@ -392,6 +393,22 @@ void TextPlacement::corners(const Drawing* drawing, QPointF out[4]) const
     out[1] = out[0] + Rotated(w, 0, angle);
     out[2] = out[0] + Rotated(w, height, angle);
     out[3] = out[0] + Rotated(0, height, angle);
+}
+
+bool TextPlacement::looseBox(const Drawing* drawing, Box& out) const
+{
+    const TextStyle* s = drawing ? drawing->textStyle(style) : nullptr;
+    const double w = TextWidthBound(s ? s->font : QString(), text, height, widthFactor);
+    if (!(w >= 0))
+        return false;
+    // Every corner lies within |w| + |height| of the insertion point, which
+    // is on the box; twice that, and a margin for the rounding of the
+    // coordinates, whatever the angle.
+    const double reach = 2 * (w + std::fabs(height)) + 1e-9 * (std::fabs(x) + std::fabs(y));
+    if (!std::isfinite(reach) || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(angle))
+        return false;
+    out = Box{x - reach, y - reach, x + reach, y + reach};
+    return true;
 }
 
 void TextPlacement::transform(const QTransform& t)

@@ -96,6 +96,9 @@ struct TextPlacement {
     QPointF lowerLeft(const Drawing* drawing) const;
     QPointF lowerRight(const Drawing* drawing) const;
     void corners(const Drawing* drawing, QPointF out[4]) const; // ll, lr, ur, ul
+    // A box sure to hold the corners, found without shaping the text
+    // (TextWidthBound); false when there is none.
+    bool looseBox(const Drawing* drawing, Box& out) const;
     void transform(const QTransform& t);
 };
 
@@ -111,6 +114,7 @@ public:
     bool writeProperty(int number, const Value& value) override;
     std::unique_ptr<Entity> clone() const override;
     Box bounds() const override;
+    bool looseBounds(Box& out) const override { return place.looseBox(drawing(), out); }
     void transform(const QTransform& t) override;
     Handle textStyle() const override { return place.style; }
     void setTextStyle(Handle h) override { place.style = h; }

@@ -79,6 +79,10 @@ public:
     virtual std::unique_ptr<Entity> clone() const = 0;
     // Box in block coordinates (invalid for entities without geometry).
     virtual Box bounds() const { return Box(); }
+    // A box sure to hold bounds(), much cheaper to find (a text's, without
+    // measuring it), for extents that need the exact box only where it could
+    // reach past the others'; false when the entity has none.
+    virtual bool looseBounds(Box& /*out*/) const { return false; }
     // True when the entity's geometry meets the rectangle.
     virtual bool touches(const Box& rect) const { return bounds().intersects(rect); }
     // Applies an affine map to the geometry (move, rotate, scale, mirror).

@@ -6,12 +6,143 @@
 #include "engine/model/Engine.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <new>
 
 namespace engine {
 
 bool SegmentTouchesBox(const QPointF& a, const QPointF& b, const Box& r);
 
 // ---------------------------------------------------------------- vertex
+
+namespace {
+
+// The vertices' memory: slabs of 64 KB (aligned on their size, so a vertex
+// finds its slab from its address), each cut into slots of one vertex. A
+// slot given back is reused first; a slab whose vertices are all gone is
+// let go, one kept aside for the next, so that memory follows the live
+// vertices however many drawings come and go. Like the handle table, the
+// pool serves the one thread that runs the engine.
+class VertexPool {
+public:
+    void* take()
+    {
+        if (!m_room && !Open())
+            throw std::bad_alloc();
+        Slab* s = m_room;
+        void* p;
+        if (s->free) {
+            p = s->free;
+            s->free = s->free->next;
+        } else {
+            p = reinterpret_cast<char*>(s) + kFirstSlot + s->carved++ * kSlotBytes;
+        }
+        ++s->live;
+        if (Full(*s))
+            Unlink(*s);
+        return p;
+    }
+    void give(void* p)
+    {
+        auto* s = reinterpret_cast<Slab*>(reinterpret_cast<uintptr_t>(p) & ~uintptr_t(kSlabBytes - 1));
+        const bool wasFull = Full(*s);
+        auto* slot = static_cast<Slot*>(p);
+        slot->next = s->free;
+        s->free = slot;
+        if (--s->live == 0) {
+            if (!wasFull)
+                Unlink(*s);
+            if (m_spare) {
+                s->~Slab();
+                std::free(s);
+            } else {
+                *s = Slab();
+                m_spare = s;
+            }
+        } else if (wasFull) {
+            Link(*s);
+        }
+    }
+
+private:
+    struct Slot {
+        Slot* next;
+    };
+    struct Slab {
+        Slot* free = nullptr;   // slots given back
+        size_t carved = 0;      // slots handed out from the untouched end
+        size_t live = 0;
+        Slab* prev = nullptr;   // in the list of slabs with room
+        Slab* next = nullptr;
+    };
+    static constexpr size_t kSlabBytes = size_t(64) * 1024;
+    static constexpr size_t kAlign = alignof(std::max_align_t);
+    static constexpr size_t kSlotBytes = (sizeof(Vertex) + kAlign - 1) / kAlign * kAlign;
+    static constexpr size_t kFirstSlot = (sizeof(Slab) + kAlign - 1) / kAlign * kAlign;
+    static constexpr size_t kSlots = (kSlabBytes - kFirstSlot) / kSlotBytes;
+
+    static bool Full(const Slab& s) { return !s.free && s.carved == kSlots; }
+    bool Open()
+    {
+        Slab* s = m_spare;
+        m_spare = nullptr;
+        if (!s) {
+            void* memory = std::aligned_alloc(kSlabBytes, kSlabBytes);
+            if (!memory)
+                return false;
+            s = new (memory) Slab();
+        }
+        Link(*s);
+        return true;
+    }
+    void Link(Slab& s)
+    {
+        s.prev = nullptr;
+        s.next = m_room;
+        if (m_room)
+            m_room->prev = &s;
+        m_room = &s;
+    }
+    void Unlink(Slab& s)
+    {
+        if (s.prev)
+            s.prev->next = s.next;
+        else
+            m_room = s.next;
+        if (s.next)
+            s.next->prev = s.prev;
+        s.prev = s.next = nullptr;
+    }
+
+    Slab* m_room = nullptr;    // slabs with a free slot
+    Slab* m_spare = nullptr;   // an empty slab kept for the next
+};
+
+// Never destroyed: vertices may outlive every other static (the engine's
+// handle table is one).
+VertexPool& Pool()
+{
+    static VertexPool* pool = new VertexPool;
+    return *pool;
+}
+
+} // namespace
+
+void* Vertex::operator new(size_t size)
+{
+    return size == sizeof(Vertex) ? Pool().take() : ::operator new(size);
+}
+
+void Vertex::operator delete(void* p, size_t size)
+{
+    if (!p)
+        return;
+    if (size == sizeof(Vertex))
+        Pool().give(p);
+    else
+        ::operator delete(p);
+}
 
 bool Vertex::readProperty(int number, Value& out) const
 {
@@ -86,22 +217,33 @@ void VertexList::clear()
 {
     const QVector<Vertex*> doomed = items;
     items.clear();
+    HandleTable& handles = Handles();
     for (Vertex* v : doomed)
-        Handles().destroy(v->handle());
+        handles.destroy(v->handle());
 }
 
 void VertexList::copyFrom(Entity* owner, const VertexList& other)
 {
     clear();
-    items.reserve(other.items.size());
-    for (const Vertex* s : other.items) {
-        Vertex* v = add(owner, nullptr, s->x, s->y);
+    const qsizetype count = other.items.size();
+    items.resize(count);
+    Vertex** out = items.data();
+    HandleTable& handles = Handles();
+    for (qsizetype i = 0; i < count; ++i) {
+        const Vertex* s = other.items[i];
+        Vertex* v = handles.adopt(std::make_unique<Vertex>());
+        v->line = owner;
+        v->x = s->x;
+        v->y = s->y;
         v->z = s->z;
         v->bulge = s->bulge;
         v->breakAfter = s->breakAfter;
         v->startWidth = s->startWidth;
         v->endWidth = s->endWidth;
-        v->copyExtraFrom(*s);
+        v->position = int(i);
+        if (s->extra())
+            v->copyExtraFrom(*s);
+        out[i] = v;
     }
 }
 
@@ -383,14 +525,24 @@ std::unique_ptr<Entity> PolylineEntity::clone() const
 
 Box PolylineEntity::bounds() const
 {
+    // Every vertex, and the arcs of the bulged segments: a straight segment
+    // adds nothing to its ends.
     Box box;
     const QVector<Vertex*>& items = vertices.items;
-    for (const Path& path : PathsOf(items)) {
-        for (int i = path.first; i < path.last; ++i)
-            AddSegmentToBox(items[i]->point(), items[i + 1]->point(), items[i]->bulge, box);
-        box.add(items[path.last]->point());
-        if (closed && path.last > path.first)
-            AddSegmentToBox(items[path.last]->point(), items[path.first]->point(), items[path.last]->bulge, box);
+    const int count = int(items.size());
+    int first = 0;   // of the current path
+    for (int i = 0; i < count; ++i) {
+        const Vertex* v = items[i];
+        box.add(v->x, v->y);
+        const bool last = v->breakAfter || i == count - 1;
+        if (v->bulge != 0) {
+            if (!last)
+                AddSegmentToBox(v->point(), items[i + 1]->point(), v->bulge, box);
+            else if (closed && i > first)
+                AddSegmentToBox(v->point(), items[first]->point(), v->bulge, box);
+        }
+        if (last)
+            first = i + 1;
     }
     return box;
 }

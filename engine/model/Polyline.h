@@ -32,6 +32,10 @@ namespace engine {
 class Vertex : public Object {
 public:
     Vertex() : Object(ObjectKind::Vertex) {}
+    // Vertices come and go by the ten thousand (each polyline of a sheet,
+    // each copy of it): they live in slabs of their own (Polyline.cpp).
+    static void* operator new(size_t size);
+    static void operator delete(void* p, size_t size);
     double x = 0, y = 0, z = 0;
     double bulge = 0;
     bool breakAfter = false;

@@ -9,6 +9,8 @@
 
 #include <QStringList>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -403,11 +405,32 @@ void Block::refreshExtents() const
     if (generation == m_extentsGeneration)
         return;
     Box all, shown;
+    // Entities with a cheap loose box (texts, whose measure is costly) wait
+    // for the others: one whose loose box lies inside what they span cannot
+    // change the extents and is not measured.
+    std::vector<std::pair<const Entity*, Box>> later;
     for (const Entity* e = m_first; e; e = e->next) {
+        Box loose;
+        if (e->looseBounds(loose)) {
+            later.emplace_back(e, loose);
+            continue;
+        }
         const Box b = e->bounds();
         all.add(b);
         // Only definitions are attributes in a draw order.
         if (e->type() != kAttribute)
+            shown.add(b);
+    }
+    for (const auto& [e, loose] : later) {
+        const bool attribute = e->type() == kAttribute;
+        // shown lies inside all: inside shown is inside both.
+        const Box& spanned = attribute ? all : shown;
+        if (spanned.valid() && loose.minX >= spanned.minX && loose.maxX <= spanned.maxX &&
+            loose.minY >= spanned.minY && loose.maxY <= spanned.maxY)
+            continue;
+        const Box b = e->bounds();
+        all.add(b);
+        if (!attribute)
             shown.add(b);
     }
     m_extents = all;

@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 #include <QHash>
 
+#include <cmath>
+
 namespace engine {
 
 namespace {
@@ -81,6 +83,30 @@ double TextWidth(const QString& fontFamily, const QString& text, double height, 
     if (advance == m.advances.constEnd())
         advance = m.advances.insert(text, m.metrics.horizontalAdvance(text));
     return *advance / m.capHeight * height * factor;
+}
+
+double TextWidthBound(const QString& fontFamily, const QString& text, double height, double widthFactor)
+{
+    if (text.isEmpty() || height == 0)
+        return 0;
+    const double factor = widthFactor > 0 ? widthFactor : 1.0;
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return std::fabs(0.6 * height * text.size() * factor);
+    for (const QChar c : text)
+        if (c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() < 0xA0) || c.unicode() > 0xFF)
+            return -1;
+    FontMeasure& m = MeasureOf(fontFamily);
+    const auto known = m.advances.constFind(text);
+    if (known != m.advances.constEnd())
+        return std::fabs(*known / m.capHeight * height * factor);
+    // No glyph of these characters advances by more than twice the font's
+    // widest, kerning included, nor a substitute's by more than one more
+    // em (the pixel size).
+    const double widest = m.metrics.maxWidth();
+    if (!(widest > 0))
+        return -1;   // a font that does not say
+    const double perCharacter = 2 * widest + m.font.pixelSize();
+    return text.size() * perCharacter / m.capHeight * std::fabs(height) * factor;
 }
 
 } // namespace engine

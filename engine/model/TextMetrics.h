@@ -13,6 +13,12 @@
 namespace engine {
 
 double TextWidth(const QString& fontFamily, const QString& text, double height, double widthFactor);
+// A width that |TextWidth| of the same arguments never exceeds, found
+// without shaping the text: from the number of characters and the font's
+// widest one, with room to spare for kerning and a substituted font. -1
+// when the text holds a character outside printable Latin-1, for which no
+// such bound is sure.
+double TextWidthBound(const QString& fontFamily, const QString& text, double height, double widthFactor);
 // The font to draw a style's texts with (pixel size 100; scale by
 // height / CapHeight(font)).
 QFont StyleFont(const QString& fontFamily);

@@ -162,13 +162,19 @@ void TFormDXF::BuildControls()
     top->addWidget(Button4);
     layout->addLayout(top);
 
-    Table = Named(new QTableWidget(0, 5, this), "Table");
+    // The columns are made while the header is hidden: a shown header
+    // measures its titles at once, a hidden one when the window is first
+    // laid out, which the batch run's windows never are.
+    Table = Named(new QTableWidget(this), "Table");
+    Table->horizontalHeader()->hide();
+    Table->setColumnCount(5);
     Table->setHorizontalHeaderLabels({QString(), QStringLiteral("Code"), QStringLiteral("Libelle"),
                                       QStringLiteral("Nbre"), QString()});
     const int widths[] = {20, 81, 243, 41, 13};
     for (int c = 0; c < 5; ++c)
         Table->setColumnWidth(c, widths[c]);
     Table->setColumnHidden(4, true);
+    Table->horizontalHeader()->show();
     Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Table->verticalHeader()->setVisible(false);
     layout->addWidget(Table, 1);
