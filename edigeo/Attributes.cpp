@@ -116,7 +116,11 @@ QString cAttribut::ColumnText(const QString& code, const QString& raw, int preco
             value += u' ' + coded->DescriptionOf(value);
         return value;
     }
-    const cDIC* coded = CodedEntry(code);
+    return PlainColumnText(CodedEntry(code), raw);
+}
+
+QString cAttribut::PlainColumnText(const cDIC* coded, const QString& raw) const
+{
     QString value = coded ? coded->DescriptionOf(raw) : raw;
     if (value == QLatin1String("\""))
         value.clear();
@@ -145,6 +149,16 @@ std::vector<cAttribut::Cell> cAttribut::ColumnCells(int precoded)
 cAttribut::Cell cAttribut::ColumnCell(const QString& code, int precoded) const
 {
     return CellOf(code, RawValue(code), precoded);
+}
+
+cAttribut::Cell cAttribut::ColumnCell(const QString& code, const cDIC* coded) const
+{
+    Cell cell;
+    if (const QString* raw = RawValue(code)) {
+        cell.text = PlainColumnText(coded, *raw);
+        cell.filled = !raw->isEmpty() && *raw != QLatin1String("\"");
+    }
+    return cell;
 }
 
 cAttribut::Cell cAttribut::CellOf(const QString& code, const QString* raw, int precoded) const

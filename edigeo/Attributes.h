@@ -73,6 +73,11 @@ public:
     // given by its code as the list writes it (the text before its "\"):
     // for writers that take a few columns of many records.
     Cell ColumnCell(const QString& code, int precoded) const;
+    // ColumnCell(code, 0) with the code's coded dictionary entry (CodedEntry)
+    // given: for writers that find it once for a class.
+    Cell ColumnCell(const QString& code, const cDIC* coded) const;
+    // The dictionary entry of a code when it has enumerated values, or nullptr.
+    const cDIC* CodedEntry(const QString& code) const;
 
     // Code, ":", value (its description when coded) and a TAB per attribute
     // with a value, up to the first empty item; a TAB alone for the others.
@@ -91,8 +96,6 @@ public:
 private:
     // The item of a code, or nullptr.
     const QString* RawValue(const QString& code) const;
-    // The dictionary entry of a code when it has enumerated values.
-    const cDIC* CodedEntry(const QString& code) const;
     // Columns refilled from the class's AttributeSpec.
     void FillColumns();
     // One row over the columns, each cell ended by a tab: `cell(code, raw)`
@@ -106,6 +109,8 @@ private:
     Cell CellOf(const QString& code, const QString* raw, int precoded) const;
     // The text of a column of GetColumns (precoded 0) or GetValues (1).
     QString ColumnText(const QString& code, const QString& raw, int precoded) const;
+    // The text of a column of GetColumns whose code has that coded entry.
+    QString PlainColumnText(const cDIC* coded, const QString& raw) const;
 
     const cEDIGEO& Reader;
     std::vector<std::pair<QString, QString>> ItemList;

@@ -70,7 +70,7 @@ QString AngleText(double radians)
     double a = std::fmod(degrees + 360.0, 360.0);
     if (a < 0)
         a += 360.0;
-    QString text = QString::number(a, 'f', 2);
+    QString text = FixedNumberText(a, 2);
     if (text == QLatin1String("360.00") || text == QLatin1String("-0.00"))
         text = QStringLiteral("0.00");
     return text;
@@ -404,25 +404,38 @@ void cShapeExport::Mark(cAttribut* record)
         record->Exported = 1;
 }
 
-const std::vector<int>& cShapeExport::ColumnsOfFields(const cDefinition* definition) const
+const std::vector<cShapeExport::FieldSource>& cShapeExport::ColumnsOfFields(const cAttribut& record) const
 {
+    const cDefinition* definition = record.Class;
     auto found = FieldColumns.find(definition);
     if (found != FieldColumns.end())
         return found->second;
     // A class sharing the set's label gives the fields it shares: the first
-    // of its columns with the field's code.
+    // of its columns with the field's code. A row's cells stop at the first
+    // empty item of the list.
     const QStringList items = definition->AttributeSpec.split(kSeparator);
     QHash<QString, int> byCode;
+    qsizetype leading = items.size();
     for (qsizetype i = 0; i < items.size(); ++i) {
+        if (items[i].isEmpty() && leading == items.size())
+            leading = i;
         const QString code = GetField(items[i], 1, kBackslash).trimmed();
         if (!byCode.contains(code))
             byCode.insert(code, int(i));
     }
-    std::vector<int> columns;
-    columns.reserve(size_t(FieldCodes.size()));
-    for (const QString& code : FieldCodes)
-        columns.push_back(byCode.value(code, -1));
-    return FieldColumns.emplace(definition, std::move(columns)).first->second;
+    std::vector<FieldSource> sources(size_t(FieldCodes.size()));
+    for (qsizetype j = 0; j < FieldCodes.size(); ++j) {
+        const int column = byCode.value(FieldCodes[j], -1);
+        if (column < 0 || column >= leading)
+            continue;
+        FieldSource& source = sources[size_t(j)];
+        const QString& item = items[column];
+        const qsizetype end = item.indexOf(u'\\');
+        source.code = end < 0 ? item : item.left(end);
+        source.coded = record.CodedEntry(source.code);
+        source.given = true;
+    }
+    return FieldColumns.emplace(definition, std::move(sources)).first->second;
 }
 
 std::vector<cShpDbf::Cell> cShapeExport::AttributeCells(cAttribut* record) const
@@ -430,12 +443,12 @@ std::vector<cShpDbf::Cell> cShapeExport::AttributeCells(cAttribut* record) const
     std::vector<cShpDbf::Cell> cells(size_t(FieldCodes.size()));
     if (!record || !record->Class)
         return cells;
-    const std::vector<cAttribut::Cell> list = record->ColumnCells(0);
-    const std::vector<int>& columns = ColumnsOfFields(record->Class);
-    for (size_t j = 0; j < columns.size(); ++j) {
-        const int column = columns[j];
-        if (column >= 0 && size_t(column) < list.size())
-            cells[j] = {list[size_t(column)].text, list[size_t(column)].filled};
+    const std::vector<FieldSource>& sources = ColumnsOfFields(*record);
+    for (size_t j = 0; j < sources.size(); ++j) {
+        if (!sources[j].given)
+            continue;
+        cAttribut::Cell cell = record->ColumnCell(sources[j].code, sources[j].coded);
+        cells[j] = {std::move(cell.text), cell.filled};
     }
     return cells;
 }
@@ -492,7 +505,7 @@ std::vector<cShpDbf::Cell> cShapeExport::TextCells(LcHandle entity, const QStrin
     type.replace(u' ', u'_');
     std::vector<cShpDbf::Cell> cells{{type, true},
                                      {AngleText(text.GetAngle()), true},
-                                     {QString::number(text.GetHeight(), 'f', 3), true},
+                                     {FixedNumberText(text.GetHeight(), 3), true},
                                      {QString::number(text.GetAlign()), true},
                                      {text.GetText(), true}};
     const cAttribut* record = Reader.AttributesOf(entity);

@@ -29,6 +29,7 @@
 
 class cAttribut;
 class cDefinition;
+class cDIC;
 class cEDIGEO;
 class cExportFeedback;
 class ccVec;
@@ -152,9 +153,18 @@ private:
     void AddClassFields(cDefinition* definition, int32_t shapeType);
     // The object's attribute cells for the current set's fields.
     std::vector<cShpDbf::Cell> AttributeCells(cAttribut* record) const;
-    // Per field of the current set, the column of the class's attribute list
-    // that fills it (-1: none), worked out once per class and set.
-    const std::vector<int>& ColumnsOfFields(const cDefinition* definition) const;
+    // Where a field of the current set takes its cells in the class's
+    // attribute list: the item's code as the list writes it and its coded
+    // dictionary entry; `given` false when no leading item of the list has
+    // the field's code (the cells stay null).
+    struct FieldSource {
+        QString code;
+        const cDIC* coded = nullptr;
+        bool given = false;
+    };
+    // Per field of the current set, its source in the class's list, worked
+    // out once per class and set.
+    const std::vector<FieldSource>& ColumnsOfFields(const cAttribut& record) const;
     void Mark(cAttribut* record);
 
     cEDIGEO& Reader;
@@ -162,7 +172,7 @@ private:
     std::unique_ptr<cShape> Current;
     // The attribute codes of the current set's class fields, in order.
     QStringList FieldCodes;
-    mutable std::unordered_map<const cDefinition*, std::vector<int>> FieldColumns;
+    mutable std::unordered_map<const cDefinition*, std::vector<FieldSource>> FieldColumns;
     cUsedNames UsedBases;
     QHash<LcHandle, std::vector<LcHandle>> LayerEntities;
     std::vector<LcHandle> LayerOrder;

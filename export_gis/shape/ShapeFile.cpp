@@ -19,10 +19,11 @@ constexpr double kBoxMin = 9e99;
 constexpr double kBoxMax = -9e99;
 constexpr int kHeaderBytes = 100;
 
-void PutBig(QByteArray& out, int32_t value)
+// Two big-endian words in one append (a record header, an index entry).
+void PutBigPair(QByteArray& out, int32_t first, int32_t second)
 {
-    const uint32_t big = SwapBytes32(uint32_t(value));
-    out.append(reinterpret_cast<const char*>(&big), 4);
+    const uint32_t big[2] = {SwapBytes32(uint32_t(first)), SwapBytes32(uint32_t(second))};
+    out.append(reinterpret_cast<const char*>(big), sizeof big);
 }
 
 template <typename T>
@@ -114,10 +115,8 @@ int cShape::Open(const QString& path, int32_t shapeType)
 
 void cShape::BeginRecord(int contentBytes)
 {
-    PutBig(shxBuffer, int32_t(shpBuffer.size() / 2));
-    PutBig(shxBuffer, contentBytes / 2);
-    PutBig(shpBuffer, nextRecord++);
-    PutBig(shpBuffer, contentBytes / 2);
+    PutBigPair(shxBuffer, int32_t(shpBuffer.size() / 2), contentBytes / 2);
+    PutBigPair(shpBuffer, nextRecord++, contentBytes / 2);
 }
 
 int cShape::WritePoint(double x, double y)
@@ -126,9 +125,13 @@ int cShape::WritePoint(double x, double y)
     if (!open || header->ShapeType != kShpPoint)
         return -1;
     BeginRecord(20);
-    PutLittle(shpBuffer, int32_t(kShpPoint));
-    PutLittle(shpBuffer, x);
-    PutLittle(shpBuffer, y);
+    // The shape type and the point in one append.
+    char content[20];
+    const int32_t type = kShpPoint;
+    std::memcpy(content, &type, 4);
+    std::memcpy(content + 4, &x, 8);
+    std::memcpy(content + 12, &y, 8);
+    shpBuffer.append(content, sizeof content);
     header->Extend(x, y, 0, 0);
     return 1;
 }
@@ -194,30 +197,31 @@ int cShape::WritePolyline(const std::vector<Path>& parts)
     return 1;
 }
 
-int cShape::WritePolygon(const std::vector<Path>& rings)
+int cShape::WritePolygon(std::vector<Path> rings)
 {
     LastDropped = 0;
     if (!open || header->ShapeType != kShpPolygon)
         return -1;
     std::vector<Path> usable;
-    for (const Path& ring : rings) {
+    for (Path& ring : rings) {
         if (HasThreeDistinctVertices(ring))
-            usable.push_back(ring);
+            usable.push_back(std::move(ring));
         else
             ++LastDropped;
     }
     if (usable.empty())
         return 0;
     // Each outer ring clockwise, followed by its holes counter-clockwise;
-    // every ring closed.
+    // every ring closed. Each usable ring is one outer ring or one hole, so
+    // it is taken from the list, not copied.
     std::vector<Path> parts;
     for (const gNestedPolygon& polygon : NestRings(usable)) {
-        Path outer = usable[size_t(polygon.outer)];
+        Path outer = std::move(usable[size_t(polygon.outer)]);
         CloseRing(outer);
         WindRing(outer, true);
         parts.push_back(std::move(outer));
         for (int hole : polygon.holes) {
-            Path ring = usable[size_t(hole)];
+            Path ring = std::move(usable[size_t(hole)]);
             CloseRing(ring);
             WindRing(ring, false);
             parts.push_back(std::move(ring));
@@ -247,7 +251,7 @@ int cShape::WriteEntities(const LcHandle* entities, int count)
             AppendPolylinePaths(entities[i], paths);
         }
         const int dropped = LastDropped;
-        const int answer = closed ? WritePolygon(paths) : WritePolyline(paths);
+        const int answer = closed ? WritePolygon(std::move(paths)) : WritePolyline(paths);
         LastDropped += dropped;
         return answer;
     }

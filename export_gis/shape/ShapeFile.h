@@ -87,7 +87,7 @@ public:
     // the parts; one polygon record of the rings (nested, wound, closed).
     int WritePoint(double x, double y);
     int WritePolyline(const std::vector<Path>& parts);
-    int WritePolygon(const std::vector<Path>& rings);
+    int WritePolygon(std::vector<Path> rings);
 
     // Writes both files with their final headers and closes the table.
     // Answers false when any file of the set could not be created or

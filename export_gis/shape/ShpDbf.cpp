@@ -87,9 +87,14 @@ SAOffset MemoryWrite(void* source, SAOffset size, SAOffset count, SAFile file)
     MemoryFile* memory = Memory(file);
     std::vector<char>& bytes = *memory->bytes;
     const size_t length = size * count;
-    if (bytes.size() < memory->position + length)
-        bytes.resize(memory->position + length);
-    std::memcpy(bytes.data() + memory->position, source, length);
+    if (bytes.size() < memory->position)
+        bytes.resize(memory->position);
+    // What lies inside the file is written over, the rest appended (rows
+    // are appended: nothing zero-filled first).
+    const size_t inside = std::min(length, bytes.size() - memory->position);
+    const char* from = static_cast<const char*>(source);
+    std::memcpy(bytes.data() + memory->position, from, inside);
+    bytes.insert(bytes.end(), from + inside, from + length);
     memory->position += length;
     return count;
 }
@@ -202,6 +207,34 @@ int FixedText(double value, int decimals, char* out, int room)
     return length;
 }
 
+// True when the text is already what FixedText gives for its value with
+// that many decimals: an optional "-" (not before a zero), "0" or digits
+// without a leading zero, then "." and exactly `decimals` digits (none and
+// no "." for 0), at most 15 digits in all. Such a text reads as the double
+// nearest to it, less than a tenth of its last digit away, so the value
+// written back with as many decimals is the text itself.
+bool IsFixedText(QStringView text, int decimals)
+{
+    qsizetype at = text.startsWith(u'-') ? 1 : 0;
+    const qsizetype whole = text.size() - at - (decimals > 0 ? decimals + 1 : 0);
+    if (whole < 1 || whole + decimals > 15)
+        return false;
+    bool zero = true;
+    for (qsizetype i = at; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (i == at + whole) {
+            if (c != u'.')
+                return false;
+            continue;
+        }
+        if (c < u'0' || c > u'9')
+            return false;
+        zero = zero && c == u'0';
+    }
+    const bool leadingZero = whole > 1 && text[at] == u'0';
+    return !leadingZero && !(at == 1 && zero);
+}
+
 // The byte a null value fills its field with, by the field's dBASE type, as
 // the library's null write does.
 char NullCharacter(char type)
@@ -220,6 +253,12 @@ char NullCharacter(char type)
 }
 
 } // namespace
+
+QString FixedNumberText(double value, int decimals)
+{
+    char text[64];
+    return QString::fromLatin1(text, FixedText(value, decimals, text, int(sizeof text)));
+}
 
 cShpDbf::cShpDbf(const QString& fileName)
 {
@@ -311,15 +350,23 @@ bool cShpDbf::PutValue(int field, const Cell& cell, char* bytes)
         std::memset(bytes, NullCharacter(type), size_t(width));
         return true;
     }
-    const double value = PlainNumberValue(text);
     const int decimals = handle->panFieldDecimals[field];
     // The library formats numbers through the C locale of the process,
     // which may use a decimal comma: the text is made here, "." always,
     // right-aligned in the field.
     const bool integer = type == 'N' && !text.contains(u'.') && !text.contains(u'e', Qt::CaseInsensitive);
     char number[64];
-    const int length = integer ? FixedText(std::trunc(value), 0, number, int(sizeof number))
-                               : FixedText(value, decimals, number, int(sizeof number));
+    int length = 0;
+    if (IsFixedText(text, integer ? 0 : decimals)) {
+        // Most cells come as such texts (angles, heights, areas).
+        length = int(text.size());
+        for (int i = 0; i < length; ++i)
+            number[i] = char(text[i].unicode());
+    } else {
+        const double value = PlainNumberValue(text);
+        length = integer ? FixedText(std::trunc(value), 0, number, int(sizeof number))
+                         : FixedText(value, decimals, number, int(sizeof number));
+    }
     if (length > width) {
         // Too wide for its field: the library's overflow mark.
         std::memset(bytes, '*', size_t(width));

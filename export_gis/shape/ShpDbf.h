@@ -42,6 +42,10 @@ private:
     QFile file;
 };
 
+// QString::number(value, 'f', decimals), the same text made faster: for
+// the cells of numeric fields.
+QString FixedNumberText(double value, int decimals);
+
 class cShpDbf {
 public:
     // One value of a row: its text and whether there is one (false: null).

@@ -136,11 +136,21 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{"RoundsOutOfTheField", 3, 0, QStringLiteral("9999999.996")},
         RowCase{"TooWideForTheField", 3, 0, QStringLiteral("-123456789.5")},
         RowCase{"HugeNumber", 3, 0, QStringLiteral("1e300")},
+        RowCase{"TextWithTheFieldsDecimals", 3, 0, QStringLiteral("12.50")},
+        RowCase{"SmallTextWithTheFieldsDecimals", 3, 0, QStringLiteral("-0.05")},
+        RowCase{"NegativeZeroText", 3, 0, QStringLiteral("-0.00")},
+        RowCase{"LeadingZeros", 3, 0, QStringLiteral("007.50")},
+        RowCase{"MoreDecimalsThanTheField", 3, 0, QStringLiteral("7.505")},
+        RowCase{"FifteenDigits", 3, 0, QStringLiteral("1234567890123.45")},
         RowCase{"NotANumberIsNull", 3, 0, QStringLiteral("12a")},
         RowCase{"UnfilledNumberIsNull", 3, 0, QStringLiteral("5"), false},
         RowCase{"EmptyNumberIsNull", 3, 0, QString()},
         RowCase{"Integer", 2, 6, QStringLiteral("42")},
         RowCase{"NegativeInteger", 2, 6, QStringLiteral("-42")},
+        RowCase{"ZeroInteger", 2, 6, QStringLiteral("0")},
+        RowCase{"NegativeZeroInteger", 2, 6, QStringLiteral("-0")},
+        RowCase{"IntegerWithLeadingZero", 2, 6, QStringLiteral("042")},
+        RowCase{"IntegerTextInANumberField", 3, 0, QStringLiteral("-7")},
         RowCase{"DecimalInAnIntegerFieldRounds", 2, 6, QStringLiteral("7.9")},
         RowCase{"HalfwayInAnIntegerField", 2, 6, QStringLiteral("2.5")},
         RowCase{"NegativeHalfwayInAnIntegerField", 2, 6, QStringLiteral("-0.5")},
@@ -163,5 +173,33 @@ TEST(ShpDbfRowBytes, DeletionMarkThenEachFieldInPlace)
     table.RowBytes({{}, {}, {QStringLiteral("1000"), true}}, complete);
     EXPECT_FALSE(complete);
 }
+
+} // namespace
+
+namespace {
+
+struct FixedCase {
+    const char* name;
+    double value;
+    int decimals;
+};
+
+class FixedNumber : public ::testing::TestWithParam<FixedCase> {};
+
+TEST_P(FixedNumber, SameTextAsQt)
+{
+    const FixedCase& c = GetParam();
+    EXPECT_EQ(FixedNumberText(c.value, c.decimals), QString::number(c.value, 'f', c.decimals));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, FixedNumber,
+    ::testing::Values(FixedCase{"Plain", 12.5, 2}, FixedCase{"HalfwayUp", 0.125, 2},
+                      FixedCase{"HalfwayNegative", -2.625, 2}, FixedCase{"HalfwayThreeDecimals", 1.0625, 3},
+                      FixedCase{"HalfwayNoDecimal", 4.5, 0}, FixedCase{"NearlyHalfway", 0.1245, 3},
+                      FixedCase{"NegativeZero", -0.0, 3}, FixedCase{"RoundsToNegativeZero", -0.0004, 3},
+                      FixedCase{"AngleNear360", 359.999, 2}, FixedCase{"Large", 123456789012.345, 2},
+                      FixedCase{"Huge", 1e20, 2}, FixedCase{"Infinite", HUGE_VAL, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
