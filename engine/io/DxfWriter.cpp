@@ -304,8 +304,10 @@ private:
     }
     void str(int c, const char* v) { bytes(c, v, qsizetype(std::strlen(v))); }
     void str(int c, const QByteArray& v) { bytes(c, v.constData(), v.size()); }
-    // m_text becomes the encoding of v (dxf::EncodeText): the characters
-    // themselves when all are printable ASCII but the backslash.
+    // m_text becomes the encoding of v (dxf::EncodeText): one byte per
+    // character when all are printable ASCII or Latin-1 letters and signs
+    // (which Windows-1252 has at the same place), no backslash starting
+    // "U+"; dxf::AppendEncodedText otherwise.
     void encode(const QString& v)
     {
         const qsizetype n = v.size();
@@ -313,12 +315,16 @@ private:
         char* out = m_text.data();
         const char16_t* in = reinterpret_cast<const char16_t*>(v.constData());
         for (qsizetype i = 0; i < n; ++i) {
-            if (in[i] < 0x20 || in[i] >= 0x7F || in[i] == u'\\') {
+            const char16_t c = in[i];
+            const bool plain = (c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c <= 0xFF);
+            const bool escapeStart =
+                c == u'\\' && i + 2 < n && (in[i + 1] == u'U' || in[i + 1] == u'u') && in[i + 2] == u'+';
+            if (!plain || escapeStart) {
                 m_text.resize(0);
                 AppendEncodedText(m_text, v);
                 return;
             }
-            out[i] = char(in[i]);
+            out[i] = char(c);
         }
     }
     void text(int c, const QString& v)
