@@ -189,18 +189,27 @@ char* HundredthsText(char* at, double v)
     // multiple of 0.01 lies farther than a rounding step from v.
     if (double(k) / 100 != v || (k == 0 && std::signbit(v)))
         return nullptr;
-    unsigned long long whole = k < 0 ? 0ULL - (unsigned long long)k : (unsigned long long)k;
-    const unsigned cents = unsigned(whole % 100);
-    whole /= 100;
-    if (cents == 0 && whole % 100000 == 0 && whole != 0)
-        return nullptr;
+    const unsigned long long hundredths = k < 0 ? 0ULL - (unsigned long long)k : (unsigned long long)k;
+    if (hundredths % 10000000 == 0 && hundredths != 0)
+        return nullptr;   // a whole number ending in five zeros
     if (k < 0)
         *at++ = '-';
-    at = DecimalText(at, whole);
-    *at++ = '.';
-    *at++ = char('0' + cents / 10);
-    if (cents % 10)
-        *at++ = char('0' + cents % 10);
+    if (hundredths < 100) {
+        *at++ = '0';
+        *at++ = '.';
+        *at++ = char('0' + hundredths / 10);
+        if (hundredths % 10)
+            *at++ = char('0' + hundredths % 10);
+        return at;
+    }
+    // The digits of the hundredths, a point put before the last two, the
+    // last dropped when it is a zero ("865013.2", "865013.0").
+    at = DecimalText(at, hundredths);
+    const char tenths = at[-2], last = at[-1];
+    at[-2] = '.';
+    at[-1] = tenths;
+    if (last != '0')
+        *at++ = last;
     return at;
 }
 
