@@ -189,18 +189,27 @@ char* HundredthsText(char* at, double v)
     // multiple of 0.01 lies farther than a rounding step from v.
     if (double(k) / 100 != v || (k == 0 && std::signbit(v)))
         return nullptr;
-    unsigned long long whole = k < 0 ? 0ULL - (unsigned long long)k : (unsigned long long)k;
-    const unsigned cents = unsigned(whole % 100);
-    whole /= 100;
-    if (cents == 0 && whole % 100000 == 0 && whole != 0)
-        return nullptr;
+    const unsigned long long hundredths = k < 0 ? 0ULL - (unsigned long long)k : (unsigned long long)k;
+    if (hundredths % 10000000 == 0 && hundredths != 0)
+        return nullptr;   // a whole number ending in five zeros
     if (k < 0)
         *at++ = '-';
-    at = DecimalText(at, whole);
-    *at++ = '.';
-    *at++ = char('0' + cents / 10);
-    if (cents % 10)
-        *at++ = char('0' + cents % 10);
+    if (hundredths < 100) {
+        *at++ = '0';
+        *at++ = '.';
+        *at++ = char('0' + hundredths / 10);
+        if (hundredths % 10)
+            *at++ = char('0' + hundredths % 10);
+        return at;
+    }
+    // The digits of the hundredths, a point put before the last two, the
+    // last dropped when it is a zero ("865013.2", "865013.0").
+    at = DecimalText(at, hundredths);
+    const char tenths = at[-2], last = at[-1];
+    at[-2] = '.';
+    at[-1] = tenths;
+    if (last != '0')
+        *at++ = last;
     return at;
 }
 
@@ -304,8 +313,10 @@ private:
     }
     void str(int c, const char* v) { bytes(c, v, qsizetype(std::strlen(v))); }
     void str(int c, const QByteArray& v) { bytes(c, v.constData(), v.size()); }
-    // m_text becomes the encoding of v (dxf::EncodeText): the characters
-    // themselves when all are printable ASCII but the backslash.
+    // m_text becomes the encoding of v (dxf::EncodeText): one byte per
+    // character when all are printable ASCII or Latin-1 letters and signs
+    // (which Windows-1252 has at the same place), no backslash starting
+    // "U+"; dxf::AppendEncodedText otherwise.
     void encode(const QString& v)
     {
         const qsizetype n = v.size();
@@ -313,12 +324,16 @@ private:
         char* out = m_text.data();
         const char16_t* in = reinterpret_cast<const char16_t*>(v.constData());
         for (qsizetype i = 0; i < n; ++i) {
-            if (in[i] < 0x20 || in[i] >= 0x7F || in[i] == u'\\') {
+            const char16_t c = in[i];
+            const bool plain = (c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c <= 0xFF);
+            const bool escapeStart =
+                c == u'\\' && i + 2 < n && (in[i + 1] == u'U' || in[i + 1] == u'u') && in[i + 2] == u'+';
+            if (!plain || escapeStart) {
                 m_text.resize(0);
                 AppendEncodedText(m_text, v);
                 return;
             }
-            out[i] = char(in[i]);
+            out[i] = char(c);
         }
     }
     void text(int c, const QString& v)

@@ -129,16 +129,30 @@ VertexPool& Pool()
 
 } // namespace
 
+// Under the address sanitizer each vertex keeps a block of its own, so that
+// a use after its end is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooled = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
+#else
+constexpr bool kPooled = true;
+#endif
+
 void* Vertex::operator new(size_t size)
 {
-    return size == sizeof(Vertex) ? Pool().take() : ::operator new(size);
+    return kPooled && size == sizeof(Vertex) ? Pool().take() : ::operator new(size);
 }
 
 void Vertex::operator delete(void* p, size_t size)
 {
     if (!p)
         return;
-    if (size == sizeof(Vertex))
+    if (kPooled && size == sizeof(Vertex))
         Pool().give(p);
     else
         ::operator delete(p);
