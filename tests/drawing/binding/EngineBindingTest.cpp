@@ -147,6 +147,7 @@ const std::vector<EntryCall>& EveryEntryPoint()
         {"lcPlineAddVer", [] { return double(lcPlineAddVer(0, 0, 0, 0)); }},
         {"lcPlineAddVer2", [] { return double(lcPlineAddVer2(0, 0, 0, 0, 0, 0, 0)); }},
         {"lcPlineGetVer", [] { return double(lcPlineGetVer(0, 0)); }},
+        {"lcPlineGetVertices", [] { return double(lcPlineGetVertices(0, nullptr, 0)); }},
         {"lcPlineGetNextVer", [] { return double(lcPlineGetNextVer(0, 0)); }},
         {"lcPlineGetSeg", [] { return double(lcPlineGetSeg(0, 0, 0, 0)); }},
         {"lcPlineReverse", [] { return double(lcPlineReverse(0)); }},

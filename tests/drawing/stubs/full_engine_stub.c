@@ -33,7 +33,7 @@ LCAPI LcBool lcStrFileLoad(LcText fileName)
 
 LCAPI int32_t lcGetErrorCode(void)
 {
-    return 295;
+    return 296;
 }
 
 LCAPI LcBool lcPropGetBool(LcHandle hObject, int32_t prop)
@@ -345,6 +345,11 @@ LCAPI LcHandle lcPlineGetVer(LcHandle hPline, int32_t index)
     return 186;
 }
 
+LCAPI int32_t lcPlineGetVertices(LcHandle hPline, LcPlineVertex* vertices, int32_t capacity)
+{
+    return 187;
+}
+
 LCAPI LcHandle lcPlineGetNextVer(LcHandle hPline, LcHandle hVer)
 {
     return 183;
@@ -352,77 +357,77 @@ LCAPI LcHandle lcPlineGetNextVer(LcHandle hPline, LcHandle hVer)
 
 LCAPI LcHandle lcPlineGetSeg(LcHandle hPline, double x, double y, double tolerance)
 {
-    return 188;
+    return 189;
 }
 
 LCAPI LcBool lcPlineReverse(LcHandle hPline)
 {
-    return 189;
+    return 190;
 }
 
 LCAPI LcBool lcPlineSimple(LcHandle hPline, LcBool on, int32_t value)
 {
-    return 190;
+    return 191;
 }
 
 LCAPI LcHandle lcMlineGetVer(LcHandle hMline, int32_t index)
 {
-    return 200;
+    return 201;
 }
 
 LCAPI LcHandle lcBlkRefGetFirstAtt(LcHandle hBlkRef)
 {
-    return 221;
+    return 222;
 }
 
 LCAPI LcHandle lcBlkRefGetNextAtt(LcHandle hBlkRef, LcHandle hAtt)
 {
-    return 222;
+    return 223;
 }
 
 LCAPI LcBool lcHatchBoundStart(LcHandle hHatch)
 {
-    return 225;
+    return 226;
 }
 
 LCAPI LcBool lcHatchBoundPoint(LcHandle hHatch, double x, double y)
 {
-    return 226;
+    return 227;
 }
 
 LCAPI LcBool lcHatchBoundEndLoop(LcHandle hHatch)
 {
-    return 227;
+    return 228;
 }
 
 LCAPI LcBool lcHatchBoundEnd(LcHandle hHatch)
 {
-    return 228;
+    return 229;
 }
 
 LCAPI int32_t lcHatchGetLoopSize(LcHandle hHatch, int32_t loop)
 {
-    return 232;
+    return 233;
 }
 
 LCAPI LcBool lcHatchGetPoint(LcHandle hHatch, int32_t index, double* x, double* y)
 {
-    return 233;
+    return 234;
 }
 
 LCAPI LcHandle lcTinAddPoint(LcHandle hTin, LcHandle hPtype, double x, double y, double z)
 {
-    return 240;
+    return 241;
 }
 
 LCAPI LcHandle lcTinPointGetFirst(LcHandle hTin)
 {
-    return 253;
+    return 254;
 }
 
 LCAPI LcHandle lcTinPointGetNext(LcHandle hTin, LcHandle hPoint)
 {
-    return 254;
+    return 255;
 }
 
 LCAPI LcHandle lcBlockAddTIN(LcHandle hBlock)
@@ -433,7 +438,7 @@ LCAPI LcHandle lcBlockAddTIN(LcHandle hBlock)
 LCAPI LcHandle lcBlkRefAddAtt(LcHandle hBlkRef, LcText tag, LcText prompt, LcText value, double x, double y,
                               double height, double angle)
 {
-    return 220;
+    return 221;
 }
 
 LCAPI LcHandle lcBlockAddLine(LcHandle hBlock, double x0, double y0, double x1, double y1)
@@ -476,7 +481,7 @@ LCAPI LcHandle lcBlockAddMline(LcHandle hBlock, LcBool closed)
 
 LCAPI LcHandle lcMlineAddVer(LcHandle hMline, LcHandle hVerAfter, double x, double y)
 {
-    return 193;
+    return 194;
 }
 
 LCAPI LcHandle lcBlockAddXline(LcHandle hBlock)
@@ -557,314 +562,314 @@ LCAPI LcHandle lcBlockAddDimAng(LcHandle hBlock)
 LCAPI LcHandle lcCreateWindow(LcSysWindow parent, int32_t style, int32_t left, int32_t top,
     int32_t width, int32_t height)
 {
-    return 259;
+    return 260;
 }
 
 LCAPI LcBool lcWndResize(LcHandle hWnd, int32_t left, int32_t top, int32_t width, int32_t height)
 {
-    return 261;
+    return 262;
 }
 
 LCAPI LcBool lcWndRedraw(LcHandle hWnd)
 {
-    return 266;
+    return 267;
 }
 
 LCAPI LcBool lcWndSetFocus(LcHandle hWnd)
 {
-    return 267;
+    return 268;
 }
 
 LCAPI LcBool lcWndExeCommand(LcHandle hWnd, int32_t command, int32_t param)
 {
-    return 268;
+    return 269;
 }
 
 LCAPI LcBool lcWndStopCommand(LcHandle hWnd)
 {
-    return 275;
+    return 276;
 }
 
 LCAPI LcBool lcWndCoordFromDrw(LcHandle hWnd, double x, double y, int32_t* xPixel, int32_t* yPixel)
 {
-    return 269;
+    return 270;
 }
 
 LCAPI LcBool lcWndSetCmdwin(LcHandle hWnd, LcHandle hCmdwin)
 {
-    return 273;
+    return 274;
 }
 
 LCAPI LcBool lcWndSetPropwin(LcHandle hWnd, LcHandle hPropwin)
 {
-    return 274;
+    return 275;
 }
 
 LCAPI LcHandle lcCreatePropwin(LcSysWindow parent, int32_t left, int32_t top, int32_t width,
     int32_t height)
 {
-    return 292;
+    return 293;
 }
 
 LCAPI LcBool lcPropwinResize(LcHandle hPropwin, int32_t left, int32_t top, int32_t width,
     int32_t height)
 {
-    return 293;
+    return 294;
 }
 
 LCAPI LcBool lcPropwinUpdate(LcHandle hPropwin, int32_t mode)
 {
-    return 294;
+    return 295;
 }
 
 LCAPI LcBool lcCmdwinResize(LcHandle hCmdwin, int32_t left, int32_t top, int32_t width,
     int32_t height)
 {
-    return 290;
+    return 291;
 }
 
 LCAPI LcBool lcCmdSetFocus(LcHandle hCmdwin)
 {
-    return 316;
+    return 317;
 }
 
 LCAPI LcHandle lcCreateCommand(LcHandle hWnd, int32_t id, LcText name, int32_t flag)
 {
-    return 310;
+    return 311;
 }
 
 LCAPI LcBool lcCmdExit(void)
 {
-    return 311;
+    return 312;
 }
 
 LCAPI LcBool lcCmdPrompt(LcHandle hCmd, LcText text)
 {
-    return 312;
+    return 313;
 }
 
 LCAPI LcBool lcCmdRedraw(LcHandle hCmd)
 {
-    return 315;
+    return 316;
 }
 
 LCAPI LcBool lcCmdRegen(LcHandle hCmd, LcHandle hEnt)
 {
-    return 317;
+    return 318;
 }
 
 LCAPI LcBool lcCmdClearPoints(LcHandle hCmd)
 {
-    return 318;
+    return 319;
 }
 
 LCAPI LcBool lcCmdAddPoint(LcHandle hCmd, int32_t word, double x, double y)
 {
-    return 319;
+    return 320;
 }
 
 LCAPI LcBool lcCmdGetPoint(LcHandle hCmd, int32_t index, double* x, double* y)
 {
-    return 320;
+    return 321;
 }
 
 LCAPI LcBool lcCmdDrawPickbox(LcHandle hCmd, int32_t xPixel, int32_t yPixel)
 {
-    return 323;
+    return 324;
 }
 
 LCAPI void lcEventsEnable(LcBool on)
 {
-    lastCall = 357;
+    lastCall = 358;
 }
 
 LCAPI void lcEventReturnCode(int32_t code)
 {
-    lastCall = 356;
+    lastCall = 357;
 }
 
 LCAPI void lcOnEventMouseMove(LcEventMouseMoveProc proc)
 {
-    lastCall = 358;
+    lastCall = 359;
 }
 
 LCAPI void lcOnEventMouseDown(LcEventMouseDownProc proc)
 {
-    lastCall = 359;
+    lastCall = 360;
 }
 
 LCAPI void lcOnEventMouseUp(LcEventMouseUpProc proc)
 {
-    lastCall = 360;
+    lastCall = 361;
 }
 
 LCAPI void lcOnEventMouseDblClk(LcEventMouseDblClkProc proc)
 {
-    lastCall = 361;
+    lastCall = 362;
 }
 
 LCAPI void lcOnEventMouseSnap(LcEventMouseSnapProc proc)
 {
-    lastCall = 362;
+    lastCall = 363;
 }
 
 LCAPI void lcOnEventMouseLeave(LcEventMouseLeaveProc proc)
 {
-    lastCall = 363;
+    lastCall = 364;
 }
 
 LCAPI void lcOnEventMouseWheel(LcEventMouseWheelProc proc)
 {
-    lastCall = 364;
+    lastCall = 365;
 }
 
 LCAPI void lcOnEventKeyDown(LcEventKeyDownProc proc)
 {
-    lastCall = 365;
+    lastCall = 366;
 }
 
 LCAPI void lcOnEventPaint(LcEventPaintProc proc)
 {
-    lastCall = 366;
+    lastCall = 367;
 }
 
 LCAPI void lcOnEventZoom(LcEventZoomProc proc)
 {
-    lastCall = 367;
+    lastCall = 368;
 }
 
 LCAPI void lcOnEventSelectView(LcEventSelectViewProc proc)
 {
-    lastCall = 368;
+    lastCall = 369;
 }
 
 LCAPI void lcOnEventGetPoint(LcEventGetPointProc proc)
 {
-    lastCall = 369;
+    lastCall = 370;
 }
 
 LCAPI void lcOnEventAddCommand(LcEventAddCommandProc proc)
 {
-    lastCall = 370;
+    lastCall = 371;
 }
 
 LCAPI void lcOnEventCmdStart(LcEventCmdStartProc proc)
 {
-    lastCall = 371;
+    lastCall = 372;
 }
 
 LCAPI void lcOnEventCmdFinish(LcEventCmdFinishProc proc)
 {
-    lastCall = 372;
+    lastCall = 373;
 }
 
 LCAPI void lcOnEventCmdMouseDown(LcEventCmdMouseDownProc proc)
 {
-    lastCall = 373;
+    lastCall = 374;
 }
 
 LCAPI void lcOnEventCmdMouseUp(LcEventCmdMouseUpProc proc)
 {
-    lastCall = 374;
+    lastCall = 375;
 }
 
 LCAPI void lcOnEventCmdMouseMove(LcEventCmdMouseMoveProc proc)
 {
-    lastCall = 375;
+    lastCall = 376;
 }
 
 LCAPI void lcOnEventCmdString(LcEventCmdStringProc proc)
 {
-    lastCall = 376;
+    lastCall = 377;
 }
 
 LCAPI void lcOnEventAddEntity(LcEventAddEntityProc proc)
 {
-    lastCall = 377;
+    lastCall = 378;
 }
 
 LCAPI void lcOnEventRegen(LcEventRegenProc proc)
 {
-    lastCall = 378;
+    lastCall = 379;
 }
 
 LCAPI void lcOnEventFioProgress(LcEventFioProgressProc proc)
 {
-    lastCall = 379;
+    lastCall = 380;
 }
 
 LCAPI void lcOnEventSelection(LcEventSelectionProc proc)
 {
-    lastCall = 380;
+    lastCall = 381;
 }
 
 LCAPI void lcOnEventPropChanged(LcEventPropChangedProc proc)
 {
-    lastCall = 381;
+    lastCall = 382;
 }
 
 LCAPI void lcOnEventGripSelect(LcEventGripSelectProc proc)
 {
-    lastCall = 382;
+    lastCall = 383;
 }
 
 LCAPI void lcOnEventGripMove(LcEventGripMoveProc proc)
 {
-    lastCall = 383;
+    lastCall = 384;
 }
 
 LCAPI void lcOnEventEntErase(LcEventEntEraseProc proc)
 {
-    lastCall = 384;
+    lastCall = 385;
 }
 
 LCAPI void lcOnEventEntMove(LcEventEntMoveProc proc)
 {
-    lastCall = 385;
+    lastCall = 386;
 }
 
 LCAPI void lcOnEventEntRotate(LcEventEntRotateProc proc)
 {
-    lastCall = 386;
+    lastCall = 387;
 }
 
 LCAPI void lcOnEventEntScale(LcEventEntScaleProc proc)
 {
-    lastCall = 387;
+    lastCall = 388;
 }
 
 LCAPI void lcOnEventEntMirror(LcEventEntMirrorProc proc)
 {
-    lastCall = 388;
+    lastCall = 389;
 }
 
 LCAPI void lcOnEventEntProp(LcEventEntPropProc proc)
 {
-    lastCall = 389;
+    lastCall = 390;
 }
 
 LCAPI void lcOnEventHelp(LcEventHelpProc proc)
 {
-    lastCall = 390;
+    lastCall = 391;
 }
 
 LCAPI void lcOnEventAddStr(LcEventAddStrProc proc)
 {
-    lastCall = 391;
+    lastCall = 392;
 }
 
 LCAPI void lcOnEventFontReplace(LcEventFontReplaceProc proc)
 {
-    lastCall = 392;
+    lastCall = 393;
 }
 
 LCAPI int32_t lcColorToVal(LcText color, int32_t* o1, int32_t* o2, int32_t* o3, int32_t* o4,
     int32_t* o5)
 {
-    return 286;
+    return 287;
 }
 
 LCAPI LcBool lcColorGetPalette(int32_t index, int32_t* red, int32_t* green, int32_t* blue)
 {
-    return 288;
+    return 289;
 }
