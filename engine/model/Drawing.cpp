@@ -4,6 +4,7 @@
 #include "engine/model/Engine.h"
 #include "engine/model/Entities.h"
 #include "engine/model/Polyline.h"
+#include "engine/model/TextMetrics.h"
 #include "engine/model/Window.h"
 
 #include <algorithm>
@@ -252,6 +253,7 @@ void Drawing::clearContent()
     for (TableObject* o : withdrawn)
         Handles().destroy(o->handle());
     forgetAllNames();
+    ForgetTextAdvances();
     currentLayer = currentLinetype = currentTextStyle = currentView = 0;
     touch();
 }

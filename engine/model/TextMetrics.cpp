@@ -18,6 +18,10 @@ struct FontMeasure {
     double capHeight;
     // Advances already measured, by text: a text box is asked for its
     // width several times (its extents, its corners, its lower left).
+    // Emptied with the drawing's content: its keys share the texts'
+    // memory, which would otherwise stay scattered among the next
+    // drawings' objects, and a long-lived process would keep every text it
+    // ever measured.
     QHash<QString, double> advances;
 };
 
@@ -36,6 +40,13 @@ FontMeasure& MeasureOf(const QString& family)
 }
 
 } // namespace
+
+void ForgetTextAdvances()
+{
+    if (g_cache)
+        for (FontMeasure* m : std::as_const(*g_cache))
+            m->advances = QHash<QString, double>();
+}
 
 void ReleaseFonts()
 {

@@ -23,6 +23,9 @@ double TextWidthBound(const QString& fontFamily, const QString& text, double hei
 // height / CapHeight(font)).
 QFont StyleFont(const QString& fontFamily);
 double CapHeight(const QFont& font);
+// Forgets the advances measured so far (a drawing's content cleared); the
+// fonts stay.
+void ForgetTextAdvances();
 // Drops the cached fonts (engine shut-down).
 void ReleaseFonts();
 
