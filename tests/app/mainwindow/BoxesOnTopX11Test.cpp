@@ -20,6 +20,7 @@
 #include "platform/ScriptedFileDialogs.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QLineEdit>
@@ -565,9 +566,24 @@ class StillWindows : public ::testing::Test, public MainOnX11 {
 protected:
     void SetUp() override { Start(true); }
     void TearDown() override { Stop(); }
+    // The place once the window manager has framed the window and left it
+    // unmoved for 400 ms: a loaded machine may frame it late.
     static QRect Settled(const QWidget* window)
     {
-        x11test::WaitUntil([] { return false; }, 400);
+        QRect last;
+        QElapsedTimer still;
+        still.start();
+        x11test::WaitUntil(
+            [window, &last, &still] {
+                const QRect now = window->frameGeometry();
+                if (now.width() <= window->width() || now.height() <= window->height() || now != last) {
+                    last = now;
+                    still.restart();
+                    return false;
+                }
+                return still.elapsed() >= 400;
+            },
+            10000);
         return window->frameGeometry();
     }
     static std::string Text(const QRect& r)
