@@ -112,6 +112,9 @@ TEST(MessagesX11Title, AShortBoxKeepsItsTitleWhole)
             return;
         timer->stop();
         timer->deleteLater();
+        // As the user meets it: mapped, framed and given the keyboard (a
+        // loaded machine may still be sizing it when it turns visible).
+        x11test::WaitUntil([box] { return x11test::IsOnTopWithKeyboard(box); });
         QFont bold = box->font();
         bold.setBold(true);
         width = box->width();
