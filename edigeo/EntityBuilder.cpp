@@ -21,6 +21,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace {
 
@@ -328,7 +329,7 @@ int CreateDrawingEntities(cEDIGEO& reader, clVEC& store)
     cReadFeedback* feedback = reader.Feedback;
     if (feedback)
         feedback->SetRange(int(store.Features.size()), 5);
-    lcEventsEnable(0);
+    std::optional<cEngineEventsOff> eventsOff(std::in_place);
     int graphics = 0;
     int n = 0;
     std::vector<LcHandle> entities;
@@ -381,7 +382,7 @@ int CreateDrawingEntities(cEDIGEO& reader, clVEC& store)
             break;
         }
     }
-    lcEventsEnable(1);
+    eventsOff.reset();
     if (reader.RegenPending && V)
         V->Regen(V->GetModelSpace());
     reader.RegenPending = 0;

@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QHash>
 #include <QFileInfo>
+#include <optional>
 
 cEDIGEO* EdigeoReader = nullptr;
 
@@ -228,7 +229,7 @@ int cEDIGEO::ReadLots(int showProgress)
         ProgressFeedback->Warnings.clear();
     if (Feedback)
         Feedback->SetOuterRange(int(ExchangePaths.size()));
-    lcEventsEnable(0);
+    std::optional<cEngineEventsOff> eventsOff(std::in_place);
     // A cancelled exchange empties the lists, an exchange that gave nothing
     // leaves them (the next one takes its place): the bounds are taken again
     // at every turn.
@@ -247,7 +248,7 @@ int cEDIGEO::ReadLots(int showProgress)
             ++i;
         }
     }
-    lcEventsEnable(1);
+    eventsOff.reset();
     ZoomExtents();
     // A reading that gave nothing says so after what it could not read (a
     // stopped one has said it already).

@@ -106,6 +106,11 @@ typedef void (*LcEventEntPropProc)(LcHandle hEnt, int32_t word);
 typedef void (*LcEventHelpProc)(LcHandle hDrw, int32_t context);
 typedef void (*LcEventAddStrProc)(void);
 typedef void (*LcEventFontReplaceProc)(LcHandle hDrw, int32_t word1, int32_t word2);
+/* A change of a busy drawing (lcDrwSetBusy) was refused: source 1 through the
+ * engine's windows (an edit, a command, undo or redo, a dialog), 2 through an
+ * entry point. Raised even while events are off; an edit or command that
+ * asks for several changes raises it once, an entry point at each call. */
+typedef void (*LcEventRefusedProc)(LcHandle hDrw, int32_t source);
 
 /* ---- Start-up, shut-down and interface texts ------------------------------ */
 /* Engine-wide settings 11, 20, 21 ... are written on handle 0 before this call. */
@@ -156,6 +161,18 @@ LCAPI int32_t lcDrwInsert(LcHandle hDrw, LcText fileName, int32_t mode, LcSysWin
 /* The format follows the extension of the name. Success. */
 LCAPI LcBool lcDrwSave(LcHandle hDrw, LcText fileName, int32_t flag, int32_t word);
 LCAPI int32_t lcDrwPurge(LcHandle hDrw);
+/* Holds the drawing for a run of the program. level 0: free; 1 (a run is
+ * under way): every change asked through the engine's windows is refused
+ * (edits of the tools, the property window and the dialogs, commands that
+ * change the drawing, undo and redo), while commands that only look (zoom,
+ * pan, measures, selection, snaps, grid, regeneration) go on; 2 (the user's
+ * turn inside the run): the entry points that change the drawing's content
+ * (entities, vertices, table objects, its own properties) are refused too
+ * and answer their failure with the error code 9. A refusal raises
+ * LcEventRefusedProc. Success. */
+LCAPI LcBool lcDrwSetBusy(LcHandle hDrw, int32_t level);
+/* The level lcDrwSetBusy gave, 0 for an unknown drawing. */
+LCAPI int32_t lcDrwGetBusy(LcHandle hDrw);
 /* hObject: 0 (everything), a block, an entity or a table object. */
 LCAPI int32_t lcDrwRegenViews(LcHandle hDrw, LcHandle hObject);
 LCAPI LcHandle lcDrwAddLayer(LcHandle hDrw, LcText name, LcText color, LcHandle hLinetype,
@@ -367,7 +384,7 @@ LCAPI LcBool lcCmdGetPoint(LcHandle hCmd, int32_t index, double* x, double* y);
 LCAPI LcBool lcCmdDrawPickbox(LcHandle hCmd, int32_t xPixel, int32_t yPixel);
 
 /* ---- Events --------------------------------------------------------------- */
-/* While off, the engine calls no callback. */
+/* While off, the engine calls no callback but LcEventRefusedProc. */
 LCAPI void lcEventsEnable(LcBool on);
 /* The answer of the callback that is running. */
 LCAPI void lcEventReturnCode(int32_t code);
@@ -406,6 +423,7 @@ LCAPI void lcOnEventEntProp(LcEventEntPropProc proc);
 LCAPI void lcOnEventHelp(LcEventHelpProc proc);
 LCAPI void lcOnEventAddStr(LcEventAddStrProc proc);
 LCAPI void lcOnEventFontReplace(LcEventFontReplaceProc proc);
+LCAPI void lcOnEventRefused(LcEventRefusedProc proc);
 
 /* ---- Colours -------------------------------------------------------------- */
 /* Packed value 0x00BBGGRR of a colour text; o1 colour index, o2 0 "ByBlock",

@@ -33,10 +33,43 @@ public:
                          qUtf8Printable(message.text));
             return message.kind == MessageKind::Question ? mrNone : mrOk;
         }
-        // Over the window the user works in (see DialogParent.h). Made on the
-        // heap: should that window be destroyed while the box is open, it
-        // takes the box with it and exec() answers a rejection.
-        QPointer<QMessageBox> box = new QMessageBox(DialogParent());
+        // Made on the heap: should the window it opens over be destroyed
+        // while the box is open, it takes the box with it and exec() answers
+        // a rejection.
+        QPointer<QMessageBox> box = MakeBox(message);
+        const int pressed = box->exec();
+        delete box.data();
+        switch (pressed) {
+        case QMessageBox::Ok: return mrOk;
+        case QMessageBox::Yes: return mrYes;
+        case QMessageBox::No: return mrNo;
+        default: return mrNone;
+        }
+    }
+
+    void ShowNotice(const Message& message) override
+    {
+        if (!CanShowModalWindows()) {
+            Show(message);
+            return;
+        }
+        if (notice_ && notice_->text() == message.text && notice_->windowTitle() == message.caption) {
+            notice_->raise();
+            notice_->activateWindow();
+            return;
+        }
+        delete notice_.data();
+        notice_ = MakeBox(message);
+        notice_->setAttribute(Qt::WA_DeleteOnClose);
+        notice_->setWindowModality(Qt::NonModal);
+        notice_->show();
+    }
+
+private:
+    // A box over the window the user works in (see DialogParent.h).
+    static QMessageBox* MakeBox(const Message& message)
+    {
+        auto* box = new QMessageBox(DialogParent());
         KeepAboveStayOnTopWindows(*box);
         box->setWindowTitle(message.caption);
         box->setText(message.text);
@@ -64,15 +97,10 @@ public:
                                           QSizePolicy::Minimum, QSizePolicy::Fixed),
                           grid->rowCount(), 0, 1, grid->columnCount());
         }
-        const int pressed = box->exec();
-        delete box.data();
-        switch (pressed) {
-        case QMessageBox::Ok: return mrOk;
-        case QMessageBox::Yes: return mrYes;
-        case QMessageBox::No: return mrNo;
-        default: return mrNone;
-        }
+        return box;
     }
+
+    QPointer<QMessageBox> notice_;
 };
 
 BoxSink& DefaultSink()
@@ -146,6 +174,15 @@ void ShowInfo(const QString& text, const QString& caption)
 {
     ProcessPendingEvents();
     ShowBox(MessageKind::Information, text, caption);
+}
+
+void ShowNotice(const QString& text, const QString& caption)
+{
+    Message message;
+    message.kind = MessageKind::Information;
+    message.text = text;
+    message.caption = caption;
+    Sink().ShowNotice(message);
 }
 
 int AskYesNo(const QString& text)

@@ -41,6 +41,9 @@ public:
     virtual void Beep() = 0;
     // Shows one modal box and answers the button pressed (a ModalResult).
     virtual int Show(const Message& message) = 0;
+    // Shows a box that does not wait for its answer: the caller goes on at
+    // once. A sink that knows no such box shows it as any other.
+    virtual void ShowNotice(const Message& message) { Show(message); }
 };
 
 // Installs a sink and answers the one it replaces; nullptr restores the
@@ -59,6 +62,11 @@ void ShowError(const QString& text, const QString& caption);
 void ShowInfo(const QString& text);
 // The same with a caption of the caller's instead of the standard one.
 void ShowInfo(const QString& text, const QString& caption);
+
+// An information box with the text and OK that leaves the caller going on:
+// the work under way does not wait for the user to close it. While a notice
+// of the same text is open, it is brought to the front instead of a second.
+void ShowNotice(const QString& text, const QString& caption);
 
 // A modal confirmation box with Yes and No; answers the ModalResult of the
 // button pressed (mrYes, mrNo, or mrNone when the box was closed).

@@ -3,7 +3,7 @@
 // server itself, so parallel test processes never collide; 1400 x 900
 // unless VELQUEN_X11_SCREEN names another size) and a window manager, runs the tests with the xcb platform, and stops both at the end.
 // Listing the tests starts nothing.
-#include <QApplication>
+#include "platform/Application.h"
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -105,7 +105,7 @@ int main(int argc, char** argv)
     }
     int result = 1;
     if (manager > 0 && WaitForWindowManager(readyFile)) {
-        QApplication app(argc, argv);
+        platform::cApplication app(argc, argv);
         result = RUN_ALL_TESTS();
     } else {
         std::fprintf(stderr, "X11 tests: the window manager did not start on %s\n", display.c_str());

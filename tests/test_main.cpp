@@ -1,8 +1,10 @@
-// Common entry point of every test executable: a QApplication exists for the
-// whole run (offscreen), so widgets, dialogs and QCoreApplication services work.
+// Common entry point of every test executable: the program's application
+// object exists for the whole run (offscreen), so widgets, dialogs and
+// QCoreApplication services work, and a run tells its user's turns apart.
 // The user's configuration folder points into a private temporary folder, so
 // that no test writes settings (recent files ...) into the real one.
-#include <QApplication>
+#include "platform/Application.h"
+
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <cstdlib>
@@ -15,6 +17,6 @@ int main(int argc, char** argv)
     QTemporaryDir configHome;
     if (configHome.isValid())
         setenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit().constData(), 1);
-    QApplication app(argc, argv);
+    platform::cApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

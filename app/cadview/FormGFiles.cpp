@@ -67,10 +67,11 @@ bool RefusedDwg(const QString& path)
 }
 
 // The engine could not read a file: the document's box, unless the engine
-// says the user cancelled (error code 1).
+// says the user cancelled or the run under way refused it (its box told).
 void ReportLoadFailure()
 {
-    if (lcGetErrorCode() != 1)
+    const int32_t error = lcGetErrorCode();
+    if (error != LC_ERROR_SILENT && error != LC_ERROR_BUSY)
         platform::ShowError(QStringLiteral("Impossible de charger le fichier"), QStringLiteral("Talvoren"));
 }
 

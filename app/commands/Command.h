@@ -24,6 +24,9 @@ public:
 
     // Creates the engine's command for that window; true when it has a handle.
     bool Register(LcHandle window);
+    // True for a command that makes or changes nothing in the drawing: it
+    // starts while a run is under way, which refuses every other.
+    virtual bool OnlyLooks() const { return false; }
     bool MatchesHandle(LcHandle handle) const { return Handle != 0 && Handle == handle; }
 
     // ---- The handlers, in the engine's event order
@@ -66,9 +69,11 @@ public:
 class ccHomographie : public ccIdle {
 public:
     ccHomographie() : ccIdle(30004, QStringLiteral("HOMOGRAPHIE"), 0) {}
+    bool OnlyLooks() const override { return true; }
 };
 
 class ccHelmert : public ccIdle {
 public:
     ccHelmert() : ccIdle(30005, QStringLiteral("HELMERT"), 0) {}
+    bool OnlyLooks() const override { return true; }
 };

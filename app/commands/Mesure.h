@@ -7,6 +7,7 @@
 class ccMesure : public ccIdle {
 public:
     ccMesure();
+    bool OnlyLooks() const override { return true; }
 
     // A non-zero parameter measures a closed polygon.
     void Start(int32_t parameter) override;

@@ -22,6 +22,7 @@
 class ccSegment : public ccIdle {
 public:
     ccSegment();
+    bool OnlyLooks() const override { return true; }
 
     // A non-zero parameter chooses the operation (1 to 8).
     void Start(int32_t parameter) override;

@@ -7,6 +7,7 @@
 class ccSelect : public ccIdle {
 public:
     ccSelect();
+    bool OnlyLooks() const override { return true; }
 
     // The mode: 1 polyline, 2 point, 3 block reference, 4 text, 5 closed
     // polyline, 6 block reference or point, 7 any entity, 10 marks only,

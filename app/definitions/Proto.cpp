@@ -349,7 +349,7 @@ int TFProto::LoadPrototypes(const QString& fileName)
         return 1;
     if (FileName.isEmpty() || !QFileInfo(FileName).isFile())
         return 0;
-    lcEventsEnable(false);
+    const cEngineEventsOff eventsOff;
     // The drawing of what was loaded before (or the empty one made with the
     // editor) goes with the engine's other drawings.
     Selection.Clear();
@@ -359,7 +359,6 @@ int TFProto::LoadPrototypes(const QString& fileName)
     lcDrwLoad(Definitions.GetHandle(), FileName, nullptr, 0);
     FillTree();
     Loaded = 1;
-    lcEventsEnable(true);
     return 1;
 }
 

@@ -6,7 +6,7 @@
 
 #include <clocale>
 
-cVelquenApplication::cVelquenApplication(int& argc, char** argv) : QApplication(argc, argv)
+cVelquenApplication::cVelquenApplication(int& argc, char** argv) : platform::cApplication(argc, argv)
 {
     std::setlocale(LC_NUMERIC, "C");
     InstallQtFrenchTranslations(*this);
@@ -15,7 +15,7 @@ cVelquenApplication::cVelquenApplication(int& argc, char** argv) : QApplication(
 bool cVelquenApplication::notify(QObject* receiver, QEvent* event)
 {
     try {
-        return QApplication::notify(receiver, event);
+        return platform::cApplication::notify(receiver, event);
     } catch (...) {
         ShowExceptionBox(std::current_exception());
         return false;

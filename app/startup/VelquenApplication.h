@@ -2,11 +2,11 @@
 // VelquenApplication.h: the program's application object. An exception that
 // a command throws while an event is handled ends that event only: it is
 // shown in the error box and the windows stay usable.
-#include <QApplication>
+#include "platform/Application.h"
 
 #include <exception>
 
-class cVelquenApplication : public QApplication {
+class cVelquenApplication : public platform::cApplication {
     Q_OBJECT
 public:
     // Also keeps the C library's numbers in the C locale (QApplication takes

@@ -189,3 +189,13 @@ int32_t lcColorToVal(const QString& color, int32_t* o1, int32_t* o2, int32_t* o3
 {
     return lcColorToVal(Utf16(color), o1, o2, o3, o4, o5);
 }
+
+cEngineEventsOff::cEngineEventsOff()
+{
+    lcEventsEnable(0);
+}
+
+cEngineEventsOff::~cEngineEventsOff()
+{
+    lcEventsEnable(1);
+}

@@ -13,7 +13,7 @@
 #include <QString>
 
 // Number of slots of the entry-point table (the names the engine may export).
-constexpr int kCadEngineSlotCount = 393;
+constexpr int kCadEngineSlotCount = 396;
 
 // Loads the engine library and fills the table: 1 when the library was
 // loaded, 0 when it was not. The library is always opened by absolute path:
@@ -35,6 +35,17 @@ bool IsCadEngineLoaded();
 // the slot is empty or i is out of range.
 const char* CadEngineSlotName(int i);
 void* CadEngineSlotAddress(int i);
+
+// The engine's events off (lcEventsEnable) from the object's making, and on
+// again when it goes, however its scope ends (an exception's way out
+// included).
+class cEngineEventsOff {
+public:
+    cEngineEventsOff();
+    ~cEngineEventsOff();
+    cEngineEventsOff(const cEngineEventsOff&) = delete;
+    cEngineEventsOff& operator=(const cEngineEventsOff&) = delete;
+};
 
 // ---- QString forms of the functions that take or give texts
 

@@ -160,6 +160,16 @@ int32_t lcDrwPurge(LcHandle hDrw)
     return Call<SLOT(lcDrwPurge)>(hDrw);
 }
 
+LcBool lcDrwSetBusy(LcHandle hDrw, int32_t level)
+{
+    return Call<SLOT(lcDrwSetBusy)>(hDrw, level);
+}
+
+int32_t lcDrwGetBusy(LcHandle hDrw)
+{
+    return Call<SLOT(lcDrwGetBusy)>(hDrw);
+}
+
 int32_t lcDrwRegenViews(LcHandle hDrw, LcHandle hObject)
 {
     return Call<SLOT(lcDrwRegenViews)>(hDrw, hObject);
@@ -884,6 +894,11 @@ void lcOnEventAddStr(LcEventAddStrProc proc)
 void lcOnEventFontReplace(LcEventFontReplaceProc proc)
 {
     Call<SLOT(lcOnEventFontReplace)>(proc);
+}
+
+void lcOnEventRefused(LcEventRefusedProc proc)
+{
+    Call<SLOT(lcOnEventRefused)>(proc);
 }
 
 int32_t lcColorToVal(LcText color, int32_t* o1, int32_t* o2, int32_t* o3, int32_t* o4, int32_t* o5)

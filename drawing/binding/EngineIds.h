@@ -11,6 +11,15 @@
 #include <cstdint>
 
 // ---- Kinds of table objects (lcDrwGetFirstObject, lcDrwGetObjectByName, ...)
+// lcGetErrorCode: nothing worth a message (the user cancelled), and a change
+// refused because the drawing is held for a run (the refusal box told it).
+constexpr int32_t LC_ERROR_SILENT = 1;
+constexpr int32_t LC_ERROR_BUSY = 9;
+// lcDrwSetBusy: no run, a run under way, the user's turn inside it.
+constexpr int32_t LC_BUSY_NONE = 0;
+constexpr int32_t LC_BUSY_RUN = 1;
+constexpr int32_t LC_BUSY_ALL = 2;
+
 constexpr int32_t LC_OBJ_LAYER = 1;     // current object: drawing property 511
 constexpr int32_t LC_OBJ_LINETYPE = 2;  // current object: drawing property 512
 constexpr int32_t LC_OBJ_TEXTSTYLE = 3; // current object: drawing property 514
@@ -83,6 +92,7 @@ constexpr int32_t LC_PROP_CMD_REAL_5136 = 5136;
 constexpr int32_t LC_PROP_CMD_HANDLE_5140 = 5140;
 constexpr int32_t LC_PROP_CMD_HANDLE_5141 = 5141;
 constexpr int32_t LC_PROP_CMD_HANDLE_5142 = 5142;
+constexpr int32_t LC_PROP_CMD_ONLY_LOOKS = 5150; // bool: starts in a drawing held for a run
 
 // ---- View properties
 constexpr int32_t LC_PROP_VIEW_HANDLE_1355 = 1355;  // handle: read by the definitions editor

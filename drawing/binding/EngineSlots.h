@@ -8,7 +8,7 @@
 
 namespace enginebinding {
 
-constexpr std::size_t kSlotCount = 393;
+constexpr std::size_t kSlotCount = 396;
 
 // The names the engine may export, in slot order.
 constexpr std::array<std::string_view, kSlotCount> kSlotNames{
@@ -98,6 +98,7 @@ constexpr std::array<std::string_view, kSlotCount> kSlotNames{
     "lcOnEventPropChanged", "lcOnEventGripSelect", "lcOnEventGripMove", "lcOnEventEntErase",
     "lcOnEventEntMove", "lcOnEventEntRotate", "lcOnEventEntScale", "lcOnEventEntMirror",
     "lcOnEventEntProp", "lcOnEventHelp", "lcOnEventAddStr", "lcOnEventFontReplace",
+    "lcDrwSetBusy", "lcDrwGetBusy", "lcOnEventRefused",
 };
 
 // The slot of a name; kSlotCount when the name is not in the table.

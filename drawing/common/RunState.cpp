@@ -1,14 +1,22 @@
 // RunState.cpp: the program-wide "run under way" state and its refusal box.
 #include "drawing/common/RunState.h"
 
+#include "platform/Application.h"
 #include "platform/Messages.h"
 
 #include <QGuiApplication>
+#include <QTimer>
 
 cRunState& cRunState::Instance()
 {
     static cRunState state;
     return state;
+}
+
+cRunState::cRunState()
+{
+    // Made before the first run begins: its turns are watched from then on.
+    platform::SetDeliveryWatch({&cRunState::EnterTurn, &cRunState::LeaveTurn});
 }
 
 void cRunState::Enter(const QString& name)
@@ -17,6 +25,7 @@ void cRunState::Enter(const QString& name)
         return;
     OuterName = name;
     emit Changed(true);
+    emit HoldChanged(HoldLevel());
 }
 
 void cRunState::Leave()
@@ -25,6 +34,49 @@ void cRunState::Leave()
         return;
     OuterName.clear();
     emit Changed(false);
+    emit HoldChanged(HoldLevel());
+}
+
+bool cRunState::EnterTurn()
+{
+    cRunState& state = Instance();
+    // A delivery begun without a run is the one that may start one: the run
+    // is then its own code.
+    if (!state.UnderWay() && state.TurnDepth == 0)
+        return false;
+    if (state.TurnDepth++ == 0)
+        emit state.HoldChanged(state.HoldLevel());
+    return true;
+}
+
+void cRunState::LeaveTurn()
+{
+    cRunState& state = Instance();
+    if (state.TurnDepth == 0)
+        return;
+    // One box for what one delivery asked, however many of its changes
+    // were refused.
+    state.RefusalShown = false;
+    if (--state.TurnDepth == 0)
+        emit state.HoldChanged(state.HoldLevel());
+}
+
+bool cRunState::ShowRefusal()
+{
+    if (!UnderWay())
+        return false;
+    if (RefusalShown)
+        return true;
+    RefusalShown = true;
+    // Outside a delivery (a call from code), once for this pass of the
+    // event loop.
+    if (!UsersTurn())
+        QTimer::singleShot(0, this, [this] {
+            if (!UsersTurn())
+                RefusalShown = false;
+        });
+    platform::ShowNotice(RunRefusalText(RunName()), RunRefusalCaption());
+    return true;
 }
 
 cRunUnderWay::cRunUnderWay(const QString& name)
@@ -55,10 +107,7 @@ QString RunRefusalCaption()
 
 bool RefusedDuringRun()
 {
-    if (!RunUnderWay())
-        return false;
-    platform::ShowInfo(RunRefusalText(cRunState::Instance().RunName()), RunRefusalCaption());
-    return true;
+    return cRunState::Instance().ShowRefusal();
 }
 
 cApplicationTitleKeeper::cApplicationTitleKeeper() : title_(QGuiApplication::applicationDisplayName()) {}

@@ -13,6 +13,15 @@
 // commands; the commands themselves ask RefusedDuringRun first, so that no
 // way of reaching them (a shortcut, a button of another window, a call from
 // code) gets through.
+//
+// During a run only the run changes the drawing. The run changes it from its
+// own code; everything the application delivers meanwhile from the window
+// system or its queue (a key, a click, a timer, a queued call: the user's
+// turn) is someone else's. The document holds its drawing in the engine for
+// the run (HoldChanged): the engine then refuses every change asked through
+// its windows, and during the user's turn every change asked through its
+// entry points as well, and tells the program, which shows the refusal box
+// once for the user's action.
 #include <QObject>
 #include <QString>
 
@@ -28,17 +37,35 @@ public:
     // empty when none is under way.
     QString RunName() const { return UnderWay() ? OuterName : QString(); }
 
+    // True while the application delivers an event of the user's turn (see
+    // above).
+    bool UsersTurn() const { return TurnDepth > 0; }
+    // How the document's drawing is held: 0 no run, 1 a run under way, 2
+    // the user's turn inside it (the engine's lcDrwSetBusy levels).
+    int HoldLevel() const { return UsersTurn() ? 2 : (UnderWay() ? 1 : 0); }
+
+    // The refusal box of a command during the run, once for what one
+    // delivery of the user's turn asked however many of its changes are
+    // refused; it does not stop the run. False without a run.
+    bool ShowRefusal();
+
 signals:
     // The outermost run began (true) or ended (false).
     void Changed(bool underWay);
+    // HoldLevel() changed.
+    void HoldChanged(int level);
 
 private:
     friend class cRunUnderWay;
-    cRunState() = default;
+    cRunState();
     void Enter(const QString& name);
     void Leave();
+    static bool EnterTurn();
+    static void LeaveTurn();
 
     int Depth = 0;
+    int TurnDepth = 0;
+    bool RefusalShown = false;
     QString OuterName;
 };
 
@@ -80,4 +107,5 @@ QString RunRefusalCaption();
 
 // When a run is under way: the box saying the command waits for its end,
 // and true (the caller does nothing more). False otherwise, without a box.
+// The box does not hold the run up; one user's action shows it once.
 bool RefusedDuringRun();

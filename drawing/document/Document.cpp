@@ -4,6 +4,7 @@
 #include "drawing/binding/EngineBinding.h"
 #include "drawing/binding/EngineIds.h"
 #include "drawing/binding/EntityIds.h"
+#include "drawing/common/RunState.h"
 #include "drawing/common/Utilities.h"
 #include "drawing/document/EventHub.h"
 #include "drawing/document/PaintList.h"
@@ -17,6 +18,7 @@
 #include <QProgressBar>
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -109,16 +111,24 @@ void ccVec::Init(QWidget* owner)
     PaintList = new cLPaint;
     Owner = owner;
     Drawing.Create();
+    // During a run only the run changes the drawing (RunState.h).
+    cRunState& runs = cRunState::Instance();
+    lcDrwSetBusy(GetDrawing(), runs.HoldLevel());
+    holdFollower_ = QObject::connect(&runs, &cRunState::HoldChanged, [this](int level) {
+        lcDrwSetBusy(GetDrawing(), level);
+    });
     Conversion.LoadProjectionFile(ProgramFolder() + QStringLiteral("france.txt"));
 }
 
 ccVec::~ccVec()
 {
+    QObject::disconnect(holdFollower_);
     Clear();
     cLV::Remove(this);
-    lcEventsEnable(false);
-    lcDeleteDrawing(GetDrawing());
-    lcEventsEnable(true);
+    {
+        const cEngineEventsOff eventsOff;
+        lcDeleteDrawing(GetDrawing());
+    }
     CommandWindow = 0;
     Window = cWindow();
     delete Selection;
@@ -226,7 +236,8 @@ int32_t ccVec::FileOperation(int32_t code)
     default:
         break;
     }
-    if (result == 0 && lcGetErrorCode() != 1)
+    const int32_t error = result == 0 ? lcGetErrorCode() : 0;
+    if (result == 0 && error != LC_ERROR_SILENT && error != LC_ERROR_BUSY)
         platform::ShowError(QStringLiteral("Impossible de charger le fichier"), QStringLiteral("Talvoren"));
     SetFocus();
     return result;
@@ -266,7 +277,7 @@ int32_t ccVec::NewDrawing(const QString& name)
 bool ccVec::CreateWindowAndDrawing(LcSysWindow parent, int32_t left, int32_t top, int32_t width, int32_t height,
                                    int32_t style)
 {
-    lcEventsEnable(false);
+    std::optional<cEngineEventsOff> eventsOff(std::in_place);
     Window.Create(parent, style == 0 ? kDefaultWindowStyle : style, left, top, width, height);
     CommandWindow = GetWindow();
     lcWndSetPropwin(GetWindow(), PropWnd.GetHandle());
@@ -274,7 +285,7 @@ bool ccVec::CreateWindowAndDrawing(LcSysWindow parent, int32_t left, int32_t top
     NewDrawing(QString());
     Window.SetText310(QStringLiteral("DESSIN"));
     GetView().SetGridVisible(false);
-    lcEventsEnable(true);
+    eventsOff.reset();
     return GetDrawing() != 0;
 }
 

@@ -13,6 +13,7 @@
 
 #include "engine/lcapi.h"
 
+#include <QMetaObject>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -156,6 +157,11 @@ protected:
     int32_t Convert(bool wholeDrawing);
     // Converts the entities of Selection, in order; fills LastConversion.
     int32_t ConvertSet(bool removeHatches);
+
+private:
+    // The drawing follows the run state: the engine holds it for a run and
+    // the user's turns in it (lcDrwSetBusy).
+    QMetaObject::Connection holdFollower_;
 };
 
 // The concrete document: the document and its definitions editor, made by

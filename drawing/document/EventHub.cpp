@@ -5,6 +5,7 @@
 #include "drawing/binding/EngineBinding.h"
 #include "drawing/binding/EngineIds.h"
 #include "drawing/binding/EntityIds.h"
+#include "drawing/common/RunState.h"
 #include "drawing/common/Utilities.h"
 #include "drawing/document/Document.h"
 #include "drawing/document/PaintList.h"
@@ -186,6 +187,7 @@ void RegisterEngineCallbacks()
     lcOnEventHelp(&OnHelp);
     lcOnEventAddStr(&OnAddStr);
     lcOnEventFontReplace(&OnFontReplace);
+    lcOnEventRefused(&OnRefused);
 }
 
 // ---- Window events
@@ -468,5 +470,10 @@ void OnHelp(LcHandle drawing, int32_t context)
 void OnAddStr() {}
 
 void OnFontReplace(LcHandle, int32_t, int32_t) {}
+
+void OnRefused(LcHandle, int32_t)
+{
+    RefusedDuringRun();
+}
 
 } // namespace EventHub

@@ -127,5 +127,8 @@ std::optional<int32_t> OnEntProp(LcHandle entity, int32_t word);
 void OnHelp(LcHandle drawing, int32_t context);
 void OnAddStr();
 void OnFontReplace(LcHandle drawing, int32_t word1, int32_t word2);
+// A change of a drawing held for a run was refused: the run's refusal box,
+// once for the user's action.
+void OnRefused(LcHandle drawing, int32_t source);
 
 } // namespace EventHub

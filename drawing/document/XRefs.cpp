@@ -10,6 +10,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -95,9 +96,8 @@ cUnXRef::~cUnXRef()
 {
     Unload();
     if (RefDrawing != 0) {
-        lcEventsEnable(false);
+        const cEngineEventsOff eventsOff;
         lcDeleteDrawing(RefDrawing);
-        lcEventsEnable(true);
     }
 }
 
@@ -139,7 +139,7 @@ LcHandle cUnXRef::Load()
 {
     if (RefLayerId != 0)
         return Handle();
-    lcEventsEnable(false);
+    std::optional<cEngineEventsOff> eventsOff(std::in_place);
     LayerRefreshFlag = 0;
     const LcHandle currentLayer = lcPropGetHandle(OwnerDrawing, LC_PROP_DRW_LAYER);
     const bool read = RefDrawing != 0 || ReadFile();
@@ -147,7 +147,7 @@ LcHandle cUnXRef::Load()
         MakeLayers();
     if (OwnerDrawing != 0 && currentLayer != 0)
         lcPropPutHandle(OwnerDrawing, LC_PROP_DRW_LAYER, currentLayer);
-    lcEventsEnable(true);
+    eventsOff.reset();
     ShowActivity( QString());
     if (XRefDocumentCalls.SetFocus)
         XRefDocumentCalls.SetFocus();

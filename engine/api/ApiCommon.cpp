@@ -1,5 +1,7 @@
 // ApiCommon.cpp: shared helpers of the exported entry points.
 #include "engine/api/ApiCommon.h"
+#include "engine/model/Drawing.h"
+#include "engine/ui/EventRaise.h"
 
 #include <array>
 
@@ -64,6 +66,35 @@ Vertex* VertexOf(LcHandle h)
 {
     return Handles().findAs<Vertex>(h, ObjectKind::Vertex);
 }
+
+bool ChangeRefused(const Object* object)
+{
+    if (!object)
+        return false;
+    const Drawing* d = object->kind() == ObjectKind::Drawing ? static_cast<const Drawing*>(object) : object->drawing();
+    if (!d || d->busy < kBusyAll)
+        return false;
+    TheEngine().setError(kErrorBusy);
+    ui::RaiseRefused(d->handle(), 2);
+    return true;
+}
+
+namespace {
+
+template <class T>
+T* Unless(T* found)
+{
+    return ChangeRefused(found) ? nullptr : found;
+}
+
+} // namespace
+
+Drawing* DrawingToChange(LcHandle h) { return Unless(DrawingOf(h)); }
+Block* BlockToChange(LcHandle h) { return Unless(BlockOf(h)); }
+Entity* EntityToChange(LcHandle h) { return Unless(EntityOf(h)); }
+Entity* EntityOfTypeToChange(LcHandle h, int type) { return Unless(EntityOfType(h, type)); }
+TableObject* TableObjectToChange(LcHandle h) { return Unless(TableObjectOf(h)); }
+Vertex* VertexToChange(LcHandle h) { return Unless(VertexOf(h)); }
 
 void Changed(Object* object)
 {

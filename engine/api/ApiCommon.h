@@ -45,6 +45,19 @@ TableObject* TableObjectOf(LcHandle h);
 View* ViewOf(LcHandle h);
 Vertex* VertexOf(LcHandle h);
 
+// The same lookups for an entry point that changes what it finds: null when
+// the object's drawing is held for the user's turn of a run (lcDrwSetBusy
+// level 2), after raising the refusal and setting error 9.
+Drawing* DrawingToChange(LcHandle h);
+Block* BlockToChange(LcHandle h);
+Entity* EntityToChange(LcHandle h);
+Entity* EntityOfTypeToChange(LcHandle h, int type);
+TableObject* TableObjectToChange(LcHandle h);
+Vertex* VertexToChange(LcHandle h);
+// For an object found otherwise (null is never refused): true, with the
+// refusal raised, when its drawing is held that way.
+bool ChangeRefused(const Object* object);
+
 // Marks the drawing that owns `object` changed (O(1): its generation moves;
 // the window layer compares generations before painting).
 void Changed(Object* object);

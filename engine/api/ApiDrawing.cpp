@@ -156,7 +156,7 @@ LCAPI LcHandle lcCreateDrawing(void)
 LCAPI LcBool lcDeleteDrawing(LcHandle hDrw)
 {
     return Guard<LcBool>(0, [&] {
-        Drawing* d = DrawingOf(hDrw);
+        Drawing* d = DrawingToChange(hDrw);
         if (!d)
             return 0;
         TheEngine().drawings.removeAll(hDrw);
@@ -168,7 +168,7 @@ LCAPI LcBool lcDeleteDrawing(LcHandle hDrw)
 LCAPI int32_t lcDrwNew(LcHandle hDrw, LcText name, LcHandle hWnd)
 {
     return Guard<int32_t>(0, [&] {
-        Drawing* d = DrawingOf(hDrw);
+        Drawing* d = DrawingToChange(hDrw);
         if (!d)
             return 0;
         d->resetAsNew();
@@ -182,7 +182,7 @@ LCAPI int32_t lcDrwNew(LcHandle hDrw, LcText name, LcHandle hWnd)
 LCAPI int32_t lcDrwLoad(LcHandle hDrw, LcText fileName, LcSysWindow owner, LcHandle hWnd)
 {
     return Guard<int32_t>(0, [&] {
-        Drawing* d = DrawingOf(hDrw);
+        Drawing* d = DrawingToChange(hDrw);
         if (!d)
             return 0;
         const QString name = Resolve(fileName, owner, false);
@@ -212,7 +212,7 @@ LCAPI int32_t lcDrwLoad(LcHandle hDrw, LcText fileName, LcSysWindow owner, LcHan
 LCAPI int32_t lcDrwInsert(LcHandle hDrw, LcText fileName, int32_t, LcSysWindow owner)
 {
     return Guard<int32_t>(0, [&] {
-        Drawing* d = DrawingOf(hDrw);
+        Drawing* d = DrawingToChange(hDrw);
         if (!d || !d->modelSpace())
             return 0;
         const QString name = Resolve(fileName, owner, false);
@@ -269,12 +269,33 @@ LCAPI LcBool lcDrwSave(LcHandle hDrw, LcText fileName, int32_t flag, int32_t)
 LCAPI int32_t lcDrwPurge(LcHandle hDrw)
 {
     return Guard<int32_t>(0, [&] {
-        Drawing* d = DrawingOf(hDrw);
+        Drawing* d = DrawingToChange(hDrw);
         if (!d)
             return 0;
         Purge(*d);
         RequestRegen(*d, 0);
         return 1;
+    });
+}
+
+LCAPI LcBool lcDrwSetBusy(LcHandle hDrw, int32_t level)
+{
+    return Guard<LcBool>(0, [&] {
+        Drawing* d = DrawingOf(hDrw);
+        if (!d || level < kBusyNone || level > kBusyAll) {
+            TheEngine().setError(kErrorArgument);
+            return 0;
+        }
+        d->busy = level;
+        return 1;
+    });
+}
+
+LCAPI int32_t lcDrwGetBusy(LcHandle hDrw)
+{
+    return Guard<int32_t>(0, [&] {
+        Drawing* d = DrawingOf(hDrw);
+        return d ? int32_t(d->busy) : 0;
     });
 }
 
@@ -299,6 +320,8 @@ LCAPI LcHandle lcDrwAddLayer(LcHandle hDrw, LcText name, LcText color, LcHandle 
 {
     return Guard<LcHandle>(0, [&] {
         Drawing* d = DrawingOf(hDrw);
+        if (ChangeRefused(d))
+            return LcHandle(0);
         const QString n = FromText(name);
         if (!d || n.trimmed().isEmpty() || d->findByName(kLayers, n)) {
             TheEngine().setError(kErrorArgument);
@@ -318,6 +341,8 @@ LCAPI LcHandle lcDrwAddTextStyle(LcHandle hDrw, LcText name, LcText fontName)
 {
     return Guard<LcHandle>(0, [&] {
         Drawing* d = DrawingOf(hDrw);
+        if (ChangeRefused(d))
+            return LcHandle(0);
         const QString n = FromText(name);
         if (!d || n.trimmed().isEmpty() || d->findByName(kTextStyles, n)) {
             TheEngine().setError(kErrorArgument);
@@ -331,6 +356,8 @@ LCAPI LcHandle lcDrwAddBlock(LcHandle hDrw, LcText name, double x, double y)
 {
     return Guard<LcHandle>(0, [&] {
         Drawing* d = DrawingOf(hDrw);
+        if (ChangeRefused(d))
+            return LcHandle(0);
         const QString n = FromText(name);
         if (!d || n.trimmed().isEmpty() || d->findByName(kBlocks, n)) {
             TheEngine().setError(kErrorArgument);
@@ -343,7 +370,7 @@ LCAPI LcHandle lcDrwAddBlock(LcHandle hDrw, LcText name, double x, double y)
 LCAPI LcHandle lcDrwAddBlockFromDrw(LcHandle hDrw, LcText name, LcHandle hSrcDrw, int32_t, int32_t)
 {
     return Guard<LcHandle>(0, [&] {
-        Drawing* d = DrawingOf(hDrw);
+        Drawing* d = DrawingToChange(hDrw);
         Drawing* src = DrawingOf(hSrcDrw);
         if (!d || !src || d == src)
             return LcHandle(0);
@@ -367,7 +394,7 @@ LCAPI LcHandle lcDrwAddBlockFromDrw(LcHandle hDrw, LcText name, LcHandle hSrcDrw
 LCAPI LcHandle lcDrwAddBlockFile(LcHandle hDrw, LcText name, LcText fileName, int32_t, int32_t)
 {
     return Guard<LcHandle>(0, [&] {
-        Drawing* d = DrawingOf(hDrw);
+        Drawing* d = DrawingToChange(hDrw);
         const QString n = FromText(name);
         if (!d || n.trimmed().isEmpty())
             return LcHandle(0);
@@ -398,6 +425,8 @@ LCAPI LcBool lcDrwDeleteObject(LcHandle hDrw, LcHandle hObject)
 {
     return Guard<LcBool>(0, [&] {
         Drawing* d = DrawingOf(hDrw);
+        if (ChangeRefused(d))
+            return 0;
         TableObject* o = d ? d->findTableObject(hObject) : nullptr;
         if (!o || !d->deleteObject(o)) {
             TheEngine().setError(kErrorArgument);
@@ -470,7 +499,7 @@ LCAPI LcHandle lcDrwGetEntByID(LcHandle hDrw, int32_t id)
 LCAPI LcBool lcDrwClearXData(LcHandle hDrw)
 {
     return Guard<LcBool>(0, [&] {
-        Drawing* d = DrawingOf(hDrw);
+        Drawing* d = DrawingToChange(hDrw);
         if (!d)
             return 0;
         for (int kind : {kLayers, kLinetypes, kTextStyles, kBlocks, kImages, kViews})
@@ -491,7 +520,7 @@ LCAPI LcBool lcDrwClearXData(LcHandle hDrw)
 LCAPI LcBool lcDrwSortObjects(LcHandle hDrw, int32_t kind)
 {
     return Guard<LcBool>(0, [&] {
-        Drawing* d = DrawingOf(hDrw);
+        Drawing* d = DrawingToChange(hDrw);
         if (!d)
             return 0;
         if (kind == 0)
@@ -507,7 +536,7 @@ LCAPI LcBool lcLayerClear(LcHandle hLayer, LcHandle hBlock)
 {
     return Guard<LcBool>(0, [&] {
         auto* layer = Handles().findAs<Layer>(hLayer, ObjectKind::Layer);
-        if (!layer || !layer->drawing())
+        if (!layer || !layer->drawing() || ChangeRefused(layer))
             return 0;
         Drawing* d = layer->drawing();
         if (Block* b = d->block(hBlock)) {
@@ -525,7 +554,7 @@ LCAPI LcBool lcLayerClear(LcHandle hLayer, LcHandle hBlock)
 LCAPI LcBool lcBlockClear(LcHandle hBlock, LcHandle)
 {
     return Guard<LcBool>(0, [&] {
-        Block* b = BlockOf(hBlock);
+        Block* b = BlockToChange(hBlock);
         if (!b)
             return 0;
         EraseWhere(*b, 0);

@@ -43,7 +43,7 @@ LCAPI LcBool lcViewRegen(LcHandle hView, LcHandle hEnt)
 LCAPI LcHandle lcBlockAddPoint(LcHandle hBlock, double x, double y)
 {
     return Guard<LcHandle>(0, [&] {
-        Block* b = BlockOf(hBlock);
+        Block* b = BlockToChange(hBlock);
         if (!b)
             return LcHandle(0);
         auto p = std::make_unique<PointEntity>();
@@ -58,7 +58,7 @@ LCAPI LcHandle lcBlockAddPoint(LcHandle hBlock, double x, double y)
 LCAPI LcHandle lcBlockAddPolyline(LcHandle hBlock, int32_t, LcBool closed, LcBool filled)
 {
     return Guard<LcHandle>(0, [&] {
-        Block* b = BlockOf(hBlock);
+        Block* b = BlockToChange(hBlock);
         if (!b)
             return LcHandle(0);
         auto p = std::make_unique<PolylineEntity>();
@@ -72,7 +72,7 @@ LCAPI LcHandle lcBlockAddRect(LcHandle hBlock, double x, double y, double width,
                               int32_t flag)
 {
     return Guard<LcHandle>(0, [&] {
-        Block* b = BlockOf(hBlock);
+        Block* b = BlockToChange(hBlock);
         if (!b)
             return LcHandle(0);
         auto r = std::make_unique<RectEntity>();
@@ -96,7 +96,7 @@ LCAPI LcHandle lcBlockAddText2(LcHandle hBlock, LcText text, double x, double y,
                                double widthFactor, double angle, double last)
 {
     return Guard<LcHandle>(0, [&] {
-        Block* b = BlockOf(hBlock);
+        Block* b = BlockToChange(hBlock);
         if (!b)
             return LcHandle(0);
         auto t = std::make_unique<TextEntity>();
@@ -117,6 +117,8 @@ LCAPI LcHandle lcBlockAddBlockRef(LcHandle hBlock, LcHandle hBlockShown, double 
 {
     return Guard<LcHandle>(0, [&] {
         Block* b = BlockOf(hBlock);
+        if (ChangeRefused(b))
+            return LcHandle(0);
         Block* shown = b ? b->drawing()->block(hBlockShown) : nullptr;
         if (!b || !shown) {
             TheEngine().setError(kErrorArgument);
@@ -143,7 +145,7 @@ LCAPI LcHandle lcBlockAddBlockRef(LcHandle hBlock, LcHandle hBlockShown, double 
 LCAPI LcHandle lcBlockAddHatch(LcHandle hBlock, LcText patternName, LcText patternFile, double scale, double angle)
 {
     return Guard<LcHandle>(0, [&] {
-        Block* b = BlockOf(hBlock);
+        Block* b = BlockToChange(hBlock);
         if (!b)
             return LcHandle(0);
         auto h = std::make_unique<HatchEntity>();
@@ -159,7 +161,7 @@ LCAPI LcHandle lcBlockAddHatch(LcHandle hBlock, LcText patternName, LcText patte
 LCAPI LcHandle lcBlockAddClone(LcHandle hBlock, LcHandle hEnt)
 {
     return Guard<LcHandle>(0, [&] {
-        Block* b = BlockOf(hBlock);
+        Block* b = BlockToChange(hBlock);
         Entity* e = EntityOf(hEnt);
         if (!b || !e || e->followsReference())
             return LcHandle(0);
@@ -221,7 +223,7 @@ LCAPI LcBool lcBlockSelectEnt(LcHandle hBlock, LcHandle hEnt, LcBool on)
 LCAPI LcBool lcBlockSelMove(LcHandle hBlock, double dx, double dy, int32_t, int32_t)
 {
     return Guard<LcBool>(0, [&] {
-        Block* b = BlockOf(hBlock);
+        Block* b = BlockToChange(hBlock);
         if (!b)
             return 0;
         const QTransform t = QTransform::fromTranslate(dx, dy);
@@ -253,7 +255,7 @@ LCAPI LcHandle lcBlockGetNextSel(LcHandle hBlock)
 LCAPI int32_t lcEntErase(LcHandle hEnt, LcBool regenerate)
 {
     return Guard<int32_t>(0, [&] {
-        Entity* e = EntityOf(hEnt);
+        Entity* e = EntityToChange(hEnt);
         Drawing* d = e ? e->drawing() : nullptr;
         if (!d || !d->eraseEntity(e))
             return 0;
@@ -266,7 +268,7 @@ LCAPI int32_t lcEntErase(LcHandle hEnt, LcBool regenerate)
 LCAPI LcBool lcEntRotate(LcHandle hEnt, double x, double y, double angle)
 {
     return Guard<LcBool>(0, [&] {
-        Entity* e = EntityOf(hEnt);
+        Entity* e = EntityToChange(hEnt);
         if (!e || e->erased)
             return 0;
         e->transform(RotationAbout(x, y, angle));
@@ -278,7 +280,7 @@ LCAPI LcBool lcEntRotate(LcHandle hEnt, double x, double y, double angle)
 LCAPI LcBool lcEntExplode(LcHandle hEnt, int32_t)
 {
     return Guard<LcBool>(0, [&] {
-        Entity* e = EntityOf(hEnt);
+        Entity* e = EntityToChange(hEnt);
         if (!e || e->erased)
             return 0;
         const bool explodable = Explodable(*e);
@@ -290,7 +292,7 @@ LCAPI LcBool lcEntExplode(LcHandle hEnt, int32_t)
 LCAPI LcBool lcEntToBottom(LcHandle hEnt)
 {
     return Guard<LcBool>(0, [&] {
-        Entity* e = EntityOf(hEnt);
+        Entity* e = EntityToChange(hEnt);
         if (!e || e->erased || !e->block() || e->followsReference())
             return 0;
         Block* b = e->block();
@@ -304,7 +306,7 @@ LCAPI LcBool lcEntToBottom(LcHandle hEnt)
 LCAPI LcBool lcEntUpdate(LcHandle hEnt)
 {
     return Guard<LcBool>(0, [&] {
-        Entity* e = EntityOf(hEnt);
+        Entity* e = EntityToChange(hEnt);
         if (!e || !e->drawing())
             return 0;
         // Vertex writes have dropped what no longer matches; a refresh keeps
@@ -319,7 +321,7 @@ LCAPI LcBool lcEntUpdate(LcHandle hEnt)
 LCAPI LcBool lcEntCopyBase(LcHandle hTarget, LcHandle hSource)
 {
     return Guard<LcBool>(0, [&] {
-        Entity* t = EntityOf(hTarget);
+        Entity* t = EntityToChange(hTarget);
         const Entity* s = EntityOf(hSource);
         if (!t || !s || !t->drawing())
             return 0;

@@ -25,7 +25,7 @@ namespace {
 
 LcHandle AddTo(LcHandle hBlock, std::unique_ptr<Entity> entity)
 {
-    Block* b = BlockOf(hBlock);
+    Block* b = BlockToChange(hBlock);
     if (!b)
         return 0;
     Entity* e = b->drawing()->addEntity(b, std::move(entity));
@@ -168,7 +168,7 @@ LCAPI LcHandle lcBlockAddMline(LcHandle hBlock, LcBool closed)
 LCAPI LcHandle lcMlineAddVer(LcHandle hMline, LcHandle hAfter, double x, double y)
 {
     return Guard<LcHandle>(0, [&] {
-        auto* m = static_cast<MlineEntity*>(EntityOfType(hMline, kMline));
+        auto* m = static_cast<MlineEntity*>(EntityOfTypeToChange(hMline, kMline));
         if (!m || !Finite({x, y}))
             return LcHandle(0);
         Vertex* v = m->vertices.add(m, VertexOf(hAfter), x, y);

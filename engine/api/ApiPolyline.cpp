@@ -10,24 +10,26 @@ using namespace engine::api;
 
 namespace {
 
-PolylineEntity* PolylineOf(LcHandle h)
+// With `toChange`, null for an entity of a drawing held for the user's
+// turn of a run (the refusal raised).
+PolylineEntity* PolylineOf(LcHandle h, bool toChange = false)
 {
-    return static_cast<PolylineEntity*>(EntityOfType(h, kPolyline));
+    return static_cast<PolylineEntity*>(toChange ? EntityOfTypeToChange(h, kPolyline) : EntityOfType(h, kPolyline));
 }
 
-HatchEntity* HatchOf(LcHandle h)
+HatchEntity* HatchOf(LcHandle h, bool toChange = false)
 {
-    return static_cast<HatchEntity*>(EntityOfType(h, kHatch));
+    return static_cast<HatchEntity*>(toChange ? EntityOfTypeToChange(h, kHatch) : EntityOfType(h, kHatch));
 }
 
-TinEntity* TinOf(LcHandle h)
+TinEntity* TinOf(LcHandle h, bool toChange = false)
 {
-    return static_cast<TinEntity*>(EntityOfType(h, kTin));
+    return static_cast<TinEntity*>(toChange ? EntityOfTypeToChange(h, kTin) : EntityOfType(h, kTin));
 }
 
 LcHandle AddVertex(LcHandle hPline, LcHandle hAfter, double x, double y, double bulge, double width)
 {
-    PolylineEntity* p = PolylineOf(hPline);
+    PolylineEntity* p = PolylineOf(hPline, true);
     if (!p || !std::isfinite(x) || !std::isfinite(y))
         return 0;
     const Vertex* after = VertexOf(hAfter);
@@ -105,7 +107,7 @@ LCAPI LcHandle lcPlineGetSeg(LcHandle hPline, double x, double y, double toleran
 LCAPI LcBool lcPlineReverse(LcHandle hPline)
 {
     return Guard<LcBool>(0, [&] {
-        PolylineEntity* p = PolylineOf(hPline);
+        PolylineEntity* p = PolylineOf(hPline, true);
         if (!p)
             return 0;
         p->reverse();
@@ -117,7 +119,7 @@ LCAPI LcBool lcPlineReverse(LcHandle hPline)
 LCAPI LcBool lcPlineSimple(LcHandle hPline, LcBool on, int32_t)
 {
     return Guard<LcBool>(0, [&] {
-        PolylineEntity* p = PolylineOf(hPline);
+        PolylineEntity* p = PolylineOf(hPline, true);
         if (!p)
             return 0;
         p->setSimplified(on != 0);
@@ -159,7 +161,7 @@ LCAPI LcHandle lcBlkRefGetNextAtt(LcHandle hBlkRef, LcHandle hAtt)
 LCAPI LcBool lcHatchBoundStart(LcHandle hHatch)
 {
     return Guard<LcBool>(0, [&] {
-        HatchEntity* h = HatchOf(hHatch);
+        HatchEntity* h = HatchOf(hHatch, true);
         if (!h)
             return 0;
         h->boundaryStart();
@@ -171,7 +173,7 @@ LCAPI LcBool lcHatchBoundStart(LcHandle hHatch)
 LCAPI LcBool lcHatchBoundPoint(LcHandle hHatch, double x, double y)
 {
     return Guard<LcBool>(0, [&] {
-        HatchEntity* h = HatchOf(hHatch);
+        HatchEntity* h = HatchOf(hHatch, true);
         if (!h)
             return 0;
         h->boundaryPoint(x, y);
@@ -182,7 +184,7 @@ LCAPI LcBool lcHatchBoundPoint(LcHandle hHatch, double x, double y)
 LCAPI LcBool lcHatchBoundEndLoop(LcHandle hHatch)
 {
     return Guard<LcBool>(0, [&] {
-        HatchEntity* h = HatchOf(hHatch);
+        HatchEntity* h = HatchOf(hHatch, true);
         if (!h)
             return 0;
         h->boundaryEndLoop();
@@ -194,7 +196,7 @@ LCAPI LcBool lcHatchBoundEndLoop(LcHandle hHatch)
 LCAPI LcBool lcHatchBoundEnd(LcHandle hHatch)
 {
     return Guard<LcBool>(0, [&] {
-        HatchEntity* h = HatchOf(hHatch);
+        HatchEntity* h = HatchOf(hHatch, true);
         if (!h)
             return 0;
         h->boundaryEnd();
@@ -229,7 +231,7 @@ LCAPI LcBool lcHatchGetPoint(LcHandle hHatch, int32_t index, double* x, double* 
 LCAPI LcHandle lcBlockAddTIN(LcHandle hBlock)
 {
     return Guard<LcHandle>(0, [&] {
-        Block* b = BlockOf(hBlock);
+        Block* b = BlockToChange(hBlock);
         if (!b)
             return LcHandle(0);
         Entity* t = b->drawing()->addEntity(b, std::make_unique<TinEntity>());
@@ -241,7 +243,7 @@ LCAPI LcHandle lcBlkRefAddAtt(LcHandle hBlkRef, LcText tag, LcText prompt, LcTex
                               double height, double angle)
 {
     return Guard<LcHandle>(0, [&] {
-        auto* r = static_cast<BlockRefEntity*>(EntityOfType(hBlkRef, kBlockRef));
+        auto* r = static_cast<BlockRefEntity*>(EntityOfTypeToChange(hBlkRef, kBlockRef));
         if (!r || !r->drawing())
             return LcHandle(0);
         AttributeEntity* a = r->addAttribute();
@@ -261,7 +263,7 @@ LCAPI LcHandle lcBlkRefAddAtt(LcHandle hBlkRef, LcText tag, LcText prompt, LcTex
 LCAPI LcHandle lcTinAddPoint(LcHandle hTin, LcHandle, double x, double y, double z)
 {
     return Guard<LcHandle>(0, [&] {
-        TinEntity* t = TinOf(hTin);
+        TinEntity* t = TinOf(hTin, true);
         if (!t || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z))
             return LcHandle(0);
         TinPoint* p = t->addPoint(x, y, z);

@@ -34,6 +34,20 @@ Value Read(LcHandle h, int32_t prop)
     return o ? o->get(prop) : Value();
 }
 
+// A drawing, its table objects other than views, its entities and their
+// vertices: what a drawing held for the user's turn of a run keeps. Views,
+// windows and commands are ways of looking at it.
+bool HoldsContent(const Object& o)
+{
+    switch (o.kind()) {
+    case ObjectKind::View:
+    case ObjectKind::Window:
+        return false;
+    default:
+        return o.kind() <= ObjectKind::TinPoint;
+    }
+}
+
 LcBool Write(LcHandle h, int32_t prop, const Value& value)
 {
     if (prop == 0)
@@ -45,7 +59,7 @@ LcBool Write(LcHandle h, int32_t prop, const Value& value)
         return 1;
     }
     Object* o = Handles().find(h);
-    if (!o)
+    if (!o || (HoldsContent(*o) && ChangeRefused(o)))
         return 0;
     o->put(prop, value);
     Changed(o);

@@ -46,7 +46,7 @@ LCAPI LcHandle lcRPlanAddVer(LcHandle hRPlan, double x, double y)
 {
     return Guard<LcHandle>(0, [&] {
         RoadPlanEntity* plan = PlanOf(hRPlan);
-        if (!plan || !std::isfinite(x) || !std::isfinite(y))
+        if (!plan || ChangeRefused(plan) || !std::isfinite(x) || !std::isfinite(y))
             return LcHandle(0);
         RoadVertex* v = plan->addVertex(x, y);
         Changed(plan);
@@ -58,7 +58,7 @@ LCAPI LcBool lcRPlanSetCurve(LcHandle hVer, double radius)
 {
     return Guard<LcBool>(0, [&] {
         RoadVertex* v = RoadVertexOf(hVer);
-        if (!v || !std::isfinite(radius) || radius < 0)
+        if (!v || ChangeRefused(v->plan) || !std::isfinite(radius) || radius < 0)
             return 0;
         v->radius = radius;
         Changed(v->plan);
@@ -70,7 +70,7 @@ LCAPI LcBool lcRPlanSetPos(LcHandle hVer, double x, double y)
 {
     return Guard<LcBool>(0, [&] {
         RoadVertex* v = RoadVertexOf(hVer);
-        if (!v || !std::isfinite(x) || !std::isfinite(y))
+        if (!v || ChangeRefused(v->plan) || !std::isfinite(x) || !std::isfinite(y))
             return 0;
         v->x = x;
         v->y = y;
@@ -84,7 +84,7 @@ LCAPI LcBool lcRPlanDeleteVer(LcHandle hRPlan, LcHandle hVer)
     return Guard<LcBool>(0, [&] {
         RoadPlanEntity* plan = PlanOf(hRPlan);
         RoadVertex* v = RoadVertexOf(hVer);
-        if (!plan || !v || !plan->removeVertex(v))
+        if (!plan || !v || ChangeRefused(plan) || !plan->removeVertex(v))
             return 0;
         Changed(plan);
         return 1;

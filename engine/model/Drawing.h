@@ -27,6 +27,9 @@
 
 namespace engine {
 
+// How far a drawing held for a run refuses changes (Drawing::busy).
+enum : int { kBusyNone = 0, kBusyRun = 1, kBusyAll = 2 };
+
 class Drawing : public Object {
 public:
     Drawing() : Object(ObjectKind::Drawing) {}
@@ -46,6 +49,13 @@ public:
     // Bumped by every change (O(1)); caches (extents) compare against it.
     uint64_t generation = 0;
     void touch() { ++generation; }
+
+    // Held by the program for a run (lcDrwSetBusy): kBusyRun refuses the
+    // changes asked through the engine's windows (edits, commands that
+    // change, undo and redo, the dialogs that write), kBusyAll the changes
+    // asked through the entry points as well. Not a setting: lcDrwNew and
+    // loads keep it.
+    int busy = 0;
 
     // --- content ---
     // What the last file read (load, insert) left out, for the user (s403).

@@ -31,6 +31,7 @@ enum ErrorCode : int {
     kErrorArgument = 6,       // bad name, unknown handle, refused object
     kErrorCycle = 7,          // a block would contain itself
     kErrorInternal = 8,
+    kErrorBusy = 9,           // the drawing is held for a run (lcDrwSetBusy)
 };
 
 class Engine {

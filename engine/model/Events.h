@@ -5,7 +5,8 @@
 // raised synchronously by the engine (the window layer raises the window,
 // command and editing events; load, save and regeneration raise their
 // progress here). While events are disabled (lcEventsEnable(0)) nothing is
-// raised. A callback may call any engine function, nested events included.
+// raised but the refusal of a change. A callback may call any engine
+// function, nested events included.
 #include "engine/model/Value.h"
 
 #include <array>
@@ -17,7 +18,7 @@ enum class EventKind : int {
     Paint, Zoom, SelectView, GetPoint, AddCommand, CmdStart, CmdFinish, CmdMouseDown,
     CmdMouseUp, CmdMouseMove, CmdString, AddEntity, Regen, FioProgress, Selection,
     PropChanged, GripSelect, GripMove, EntErase, EntMove, EntRotate, EntScale, EntMirror,
-    EntProp, Help, AddStr, FontReplace,
+    EntProp, Help, AddStr, FontReplace, Refused,
     Count
 };
 
@@ -32,6 +33,14 @@ public:
     Fn active(EventKind kind) const
     {
         return m_enabled ? reinterpret_cast<Fn>(m_callbacks[size_t(kind)]) : nullptr;
+    }
+    // The callback whether events are enabled or not (the refusal of a
+    // change: the user asked for something and must hear why nothing
+    // happens).
+    template <class Fn>
+    Fn registered(EventKind kind) const
+    {
+        return reinterpret_cast<Fn>(m_callbacks[size_t(kind)]);
     }
     bool enabled() const { return m_enabled; }
     void setEnabled(bool on) { m_enabled = on; }

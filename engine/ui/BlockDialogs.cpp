@@ -93,6 +93,8 @@ void RunMakeBlockDialog(EngineWindow& window, const QVector<Handle>& entities)
     // One undo step: the block (with the clones it holds) and the reference
     // that replaces the objects.
     Edit edit(*d, QStringLiteral("Créer Blocks"));
+    if (!edit.mayChange())
+        return;
     Block* made = d->addBlock(blockName, x->value(), y->value());
     edit.noteCreated(made->handle());
     for (Handle h : entities)

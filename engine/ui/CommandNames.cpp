@@ -3,6 +3,7 @@
 #include "engine/ui/CommandNames.h"
 
 #include <QHash>
+#include <QSet>
 
 namespace engine::ui {
 
@@ -219,6 +220,32 @@ QString CommandCaption(int number)
 int CommandNumberByName(const QString& typed)
 {
     return FoldedNames().value(Folded(typed), 0);
+}
+
+QVector<int> CommandNumbers()
+{
+    QVector<int> numbers;
+    for (const CommandName& n : kNames)
+        if (!numbers.contains(n.number))
+            numbers.push_back(n.number);
+    return numbers;
+}
+
+QStringList CommandTypedNames()
+{
+    QStringList names;
+    for (const CommandName& n : kNames)
+        names.push_back(QString::fromUtf16(n.name));
+    return names;
+}
+
+bool CommandOnlyLooks(int number)
+{
+    static const QSet<int> looking{
+        0,    7,    8,    120,  122,  123,  124,  125,  126,  128,  129,  302,  317,  401,  402,  403,
+        405,  406,  420,  421,  1001, 1003, 1011, 1012, 1014, 1015, 1016, 1101, 1102, 1103, 1104, 1105,
+        1106, 1107, 1108, 1109, 1110, 1111};
+    return looking.contains(number);
 }
 
 } // namespace engine::ui

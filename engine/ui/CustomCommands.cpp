@@ -111,6 +111,10 @@ void CommandHub::start(EngineWindow& window, CommandObject& command, int param)
 {
     const Handle commandHandle = command.handle();
     const Handle windowHandle = window.handle();
+    // A drawing held for a run starts no command that may change it; the
+    // one running goes on.
+    if (!command.get(kCommandOnlyLooks).toBool() && RefusedToWindows(window.drawing()))
+        return;
     finishNow();
     EngineWindow* w = FindWindow(windowHandle);
     CommandObject* c = this->command(commandHandle);

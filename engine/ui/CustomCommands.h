@@ -7,7 +7,9 @@
 // handler waits until the handler returns; lcWndStopCommand; Esc; another
 // command starting). Command numbers 5104 window, 5107 block, 5108 view,
 // 5109/5110 cursor are set by the engine; every other number is stored and
-// stays readable after the run.
+// stays readable after the run. A command whose 5150 the program set true
+// only looks at the drawing: it starts in a drawing held for a run, which
+// refuses to start every other.
 #include "engine/model/Object.h"
 
 #include <QPointF>
@@ -17,6 +19,10 @@
 namespace engine::ui {
 
 class EngineWindow;
+
+// Command number: the program's command only looks (true) or may change
+// the drawing (false, the default).
+constexpr int kCommandOnlyLooks = 5150;
 
 class CommandObject : public Object {
 public:

@@ -173,6 +173,8 @@ void RunLayerDialog(EngineWindow& window, bool filtered)
     QVector<Change> changes;
     // One undo step for the whole dialog, the layers it made included.
     Edit edit(*d, filtered ? QStringLiteral("Layer") : QStringLiteral("Layer sans filtre"));
+    if (!edit.mayChange())
+        return;
     for (int r = 0; r < layers.size(); ++r) {
         if (!layers[r]) {
             // A new layer needs a name no other layer has.
@@ -439,7 +441,7 @@ void RunImageManager(EngineWindow& window)
         const QString file = QFileDialog::getOpenFileName(&dialog, QStringLiteral("Image manager"), QString(),
                                                           QStringLiteral("Images (*.png *.jpg *.jpeg *.tif *.tiff *.bmp)"));
         Drawing* d = TheEngine().drawing(drawingHandle);
-        if (file.isEmpty() || !d)
+        if (file.isEmpty() || !d || !edit.mayChange())
             return;
         ImageDef* image = d->addImage(QFileInfo(file).completeBaseName());
         image->description = file;

@@ -844,6 +844,8 @@ public:
         if (!d || !b)
             return;
         Edit edit(*d, QStringLiteral("Ajoute point"));
+        if (!edit.mayChange())
+            return;
         TinEntity* tin = nullptr;
         for (Entity* e = b->first(); e && !tin; e = e->next)
             if (e->type() == kTin && e->isShown())

@@ -347,7 +347,7 @@ public:
         {
             // Clones bring their layers and blocks into the drawing.
             Edit edit(*d, caption());
-            for (const Entity* e = clip->modelSpace()->first(); e; e = e->next)
+            for (const Entity* e = clip->modelSpace()->first(); e && edit.mayChange(); e = e->next)
                 if (Entity* copy = CloneEntity(*e, *b)) {
                     copy->transform(t);
                     d->touch();
@@ -648,7 +648,7 @@ private:
     static void explode(Edit& edit, Handle h)
     {
         Entity* e = LiveEntity(h);
-        if (!e || !Explodable(*e) || !AllowErase(h) || !(e = LiveEntity(h)))
+        if (!e || !Explodable(*e) || !edit.mayChange() || !AllowErase(h) || !(e = LiveEntity(h)))
             return;
         Block* b = e->block();
         const Handle previous = e->prev ? e->prev->handle() : 0;

@@ -1,6 +1,7 @@
 // EventApi.cpp: the event entry points (registration, enabling, answers) and
 // the raisers of the drawing-level events.
 #include "engine/lcapi.h"
+#include "engine/model/Drawing.h"
 #include "engine/ui/EventRaise.h"
 #include "engine/ui/UiState.h"
 
@@ -25,39 +26,78 @@ void RaisePropChanged(Handle drawing, int property, Handle object)
     Raise<LcEventPropChangedProc>(EventKind::PropChanged, drawing, int32_t(property), object);
 }
 
+void RaiseRefused(Handle drawing, int source)
+{
+    EventTable& events = TheEngine().events;
+    auto fn = events.registered<LcEventRefusedProc>(EventKind::Refused);
+    if (!fn)
+        return;
+    const int outer = events.returnCode();
+    fn(drawing, int32_t(source));
+    events.setReturnCode(outer);
+}
+
+bool RefusedToWindows(const Drawing* drawing)
+{
+    if (!drawing || drawing->busy < kBusyRun)
+        return false;
+    RaiseRefused(drawing->handle(), 1);
+    return true;
+}
+
+bool RefusedToWindows(Handle object)
+{
+    const Object* o = Handles().find(object);
+    return o && RefusedToWindows(o->kind() == ObjectKind::Drawing ? static_cast<const Drawing*>(o) : o->drawing());
+}
+
+namespace {
+
+// An interactive edit of `entity`: refused outright in a drawing held for a
+// run, otherwise what the program answers to its event.
+template <class Fn, class... Args>
+bool Allowed(EventKind kind, Handle entity, Args... args)
+{
+    if (RefusedToWindows(entity))
+        return false;
+    return Raise<Fn>(kind, entity, args...) == 0;
+}
+
+} // namespace
+
 bool AllowGripMove(Handle entity, double dx, double dy)
 {
-    return Raise<LcEventGripMoveProc>(EventKind::GripMove, entity, dx, dy, LcBool(1)) == 0;
+    return Allowed<LcEventGripMoveProc>(EventKind::GripMove, entity, dx, dy, LcBool(1));
 }
 
 bool AllowErase(Handle entity)
 {
-    return Raise<LcEventEntEraseProc>(EventKind::EntErase, entity) == 0;
+    return Allowed<LcEventEntEraseProc>(EventKind::EntErase, entity);
 }
 
 bool AllowMove(Handle entity, double dx, double dy)
 {
-    return Raise<LcEventEntMoveProc>(EventKind::EntMove, entity, dx, dy, LcBool(1)) == 0;
+    return Allowed<LcEventEntMoveProc>(EventKind::EntMove, entity, dx, dy, LcBool(1));
 }
 
 bool AllowRotate(Handle entity, double x, double y, double angle)
 {
-    return Raise<LcEventEntRotateProc>(EventKind::EntRotate, entity, x, y, angle, LcBool(1)) == 0;
+    return Allowed<LcEventEntRotateProc>(EventKind::EntRotate, entity, x, y, angle, LcBool(1));
 }
 
 bool AllowScale(Handle entity, double x, double y, double scale)
 {
-    return Raise<LcEventEntScaleProc>(EventKind::EntScale, entity, x, y, scale, LcBool(1)) == 0;
+    return Allowed<LcEventEntScaleProc>(EventKind::EntScale, entity, x, y, scale, LcBool(1));
 }
 
 bool AllowMirror(Handle entity, double x1, double y1, double x2, double y2)
 {
-    return Raise<LcEventEntMirrorProc>(EventKind::EntMirror, entity, x1, y1, x2, y2, LcBool(1)) == 0;
+    return Allowed<LcEventEntMirrorProc>(EventKind::EntMirror, entity, x1, y1, x2, y2, LcBool(1));
 }
 
 bool AllowPropertyEdit(Handle entity, int property)
 {
-    return Raise<LcEventEntPropProc>(EventKind::EntProp, entity, int32_t(property)) == 0;
+    return Allowed<LcEventEntPropProc>(EventKind::EntProp, entity, int32_t(property));
 }
 
 } // namespace engine::ui
@@ -128,5 +168,6 @@ LCAPI void lcOnEventEntProp(LcEventEntPropProc p) { Register(EventKind::EntProp,
 LCAPI void lcOnEventHelp(LcEventHelpProc p) { Register(EventKind::Help, p); }
 LCAPI void lcOnEventAddStr(LcEventAddStrProc p) { Register(EventKind::AddStr, p); }
 LCAPI void lcOnEventFontReplace(LcEventFontReplaceProc p) { Register(EventKind::FontReplace, p); }
+LCAPI void lcOnEventRefused(LcEventRefusedProc p) { Register(EventKind::Refused, p); }
 
 } // extern "C"

@@ -11,6 +11,10 @@
 
 #include <cstring>
 
+namespace engine {
+class Drawing;
+}
+
 namespace engine::ui {
 
 inline bool EventsEnabled() { return TheEngine().events.enabled(); }
@@ -54,7 +58,9 @@ void RaiseAddEntity(Handle drawing, Handle block, Handle entity);
 void RaiseSelection(Handle drawing, Handle block, int count, Handle entity, Handle window);
 // Event 24: a property changed through the engine's own windows.
 void RaisePropChanged(Handle drawing, int property, Handle object);
-// Events 26-32 before an interactive edit: true when the program lets it happen.
+// Events 26-32 before an interactive edit: true when the program lets it
+// happen. A drawing held for a run lets none happen: the refusal is raised
+// instead of the event.
 bool AllowGripMove(Handle entity, double dx, double dy);
 bool AllowErase(Handle entity);
 bool AllowMove(Handle entity, double dx, double dy);
@@ -62,5 +68,15 @@ bool AllowRotate(Handle entity, double x, double y, double angle);
 bool AllowScale(Handle entity, double x, double y, double scale);
 bool AllowMirror(Handle entity, double x1, double y1, double x2, double y2);
 bool AllowPropertyEdit(Handle entity, int property);
+
+// The refusal of a change of a busy drawing (lcDrwSetBusy): source 1 from
+// the engine's windows, 2 from an entry point. Raised even while events are
+// off.
+void RaiseRefused(Handle drawing, int source);
+// True, with the refusal raised, when `drawing` refuses the changes asked
+// through the engine's windows (held for a run).
+bool RefusedToWindows(const Drawing* drawing);
+// The same for the drawing that owns an entity or table object.
+bool RefusedToWindows(Handle object);
 
 } // namespace engine::ui

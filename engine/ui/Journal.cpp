@@ -92,7 +92,9 @@ void PlaceAfter(Entity& entity, Handle previous)
 
 Journal& Journal::Of(Handle drawing)
 {
-    return Journals()[drawing];
+    Journal& journal = Journals()[drawing];
+    journal.m_drawing = drawing;
+    return journal;
 }
 
 void Journal::Forget(Handle drawing)
@@ -117,7 +119,7 @@ void Journal::push(const QString& caption, QVector<JournalEntry> entries)
 
 bool Journal::undo()
 {
-    if (m_undo.isEmpty())
+    if (m_undo.isEmpty() || RefusedToWindows(m_drawing))
         return false;
     Step step = m_undo.takeLast();
     for (int i = int(step.entries.size()) - 1; i >= 0; --i)
@@ -129,7 +131,7 @@ bool Journal::undo()
 
 bool Journal::redo()
 {
-    if (m_redo.isEmpty())
+    if (m_redo.isEmpty() || RefusedToWindows(m_drawing))
         return false;
     Step step = m_redo.takeLast();
     for (const JournalEntry& e : step.entries)
@@ -141,7 +143,21 @@ bool Journal::redo()
 
 // ------------------------------------------------------------------ edit
 
-Edit::Edit(Drawing& drawing, const QString& caption) : m_drawing(drawing.handle()), m_caption(caption) {}
+Edit::Edit(Drawing& drawing, const QString& caption)
+    : m_drawing(drawing.handle()), m_caption(caption), m_held(drawing.busy >= kBusyRun)
+{
+}
+
+bool Edit::mayChange()
+{
+    if (!m_held)
+        return true;
+    if (!m_refusalRaised) {
+        m_refusalRaised = true;
+        RaiseRefused(m_drawing, 1);
+    }
+    return false;
+}
 
 Edit::~Edit()
 {
@@ -161,7 +177,7 @@ void Edit::record(JournalEntry entry)
 Entity* Edit::add(Block& block, std::unique_ptr<Entity> entity, bool interactive)
 {
     Drawing* d = drawing();
-    if (!d || block.drawing() != d || !entity)
+    if (!d || block.drawing() != d || !entity || !mayChange())
         return nullptr;
     Entity* e = d->addEntity(&block, std::move(entity), interactive);
     if (!e)
@@ -177,7 +193,7 @@ Entity* Edit::add(Block& block, std::unique_ptr<Entity> entity, bool interactive
 bool Edit::erase(Handle h, bool ask)
 {
     Entity* e = LiveEntity(h);
-    if (!e || e->drawing()->handle() != m_drawing || e->followsReference())
+    if (!e || e->drawing()->handle() != m_drawing || e->followsReference() || !mayChange())
         return false;
     if (ask && (!AllowErase(h) || !(e = LiveEntity(h))))
         return false;
@@ -228,41 +244,43 @@ bool Edit::applyTransform(Handle h, const QTransform& t)
 
 bool Edit::move(Handle h, double dx, double dy)
 {
-    if (!LiveEntity(h) || !AllowMove(h, dx, dy))
+    if (!LiveEntity(h) || !mayChange() || !AllowMove(h, dx, dy))
         return false;
     return applyTransform(h, QTransform::fromTranslate(dx, dy));
 }
 
 bool Edit::rotate(Handle h, double x, double y, double angle)
 {
-    if (!LiveEntity(h) || !AllowRotate(h, x, y, angle))
+    if (!LiveEntity(h) || !mayChange() || !AllowRotate(h, x, y, angle))
         return false;
     return applyTransform(h, RotationAbout(x, y, angle));
 }
 
 bool Edit::scale(Handle h, double x, double y, double factor)
 {
-    if (!(factor > 0) || !std::isfinite(factor) || !LiveEntity(h) || !AllowScale(h, x, y, factor))
+    if (!(factor > 0) || !std::isfinite(factor) || !LiveEntity(h) || !mayChange() || !AllowScale(h, x, y, factor))
         return false;
     return applyTransform(h, QTransform(factor, 0, 0, factor, x - factor * x, y - factor * y));
 }
 
 bool Edit::mirror(Handle h, double x1, double y1, double x2, double y2)
 {
-    if ((x1 == x2 && y1 == y2) || !LiveEntity(h) || !AllowMirror(h, x1, y1, x2, y2))
+    if ((x1 == x2 && y1 == y2) || !LiveEntity(h) || !mayChange() || !AllowMirror(h, x1, y1, x2, y2))
         return false;
     return applyTransform(h, Reflection(QPointF(x1, y1), QPointF(x2, y2)));
 }
 
 bool Edit::allowPointEdit(Handle h, double dx, double dy)
 {
-    return LiveEntity(h) && AllowGripMove(h, dx, dy) && LiveEntity(h);
+    return LiveEntity(h) && mayChange() && AllowGripMove(h, dx, dy) && LiveEntity(h);
 }
 
 void Edit::write(Handle object, int number, const Value& value)
 {
     Object* o = Handles().find(object);
-    if (!o)
+    // A view's settings (snaps, grid, pick box) are the user's way of
+    // looking: written while the drawing is held.
+    if (!o || (o->kind() != ObjectKind::View && !mayChange()))
         return;
     // A number never written reads None: undo takes it out of the store again.
     const Value old = o->get(number);
@@ -310,7 +328,7 @@ void Edit::noteCreated(Handle h)
 
 bool Edit::removeTableObject(Handle h)
 {
-    if (!Withdraw(h, false))
+    if (!mayChange() || !Withdraw(h, false))
         return false;
     record({[h] { Withdraw(h, true); }, [h] { Withdraw(h, false); }});
     return true;
@@ -318,7 +336,7 @@ bool Edit::removeTableObject(Handle h)
 
 bool Edit::writeProperty(Handle h, int number, const Value& value)
 {
-    if (!LiveEntity(h) || !AllowPropertyEdit(h, number))
+    if (!LiveEntity(h) || !mayChange() || !AllowPropertyEdit(h, number))
         return false;
     Entity* e = LiveEntity(h);
     if (!e)
@@ -333,7 +351,7 @@ bool Edit::writeProperty(Handle h, int number, const Value& value)
 bool Edit::toBottom(Handle h)
 {
     Entity* e = LiveEntity(h);
-    if (!e || !e->owner || e->followsReference())
+    if (!e || !e->owner || e->followsReference() || !mayChange())
         return false;
     const Handle before = e->prev ? e->prev->handle() : 0;
     if (!before)
@@ -348,7 +366,7 @@ bool Edit::toBottom(Handle h)
 bool Edit::toTop(Handle h)
 {
     Entity* e = LiveEntity(h);
-    if (!e || !e->owner || e->followsReference() || !e->next)
+    if (!e || !e->owner || e->followsReference() || !e->next || !mayChange())
         return false;
     const Handle before = e->prev ? e->prev->handle() : 0;
     Block* b = e->owner;

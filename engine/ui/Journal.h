@@ -13,6 +13,11 @@
 // stretch, fillet), 32 before a property is written. A non-zero answer leaves
 // that entity as it is. Every entity made raises 20.
 //
+// A drawing the program holds for a run (lcDrwSetBusy) takes no edit: every
+// change an Edit asks for is refused, with one refusal event for the whole
+// edit, and undo and redo do nothing. Writes of views (snaps, grid) and of
+// the engine-wide settings go on.
+//
 // Steps hold handles, never pointers: an entity the program deleted in the
 // meantime is skipped. Entities keep their handles across undo and redo
 // (erased entities stay readable and are revived). Undo and redo raise no
@@ -58,6 +63,7 @@ public:
     static constexpr int kMaxSteps = 200;
 
 private:
+    Handle m_drawing = 0;
     struct Step {
         QString caption;
         QVector<JournalEntry> entries;
@@ -77,6 +83,10 @@ public:
     Edit& operator=(const Edit&) = delete;
 
     Handle drawingHandle() const { return m_drawing; }
+    // False when the drawing is held for a run: the edit changes nothing of
+    // its content (the refusal is raised at the first such question). Code
+    // that changes the model itself before noting it asks this first.
+    bool mayChange();
     Drawing* drawing() const;
     int changes() const { return int(m_entries.size()); }
 
@@ -123,6 +133,8 @@ private:
     QString m_caption;
     QVector<JournalEntry> m_entries;
     bool m_committed = false;
+    bool m_held = false;
+    bool m_refusalRaised = false;
 };
 
 // Puts an entity back in its block's draw order after `previous` (first when

@@ -62,6 +62,10 @@ bool EngineWindow::execute(int command, int param)
         return true;
     }
     Drawing* d = drawing();
+    // A drawing held for a run takes no command that changes it: refused
+    // before any tool or dialog starts (the refusal tells the program).
+    if (!CommandOnlyLooks(command) && RefusedToWindows(d))
+        return true;
     View* v = shownView();
     Block* b = shownBlock();
     if (std::unique_ptr<Tool> t = MakeTool(*this, command, param)) {

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <optional>
 
 namespace {
 
@@ -178,7 +179,7 @@ int cDxfExport::CopyIntoOwnDrawing(const std::vector<LcHandle>& entities)
     }
 
     int copied = 0;
-    lcEventsEnable(false);
+    std::optional<cEngineEventsOff> eventsOff(std::in_place);
     for (size_t i = 0; i < entities.size(); ++i) {
         const LcHandle copy = lcBlockAddClone(target, entities[i]);
         if (!copy)
@@ -188,7 +189,7 @@ int cDxfExport::CopyIntoOwnDrawing(const std::vector<LcHandle>& entities)
         if (moved != renamed.constEnd())
             lcPropPutHandle(copy, LC_PROP_ENT_LAYER, moved.value());
     }
-    lcEventsEnable(true);
+    eventsOff.reset();
     lcDrwPurge(drawing);
     Own.Regen(target);
     return copied;
@@ -212,9 +213,11 @@ DxfPatchResult cDxfExport::CorrectExtents(const QString& path)
         return DxfPatchResult::NotFound;
     // Read without events: the load's end would rebuild the layer window's
     // tree, which shows the main document.
-    lcEventsEnable(false);
-    const int32_t loaded = lcDrwLoad(Own.GetDrawing(), path, nullptr, 0);
-    lcEventsEnable(true);
+    int32_t loaded = 0;
+    {
+        const cEngineEventsOff eventsOff;
+        loaded = lcDrwLoad(Own.GetDrawing(), path, nullptr, 0);
+    }
     if (!loaded)
         return DxfPatchResult::Failed;
     const cView view(lcPropGetHandle(Own.GetDrawing(), LC_PROP_DRW_VIEW));

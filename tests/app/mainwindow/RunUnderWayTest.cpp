@@ -192,6 +192,19 @@ protected:
         return t;
     }
 
+    // Triggers a command as the user does, in a delivery of its own (one
+    // refusal box for each of the user's actions), and returns once it ran.
+    static void TriggerAsItsOwnAction(const stCommand& command)
+    {
+        bool ran = false;
+        QTimer::singleShot(0, [&] {
+            command.trigger();
+            ran = true;
+        });
+        while (!ran)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+
     // Tries every command once, from the first event processing of the
     // run's progress window; then the run goes on.
     void TryEveryCommandDuringTheRun(const stRunCase& c)
@@ -214,7 +227,7 @@ protected:
                 const bool enabled = command.enabled();
                 const stTrace before = Trace();
                 messages.Clear();
-                command.trigger();
+                TriggerAsItsOwnAction(command);
                 stTrace after = Trace();
                 const QStringList boxes = messages.Texts();
                 const bool refusedByBox = boxes.size() == 1

@@ -292,7 +292,7 @@ TEST_F(EngineBindingTest, TableHoldsTheNamesInSlotOrder)
 {
     EXPECT_STREQ(CadEngineSlotName(0), "lcInitialize");
     EXPECT_STREQ(CadEngineSlotName(13), "lcPropGetStr");
-    EXPECT_STREQ(CadEngineSlotName(kCadEngineSlotCount - 1), "lcOnEventFontReplace");
+    EXPECT_STREQ(CadEngineSlotName(kCadEngineSlotCount - 1), "lcOnEventRefused");
     EXPECT_EQ(CadEngineSlotName(kCadEngineSlotCount), nullptr);
     std::set<std::string> names;
     for (int i = 0; i < kCadEngineSlotCount; ++i)
