@@ -112,6 +112,17 @@ public:
         std::fprintf(stderr, "%s\n", message.text.toLocal8Bit().constData());
         return message.kind == platform::MessageKind::Question ? platform::mrNo : platform::mrOk;
     }
+    // The refusal of a command during the run reaches the user as the
+    // program shows it, without holding the run up; any other such box is a
+    // report line.
+    void ShowNotice(const platform::Message& message) override
+    {
+        if (message.caption != RunRefusalCaption() || !previous_) {
+            Show(message);
+            return;
+        }
+        previous_->ShowNotice(message);
+    }
 
 private:
     TFRecord& window_;

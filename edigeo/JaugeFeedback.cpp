@@ -36,6 +36,8 @@ bool cJaugeFeedback::Cancelled()
 
 void cJaugeFeedback::SetOuterRange(int maximum)
 {
+    // A reading begins: a click of an earlier one is not its own.
+    Jauge.CancelFlag = 0;
     Jauge.SetRange1(0, maximum);
 }
 

@@ -259,8 +259,9 @@ void TFormG::FollowRunState(bool underWay)
 {
     if (underWay) {
         runDisabled_.clear();
-        // The engine's erase, undo and redo as well: during a reading its
-        // events are off, and an erase would not be asked before it acts.
+        // The erase, undo and redo are greyed as well, so that the user
+        // sees them out of reach; the drawing held for the run refuses them
+        // (and every other change) however they are asked.
         for (QAction* action : {fOuvrir, fNew, fRecent, fAddDrw, fFileBlocAdd, oErase, oUndo, oRefaire})
             if (action && action->isEnabled()) {
                 runDisabled_.append(action);

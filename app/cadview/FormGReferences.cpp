@@ -4,6 +4,7 @@
 #include "app/cadview/ColorSelector.h"
 #include "app/cadview/FormG.h"
 
+#include "drawing/common/RunState.h"
 #include "drawing/common/Utilities.h"
 #include "drawing/document/Document.h"
 #include "drawing/document/XRefs.h"
@@ -241,6 +242,11 @@ void TFormG::cklRefClickCheck(QListWidgetItem* item)
     if (!reference || !V)
         return;
     reference->SetVisible(item->checkState() == Qt::Checked ? 1 : 0);
+    // The tick shows the reference as it is (a refused change left it).
+    {
+        const QSignalBlocker quiet(cklRef);
+        item->setCheckState(reference->Visible ? Qt::Checked : Qt::Unchecked);
+    }
     V->Regen(reference->GetHandle());
     RedrawView();
 }
@@ -250,6 +256,11 @@ void TFormG::ckRefGriseClick()
     cUnXRef* reference = SelectedReference();
     if (!reference)
         return;
+    // Refused during a run: the panel shows the reference as it stays.
+    if (ChangeRefusedDuringRun()) {
+        cklRefClick();
+        return;
+    }
     if (ckRefGrise->isChecked()) {
         reference->SetGrey(fColRef->Color());
     } else {

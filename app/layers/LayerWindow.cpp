@@ -743,7 +743,7 @@ void TTFLayer::TableGridHint(int row, int column, QString& hint) const
 void TTFLayer::AjouteClick()
 {
     const LcHandle drawing = ActiveDrawing();
-    if (!drawing)
+    if (!drawing || ChangeRefusedDuringRun())
         return;
     int number = 1;
     QString name = QStringLiteral("Nouveau ") + QString::number(number);

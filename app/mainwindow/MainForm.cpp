@@ -278,14 +278,10 @@ void TMainForm::FollowRunState(bool underWay)
             }
         runDisabledConversion_ = Button17->isEnabled();
         Button17->setEnabled(false);
-        // The engine's events are off during a reading: what is typed in the
-        // "Commande :" strip would run unasked.
-        if (QWidget* strip = CommandStrip())
-            strip->setEnabled(false);
+        // The "Commande :" strip stays: the drawing held for the run refuses
+        // what would change it, and the zooms and measures go on.
         return;
     }
-    if (QWidget* strip = CommandStrip())
-        strip->setEnabled(true);
     for (const QPointer<QAction>& action : std::as_const(runDisabled_))
         if (action)
             action->setEnabled(true);
@@ -295,11 +291,6 @@ void TMainForm::FollowRunState(bool underWay)
     runDisabledConversion_ = false;
     // A batch run leaves other exchanges (or none) than it found.
     EnableExportCommands();
-}
-
-QWidget* TMainForm::CommandStrip() const
-{
-    return Panel1->findChild<QLineEdit*>(QStringLiteral("velcadInput"));
 }
 
 bool TMainForm::event(QEvent* event)

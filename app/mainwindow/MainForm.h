@@ -204,8 +204,6 @@ public:
     void FollowRunState(bool underWay);
     // The actions FollowRunState disables.
     QList<QAction*> RunRefusedActions() const;
-    // The engine window's "Commande :" input, which a run disables too.
-    QWidget* CommandStrip() const;
     // Activation step 3, and after a drawing is replaced: the export
     // commands follow what is loaded (MIF/MID and DXF per exchange with any
     // exchange, the others in the reading mode with drawing; all disabled

@@ -146,7 +146,8 @@ void TJauge::SetRange1(int minimum, int maximum)
 {
     CGauge1->setRange(minimum, maximum);
     SetBarValue(CGauge1, minimum);
-    CancelFlag = 0;
+    // A click on "Annuler" holds until the work has seen it: a new range is
+    // a step of the same work.
     ProcessEvents();
 }
 
@@ -155,7 +156,6 @@ void TJauge::SetRange2(int minimum, int maximum)
     CGauge2->show();
     CGauge2->setRange(minimum, maximum);
     SetBarValue(CGauge2, minimum);
-    CancelFlag = 0;
     ProcessEvents();
 }
 

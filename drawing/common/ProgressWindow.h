@@ -46,10 +46,11 @@ public:
     // Hides bar 2, sets bar 1's range (SetRange1) and the caption, repaints;
     // CancelFlag 0, both steps 1.
     void Start(int minimum, int maximum, const QString& caption);
-    // Bar 1: range and position := minimum; CancelFlag 0; processes pending events.
+    // Bar 1: range and position := minimum; processes pending events.
     void SetRange1(int minimum, int maximum);
-    // Shows bar 2 with that range, position := minimum; CancelFlag 0;
-    // processes pending events.
+    // Shows bar 2 with that range, position := minimum; processes pending
+    // events. Neither forgets a click on "Annuler": a range is a step of the
+    // same work.
     void SetRange2(int minimum, int maximum);
     // While the window is visible and the position exceeds the bar's by at
     // least Step1 (Step2): moves the bar there and delivers the posted
@@ -87,7 +88,8 @@ public:
     // The window height as kFoldedHeight and kUnfoldedHeight count it.
     int FormHeight() const;
 
-    // 1 once "Annuler" was pressed since the last start or range; 0 otherwise.
+    // 1 once "Annuler" was pressed since the last start (a reading clears it
+    // when it begins); 0 otherwise.
     int32_t CancelFlag = 0;
     // Least advance of bar 1 that is shown; always 1.
     int32_t Step1 = 1;

@@ -54,11 +54,12 @@ void cRunState::LeaveTurn()
     cRunState& state = Instance();
     if (state.TurnDepth == 0)
         return;
+    if (--state.TurnDepth > 0)
+        return;
     // One box for what one delivery asked, however many of its changes
-    // were refused.
+    // were refused and however many deliveries it made in turn.
     state.RefusalShown = false;
-    if (--state.TurnDepth == 0)
-        emit state.HoldChanged(state.HoldLevel());
+    emit state.HoldChanged(state.HoldLevel());
 }
 
 bool cRunState::ShowRefusal()
@@ -108,6 +109,12 @@ QString RunRefusalCaption()
 bool RefusedDuringRun()
 {
     return cRunState::Instance().ShowRefusal();
+}
+
+bool ChangeRefusedDuringRun()
+{
+    cRunState& state = cRunState::Instance();
+    return state.HoldLevel() == 2 && state.ShowRefusal();
 }
 
 cApplicationTitleKeeper::cApplicationTitleKeeper() : title_(QGuiApplication::applicationDisplayName()) {}

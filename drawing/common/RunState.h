@@ -109,3 +109,10 @@ QString RunRefusalCaption();
 // and true (the caller does nothing more). False otherwise, without a box.
 // The box does not hold the run up; one user's action shows it once.
 bool RefusedDuringRun();
+
+// The program's own changes of the document's drawing ask this gate, as the
+// engine refuses its entry points then: during the user's turn inside a run
+// (HoldLevel 2), the run box once for the action, and true (the caller
+// changes nothing, of the drawing or of its own state). False otherwise: a
+// run's own code passes.
+bool ChangeRefusedDuringRun();

@@ -3,6 +3,7 @@
 
 #include "drawing/binding/EngineBinding.h"
 #include "drawing/binding/EngineIds.h"
+#include "drawing/common/RunState.h"
 #include "drawing/common/Utilities.h"
 #include "drawing/document/WorkspaceServices.h"
 #include "drawing/wrappers/Selection.h"
@@ -137,6 +138,8 @@ std::vector<LcHandle> cUnXRef::ContentLayers() const
 
 LcHandle cUnXRef::Load()
 {
+    if (ChangeRefusedDuringRun())
+        return Handle();
     if (RefLayerId != 0)
         return Handle();
     std::optional<cEngineEventsOff> eventsOff(std::in_place);
@@ -173,6 +176,11 @@ void cUnXRef::MakeLayers()
     own.SetDescription(QStringLiteral("REF :") + RefFile);
     own.SetLocked(true);
     const LcHandle target = ReferenceBlock(OwnerDrawing);
+    // A clone brings its source layer along; the clone goes onto its content
+    // layer at once, and the layer it brought goes again, so that an unload
+    // leaves the drawing's layers as the load found them.
+    const std::vector<LcHandle> before = Layers(OwnerDrawing);
+    std::vector<LcHandle> made{own.GetHandle()};
     cSelect set;
     for (const stSourceLayer& s : sources) {
         set.Clear();
@@ -184,16 +192,28 @@ void cUnXRef::MakeLayers()
         content.SetLocked(true);
         lcDrwRegenViews(OwnerDrawing, content.GetHandle());
         content.SetParentId(RefLayerId);
+        made.push_back(content.GetHandle());
         for (int32_t i = 0; i < set.Count(); ++i) {
             const LcHandle clone = lcBlockAddClone(target, set.Item(i));
             cEnt(clone).SetLayer(content.GetHandle());
             lcDrwRegenViews(OwnerDrawing, clone);
         }
     }
+    for (LcHandle h : Layers(OwnerDrawing)) {
+        if (std::find(before.begin(), before.end(), h) != before.end()
+            || std::find(made.begin(), made.end(), h) != made.end())
+            continue;
+        set.Clear();
+        set.SelectBlock(target, h, false, true);
+        if (set.Count() == 0)
+            lcDrwDeleteObject(OwnerDrawing, h);
+    }
 }
 
 int32_t cUnXRef::Unload()
 {
+    if (ChangeRefusedDuringRun())
+        return 0;
     if (RefLayerId == 0)
         return 0;
     std::vector<LcHandle> layers;
@@ -216,6 +236,8 @@ int32_t cUnXRef::Unload()
 
 LcHandle cUnXRef::Reload()
 {
+    if (ChangeRefusedDuringRun())
+        return Handle();
     Unload();
     const LcHandle handle = Load();
     GreyColor = 0;
@@ -225,6 +247,8 @@ LcHandle cUnXRef::Reload()
 
 int32_t cUnXRef::SetVisible(int32_t flag)
 {
+    if (ChangeRefusedDuringRun())
+        return 0;
     Visible = flag;
     if (RefLayerId == 0 && flag)
         Load();
@@ -240,6 +264,8 @@ int32_t cUnXRef::SetVisible(int32_t flag)
 
 int32_t cUnXRef::SetLocked(int32_t flag)
 {
+    if (ChangeRefusedDuringRun())
+        return 0;
     int32_t count = 0;
     for (LcHandle h : ContentLayers()) {
         cLayer(h).SetLocked(flag != 0);
@@ -252,6 +278,8 @@ int32_t cUnXRef::SetLocked(int32_t flag)
 
 int32_t cUnXRef::SetGrey(int32_t colour)
 {
+    if (ChangeRefusedDuringRun())
+        return GreyColor;
     if (GreyColor != 0 && colour == 0 && Visible != 0) {
         Reload();
         GreyColor = 0;
@@ -294,6 +322,8 @@ cUnXRef* cXRef::FindByFile(const QString& path) const
 cUnXRef* cXRef::FindOrAdd(LcHandle owner, const QString& path, const QString& displayName,
                           const QString& layerName)
 {
+    if (ChangeRefusedDuringRun())
+        return nullptr;
     for (const auto& item : items_)
         if (item->RefFile == path && item->OwnerDrawing == owner)
             return item.get();
@@ -309,6 +339,8 @@ cUnXRef* cXRef::FindOrAdd(LcHandle owner, const QString& path, const QString& di
 
 void cXRef::RemoveForDrawing(LcHandle drawing)
 {
+    if (ChangeRefusedDuringRun())
+        return;
     // Each reference is taken out of the list before it is destroyed, so the
     // list stays whole while its unload runs.
     for (size_t i = 0; i < items_.size();) {
@@ -331,6 +363,8 @@ int cXRef::IndexOf(const cUnXRef* reference) const
 
 int cXRef::Remove(cUnXRef* reference)
 {
+    if (ChangeRefusedDuringRun())
+        return -1;
     const int index = IndexOf(reference);
     if (index < 0)
         return -1;

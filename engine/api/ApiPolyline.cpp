@@ -118,8 +118,10 @@ LCAPI LcBool lcPlineReverse(LcHandle hPline)
 
 LCAPI LcBool lcPlineSimple(LcHandle hPline, LcBool on, int32_t)
 {
+    // The flattened list is a way of reading the vertices (painting,
+    // exports): it changes nothing of the drawing, held or not.
     return Guard<LcBool>(0, [&] {
-        PolylineEntity* p = PolylineOf(hPline, true);
+        PolylineEntity* p = PolylineOf(hPline, false);
         if (!p)
             return 0;
         p->setSimplified(on != 0);

@@ -18,6 +18,8 @@ function(velquen_app_tests_extra target)
   velquen_needs_program_libraries(${target})
   # The conversion tests' stand-in library, for a program folder without grid.
   add_dependencies(${target} velquen_conv_stub)
+  # The engine's command table, whose every name the run tests type.
+  target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/engine/ui/CommandNames.cpp)
   target_compile_definitions(${target} PRIVATE
     VELQUEN_TEST_CONV_STUB="$<TARGET_FILE:velquen_conv_stub>"
     VELQUEN_TEST_EXECUTABLE="$<TARGET_FILE:velquen>"

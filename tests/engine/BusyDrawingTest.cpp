@@ -457,7 +457,7 @@ const QSet<QString>& Looking()
         "lcDrwGetNextObject", "lcDrwGetObjectByID", "lcDrwGetObjectByName", "lcDrwCountObjects",
         "lcDrwGetEntByID", "lcViewRegen", "lcViewGetEntsByRect", "lcViewGetEntity", "lcBlockGetFirstEnt",
         "lcBlockGetNextEnt", "lcBlockUnselect", "lcBlockSelectEnt", "lcBlockGetFirstSel", "lcBlockGetNextSel",
-        "lcPlineGetVer", "lcPlineGetVertices", "lcPlineGetNextVer", "lcPlineGetSeg", "lcMlineGetVer",
+        "lcPlineGetVer", "lcPlineGetVertices", "lcPlineSimple", "lcPlineGetNextVer", "lcPlineGetSeg", "lcMlineGetVer",
         "lcBlkRefGetFirstAtt", "lcBlkRefGetNextAtt", "lcHatchGetLoopSize", "lcHatchGetPoint",
         "lcTinPointGetFirst", "lcTinPointGetNext", "lcRPlanGetFirstVer", "lcRPlanGetNextVer",
         "lcRPlanGetLastVer", "lcRPlanGetPrevVer", "lcRPlanGetVer", "lcRPlanGetPoint", "lcRPlanGetDist",
@@ -655,7 +655,7 @@ Changing()
 // A change the fingerprint cannot see, still refused on a held drawing.
 const QSet<QString>& ChangingUnseen()
 {
-    static const QSet<QString> names{"lcEntUpdate", "lcPlineSimple", "lcHatchBoundEnd"};
+    static const QSet<QString> names{"lcEntUpdate", "lcHatchBoundEnd"};
     return names;
 }
 
@@ -729,8 +729,9 @@ TEST_F(EveryEntryPoint, ChangesTheFingerprintCannotSeeAreRefusedInTheUsersTurn)
     lcDrwSetBusy(drawing, 2);
     EXPECT_EQ(lcEntUpdate(AnEntity()), 0);
     EXPECT_EQ(lcGetErrorCode(), 9);
-    EXPECT_EQ(lcPlineSimple(APolyline(), 1, 0), 0);
-    EXPECT_EQ(lcGetErrorCode(), 9);
+    // The flattened vertex list is a way of reading them.
+    EXPECT_EQ(lcPlineSimple(APolyline(), 1, 0), 1);
+    EXPECT_EQ(lcPlineSimple(APolyline(), 0, 0), 1);
     const LcHandle hatch = lcBlockAddHatch(modelSpace(), u"SOLID", u"", 1, 0);
     EXPECT_EQ(hatch, 0u);
     lcDrwSetBusy(drawing, 1);
@@ -742,10 +743,9 @@ TEST_F(EveryEntryPoint, ChangesTheFingerprintCannotSeeAreRefusedInTheUsersTurn)
     lcDrwSetBusy(drawing, 2);
     EXPECT_EQ(lcHatchBoundEnd(filled), 0);
     EXPECT_EQ(lcGetErrorCode(), 9);
-    EXPECT_EQ(Refused().count, 4);
+    EXPECT_EQ(Refused().count, 3);
     lcDrwSetBusy(drawing, 1);
     EXPECT_EQ(lcEntUpdate(AnEntity()), 1);
-    EXPECT_EQ(lcPlineSimple(APolyline(), 1, 0), 1);
     EXPECT_EQ(lcHatchBoundEnd(filled), 1);
 }
 

@@ -11,6 +11,7 @@
 // "Vider", "Supprime" and "Supprimer un Layer", "Transforme le plan", the
 // definitions editor's "Charger"); a reading is a run as well.
 #include "tests/app/AppFixture.h"
+#include "tests/app/RunProbe.h"
 
 #include "app/definitions/Proto.h"
 #include "app/layers/LayerWindow.h"
@@ -205,21 +206,17 @@ protected:
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
 
-    // Tries every command once, from the first event processing of the
-    // run's progress window; then the run goes on.
+    // Tries every command once, from the run, once its progress window
+    // shows and the run has given the user a turn; then the run goes on.
     void TryEveryCommandDuringTheRun(const stRunCase& c)
     {
-        bool tried = false;
-        QTimer probe;
-        QObject::connect(&probe, &QTimer::timeout, [&] {
-            if (tried)
-                return;
-            bool progressShown = false;
+        const auto progressShown = [] {
             for (QWidget* window : QApplication::topLevelWidgets())
-                progressShown = progressShown || (qobject_cast<TJauge*>(window) && window->isVisible());
-            if (!progressShown)
-                return;
-            tried = true;
+                if (qobject_cast<TJauge*>(window) && window->isVisible())
+                    return true;
+            return false;
+        };
+        RunProbe probe(progressShown, [this] {
             // A command that acted would be answered Yes to its question.
             messages.fallbackAnswer = mrYes;
             for (const stCommand& command : Commands()) {
@@ -240,10 +237,8 @@ protected:
             }
             messages.fallbackAnswer = platform::mrNo;
         });
-        probe.start(0);
         c.start(*this);
-        probe.stop();
-        ASSERT_TRUE(tried) << "the run's progress window never processed events";
+        ASSERT_TRUE(probe.tried) << "the run's progress window never processed events";
     }
 
     ModalWatcher watcher{[this](QWidget* window) {

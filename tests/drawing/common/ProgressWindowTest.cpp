@@ -168,17 +168,20 @@ TEST_F(TJaugeTest, Step2SetDirectly)
     EXPECT_EQ(jauge.CGauge2->value(), 5);
 }
 
-TEST_F(TJaugeTest, CancelIsSeenInsideAStepAndClearedByARange)
+TEST_F(TJaugeTest, OneClickOnCancelHoldsUntilTheNextStart)
 {
     // A click queued while the caller works is handled when a bar moves.
     QMetaObject::invokeMethod(jauge.Button1, "click", Qt::QueuedConnection);
     EXPECT_EQ(jauge.CancelFlag, 0);
     jauge.SetPos1(1);
     EXPECT_EQ(jauge.CancelFlag, 1);
+    // The work's next steps do not forget it before the work has looked.
     jauge.SetRange2(0, 10);
-    EXPECT_EQ(jauge.CancelFlag, 0);
-    jauge.Button1->click();
     jauge.SetRange1(0, 10);
+    jauge.SetPos2(5);
+    EXPECT_EQ(jauge.CancelFlag, 1);
+    // The next work begins afresh.
+    jauge.Start(0, 10, QStringLiteral("Transfert SHP"));
     EXPECT_EQ(jauge.CancelFlag, 0);
 }
 
