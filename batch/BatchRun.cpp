@@ -38,6 +38,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSignalBlocker>
 #include <QWidget>
@@ -628,6 +629,12 @@ int TFRecord::ReadLots()
         AddMemoLine(shown + QStringLiteral(" déjà lu"));
         return true;
     };
+    // Only what was read is listed, as in a reading of the main window: an
+    // exchange that could not be read or gave no object leaves no path, no
+    // state and no header, and a phase that gave nothing says so. The
+    // holders of the reading's classes are told once the phase's reading
+    // ends, however it ends.
+    auto told = qScopeGuard([this] { Reader.TellClassesChanged(); });
     for (int k = 0; k < count; ++k) {
         if (CancelRequested())
             return 0;
@@ -681,7 +688,10 @@ int TFRecord::ReadLots()
                     continue;
                 Reader.CurrentArchive = archive;
                 cTHF& header = nextHeader();
+                const int graphics = Reader.GraphicsCreated;
+                const int records = Reader.RecordsRead;
                 const bool read = header.Read(member, show) != -1;
+                const bool listed = read && Reader.GaveObjects(graphics, records);
                 if (!read) {
                     AddReportLine(QStringLiteral("Lecture de ") + item + QStringLiteral(" ==>") + member +
                                   QStringLiteral(" impossible"));
@@ -689,24 +699,26 @@ int TFRecord::ReadLots()
                 } else {
                     AddReportLine(QStringLiteral("Lecture de ") + item + ReadStatus(header));
                     AddMemoLine(itemFileName + ReadStatus(header));
-                    Reader.ExchangePaths.append(member);
-                    Reader.ExchangeArchives.append(archive);
-                    // Read: an exchange the user adds afterwards keeps its
-                    // own state at its own place.
-                    Reader.ExchangeStates.append(u'1');
+                    if (listed) {
+                        Reader.ExchangePaths.append(member);
+                        Reader.ExchangeArchives.append(archive);
+                        // Read: an exchange the user adds afterwards keeps
+                        // its own state at its own place.
+                        Reader.ExchangeStates.append(u'1');
+                    }
                     readExchanges.insert(key);
                 }
                 ReportProblems(header);
-                if (!read)
+                if (!listed)
                     dropHeader();
             }
         } else if (const QString key = SamePathKey(name); !alreadyRead(key, name)) {
             Reader.CurrentArchive.clear();
-            Reader.ExchangePaths.append(name);
-            Reader.ExchangeArchives.append(QString());
-            Reader.ExchangeStates.append(u'1');
             cTHF& header = nextHeader();
-            if (header.Read(name, show) == -1) {
+            const int graphics = Reader.GraphicsCreated;
+            const int records = Reader.RecordsRead;
+            const bool read = header.Read(name, show) != -1;
+            if (!read) {
                 AddMemoLine(name + QStringLiteral(" impossible"));
                 AddReportLine(QStringLiteral("Lecture de ") + name + QStringLiteral(" impossible"));
                 ReportProblems(header);
@@ -715,6 +727,13 @@ int TFRecord::ReadLots()
                 AddReportLine(QStringLiteral("Lecture de ") + name + ReadStatus(header));
                 ReportProblems(header);
                 readExchanges.insert(key);
+            }
+            if (read && Reader.GaveObjects(graphics, records)) {
+                Reader.ExchangePaths.append(name);
+                Reader.ExchangeArchives.append(QString());
+                Reader.ExchangeStates.append(u'1');
+            } else {
+                dropHeader();
             }
         }
         if (ckFiltre->isChecked()) {
@@ -725,6 +744,17 @@ int TFRecord::ReadLots()
         }
         if (CancelRequested())
             return 0;
+    }
+    // The header the next exchange would have read into belongs to none.
+    if (!headerUsed) {
+        Reader.Headers.pop_back();
+        Reader.CurrentHeader = Reader.Headers.empty() ? nullptr : Reader.Headers.back().get();
+    }
+    told.dismiss();
+    Reader.TellClassesChanged();
+    if (Reader.ExchangePaths.isEmpty()) {
+        AddMemoLine(NothingReadText());
+        AddReportLine(NothingReadText());
     }
 
     // 6. A click on "Annuler" while the system changes or an export runs
@@ -748,6 +778,10 @@ int TFRecord::ReadLots()
     };
     const QString exports[3] = {Export2, Export3, Export4};
     const QString folders[3] = {Folder2, Folder3, Folder4};
+    // The window shows, and a model saved from it writes, the model as it
+    // was loaded: its first export with that export's folder.
+    const QString firstFolder = Label2->text();
+    const QString firstCurrentFolder = CurrentFolder;
     bool cancelled = false;
     for (int e = 0; e < 3; ++e) {
         if (exports[e].isEmpty())
@@ -762,6 +796,8 @@ int TFRecord::ReadLots()
     }
     if (ExportRadios->checkedButton() != firstExport)
         tick(firstExport);
+    CurrentFolder = firstCurrentFolder;
+    Label2->setText(firstFolder);
     if (cancelled)
         return 0;
     HideProgress();

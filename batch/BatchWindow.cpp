@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHash>
 #include <QHideEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -293,6 +294,7 @@ TFRecord::TFRecord(cEDIGEO& reader, QWidget* owner) : QDialog(owner), Reader(rea
 
     // ---- Handlers
     connect(&cRunState::Instance(), &cRunState::Changed, this, [this](bool underWay) { FollowRunState(underWay); });
+    connect(&Reader.Notice, &cReadingNotice::ClassesChanged, this, [this] { FollowReading(); });
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
     connect(Button5, &QPushButton::clicked, this, [this] { Button5Click(); });
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
@@ -352,7 +354,8 @@ TFRecord::~TFRecord()
 
 void TFRecord::AddFile(const QString& path)
 {
-    lbFic->addItem(path);
+    auto* item = new QListWidgetItem(path, lbFic);
+    item->setData(kReadItemRole, true);
     UpdateFileCount();
 }
 
@@ -523,6 +526,31 @@ void TFRecord::FollowRunState(bool underWay)
     // "Fermer" stays.
     for (QWidget* control : std::initializer_list<QWidget*>{PageControl1, Button3, bSauve, EncOuvre, EncEnr})
         control->setEnabled(!underWay);
+}
+
+void TFRecord::FollowReading()
+{
+    // A batch run's own readings read lbFic: it is the entry's list.
+    if (Reader.BatchRunning)
+        return;
+    // Each exchange the reader lists keeps one read item of its text.
+    QHash<QString, int> listed;
+    for (int i = 0; i < int(Reader.ExchangePaths.size()); ++i)
+        ++listed[Reader.ExchangeItem(i)];
+    bool removed = false;
+    for (int i = 0; i < lbFic->count();) {
+        QListWidgetItem* item = lbFic->item(i);
+        if (item->data(kReadItemRole).toBool() && listed.value(item->text()) == 0) {
+            delete item;
+            removed = true;
+            continue;
+        }
+        if (item->data(kReadItemRole).toBool())
+            --listed[item->text()];
+        ++i;
+    }
+    if (removed)
+        UpdateFileCount();
 }
 
 void TFRecord::FormClose()

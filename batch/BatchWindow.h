@@ -49,6 +49,8 @@ public:
     ~TFRecord() override;
 
     // ---- cBatchWindowService
+    // The item is marked as the reading's (kReadItemRole): it stays listed
+    // for as long as the reader lists that exchange (FollowReading).
     void AddFile(const QString& path) override;
     // While a report is open (StartReport .. EndReport): the text and one
     // LF, in Windows-1252. Otherwise nothing.
@@ -136,6 +138,14 @@ public:
     void FormClose();
     // While a run is under way (RunState.h) only "Fermer" can be used.
     void FollowRunState(bool underWay);
+    // The reader's classes changed (cReadingNotice): outside a batch run,
+    // the items of lbFic that the readings added leave it once the reader
+    // no longer lists their exchange (after "Nouveau", a stopped reading,
+    // an exchange that gave nothing); the items the user or a model put
+    // there stay.
+    void FollowReading();
+    // The role of lbFic's items that marks those AddFile added.
+    static constexpr int kReadItemRole = Qt::UserRole + 1;
     void Button5Click();  // "Fermer"
     void Button1Click();  // "Ajouter fichier"
     void lbFicClick();

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <cstring>
 
@@ -288,6 +289,18 @@ int cTHF::Read(const QString& path, int showProgress)
         Reader.Model.First();
     });
     const QString heldSystem = Reader.DataSystem;
+    // The data's system is that of what the drawing (or the class files)
+    // holds: an exchange that gives no object, however its reading ends,
+    // leaves the system as it found it, and only one that gives objects
+    // makes its system the one later exchanges are converted into.
+    const int graphicsBefore = Reader.GraphicsCreated;
+    const int recordsBefore = Reader.RecordsRead;
+    const auto settleSystem = qScopeGuard([&] {
+        if (!Reader.GaveObjects(graphicsBefore, recordsBefore))
+            Reader.DataSystem = heldSystem;
+        else if (Reader.Mode >= 1 && Reader.Mode <= 3)
+            Reader.SystemHeld = 1;
+    });
     Reader.SettleModel();
     member(GON, ".GEO", [&](const QString& file) { Reader.ReadGeo(file); });
     // The general and quality members are not read, yet an exchange that
@@ -363,8 +376,6 @@ int cTHF::Read(const QString& path, int showProgress)
         Reader.GraphicsCreated += Reader.Vectors.CreateEntities();
     else if (Reader.Mode == 2 || Reader.Mode == 3)
         Reader.Vectors.WriteTmpFiles();
-    if (Reader.Mode >= 1 && Reader.Mode <= 3)
-        Reader.SystemHeld = 1;
     if (feedback)
         feedback->SetLabel(2, countsLabel());
     if (Reader.Feedback)

@@ -48,11 +48,14 @@ void cJaugeFeedback::SetOuterPosition(int position)
 
 void cJaugeFeedback::SetCaptions(const QString& progress, const QString& application, const QString& mainWindow)
 {
-    Jauge.SetCaptionKeepingCount(progress);
     ApplicationTitle = application;
     // The application's title, as the batch run shows its own: the window
-    // system adds it to the captions of the program's windows.
+    // system adds it to the captions of the program's windows when they are
+    // set (a caption that ends with it gets nothing more). Set first, so
+    // that the captions set next end with this exchange's title, not with
+    // the one of the exchange before.
     QGuiApplication::setApplicationDisplayName(application);
+    Jauge.SetCaptionKeepingCount(progress);
     if (MainWindow)
         MainWindow->setWindowTitle(mainWindow);
 }

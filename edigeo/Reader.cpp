@@ -39,6 +39,9 @@ cEDIGEO::~cEDIGEO()
 {
     if (EdigeoReader == this)
         EdigeoReader = nullptr;
+    // The holders of the reading are gone before the reader (the windows
+    // it owns go with it): nobody is told of the last Reset.
+    Notice.blockSignals(true);
     Reset();
     ForgetKeptTmp();
     Feedback = nullptr;
@@ -52,6 +55,21 @@ void cEDIGEO::Reset()
     LoadedFrom = ModelSource();
     ModelKept = false;
     PendingDictionary.clear();
+    TellClassesChanged();
+}
+
+void cEDIGEO::TellClassesChanged()
+{
+    emit Notice.ClassesChanged();
+}
+
+bool cEDIGEO::GaveObjects(int graphicsBefore, int recordsBefore) const
+{
+    if (Mode == 1)
+        return GraphicsCreated > graphicsBefore;
+    if (Mode == 2 || Mode == 3)
+        return RecordsRead > recordsBefore;
+    return true;
 }
 
 void cEDIGEO::ForgetExchanges()
@@ -95,10 +113,12 @@ void cEDIGEO::ForgetExchanges()
     }
 }
 
-namespace {
+QString NothingReadText()
+{
+    return QStringLiteral("Aucun objet lu : rien n'a été ajouté au dessin");
+}
 
-// What a reading that added nothing to the drawing tells.
-const QString kNothingReadText = QStringLiteral("Aucun objet lu : rien n'a été ajouté au dessin");
+namespace {
 
 // The bytes of a plain member file; empty when it cannot be read.
 QByteArray MemberBytes(const QString& path)
@@ -130,6 +150,7 @@ void cEDIGEO::ResetKeepingModel()
     ForgetExchanges();
     ModelKept = true;
     PendingDictionary.clear();
+    TellClassesChanged();
 }
 
 void cEDIGEO::ReadModelFresh(const QString& dicFile, const QString& scdFile)
@@ -227,14 +248,18 @@ int cEDIGEO::ReadLots(int showProgress)
     // entry's, told in its report, are not told again.
     if (ProgressFeedback)
         ProgressFeedback->Warnings.clear();
+    // The captions and bar 1 count the list as it was chosen: an exchange
+    // that gave nothing leaves the list, yet keeps its place in the count.
+    const int chosen = int(ExchangePaths.size());
     if (Feedback)
-        Feedback->SetOuterRange(int(ExchangePaths.size()));
+        Feedback->SetOuterRange(chosen);
     std::optional<cEngineEventsOff> eventsOff(std::in_place);
     // A cancelled exchange empties the lists, an exchange that gave nothing
     // leaves them (the next one takes its place): the bounds are taken again
     // at every turn.
     int tried = 0;
     int held = 0;
+    int left = 0;
     for (int i = 0; i < ExchangePaths.size() && i < ExchangeStates.size();) {
         if (ExchangeStates.at(i) != u'0') {
             ++i;
@@ -242,18 +267,21 @@ int cEDIGEO::ReadLots(int showProgress)
         }
         const qsizetype before = ExchangePaths.size();
         ++tried;
-        ReadLot(ExchangePaths.at(i), i, showProgress);
+        ReadLot(ExchangePaths.at(i), i, showProgress, i + left + 1, chosen);
         if (ExchangePaths.size() == before) {
             ++held;
             ++i;
+        } else {
+            ++left;
         }
     }
     eventsOff.reset();
     ZoomExtents();
+    TellClassesChanged();
     // A reading that gave nothing says so after what it could not read (a
     // stopped one has said it already).
     if (tried > 0 && held == 0 && Feedback && !Feedback->Cancelled())
-        Feedback->Warning(kNothingReadText);
+        Feedback->Warning(NothingReadText());
     if (showProgress && Feedback == ProgressFeedback.get() && !ProgressFeedback->Warnings.isEmpty()) {
         ShowInfo(ProgressFeedback->Warnings.join(u'\n'));
         ProgressFeedback->Warnings.clear();
@@ -261,16 +289,20 @@ int cEDIGEO::ReadLots(int showProgress)
     return 1;
 }
 
-int cEDIGEO::ReadLot(const QString& path, int index, int showProgress)
+int cEDIGEO::ReadLot(const QString& path, int index, int showProgress, int shown, int shownOf)
 {
+    if (shown <= 0)
+        shown = index + 1;
+    if (shownOf <= 0)
+        shownOf = int(ExchangePaths.size());
     auto header = std::make_unique<cTHF>(*this);
     CurrentHeader = header.get();
     if (Feedback && showProgress) {
         Feedback->ShowProgress(true);
-        Feedback->SetOuterPosition(index + 1);
+        Feedback->SetOuterPosition(shown);
     }
-    const QString counted = QFileInfo(path).fileName() + QStringLiteral("   ") + QString::number(index + 1) + u'/'
-                            + QString::number(ExchangePaths.size());
+    const QString counted = QFileInfo(path).fileName() + QStringLiteral("   ") + QString::number(shown) + u'/'
+                            + QString::number(shownOf);
     if (Feedback)
         Feedback->SetCaptions(QStringLiteral("Lecture de : ") + counted, counted,
                               QStringLiteral("Velquen Lecture : ") + counted);
@@ -288,12 +320,12 @@ int cEDIGEO::ReadLot(const QString& path, int index, int showProgress)
     // listed: an exchange not read, refused for its system, or that gave no
     // object leaves the lists, so that they, the caption's count and the
     // exports name no sheet that is not there.
-    const bool gave = Mode == 1 ? GraphicsCreated > drawn : Mode == 2 || Mode == 3 ? RecordsRead > records : true;
+    const bool gave = GaveObjects(drawn, records);
     if (read != -1 && gave) {
         // A member is listed with its archive, in the item form the batch
         // run reads back, so that a model saved afterwards finds it again.
         if (BatchWindow)
-            BatchWindow->AddFile(archive.isEmpty() ? path : archive + QStringLiteral("|-->") + path);
+            BatchWindow->AddFile(ExchangeItem(index));
         Headers.push_back(std::move(header));
         SheetNames.append(PlanText);
         if (index < ExchangeStates.size())
@@ -314,12 +346,21 @@ int cEDIGEO::ReadLot(const QString& path, int index, int showProgress)
         if (ProgressFeedback)
             ProgressFeedback->Warnings.clear();
         ShowInfo(QStringLiteral("Interruption de la lecture "));
-        Reset();
+        // The drawing goes first: the holders the Reset tells find the empty
+        // drawing, not the entities of the reading forgotten.
         NewDrawing();
+        Reset();
     }
     if (Feedback)
         Feedback->ShowProgress(false);
     return 1;
+}
+
+QString cEDIGEO::ExchangeItem(int index) const
+{
+    const QString path = ExchangePaths.value(index);
+    const QString archive = ExchangeArchives.value(index);
+    return archive.isEmpty() ? path : archive + QStringLiteral("|-->") + path;
 }
 
 void cEDIGEO::ListLots(QStringList& lines, int index)

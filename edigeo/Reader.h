@@ -11,6 +11,7 @@
 #include "edigeo/ExchangeHeader.h"
 #include "edigeo/JaugeFeedback.h"
 #include "edigeo/ObjectClasses.h"
+#include "edigeo/ReadingNotice.h"
 #include "edigeo/TmpFiles.h"
 #include "edigeo/VectorData.h"
 #include "engine/lcapi.h"
@@ -44,6 +45,10 @@ public:
     cEDIGEO& operator=(const cEDIGEO&) = delete;
 
     clDefinition Classes;
+    // Tells the holders of pointers into the reading that the classes
+    // changed: at the end of every Reset, of every reading (ReadLots) and,
+    // through TellClassesChanged, of a batch entry's reading.
+    cReadingNotice Notice;
     QStringList AttributeNames; // nomenclature lines "LABEL|NAME|DESCRIPTION"
     QStringList ObjectNames;
     QStringList RelationNames;
@@ -158,6 +163,12 @@ public:
     void ReadDictionaryMember(const QString& file);
     void ReadModelMember(const QString& file);
     void SettleModel();
+    // Emits Notice.ClassesChanged.
+    void TellClassesChanged();
+    // Whether the exchange read since these counts were taken gave objects:
+    // entities in mode 1, records of the class files in modes 2 and 3; in
+    // mode 0, which neither draws nor writes, any exchange read counts.
+    bool GaveObjects(int graphicsBefore, int recordsBefore) const;
     void SetMode(int mode) { Mode = mode; }
     int GetMode() const { return Mode; }
     // ExchangeNumber := the decimal index, first 4 characters kept.
@@ -175,8 +186,15 @@ public:
     // Returns 1.
     int ReadLots(int showProgress);
     // Reads exchange index (0-based) of the list: captions, batch file list,
-    // header reading, then the cancel handling. Returns 1.
-    int ReadLot(const QString& path, int index, int showProgress);
+    // header reading, then the cancel handling. Returns 1. The captions
+    // and bar 1 count it as number `shown` of `shownOf` (by default index+1
+    // of the list's size): ReadLots counts the list as it was chosen, which
+    // the exchanges that gave nothing leave.
+    int ReadLot(const QString& path, int index, int showProgress, int shown = 0, int shownOf = 0);
+    // Exchange index of the list in the item form of the batch window's file
+    // list and of the models' Lire lines: its path, or its archive, "|-->"
+    // and its member name.
+    QString ExchangeItem(int index) const;
     // Empties lines, then per exchange (all when index < 0): a title line and
     // the description lines of its header.
     void ListLots(QStringList& lines, int index);
@@ -404,3 +422,7 @@ private:
 
 // The reader of the program, set by whoever creates it (the main window).
 extern cEDIGEO* EdigeoReader;
+
+// What a reading that added nothing to the drawing (or the class files)
+// tells, after what it could not read.
+QString NothingReadText();

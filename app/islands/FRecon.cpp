@@ -99,6 +99,10 @@ TFRecon::TFRecon(QWidget* owner) : QWidget(owner)
     connect(ckBox, &QListWidget::itemClicked, this, [this] { ckBoxClick(); });
     connect(BitBtn1, &QPushButton::clicked, this, &TFRecon::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TFRecon::BitBtn2Click);
+    if (EdigeoReader) {
+        generation_ = EdigeoReader->Classes.Generation;
+        connect(&EdigeoReader->Notice, &cReadingNotice::ClassesChanged, this, [this] { FollowReading(); });
+    }
 }
 
 TFRecon* TFRecon::CreateInPanel(QWidget* owner, QWidget* panel)
@@ -149,6 +153,17 @@ void TFRecon::FillClassList()
         }
     }
     UpdateSelection();
+}
+
+void TFRecon::FollowReading()
+{
+    if (EdigeoReader && EdigeoReader->Classes.Generation != generation_) {
+        generation_ = EdigeoReader->Classes.Generation;
+        IslandLayer = 0;
+        IslandPolylines.clear();
+        IslandLayerCreated = false;
+    }
+    FillClassList();
 }
 
 void TFRecon::UpdateSelection()

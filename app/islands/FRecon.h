@@ -43,8 +43,13 @@ public:
     // One item per surface class of the reader whose model entry is an
     // area: its label, a blank and its definition, and for a split class
     // " (LATT ATTV)"; the item's data is the class key. Then UpdateSelection.
-    // At creation and after each reading while the panel is open.
+    // At creation and, while the panel is open, whenever the reader's
+    // classes change (FollowReading).
     Q_INVOKABLE void FillClassList();
+    // The reader's classes changed (cReadingNotice): the class list is
+    // filled again; once a Reset forgot the reading, the last result's
+    // layer and polylines, gone with the drawing, are forgotten too.
+    void FollowReading();
     // The linear and closed entities of the ticked classes' layers, and the
     // two count labels.
     void UpdateSelection();
@@ -90,6 +95,8 @@ private:
     void RemoveResult();
 
     QWidget* home_ = nullptr; // the panel's place in the window
+    // The reader's Classes.Generation when the last result was drawn.
+    int generation_ = 0;
 };
 
 // The maker of WindowMakers.Island.

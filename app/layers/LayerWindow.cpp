@@ -410,6 +410,13 @@ void TTFLayer::showEvent(QShowEvent* event)
     FillTable();
 }
 
+void TTFLayer::FollowReading()
+{
+    FillTree();
+    if (isVisible())
+        FillTable();
+}
+
 bool TTFLayer::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == TVLayer->viewport() && event->type() == QEvent::MouseButtonPress) {

@@ -63,6 +63,10 @@ public:
     // 1 when a data row shows exactly this name in column 5, else 0.
     int NameExists(const QString& name) const;
 
+    // The reader's classes changed (the main window tells it): the tree is
+    // rebuilt from the drawing, and the grid too while the window shows.
+    Q_INVOKABLE void FollowReading();
+
     // cLayerWindowService
     void Refresh(int32_t flag) override;
     void FillTree() override;

@@ -165,6 +165,7 @@ void TMainForm::ShowSelectionInfo()
         return;
     Memo1->clear();
     clbInfo->clear();
+    infoGeneration_ = Reader->Classes.Generation;
     for (int32_t i = 0; i < selection.Count(); ++i) {
         const LcHandle entity = selection.Item(i);
         if (leaveShownOut && entity == shownBefore)

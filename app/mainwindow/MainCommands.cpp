@@ -8,6 +8,7 @@
 #include "app/mainwindow/PaintsHeld.h"
 
 #include "app/WindowMakers.h"
+#include "app/cadview/FormG.h"
 #include "app/startup/Startup.h"
 
 #include "batch/BatchWindow.h"
@@ -115,6 +116,22 @@ void TMainForm::ClearReadings()
     EnableExportCommands();
 }
 
+void TMainForm::FollowReading()
+{
+    if (Reader && Reader->Classes.Generation != infoGeneration_) {
+        infoGeneration_ = Reader->Classes.Generation;
+        clbInfo->clear();
+        Memo1->clear();
+        MemoGeo->clear();
+        geometrySelected_ = 0;
+        if (V && V->PaintList)
+            V->PaintList->Clear();
+    }
+    // Its tree and grid hold layer and entity handles of the drawing read.
+    if (TFLayer)
+        QMetaObject::invokeMethod(TFLayer, "FollowReading");
+}
+
 void TMainForm::FicAjouteExecute()
 {
     if (RefusedDuringRun())
@@ -147,10 +164,6 @@ void TMainForm::FicAjouteExecute()
     }
     dialog.reset();
     selectionRunning_ = false;
-    // The island panel open meanwhile lists the surface classes read now
-    // (the dialog's batch run reads too).
-    if (IslandInstance)
-        QMetaObject::invokeMethod(IslandInstance.data(), "FillClassList");
     // Closing the dialog activates the window again: that activation must
     // not open it once more. One that came during the reading runs now.
     awaitingDeactivation_ = true;

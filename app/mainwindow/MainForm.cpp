@@ -112,6 +112,7 @@ TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner)
     Reader = std::make_unique<cEDIGEO>();
     EdigeoReader = Reader.get();
     Reader->ProgressFeedback->MainWindow = this;
+    connect(&Reader->Notice, &cReadingNotice::ClassesChanged, this, [this] { FollowReading(); });
     Reader->ReadNomenclature(ProgramFolder());
     startup::StepDone("reader and its nomenclature");
     // 14. The representation window with the default table (read by its

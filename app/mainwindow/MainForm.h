@@ -220,6 +220,10 @@ public:
     // Panel "Fichiers chargés": the list of the reader's exchanges and
     // their description.
     void FillExchangeList();
+    // The reader's classes changed (cReadingNotice): once a Reset forgot
+    // the reading, the information panel lets go of the entities it lists
+    // and highlights; the layer window lists the drawing's layers again.
+    void FollowReading();
 
     // Set when the close query accepted the close; resizing does nothing then.
     int Closing = 0;
@@ -407,6 +411,8 @@ private:
     // The entity the geometry page selected in the engine to show it; the
     // next click adds its own entities to that selection.
     LcHandle geometrySelected_ = 0;
+    // The reader's Classes.Generation when the information panel was filled.
+    int infoGeneration_ = 0;
     // Activations being handled; a close that came meanwhile.
     int activating_ = 0;
     bool closeDeferred_ = false;

@@ -82,6 +82,8 @@ TFMIFMID::TFMIFMID(cEDIGEO& reader, QWidget* owner) : QDialog(owner), Reader(rea
     exportwindow::BuildTranslationTab(pc1, *this);
     ConnectHandlers();
     resize(760, 620);
+    // A Reset frees the classes the rows point to, a reading adds to them.
+    FollowReading(Reader.Notice, this, [this] { RefreshClassRows(); }, [this] { ForgetClassRows(); });
 }
 
 TFMIFMID::~TFMIFMID()
@@ -473,6 +475,20 @@ void TFMIFMID::ckContourClick()
 void TFMIFMID::FillClassTable()
 {
     Rows = MifClassRows(Reader, Parameters());
+    ShowClassRows();
+}
+
+void TFMIFMID::RefreshClassRows()
+{
+    FillClassTable();
+    LoadNameTable();
+    if (CkNom->isChecked())
+        RefreshOutputNames();
+}
+
+void TFMIFMID::ForgetClassRows()
+{
+    Rows.clear();
     ShowClassRows();
 }
 

@@ -47,6 +47,11 @@ public:
     void LoadParamFile(const QString& path);
     // The class grid from the reader's classes.
     void FillClassTable();
+    // The reader's classes changed: shown, the class and name grids list
+    // the classes held now, the options kept; hidden, the class grid lists
+    // nothing until the next showing fills it.
+    void RefreshClassRows();
+    void ForgetClassRows();
 
     // The run: a null sender is an unattended run (no final box).
     void TransMIFMIDClick(QObject* sender);

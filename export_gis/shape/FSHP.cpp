@@ -69,6 +69,8 @@ TFSHP::TFSHP(cEDIGEO& reader, QWidget* owner) : QDialog(owner), Reader(reader)
     exportwindow::BuildTranslationTab(pc1, *this);
     ConnectHandlers();
     resize(760, 600);
+    // A Reset frees the classes the rows point to, a reading adds to them.
+    FollowReading(Reader.Notice, this, [this] { RefreshClassRows(); }, [this] { ForgetClassRows(); });
 }
 
 TFSHP::~TFSHP()
@@ -301,6 +303,20 @@ void TFSHP::FillClassTable()
         return;
     }
     Rows = ShpClassRows(Reader, false);
+    ShowClassRows();
+}
+
+void TFSHP::RefreshClassRows()
+{
+    FillClassTable();
+    LoadNameTable();
+    if (CkNom->isChecked())
+        RefreshOutputNames();
+}
+
+void TFSHP::ForgetClassRows()
+{
+    Rows.clear();
     ShowClassRows();
 }
 

@@ -40,6 +40,11 @@ public:
     void FillClassTableByAttribute();
     void LoadNameTable();
     void RefreshOutputNames();
+    // The reader's classes changed: shown, the class and name grids list
+    // the classes held now, the options kept; hidden, the class grid lists
+    // nothing until the next showing fills it.
+    void RefreshClassRows();
+    void ForgetClassRows();
     // The path of the name table: OpenTbl's text, a bare name in the
     // settings folder.
     QString NameTablePath() const;

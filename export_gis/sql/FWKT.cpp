@@ -68,6 +68,8 @@ TFWKT::TFWKT(cEDIGEO& reader, QWidget* owner) : QDialog(owner), Reader(reader)
     InitialTableFolder = SettingsFolder;
     Srid = -1;
     LoadDefaults();
+    // A Reset frees the classes the rows point to, a reading adds to them.
+    FollowReading(Reader.Notice, this, [this] { RefreshForData(); }, [this] { ForgetClassRows(); });
 }
 
 TFWKT::~TFWKT()
@@ -559,6 +561,11 @@ void TFWKT::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (event->spontaneous() || IsReshowing(this))
         return;
+    RefreshForData();
+}
+
+void TFWKT::RefreshForData()
+{
     // The window comes back with the user's choices: the showing refreshes
     // the grids and the systems for the loaded data, then puts them back
     // ("Charge Défaut" is what reads the defaults again). A format chosen
@@ -570,6 +577,13 @@ void TFWKT::showEvent(QShowEvent* event)
     if (Edit1->text() != shownSystem)
         kept.Format = -1;
     SetParameters(kept);
+}
+
+void TFWKT::ForgetClassRows()
+{
+    Rows.clear();
+    ShowClassRows();
+    TableO->setRowCount(0);
 }
 
 void TFWKT::closeEvent(QCloseEvent* event)

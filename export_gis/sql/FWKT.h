@@ -80,6 +80,13 @@ public:
 
     // ---- Handlers
     void FormShow();
+    // The grids and systems refreshed for the data loaded now, the user's
+    // choices kept: at every showing, and while shown when the reader's
+    // classes change.
+    void RefreshForData();
+    // Hidden when the reader's classes change: the grids list nothing until
+    // the next showing.
+    void ForgetClassRows();
     void FormCloseQuery();
     void Button1Click();
     void Button3Click();

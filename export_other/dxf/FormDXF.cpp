@@ -134,6 +134,11 @@ TFormDXF::TFormDXF(cEDIGEO& reader, QWidget* owner) : QDialog(owner), Reader(rea
     ConnectHandlers();
     FormCreate();
     FillClassTable();
+    // A Reset frees the classes the rows point to, a reading adds to them.
+    FollowReading(Reader.Notice, this, [this] { FillClassTable(); }, [this] {
+        Rows.clear();
+        ShowClassRows();
+    });
     if (DxfInfoFollowsSelection)
         *DxfInfoFollowsSelection = 0;
     resize(460, 560);

@@ -275,6 +275,15 @@ TFKML::TFKML(cEDIGEO* reader, QWidget* owner) : QDialog(owner), Reader(reader)
     ConnectHandlers();
     Settings = std::make_unique<platform::IniFile>(KmlDefaultSettingsPath());
     resize(1000, 560);
+    // The rows are the class layers of the reading: a Reset takes them with
+    // the drawing, a reading adds to them. Hidden, the window lists nothing
+    // until it is shown again.
+    if (cEDIGEO* reader = ReaderInUse())
+        FollowReading(reader->Notice, this, [this] { FillLayerTable(); }, [this] {
+            Table->clearContents();
+            Table->setRowCount(1);
+            Shown = false;
+        });
 }
 
 TFKML::~TFKML()

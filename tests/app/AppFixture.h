@@ -19,6 +19,7 @@
 #include "drawing/document/Document.h"
 #include "platform/Folders.h"
 #include "platform/ProgramDir.h"
+#include "edigeo/selection/SelectionDialog.h"
 #include "platform/ScriptedMessages.h"
 
 #include <QAction>
@@ -250,6 +251,21 @@ private:
     std::function<void(QWidget*)> onModal_;
     QTimer timer_;
 };
+
+// Runs a command of the main window ("Ajoute", "Nouveau") with the
+// exchange-selection dialog it opens answered OK, that exchange chosen.
+inline void WithExchangeChosen(TMainForm& main, const QString& thf, const std::function<void()>& command)
+{
+    ModalWatcher selection([&](QWidget* modal) {
+        if (auto* dialog = qobject_cast<TFOuvre*>(modal)) {
+            main.Reader->ExchangePaths << thf;
+            main.Reader->ExchangeArchives << QString();
+            main.Reader->ExchangeStates += u'0';
+            static_cast<QDialog*>(dialog)->done(platform::mrOk);
+        }
+    });
+    command();
+}
 
 // The main window of the real engine, reader and conversion library over
 // per-user folders of the test's own, with every box recorded. No

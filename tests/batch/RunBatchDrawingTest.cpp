@@ -660,3 +660,26 @@ TEST_F(RunBatchDrawing, FilesNotReadOfABatchAreNotToldAgainByTheNextReading)
         << messages.Texts().join(u'|').toStdString();
     EXPECT_EQ(reader->Headers.size(), 2u) << "the new sheet read once, the batch's exchange kept";
 }
+
+// After an entry whose model exports twice, the window shows the model as it
+// was loaded: its first export with that export's folder, which
+// "Enregistrer" then saves, not the further export's folder.
+TEST_F(RunBatchDrawing, AfterFurtherExportsTheWindowShowsTheModelAsLoaded)
+{
+    const QString mif = Home(QStringLiteral("mif"));
+    const QString shp = Home(QStringLiteral("shp"));
+    Run({WriteModel(QStringLiteral("Deux.MDL"),
+                    {kVer, QStringLiteral("Lire=") + Edab01(), QStringLiteral("Export=MIF-MID"),
+                     QStringLiteral("Repertoire=") + mif, QStringLiteral("Export2=SHAPE"),
+                     QStringLiteral("Repertoire2=") + shp})});
+    ASSERT_FALSE(QDir(shp).entryList(QDir::Files).isEmpty()) << "the further export ran";
+    EXPECT_TRUE(window->rbMIFMID->isChecked());
+    EXPECT_EQ(window->Label2->text().toStdString(), mif.toStdString());
+    const QString saved = QDir(ModelsFolder).filePath(QStringLiteral("Copie.MDL"));
+    dialogs.Choose(saved);
+    window->bSauve->click();
+    const QStringList lines = platform::FromAnsi(ReadBytes(saved)).split(QStringLiteral("\r\n"));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Export=MIF-MID"))) << Joined(lines).toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Repertoire=") + mif)) << Joined(lines).toStdString();
+    EXPECT_FALSE(lines.contains(QStringLiteral("Repertoire=") + shp)) << Joined(lines).toStdString();
+}

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QListWidget>
 #include <QTemporaryDir>
 
@@ -281,6 +282,56 @@ TEST_F(ReadLots, MissingHeaderIsToldAndLeavesTheLists)
     reader->ReadLots(0);
     EXPECT_EQ(reader->ExchangePaths, QStringList{k0B02});
     EXPECT_EQ(recorder.warnings, QStringList{QStringLiteral("Aucun objet lu : rien n'a été ajouté au dessin")});
+}
+
+// An unreadable first exchange leaves the lists, yet keeps its place in the
+// reading's count: the captions and bar 1 count the three exchanges chosen,
+// and the bar reaches its end.
+TEST_F(ReadLots, TheCountsFollowTheExchangesChosen)
+{
+    platform::ScriptedMessages messages;
+    const QString missing = temp.Path() + QStringLiteral("/ABSENT.THF");
+    Add(missing);
+    Add(k0B02);
+    Add(kEdab01);
+    reader->ReadLots(1);
+    EXPECT_EQ(reader->ExchangePaths, QStringList({k0B02, kEdab01}));
+    EXPECT_EQ(recorder.captions, QStringList({QStringLiteral("Lecture de : ABSENT.THF   1/3"),
+                                              QStringLiteral("Lecture de : E0000B02.THF   2/3"),
+                                              QStringLiteral("Lecture de : E000AB01.THF   3/3")}));
+    EXPECT_EQ(recorder.applicationTitles.last(), QStringLiteral("E000AB01.THF   3/3"));
+    EXPECT_EQ(recorder.outerRange, 3);
+    EXPECT_EQ(recorder.outerPositions, QList<int>({1, 2, 3}));
+}
+
+// The batch window's file list holds the exchanges the reader holds: the
+// items a reading added go with a Reset or a stopped reading, and four
+// readings of one exchange, each after a Reset, leave it listed once. An
+// item the user put in the list stays.
+TEST_F(ReadLots, TheBatchFileListHoldsWhatTheReaderHolds)
+{
+    platform::ScriptedMessages messages;
+    auto* window = dynamic_cast<TFRecord*>(reader->BatchWindow.get());
+    ASSERT_NE(window, nullptr);
+    const QString own = temp.Path() + QStringLiteral("/MODELE.THF");
+    window->lbFic->addItem(own);
+    for (int reading = 0; reading < 4; ++reading) {
+        reader->Reset();
+        reader->SetMode(1);
+        Add(kEdab01);
+        reader->ReadLots(0);
+    }
+    EXPECT_EQ(FileList(), QStringList({own, kEdab01}));
+    EXPECT_EQ(window->Label1->text(), QStringLiteral("2 Fichier(s) Sélectionnés"));
+    reader->Reset();
+    EXPECT_EQ(FileList(), QStringList{own});
+    // A reading stopped at its second exchange keeps nothing listed.
+    reader->SetMode(1);
+    Add(kEdab01);
+    Add(k0B02);
+    recorder.cancelAt = 2;
+    reader->ReadLots(0);
+    EXPECT_EQ(FileList(), QStringList{own});
 }
 
 // While a model is edited nothing is read, and the user is told; once the

@@ -6,6 +6,9 @@
 
 #include "app/mainwindow/NavBar.h"
 #include "batch/BatchWindow.h"
+#include "drawing/binding/EngineIds.h"
+#include "drawing/binding/EntityIds.h"
+#include "drawing/wrappers/DataString.h"
 #include "edigeo/JaugeFeedback.h"
 #include "edigeo/selection/SelectionDialog.h"
 #include "platform/ScriptedFileDialogs.h"
@@ -38,15 +41,7 @@ protected:
     // "Ajoute" with the selection dialog answering this exchange.
     void Ajoute(const QString& thf)
     {
-        ModalWatcher selection([&](QWidget* modal) {
-            if (auto* dialog = qobject_cast<TFOuvre*>(modal)) {
-                main->Reader->ExchangePaths << thf;
-                main->Reader->ExchangeArchives << QString();
-                main->Reader->ExchangeStates += u'0';
-                static_cast<QDialog*>(dialog)->done(platform::mrOk);
-            }
-        });
-        main->FicAjouteExecute();
+        WithExchangeChosen(*main, thf, [this] { main->FicAjouteExecute(); });
     }
     // A copy of geotools-EDAB01 in folder without the members named absent,
     // its .GEO naming `system`; answers its header's path.
@@ -220,3 +215,107 @@ TEST_F(HeldData, AnExchangeRefusedForItsSystemIsNotListed)
     for (QAction* action : {main->tMIFMID, main->tShape, main->tDXF, main->tWKT})
         EXPECT_TRUE(action->isEnabled()) << action->objectName().toStdString();
 }
+
+namespace {
+
+// The first vertex of the first polyline of the drawing.
+QPointF FirstVertex()
+{
+    const LcHandle model = V->GetModelSpace();
+    for (LcHandle e = lcBlockGetFirstEnt(model); e; e = lcBlockGetNextEnt(model, e))
+        if (lcPropGetInt(e, LC_PROP_ENT_TYPE) == LC_ENT_POLYLINE) {
+            const LcHandle vertex = lcPlineGetVer(e, 0);
+            return {lcPropGetFloat(vertex, LC_PROP_VER_X), lcPropGetFloat(vertex, LC_PROP_VER_Y)};
+        }
+    return {};
+}
+
+// geotools-EDAB01 without its vector members, its .GEO naming LAMB93.
+const QStringList kVectorMembers{QStringLiteral("EDAB01S1.VEC"), QStringLiteral("EDAB01T1.VEC"),
+                                 QStringLiteral("EDAB01T2.VEC"), QStringLiteral("EDAB01T3.VEC")};
+
+} // namespace
+
+// "Nouveau", "Oui", and in the selection dialog an exchange in Lambert 93
+// whose vector members are missing: nothing is drawn. The Lambert II sheet
+// then added into the empty drawing keeps its own coordinates: the failed
+// exchange left no system behind.
+TEST_F(HeldData, AnExchangeThatGaveNothingLeavesNoSystem)
+{
+    ReadEdab01(*main);
+    const QPointF asRead = FirstVertex();
+    ASSERT_FALSE(asRead.isNull());
+    QTemporaryDir folder;
+    const QString broken = CopyOfEdab01(folder.path(), kVectorMembers, "LAMB93");
+    messages.Answer(platform::mrYes);
+    WithExchangeChosen(*main, broken, [this] { main->FicNewExecute(); });
+    ASSERT_FALSE(messages.Texts().isEmpty());
+    EXPECT_TRUE(messages.Texts().last().endsWith(QStringLiteral("Aucun objet lu : rien n'a été ajouté au dessin")))
+        << messages.Texts().join(u'|').toStdString();
+    EXPECT_TRUE(main->Reader->ExchangePaths.isEmpty());
+    messages.Clear();
+    Ajoute(kEdab01);
+    for (const QString& text : messages.Texts())
+        EXPECT_FALSE(text.contains(QStringLiteral("converties"))) << text.toStdString();
+    EXPECT_EQ(main->Reader->DataSystem, QStringLiteral("LAMB2"));
+    EXPECT_EQ(main->Reader->DataSystemName(), QStringLiteral("LT 2"));
+    EXPECT_EQ(FirstVertex(), asRead);
+}
+
+namespace {
+
+struct stBatchReadingCase {
+    const char* name;
+    bool withSheet;  // geotools-EDAB01 read after the broken exchange
+};
+void PrintTo(const stBatchReadingCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class BatchReadingHeld : public HeldData, public ::testing::WithParamInterface<stBatchReadingCase> {};
+
+} // namespace
+
+// "Lancer l'éxécution" of a model that reads an exchange whose vector
+// members are missing (then, in one case, a sheet), without export: only
+// what was read is listed, with its own header and exchange number; a phase
+// that read nothing says so in its report, and the main window then holds
+// no exchange and offers no export.
+TEST_P(BatchReadingHeld, ListsOnlyWhatItRead)
+{
+    QTemporaryDir folder;
+    const QString broken = CopyOfEdab01(folder.path(), kVectorMembers, "LAMB2");
+    QStringList lines{QStringLiteral("Lire=") + broken};
+    if (GetParam().withSheet)
+        lines << QStringLiteral("Lire=") + kEdab01;
+    lines << QStringLiteral("Export=SANS");
+    RunAfterAReading(lines);
+    const QString report = QString::fromLatin1(ReadFile(TempFolder + QStringLiteral("/Rapport-Essai.TXT")));
+    if (!GetParam().withSheet) {
+        EXPECT_TRUE(main->Reader->ExchangePaths.isEmpty()) << main->Reader->ExchangePaths.join(u'|').toStdString();
+        EXPECT_TRUE(main->Reader->Headers.empty());
+        EXPECT_EQ(main->windowTitle(), kProductName + QStringLiteral(" :   Sans Nom  "));
+        EXPECT_EQ(ListedExchanges(), QStringList{QStringLiteral("<Tous les fichiers (0)>")});
+        for (QAction* action : {main->tMIFMID, main->tShape, main->tDXF, main->tDXFParLot, main->tWKT, main->tVEC})
+            EXPECT_FALSE(action->isEnabled()) << action->objectName().toStdString();
+        EXPECT_TRUE(report.contains(QStringLiteral("Aucun objet lu : rien n'a ")))
+            << report.toStdString();
+        return;
+    }
+    EXPECT_EQ(main->Reader->ExchangePaths, QStringList{kEdab01});
+    EXPECT_EQ(main->Reader->ExchangeStates, QStringLiteral("1"));
+    ASSERT_EQ(main->Reader->Headers.size(), 1u);
+    EXPECT_EQ(main->Reader->Headers[0]->Path, kEdab01);
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("Velquen Lecture : E000AB01.THF   1/1"));
+    EXPECT_EQ(ListedExchanges(), (QStringList{QStringLiteral("<Tous les fichiers (1)>"), kEdab01}));
+    // The sheet's entities are exchange 0's, the one the list names.
+    const LcHandle first = lcBlockGetFirstEnt(V->GetModelSpace());
+    ASSERT_NE(first, 0u);
+    EXPECT_EQ(EntGetXData(first, QStringLiteral("LOT")), QStringLiteral("0"));
+    EXPECT_FALSE(report.contains(QStringLiteral("Aucun objet lu"))) << report.toStdString();
+}
+
+const stBatchReadingCase kBatchReadings[] = {{"TheBrokenExchangeAlone", false}, {"TheBrokenExchangeThenASheet", true}};
+INSTANTIATE_TEST_SUITE_P(Models, BatchReadingHeld, ::testing::ValuesIn(kBatchReadings),
+                         [](const ::testing::TestParamInfo<stBatchReadingCase>& info) { return std::string(info.param.name); });

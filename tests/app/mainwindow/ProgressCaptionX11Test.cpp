@@ -5,9 +5,12 @@
 #include "tests/X11Session.h"
 
 #include "drawing/common/ProgressWindow.h"
+#include "edigeo/JaugeFeedback.h"
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
 
 #include <gtest/gtest.h>
@@ -70,5 +73,43 @@ const CaptionCase kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Readings, ProgressCaption, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<CaptionCase>& info) { return std::string(info.param.name); });
+
+// The name the server holds for the window's title bar (_NET_WM_NAME), as
+// the window manager shows it.
+QString ShownName(const QWidget& window)
+{
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window.winId()),
+                                          QStringLiteral("_NET_WM_NAME")});
+    if (!xprop.waitForFinished(5000))
+        return QString();
+    static const QRegularExpression quoted(QStringLiteral("= \"(.*)\"\\s*$"));
+    const QRegularExpressionMatch match = quoted.match(QString::fromUtf8(xprop.readAllStandardOutput()));
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+// Exchange after exchange, the title bars of the progress window and of the
+// main window name the exchange being read and its count, and nothing of the
+// exchange read before it.
+TEST(ReadingTitleBars, NameTheExchangeBeingRead)
+{
+    const QString before = QGuiApplication::applicationDisplayName();
+    TJauge jauge;
+    QWidget main;
+    jauge.show();
+    main.show();
+    ASSERT_TRUE(x11test::WaitUntil([&] { return jauge.isVisible() && main.isVisible(); }));
+    cJaugeFeedback feedback(jauge);
+    feedback.MainWindow = &main;
+    for (const QString& counted : {QStringLiteral("E000AB01.THF   6/15"), QStringLiteral("E0000C01.THF   7/15")})
+        feedback.SetCaptions(QStringLiteral("Lecture de : ") + counted, counted,
+                             QStringLiteral("Velquen Lecture : ") + counted);
+    const QString progress = QStringLiteral("Lecture de : E0000C01.THF   7/15");
+    const QString mainCaption = QStringLiteral("Velquen Lecture : E0000C01.THF   7/15");
+    x11test::WaitUntil([&] { return ShownName(jauge) == progress && ShownName(main) == mainCaption; }, 3000);
+    EXPECT_EQ(ShownName(jauge).toStdString(), progress.toStdString());
+    EXPECT_EQ(ShownName(main).toStdString(), mainCaption.toStdString());
+    QGuiApplication::setApplicationDisplayName(before);
+}
 
 } // namespace
