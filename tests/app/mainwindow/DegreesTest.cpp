@@ -3,7 +3,8 @@
 // exported again, through the MIF/MID and the SQL windows: every object of
 // the first export is in the second, and each class's area in degrees is
 // GDAL's reprojection of the first (ogr2ogr -t_srs EPSG:4326) within 1e-6;
-// the coordinates of degrees have nine decimals, the angles of texts three.
+// the coordinates of degrees have nine decimals, the angles of texts three;
+// the texts' boxes and heights are in degrees too.
 #include "tests/app/AppFixture.h"
 #include "tests/edigeo/ExchangeFixture.h"
 
@@ -103,6 +104,22 @@ TEST_F(DegreesExport, EveryObjectKeptWithTheAreaGdalGives)
     EXPECT_TRUE(written.contains(QRegularExpression(QStringLiteral("\\n  Center \\d\\.\\d{9} 45\\.\\d{9}\\n"))));
     EXPECT_TRUE(written.contains(QRegularExpression(QStringLiteral("\\nAngle -?\\d+\\.\\d{3}\\n"))));
     EXPECT_FALSE(written.contains(QRegularExpression(QStringLiteral("\\n\\d+\\.\\d{3} \\d+\\.\\d{3}\\n"))));
+    // The texts' boxes are converted with them: a street number's box is a
+    // few hundred-thousandths of a degree, not its metres.
+    const QRegularExpression box(QStringLiteral("\\nTEXT \"[^\"]*\"\\n(\\S+)  (\\S+) (\\S+) (\\S+)\\n"));
+    int boxes = 0;
+    for (auto it = box.globalMatch(written); it.hasNext(); ++boxes) {
+        const QRegularExpressionMatch m = it.next();
+        EXPECT_LT(std::fabs(m.captured(4).toDouble() - m.captured(2).toDouble()), 1e-3) << m.captured(0).toStdString();
+    }
+    EXPECT_GT(boxes, 50);
+    // The SQL heights of texts likewise, with the nine decimals of degrees.
+    QString sql;
+    const QString degreesSql = output.filePath(QStringLiteral("degrees/sql/"));
+    for (const QString& file : FilesUnder(degreesSql))
+        sql += platform::FromAnsi(ReadFile(degreesSql + file));
+    EXPECT_TRUE(sql.contains(QRegularExpression(QStringLiteral("'0\\.0000\\d{5}'"))));
+    EXPECT_FALSE(sql.contains(QStringLiteral("'2.500'"))) << "a height left in metres";
 
     QProcess gdal;
     gdal.start(QStringLiteral("/usr/bin/python3"),
