@@ -3,7 +3,8 @@
 // style), cWText (111, text drawn with a Windows font) and cMText (122,
 // multi-line text). The reader creates every text object as a cText; the
 // exporters read string, insertion point, angle, height, width and alignment
-// through it; the coordinate conversion carries angles (and scales) along.
+// through it; a coordinate conversion carries their angles, heights and
+// widths along with their points (LocalMap).
 #include "drawing/wrappers/Entity.h"
 
 class cText : public cEnt {

@@ -18,6 +18,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <utility>
 #include <vector>
 
@@ -80,6 +81,11 @@ struct CarriedCase {
     LcHandle (*make)(LcHandle drawing, LcHandle model);
     Held (*read)(LcHandle entity);
 };
+
+void PrintTo(const CarriedCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 Held ReadText(LcHandle e)
 {
