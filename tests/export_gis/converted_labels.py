@@ -114,8 +114,8 @@ def main():
         by_text.setdefault(label["text"].strip(), []).append(index)
     result = {"sheet": len(sheet), "exports": {}}
     for argument in sys.argv[3:]:
-        name, spec = argument.split("=", 1)
-        kind, rest = spec.split(":", 1)
+        name, what = argument.split("=", 1)
+        kind, rest = what.split(":", 1)
         path, srs = rest.rsplit(":", 2)[0], ":".join(rest.rsplit(":", 2)[1:])
         to_sheet = osr.CoordinateTransformation(srs_of(srs), sheet_srs)
         read = {"mif": mif_labels, "shp": shp_labels, "dxf": dxf_labels}[kind](path)
