@@ -173,7 +173,9 @@ int cEDIGEO::CreatePoint(cVEC& record, LcHandle layer, std::vector<LcHandle>& en
     if (block.GetHandle()) {
         cBlockRef reference;
         const double angle = record.Orientation * std::numbers::pi / 200.0;
-        if (reference.Add(ActiveModelSpace(), block.GetHandle(), p.x, p.y, p.z, 1.0, angle)) {
+        if (reference.Add(ActiveModelSpace(), block.GetHandle(), p.x, p.y, p.z, record.ScaleX, angle)) {
+            if (record.ScaleY != record.ScaleX)
+                reference.PutFloat(LC_PROP_BLKREF_SIZE_3537, record.ScaleY);
             Register(*this, reference.Handle(), layer, entities);
             return 1;
         }
@@ -183,7 +185,7 @@ int cEDIGEO::CreatePoint(cVEC& record, LcHandle layer, std::vector<LcHandle>& en
     if (!point.Add(ActiveModelSpace(), p.x, p.y, p.z))
         return 0;
     point.SetMode(35);
-    point.SetSize(2.0);
+    point.SetSize(2.0 * std::sqrt(record.ScaleX * record.ScaleY));
     point.SetFlag3108(true);
     point.SetFlag3105(true);
     Register(*this, point.Handle(), layer, entities);
@@ -313,7 +315,8 @@ LcHandle cEDIGEO::CreateText(cVEC& record, LcHandle layer, std::vector<LcHandle>
         return 0;
     const stEdigeoText spec = ReadEdigeoText(record, Model);
     cText text;
-    if (!text.Add(ActiveModelSpace(), spec.Text, p.x, p.y, spec.Alignment(), spec.Height, 1.0, spec.Angle(), 0.0))
+    if (!text.Add(ActiveModelSpace(), spec.Text, p.x, p.y, spec.Alignment(), spec.Height, record.WidthFactor, spec.Angle(),
+                  0.0))
         return 0;
     Register(*this, text.Handle(), layer, entities);
     return text.Handle();

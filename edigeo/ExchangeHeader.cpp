@@ -349,6 +349,14 @@ int cTHF::Read(const QString& path, int showProgress)
         Reader.Feedback->Warning(QStringLiteral("Fichiers non lus de l'échange ") + path
                                  + QStringLiteral(" :\n") + Problems.join(u'\n'));
 
+    if (feedback)
+        feedback->SetLabel(1, QStringLiteral("Liens ..."));
+    Reader.Vectors.ResolveLinks();
+    if (feedback && feedback->Cancelled())
+        return 0;
+
+    // With the links, which give texts and symbols their points: the
+    // lengths they hold are converted where they stand.
     if (systemChange > 0) {
         const bool converted = Reader.ConvertStore(*this);
         if (Reader.Feedback && converted)
@@ -359,12 +367,6 @@ int cTHF::Read(const QString& path, int showProgress)
             return -1;
         }
     }
-
-    if (feedback)
-        feedback->SetLabel(1, QStringLiteral("Liens ..."));
-    Reader.Vectors.ResolveLinks();
-    if (feedback && feedback->Cancelled())
-        return 0;
     if (feedback) {
         feedback->SetLabel(1, QStringLiteral("Création graphique"));
         if (feedback->Cancelled())

@@ -5,9 +5,16 @@
 #include "edigeo/Reader.h"
 
 #include "drawing/common/CoordConversion.h"
+#include "drawing/common/LocalMap.h"
 #include "drawing/common/Utilities.h"
 #include "drawing/document/Document.h"
+#include "edigeo/ConceptualModel.h"
+#include "edigeo/Dictionary.h"
+#include "edigeo/ObjectGeometry.h"
 #include "edigeo/RefSystems.h"
+
+#include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -20,6 +27,62 @@ QString Described(const QString& code, const QString& name)
     if (name.isEmpty() || name == code)
         return code;
     return code + QStringLiteral(" (") + name + u')';
+}
+
+// The place of the record's value of label among its values, -1 when it
+// has none.
+int ValuePlace(const cVEC& record, const QString& label)
+{
+    for (std::size_t k = 0; k < record.AttributeEntries.size() && qsizetype(k) < record.Values.size(); ++k) {
+        const cSCD* entry = record.AttributeEntries[k];
+        if (entry && entry->Dic && entry->Dic->LAB == label)
+            return int(k);
+    }
+    return -1;
+}
+
+QString NumberText(double value)
+{
+    return QString::number(value, 'g', 15);
+}
+
+// The lengths and directions a text or a symbol holds, converted where its
+// object is, before the points move: a text's height, direction (DI3, DI4)
+// and width factor, measured over its height; a symbol's orientation and
+// scales, over one unit. False when a point of the measure is refused.
+bool ConvertHeldLengths(cVEC& record, const PointConverter& convert)
+{
+    stEDIPoint point;
+    if (!record.Model || record.Model->Kind != 2 || !ObjectPoint(record, point))
+        return true;
+    const int hei = ValuePlace(record, QStringLiteral("HEI"));
+    const int di3 = ValuePlace(record, QStringLiteral("DI3"));
+    const int di4 = ValuePlace(record, QStringLiteral("DI4"));
+    stLocalMap map;
+    if (hei < 0 && di3 < 0 && di4 < 0) {
+        if (!stLocalMap::Measure(convert, point.x, point.y, 1.0, map))
+            return false;
+        const stPlacement box = map.Place(record.Orientation * std::numbers::pi / 200.0);
+        record.Orientation = box.Angle * 200.0 / std::numbers::pi;
+        record.ScaleX = box.Along;
+        record.ScaleY = box.Across;
+        return true;
+    }
+    const double height = hei >= 0 ? TextToFloat(record.Values.at(hei), 1.0) : 1.0;
+    if (!stLocalMap::Measure(convert, point.x, point.y, std::fabs(height), map))
+        return false;
+    const double dx = di3 >= 0 ? TextToFloat(record.Values.at(di3), 0.0) : 0.0;
+    const double dy = di4 >= 0 ? TextToFloat(record.Values.at(di4), 0.0) : 0.0;
+    const stPlacement box = map.Place(TextAngle(dx, dy));
+    const double length = std::hypot(dx, dy) > 0.0 ? std::hypot(dx, dy) : 1.0;
+    if (hei >= 0)
+        record.Values[hei] = NumberText(height * box.Across);
+    if (di3 >= 0)
+        record.Values[di3] = NumberText(length * std::cos(box.Angle));
+    if (di4 >= 0)
+        record.Values[di4] = NumberText(length * std::sin(box.Angle));
+    record.WidthFactor = box.Along / box.Across;
+    return true;
 }
 
 } // namespace
@@ -78,6 +141,12 @@ bool cEDIGEO::ConvertStore(cTHF& header)
         return false;
     GeoConversion::CConversion& conversion = *ExchangeConversion;
     int refused = 0;
+    const PointConverter convert = [&conversion](double x, double y, double& newX, double& newY) {
+        return conversion.ConvertPoint(x, y, newX, newY) == 1;
+    };
+    for (auto& entry : Vectors.Features)
+        if (!ConvertHeldLengths(*entry.second, convert))
+            ++refused;
     for (clVEC::RecordMap* records : {&Vectors.Features, &Vectors.Arcs, &Vectors.Faces, &Vectors.Nodes})
         for (auto& entry : *records)
             for (stEDIPoint& point : entry.second->Points) {

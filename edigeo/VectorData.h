@@ -42,6 +42,12 @@ public:
     cDefinition* Class = nullptr;        // class of a feature or text
     cVEC* TextSource = nullptr;          // feature holding the text of a text record
     double Orientation = 0.0;            // ORI value, grads
+    // What an exchange converted on read from another system gives a text
+    // (its width factor) and a symbol (its scales along and across its
+    // orientation), so that they keep their size on the ground; 1 as read.
+    double WidthFactor = 1.0;
+    double ScaleX = 1.0;
+    double ScaleY = 1.0;
 
     // AttributeCount of the model entry, 0 without one.
     int AttributeCount() const;

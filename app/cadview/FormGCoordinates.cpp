@@ -17,6 +17,21 @@
 #include <QLabel>
 #include <QPushButton>
 
+namespace {
+
+// What a conversion of a part of the drawing tells: the objects converted
+// are in the destination system, the drawing stays in its own.
+QString PartConvertedNote(int32_t converted, const QString& source, const QString& destination)
+{
+    const QString drawing = MainForm && MainForm->Reader ? MainForm->Reader->DataSystemName() : QString();
+    return QString::number(converted) + QStringLiteral(" objet(s) converti(s) de ") + source + QStringLiteral(" vers ")
+           + destination + QStringLiteral(" : ils ne sont plus dans le système du dessin")
+           + (drawing.isEmpty() ? QString() : QStringLiteral(" (") + drawing + u')')
+           + QStringLiteral(", qui reste celui de ses autres objets");
+}
+
+} // namespace
+
 void TFormG::BuildSysCoordMenu()
 {
     asSysCoord = new cStickyMenu(this);
@@ -116,15 +131,23 @@ void TFormG::TransformePlanClick()
     if (!V || RefusedDuringRun())
         return;
     V->Conversion.ShowConverted = 1;
+    const QString source = V->Conversion.GetSourceSystem();
+    const QString destination = V->Conversion.GetDestSystem();
     V->ConvertSelection();
-    // What was converted is in the destination system now: the drawing is
-    // labelled so, everywhere its system is named or used.
-    if (TMainForm* main = MainForm; main && main->Reader && V->LastConversion.Converted > 0) {
+    // The drawing is labelled in the destination system only when all of it
+    // was converted: the objects of a part converted are no longer in its
+    // system, which the others keep.
+    const stConversionReport& done = V->LastConversion;
+    if (TMainForm* main = MainForm; main && main->Reader && done.EveryEntity) {
         main->Reader->TakeConvertedSystem(V->Conversion);
         main->ShowDataSystem();
     }
     ShowConvertedCoordinates(false);
-    const auto left = V->LastConversion.Unconverted.size();
-    if (left != 0)
-        ShowInfo(QStringLiteral("Conversion incomplète : %1 objet(s) non converti(s)").arg(left));
+    QStringList notes;
+    if (!done.Unconverted.empty())
+        notes << QStringLiteral("Conversion incomplète : %1 objet(s) non converti(s)").arg(done.Unconverted.size());
+    if (!done.EveryEntity && done.Converted > 0)
+        notes << PartConvertedNote(done.Converted, source, destination);
+    if (!notes.isEmpty())
+        ShowInfo(notes.join(u'\n'));
 }

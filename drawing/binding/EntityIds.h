@@ -59,6 +59,7 @@ constexpr int32_t LC_PROP_ENT_FLAG_3023 = 3023;  // bool: required to be taken f
 constexpr int32_t LC_PROP_ENT_FLAG_3024 = 3024;  // bool: taken from a block walk only with 3023
 constexpr int32_t LC_PROP_ENT_FLAG_3027 = 3027;  // bool: never taken into a selection set
 constexpr int32_t LC_PROP_ENT_VISIBLE = 3030;    // bool: the entity itself shown (its layer's visibility apart)
+constexpr int32_t LC_PROP_ENT_LINETYPE_SCALE = 3006; // real: the linetype scale of the entity
 constexpr int32_t LC_PROP_ENT_Z = 3035;          // real: elevation
 
 // ---- Points (107)
@@ -151,6 +152,7 @@ constexpr int32_t LC_PROP_TEXT_ALIGN = 3405;      // int
 constexpr int32_t LC_PROP_TEXT_X = 3406;
 constexpr int32_t LC_PROP_TEXT_Y = 3407;
 constexpr int32_t LC_PROP_TEXT_HEIGHT = 3411;
+constexpr int32_t LC_PROP_TEXT_WIDTH_FACTOR = 3412;
 constexpr int32_t LC_PROP_TEXT_ANGLE = 3413;
 constexpr int32_t LC_PROP_TEXT_WIDTH = 3416;
 constexpr int32_t LC_PROP_TEXT_BOX_X = 3417;      // reference point of the text box
@@ -181,6 +183,11 @@ constexpr int32_t LC_PROP_ATT_STYLE = 3502;       // handle; read as text, the t
 constexpr int32_t LC_PROP_ATT_TEXT_3503 = 3503;   // text
 constexpr int32_t LC_PROP_ATT_TEXT_3504 = 3504;   // text
 constexpr int32_t LC_PROP_ATT_VALUE = 3505;       // text
+constexpr int32_t LC_PROP_ATT_X = 3506;
+constexpr int32_t LC_PROP_ATT_Y = 3507;
+constexpr int32_t LC_PROP_ATT_HEIGHT = 3508;
+constexpr int32_t LC_PROP_ATT_ANGLE = 3509;
+constexpr int32_t LC_PROP_ATT_WIDTH_FACTOR = 3512;
 constexpr int32_t LC_PROP_BLKREF_BLOCK = 3531;    // handle: the block shown
 constexpr int32_t LC_PROP_BLKREF_X = 3532;
 constexpr int32_t LC_PROP_BLKREF_Y = 3533;

@@ -332,6 +332,26 @@ int32_t ReplayCallback(double x, double y, double z, double* newX, double* newY,
     return ConvertVertexCallback(x, y, z, newX, newY, newZ, zero);
 }
 
+// The dashes of an entity's linetype keep their length on the ground: its
+// linetype scale follows the scale of V's conversion at its first point.
+// The transforms that replace their entity copy the scale onto the new one.
+void ConvertLinetypeScale(LcHandle handle)
+{
+    int32_t code = 0;
+    std::unique_ptr<cEnt> entity = NewEntWrapper(handle, code);
+    double x = 0.0, y = 0.0, z = 0.0;
+    int32_t flag = 0;
+    if (!V || !entity || code == LC_ENT_HATCH || entity->GetVertex(0, x, y, z, flag) == -1)
+        return;
+    const double scale = lcPropGetFloat(handle, LC_PROP_ENT_LINETYPE_SCALE);
+    const PointConverter convert = [](double px, double py, double& nx, double& ny) {
+        return V->Conversion.ConvertPoint(px, py, nx, ny) == 1;
+    };
+    stLocalMap map;
+    if (scale > 0.0 && stLocalMap::Measure(convert, x, y, scale, map))
+        lcPropPutFloat(handle, LC_PROP_ENT_LINETYPE_SCALE, scale * map.Scale());
+}
+
 // Runs the entity's transform with the callback on its own trial record.
 void Transform(LcHandle handle, TransformCallback callback, stTrial& trial)
 {
@@ -371,6 +391,7 @@ int32_t ccVec::ConvertSet(bool removeHatches)
             LastConversion.Unconverted.push_back(handle);
             continue;
         }
+        ConvertLinetypeScale(handle);
         Transform(handle, ReplayCallback, trial);
         // The hatch transform adds the converted hatch beside its source.
         if (code == LC_ENT_HATCH)
@@ -402,7 +423,12 @@ int32_t ccVec::Convert(bool wholeDrawing)
         Selection->SelectBlock(modelSpace, 0, false, false);
     else
         Selection->AddEngineSelection(modelSpace);
+    int32_t entities = 0;
+    for (LcHandle e = lcBlockGetFirstEnt(modelSpace); e; e = lcBlockGetNextEnt(modelSpace, e))
+        ++entities;
+    const bool everyEntity = Selection->Count() == entities;
     const int32_t count = ConvertSet(wholeDrawing);
+    LastConversion.EveryEntity = everyEntity && LastConversion.Unconverted.empty();
     Selection->SetBlock(modelSpace);
     Selection->Clear();
     Regen(0);

@@ -29,6 +29,9 @@ struct stConversionReport {
     int32_t Converted = 0;               // entities whose every point was converted
     std::vector<LcHandle> Unconverted;   // entities left as they were, in drawing order
     int32_t HatchesRemoved = 0;          // hatches erased by the whole-drawing conversion
+    // Every entity of the model space was converted: the drawing is in the
+    // destination system now, not only some of its objects.
+    bool EveryEntity = false;
 };
 
 class ccVec {

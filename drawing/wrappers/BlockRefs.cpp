@@ -10,6 +10,7 @@
 #include "drawing/wrappers/Selection.h"
 #include "drawing/wrappers/TableObjects.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -202,7 +203,23 @@ int32_t cBlockRef::SetVertex(int32_t i, int32_t, double x, double y, double)
 
 int32_t cBlockRef::TransformPoints(TransformCallback callback)
 {
-    SharedTransform(callback);
+    double x = 0.0, y = 0.0, z = 0.0, nx = 0.0, ny = 0.0;
+    if (!MoveInsertion(callback, x, y, z, nx, ny))
+        return 1;
+    // The symbol keeps its size on the ground: its scales and angle are
+    // those of its box, measured over one unit of the block.
+    const double scaleX = GetFloat3536();
+    const double scaleY = GetFloat3537();
+    stLocalMap map;
+    if (MeasureThrough(callback, x, y, z, nx, ny, std::max(std::fabs(scaleX), std::fabs(scaleY)), map)) {
+        const stPlacement box = map.Place(GetAngle());
+        PutFloat(LC_PROP_BLKREF_SIZE_3536, scaleX * box.Along);
+        PutFloat(LC_PROP_BLKREF_SIZE_3537, scaleY * box.Across);
+        SetAngle(box.Angle);
+    }
+    // Its attributes are texts of their own place.
+    for (LcHandle attribute = lcBlkRefGetFirstAtt(handle_); attribute; attribute = lcBlkRefGetNextAtt(handle_, attribute))
+        cAtt(attribute).TransformPoints(callback);
     return 1;
 }
 
@@ -292,3 +309,24 @@ LcHandle cAtt::GetTextStyle() const
 }
 
 void cAtt::ImportDependencies(LcHandle) {}
+
+int32_t cAtt::TransformPoints(TransformCallback callback)
+{
+    const double x = PropFloat(LC_PROP_ATT_X);
+    const double y = PropFloat(LC_PROP_ATT_Y);
+    const double z = PropFloat(LC_PROP_ENT_Z);
+    double nx = x, ny = y, nz = z;
+    if (handle_ == 0 || callback(x, y, z, &nx, &ny, &nz, 0) == 0)
+        return 0;
+    PutFloat(LC_PROP_ATT_X, nx);
+    PutFloat(LC_PROP_ATT_Y, ny);
+    const double height = PropFloat(LC_PROP_ATT_HEIGHT);
+    stLocalMap map;
+    if (!MeasureThrough(callback, x, y, z, nx, ny, std::fabs(height), map))
+        return 0;
+    const stPlacement box = map.Place(PropFloat(LC_PROP_ATT_ANGLE));
+    PutFloat(LC_PROP_ATT_HEIGHT, height * box.Across);
+    const double factor = PropFloat(LC_PROP_ATT_WIDTH_FACTOR);
+    PutFloat(LC_PROP_ATT_WIDTH_FACTOR, (factor > 0.0 ? factor : 1.0) * box.Along / box.Across);
+    return lcPropPutFloat(handle_, LC_PROP_ATT_ANGLE, box.Angle);
+}

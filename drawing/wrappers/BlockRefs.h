@@ -45,6 +45,9 @@ public:
     void DrawInPixels(LcHandle window, LcDeviceContext dc, int32_t colour, int32_t width) override;
     int32_t GetVertex(int32_t i, double& x, double& y, double& z, int32_t& flag) override;
     int32_t SetVertex(int32_t i, int32_t flag, double x, double y, double z) override;
+    // 16: the insertion point, then the angle and the two scales of the box
+    // the symbol carries there (as a text's), and each attribute as a text;
+    // answers 1.
     int32_t TransformPoints(TransformCallback callback) override;
     // 17: removes "SCO" from the references listed under this one's "SCO".
     void Explode() override;
@@ -78,5 +81,8 @@ public:
     QString GetText3502() const;
 
     LcHandle GetTextStyle() const override;          // 3: 3502
+    // 16: the insertion point, and the angle, height and width factor of
+    // the box the attribute carries there, as a text's.
+    int32_t TransformPoints(TransformCallback callback) override;
     void ImportDependencies(LcHandle source) override;
 };

@@ -311,6 +311,20 @@ int32_t cEnt::SharedTransform(TransformCallback callback)
     return -1;
 }
 
+bool cEnt::MoveInsertion(TransformCallback callback, double& x, double& y, double& z, double& newX, double& newY)
+{
+    int32_t flag = 0;
+    if (GetVertex(0, x, y, z, flag) == -1)
+        return false;
+    double nz = z;
+    newX = x;
+    newY = y;
+    if (callback(x, y, z, &newX, &newY, &nz, 0) == 0)
+        return false;
+    SetVertex(0, flag, newX, newY, nz);
+    return true;
+}
+
 // ---- The type table
 
 namespace {
@@ -388,6 +402,20 @@ int32_t CountingCallback(double x, double y, double z, double* newX, double* new
 }
 
 } // namespace
+
+bool MeasureThrough(TransformCallback callback, double x, double y, double z, double newX, double newY, double step,
+                    stLocalMap& map)
+{
+    const PointConverter convert = [callback, z](double px, double py, double& nx, double& ny) {
+        double cx = px, cy = py, cz = z;
+        if (callback(px, py, z, &cx, &cy, &cz, 0) == 0)
+            return false;
+        nx = cx;
+        ny = cy;
+        return true;
+    };
+    return stLocalMap::Measure(convert, x, y, newX, newY, step, map);
+}
 
 int32_t TransformPointsCounted(cEnt& entity, TransformCallback callback, int32_t& declined)
 {

@@ -10,6 +10,7 @@
 // Only the operations that say so add entities (the Add operations of the
 // subclasses, ToPolyline) or erase them (Erase, ToPolyline, Explode, and the
 // transforms of arcs, circles and rectangles, which replace them by polylines).
+#include "drawing/common/LocalMap.h"
 #include "engine/lcapi.h"
 
 #include <QList>
@@ -165,6 +166,10 @@ protected:
     // on every point and writes accepted points back through SetVertex with
     // the index and the flag the walk gave. Answers -1.
     int32_t SharedTransform(TransformCallback callback);
+    // The insertion point (vertex 0) through the callback and written back:
+    // (x, y, z) where it was, (newX, newY) where it went. False when the
+    // entity has none or the callback declines it.
+    bool MoveInsertion(TransformCallback callback, double& x, double& y, double& z, double& newX, double& newY);
 
     LcHandle handle_ = 0;
 };
@@ -176,6 +181,12 @@ QString EntTypeName(int32_t code);
 // The geometry class of a type code (1 closed for 1102 and 1127, 5 for any
 // code outside the table).
 int32_t GeomClassOfType(int32_t code);
+
+// What the callback makes of the neighbourhood of (x, y, z), which it took
+// to (newX, newY), measured over step: the lengths and directions a
+// transform carries with its points. False when it declines a point.
+bool MeasureThrough(TransformCallback callback, double x, double y, double z, double newX, double newY, double step,
+                    stLocalMap& map);
 
 // Runs the entity's TransformPoints with the callback and counts the points
 // the callback declined; the whole-drawing conversion reports the entities

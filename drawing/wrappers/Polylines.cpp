@@ -534,7 +534,16 @@ int32_t cPoint::SetVertex(int32_t i, int32_t, double x, double y, double z)
 
 int32_t cPoint::TransformPoints(TransformCallback callback)
 {
-    return SharedTransform(callback);
+    double x = 0.0, y = 0.0, z = 0.0, nx = 0.0, ny = 0.0;
+    if (!MoveInsertion(callback, x, y, z, nx, ny))
+        return -1;
+    // A size in drawing units (a size of 0 or below is the drawing's or
+    // the screen's) stays the same on the ground.
+    const double size = PropFloat(LC_PROP_POINT_SIZE);
+    stLocalMap map;
+    if (size > 0.0 && MeasureThrough(callback, x, y, z, nx, ny, size, map))
+        SetSize(size * map.Scale());
+    return -1;
 }
 
 std::span<const LcPlineVertex> ReadPolylineVertices(LcHandle polyline, std::vector<LcPlineVertex>& room)

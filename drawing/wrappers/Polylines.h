@@ -151,6 +151,8 @@ public:
     int32_t AddZ(double dz) override;                // 10: 3035 + dz; 1
     int32_t GetVertex(int32_t i, double& x, double& y, double& z, int32_t& flag) override;
     int32_t SetVertex(int32_t i, int32_t flag, double x, double y, double z) override;
+    // 16: the insertion point through the callback; a size in drawing units
+    // follows the scale at the point. Answers -1.
     int32_t TransformPoints(TransformCallback callback) override;
 };
 

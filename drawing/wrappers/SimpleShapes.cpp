@@ -461,6 +461,19 @@ int32_t cHatch::TransformPoints(TransformCallback callback)
     rebuilt.Add(GetBlock(), GetPatternName(), GetPatternFile(), 1.0, 0.0);
     rebuilt.SetPatternScale(GetPatternScale());
     rebuilt.SetPatternAngle(GetPatternAngle());
+    // The pattern keeps its spacing and direction on the ground, as found
+    // at the first point of the boundary.
+    double x = 0.0, y = 0.0, z = 0.0;
+    int32_t flag = 0;
+    if (GetVertex(0, x, y, z, flag) != 0) {
+        double nx = x, ny = y, nz = z;
+        stLocalMap map;
+        const double scale = GetPatternScale();
+        if (callback(x, y, z, &nx, &ny, &nz, 0) != 0 && MeasureThrough(callback, x, y, z, nx, ny, scale, map)) {
+            rebuilt.SetPatternScale(scale * map.Scale());
+            rebuilt.SetPatternAngle(map.Place(GetPatternAngle()).Angle);
+        }
+    }
     lcHatchBoundStart(rebuilt.Handle());
     int32_t first = 0;
     for (int32_t k = 0;; ++k) {

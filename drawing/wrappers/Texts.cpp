@@ -18,13 +18,28 @@ double PixelSize(LcHandle window)
     return lcPropGetFloat(window, LC_PROP_WND_PIXEL_SCALE);
 }
 
+// The box a text carries from (x, y, z), where the callback took its
+// insertion point, to (newX, newY): its new direction and the scales of its
+// height and width, measured over its own height. False when the callback
+// declines a point of the measure.
+bool TransformedBox(TransformCallback callback, double x, double y, double z, double newX, double newY, double angle,
+                    double height, stPlacement& box)
+{
+    stLocalMap map;
+    if (!MeasureThrough(callback, x, y, z, newX, newY, std::fabs(height), map))
+        return false;
+    box = map.Place(angle);
+    return true;
+}
+
 // The transform shared by Windows-font and multi-line texts: the insertion
-// point (slot 14, index 0) through the callback, then the angle, the scale
-// and the height through a second point one unit along the text. Answers the
-// engine's answer to the height write, 0 when the callback declines the
-// second point or the wrapper has no insertion point.
+// point (slot 14, index 0) through the callback, then the angle, the height
+// and the width factor (scaleProperty) of the box the text carries there,
+// and the width of a multi-line text's box (widthProperty, 0 for none).
+// Answers the engine's answer to the height write, 0 when the callback
+// declines a point of the measure or the wrapper has no insertion point.
 int32_t TransformScaledText(cEnt& text, TransformCallback callback, int32_t angleProperty, int32_t scaleProperty,
-                            int32_t heightProperty)
+                            int32_t heightProperty, int32_t widthProperty)
 {
     double x = 0.0, y = 0.0, z = 0.0;
     int32_t flag = 0;
@@ -37,18 +52,16 @@ int32_t TransformScaledText(cEnt& text, TransformCallback callback, int32_t angl
         nx = x;
         ny = y;
     }
-    const double a = text.PropFloat(angleProperty);
-    const double sx = x + std::cos(a);
-    const double sy = y + std::sin(a);
-    double snx = sx, sny = sy, snz = z;
-    if (callback(sx, sy, z, &snx, &sny, &snz, 0) == 0)
+    const double height = text.PropFloat(heightProperty);
+    stPlacement box;
+    if (!TransformedBox(callback, x, y, z, nx, ny, text.PropFloat(angleProperty), height, box))
         return 0;
-    text.PutFloat(angleProperty, std::atan2(sny - ny, snx - nx));
-    const double d0 = std::hypot(sx - x, sy - y);
-    const double d1 = std::hypot(snx - nx, sny - ny);
-    const double ratio = d1 / d0;
-    text.PutFloat(scaleProperty, ratio);
-    return lcPropPutFloat(text.Handle(), heightProperty, text.PropFloat(heightProperty) * ratio);
+    text.PutFloat(angleProperty, box.Angle);
+    const double scale = text.PropFloat(scaleProperty);
+    text.PutFloat(scaleProperty, (scale > 0.0 ? scale : 1.0) * box.Along / box.Across);
+    if (widthProperty != 0)
+        text.PutFloat(widthProperty, text.PropFloat(widthProperty) * box.Along);
+    return lcPropPutFloat(text.Handle(), heightProperty, height * box.Across);
 }
 
 } // namespace
@@ -224,22 +237,18 @@ int32_t cText::SetVertex(int32_t i, int32_t, double x, double y, double)
 
 int32_t cText::TransformPoints(TransformCallback callback)
 {
-    double x = 0.0, y = 0.0, z = 0.0;
-    int32_t flag = 0;
-    if (GetVertex(0, x, y, z, flag) == -1)
+    double x = 0.0, y = 0.0, z = 0.0, nx = 0.0, ny = 0.0;
+    if (!MoveInsertion(callback, x, y, z, nx, ny))
         return 0;
-    double nx = x, ny = y, nz = z;
-    if (callback(x, y, z, &nx, &ny, &nz, 0) == 0)
+    const double height = GetHeight();
+    stPlacement box;
+    if (!TransformedBox(callback, x, y, z, nx, ny, GetAngle(), height, box))
         return 0;
-    const double a = GetAngle();
-    const double sx = x + std::cos(a);
-    const double sy = y + std::sin(a);
-    SetX(nx);
-    SetY(ny);
-    double snx = sx, sny = sy, snz = z;
-    if (callback(sx, sy, z, &snx, &sny, &snz, 0) == 0)
-        return 0;
-    return lcPropPutFloat(handle_, LC_PROP_TEXT_ANGLE, std::atan2(sny - ny, snx - nx));
+    // The width follows the height and the width factor.
+    PutFloat(LC_PROP_TEXT_HEIGHT, height * box.Across);
+    const double factor = PropFloat(LC_PROP_TEXT_WIDTH_FACTOR);
+    PutFloat(LC_PROP_TEXT_WIDTH_FACTOR, (factor > 0.0 ? factor : 1.0) * box.Along / box.Across);
+    return lcPropPutFloat(handle_, LC_PROP_TEXT_ANGLE, box.Angle);
 }
 
 // ---- cWText
@@ -326,7 +335,7 @@ int32_t cWText::SetVertex(int32_t i, int32_t, double x, double y, double)
 
 int32_t cWText::TransformPoints(TransformCallback callback)
 {
-    return TransformScaledText(*this, callback, LC_PROP_WTEXT_ANGLE, LC_PROP_WTEXT_SCALE, LC_PROP_WTEXT_HEIGHT);
+    return TransformScaledText(*this, callback, LC_PROP_WTEXT_ANGLE, LC_PROP_WTEXT_SCALE, LC_PROP_WTEXT_HEIGHT, 0);
 }
 
 void cWText::CopyProps(LcHandle source)
@@ -446,5 +455,6 @@ int32_t cMText::SetVertex(int32_t i, int32_t, double x, double y, double)
 
 int32_t cMText::TransformPoints(TransformCallback callback)
 {
-    return TransformScaledText(*this, callback, LC_PROP_MTEXT_ANGLE, LC_PROP_MTEXT_SCALE, LC_PROP_MTEXT_HEIGHT);
+    return TransformScaledText(*this, callback, LC_PROP_MTEXT_ANGLE, LC_PROP_MTEXT_SCALE, LC_PROP_MTEXT_HEIGHT,
+                               LC_PROP_MTEXT_WIDTH);
 }

@@ -3,7 +3,8 @@
 // style), cWText (111, text drawn with a Windows font) and cMText (122,
 // multi-line text). The reader creates every text object as a cText; the
 // exporters read string, insertion point, angle, height, width and alignment
-// through it; the coordinate conversion carries angles (and scales) along.
+// through it; a coordinate conversion carries their angles, heights and
+// widths along with their points (LocalMap).
 #include "drawing/wrappers/Entity.h"
 
 class cText : public cEnt {
@@ -40,8 +41,9 @@ public:
     // 14: insertion point, second point, box reference point.
     int32_t GetVertex(int32_t i, double& x, double& y, double& z, int32_t& flag) override;
     int32_t SetVertex(int32_t i, int32_t flag, double x, double y, double z) override;
-    // 16: the insertion point, and the angle through a second point one unit
-    // along the text.
+    // 16: the insertion point, and the angle, height and width factor of the
+    // box the text carries there (a box of the same length along the text
+    // and of the same area), measured over the text's height.
     int32_t TransformPoints(TransformCallback callback) override;
 };
 
@@ -67,7 +69,8 @@ public:
     void DrawInPixels(LcHandle window, LcDeviceContext dc, int32_t colour, int32_t width) override;
     int32_t GetVertex(int32_t i, double& x, double& y, double& z, int32_t& flag) override;
     int32_t SetVertex(int32_t i, int32_t flag, double x, double y, double z) override;
-    // 16: insertion point, angle, scale and height through the callback.
+    // 16: insertion point, then angle, height and scale (the width factor)
+    // of the box the text carries there, as a cText's.
     int32_t TransformPoints(TransformCallback callback) override;
     // 18: only from another Windows-font text: base properties, colour, the
     // source layer's colour as fill colour, id, style and height.
@@ -97,5 +100,6 @@ public:
     void DrawInPixels(LcHandle window, LcDeviceContext dc, int32_t colour, int32_t width) override;
     int32_t GetVertex(int32_t i, double& x, double& y, double& z, int32_t& flag) override;
     int32_t SetVertex(int32_t i, int32_t flag, double x, double y, double z) override;
+    // 16: as a cWText's, the box width (3462) following the width.
     int32_t TransformPoints(TransformCallback callback) override;
 };

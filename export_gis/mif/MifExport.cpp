@@ -510,10 +510,14 @@ void cMifExport::WriteTmpTextObject(const stTmpObject& object)
             text = value;
     }
     const double grads = di3 == 0.0 && di4 == 0.0 ? 0.0 : AngleGrads(di3, di4);
-    const double a = grads * std::numbers::pi / 200.0;
-    const double width = double(text.size()) * height;
     double x = object.point.x, y = object.point.y;
-    if (!Writer.ConvertTmpPoint(x, y)) {
+    // Through a conversion the box keeps its size on the ground.
+    stPlacement box;
+    const bool converted = Writer.ConvertTmpBox(x, y, std::fabs(height), grads * std::numbers::pi / 200.0, box);
+    const double a = box.Angle;
+    const double width = double(text.size()) * height * box.Along;
+    height *= box.Across;
+    if (!converted) {
         const QString line = QStringLiteral("Texte non converti ignoré : ") + text;
         Feedback.Detail(line);
         Feedback.Report(line);
@@ -523,7 +527,5 @@ void cMifExport::WriteTmpTextObject(const stTmpObject& object)
     const QString justification = hta == 3 && middle   ? QStringLiteral("Justify Center")
                                   : hta == 4 && middle ? QStringLiteral("Justify Right")
                                                        : QStringLiteral("Justify Left");
-    Writer.WriteTextObject(text, x, y, x + std::cos(a) * width - std::sin(a) * height,
-                           y + std::sin(a) * width + std::cos(a) * height, justification, a * 180.0 / std::numbers::pi,
-                           nullptr);
+    Writer.WriteTextObject(text, x, y, width, height, justification, a * 180.0 / std::numbers::pi, nullptr);
 }

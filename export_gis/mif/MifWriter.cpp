@@ -121,6 +121,33 @@ QString MifNumber(double value)
     return FixedThreeString(value);
 }
 
+stMifBox MifTextBox(double x, double y, double degrees, double width, double height)
+{
+    // The angle as written, brought into [0, 360) as the readers take it.
+    double written = std::fmod(MifNumber(degrees).toDouble(), 360.0);
+    if (written < 0.0)
+        written += 360.0;
+    const double a = written * std::numbers::pi / 180.0;
+    const double s = std::sin(a), c = std::cos(a);
+    stMifBox box;
+    if (s > 0.0 && c > 0.0) {
+        box.x1 = x - height * s;
+        box.y1 = y;
+    } else if (s > 0.0 && c < 0.0) {
+        box.x1 = x - width;
+        box.y1 = y + height * c;
+    } else if (s < 0.0 && c < 0.0) {
+        box.x1 = x - height * s - width;
+        box.y1 = y - height;
+    } else {
+        box.x1 = x;
+        box.y1 = y + height * c - height;
+    }
+    box.x2 = box.x1 + width;
+    box.y2 = box.y1 + height;
+    return box;
+}
+
 void AppendMifCell(QByteArray& out, QStringView text)
 {
     out += '"';
@@ -620,15 +647,15 @@ void cMifWriter::WriteText(LcHandle entity)
     const double h = text.GetHeight();
     const double x = text.GetX();
     const double y = text.GetY();
-    const double shift = std::sin(a) * h;
-    WriteTextObject(s, x - shift, y, x + w - shift, y + 1.7 * h, TextJustification(text.GetAlign()),
-                    a * 180.0 / std::numbers::pi, Reader.AttributesOf(entity));
+    WriteTextObject(s, x, y, w, 1.7 * h, TextJustification(text.GetAlign()), a * 180.0 / std::numbers::pi,
+                    Reader.AttributesOf(entity));
 }
 
-void cMifWriter::WriteTextObject(const QString& s, double x1, double y1, double x2, double y2,
+void cMifWriter::WriteTextObject(const QString& s, double x, double y, double width, double height,
                                  const QString& justification, double degrees, cAttribut* record)
 {
     if (MifLineWanted()) {
+        const auto [x1, y1, x2, y2] = MifTextBox(x, y, degrees, width, height);
         MifBytes += "TEXT \"";
         platform::AppendAnsi(MifBytes, s);
         MifLiteral("\"");
@@ -727,6 +754,30 @@ bool cMifWriter::ConvertTmpPoint(double& x, double& y) const
         return true;
     if (answer != 1)
         return false;
+    x = nx;
+    y = ny;
+    return true;
+}
+
+bool cMifWriter::ConvertTmpBox(double& x, double& y, double step, double angle, stPlacement& box) const
+{
+    box = stPlacement{angle, 1.0, 1.0};
+    if (!Reader.TmpConversion)
+        return true;
+    GeoConversion::CConversion& conversion = *Reader.TmpConversion;
+    double nx = 0, ny = 0;
+    const int answer = conversion.ConvertPoint(x, y, nx, ny);
+    if (answer == -2)
+        return true;
+    if (answer != 1)
+        return false;
+    const PointConverter convert = [&conversion](double px, double py, double& cx, double& cy) {
+        return conversion.ConvertPoint(px, py, cx, cy) == 1;
+    };
+    stLocalMap map;
+    if (!stLocalMap::Measure(convert, x, y, nx, ny, step, map))
+        return false;
+    box = map.Place(angle);
     x = nx;
     y = ny;
     return true;

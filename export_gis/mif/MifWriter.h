@@ -35,6 +35,7 @@
 #include "export_gis/ExportNames.h"
 #include "export_gis/mif/MifParameters.h"
 
+#include "drawing/common/LocalMap.h"
 #include "edigeo/Attributes.h"
 #include "engine/lcapi.h"
 
@@ -141,10 +142,16 @@ public:
     // (x, y) of an intermediate file through the reader's TmpConversion
     // (unchanged without one); false when the conversion refuses the point.
     bool ConvertTmpPoint(double& x, double& y) const;
-    // A text of the given box, justification and angle (degrees); its row is
-    // the text itself in a texts pair with a .MID.
-    void WriteTextObject(const QString& text, double x1, double y1, double x2, double y2, const QString& justification,
-                         double degrees, cAttribut* record);
+    // The same for a text's point, with the box it carries there (the
+    // angle, radians, and the scales of its height and width), measured over
+    // step, its height; the box is unchanged without a conversion.
+    bool ConvertTmpBox(double& x, double& y, double step, double angle, stPlacement& box) const;
+    // A text at (x, y), the lower left corner of its box before it turns,
+    // of that box's width and height, with the justification and angle
+    // (degrees); its row is the text itself in a texts pair with a .MID.
+    // The box line is laid as MIF readers read it back (MifTextBox).
+    void WriteTextObject(const QString& text, double x, double y, double width, double height,
+                         const QString& justification, double degrees, cAttribut* record);
 
     // ---- The run's bookkeeping
     // Forgets the bases written, the pairs and the failures of a run.
@@ -274,6 +281,19 @@ private:
 
 // The fixed three-decimal text of a number, "." as separator ("0.000").
 QString MifNumber(double value);
+
+// The box line of a text whose box, of width and height, has its lower left
+// corner at (x, y) before it turns by degrees: a box of that width and
+// height that MIF readers turn back into (x, y). They take the box's height
+// for the text's and find the point at the corner of the box that the
+// quadrant of the angle as written (three decimals, brought into [0, 360))
+// gives: the lower left corner of an unturned text, moved back by the
+// height's slant for a text turned up to a quarter turn, the right edge for
+// one running to the left. Answers x1, y1, x2, y2.
+struct stMifBox {
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+stMifBox MifTextBox(double x, double y, double degrees, double width, double height);
 // Appends a Char field of a row in the file's bytes: between double quotes,
 // an inner quote doubled; a line break (which would split the row) becomes
 // a blank.

@@ -236,6 +236,7 @@ void cShapeExport::FindProjection(ccVec* document)
 {
     ProjectionWkt.clear();
     ProjectionNote.clear();
+    Degrees = ExportInDegrees(Reader, document);
     const QString code = ExportSystemCode(Reader, document);
     const QString name = code == QLatin1String("WGS84") ? code : ProjectionName(code, 0);
     if (document && !name.isEmpty())
@@ -383,7 +384,11 @@ void cShapeExport::CreateTextFiles(const QString& name)
     cShpDbf* table = Current->Table();
     table->AddField(QStringLiteral("TYPE"), 1, 0, 32);
     table->AddField(QStringLiteral("ANGLE"), 4, 2, 10);
-    table->AddField(QStringLiteral("HAUT"), 4, 2, 10);
+    // A height in degrees needs the nine decimals of their coordinates.
+    if (Degrees)
+        table->AddField(QStringLiteral("HAUT"), 5, 9, 16);
+    else
+        table->AddField(QStringLiteral("HAUT"), 4, 2, 10);
     table->AddField(QStringLiteral("POSITION"), 2, 0, 2);
     table->AddField(QStringLiteral("TEXTE"), 1, 0, 255);
     if (Reader.OptInsee) {
@@ -505,7 +510,7 @@ std::vector<cShpDbf::Cell> cShapeExport::TextCells(LcHandle entity, const QStrin
     type.replace(u' ', u'_');
     std::vector<cShpDbf::Cell> cells{{type, true},
                                      {AngleText(text.GetAngle()), true},
-                                     {FixedNumberText(text.GetHeight(), 3), true},
+                                     {FixedNumberText(text.GetHeight(), Degrees ? 9 : 3), true},
                                      {QString::number(text.GetAlign()), true},
                                      {text.GetText(), true}};
     const cAttribut* record = Reader.AttributesOf(entity);

@@ -88,6 +88,9 @@ public:
     // conversion library; when the code names no system the library knows,
     // no .prj is written and Run tells it in the memo.
     void FindProjection(ccVec* document);
+    // The data are in degrees (set by FindProjection): the toponyms' heights
+    // are written with nine decimals.
+    bool Degrees = false;
 
     // Steps of the run after the confirmation: the folder made, every row
     // whose class has its export flag set and that is not done (class sets

@@ -294,13 +294,18 @@ int cShpDbf::Create(const QString& name)
     return 0;
 }
 
-int cShpDbf::AddField(const QString& name, int kind, int /*decimals*/, int width)
+int cShpDbf::AddField(const QString& name, int kind, int given, int width)
 {
     if (!handle)
         return -1;
     DBFFieldType type = FTString;
     int decimals = 0;
     switch (kind) {
+    case 5:
+        type = FTDouble;
+        width = std::clamp(width, 3, 19);
+        decimals = std::clamp(given, 0, width - 2);
+        break;
     case 1:
         type = FTString;
         width = std::clamp(width, 1, XBASE_FLD_MAX_WIDTH);

@@ -66,7 +66,8 @@ public:
     // table cannot be created (Failed then holds its path).
     int Create(const QString& fileName);
     // Adds a field of kind 1 (string of width), 2 (integer of width), 3 or 4
-    // (number of width 10, 2 decimals, whatever the arguments). Answers the
+    // (number of width 10, 2 decimals, whatever the arguments), 5 (number of
+    // width and decimals, for lengths in degrees). Answers the
     // library's answer: the field's index, -1 when refused (the field is
     // then not counted).
     int AddField(const QString& name, int kind, int decimals, int width);

@@ -557,9 +557,13 @@ void cSqlExport::WriteTextRow(LcHandle entity)
         } else if (column.name == QLatin1String("text")) {
             AppendCell(line, column, text.GetText(), true);
         } else {
-            // Height and angle: three decimals, as literals.
+            // Height and angle: three decimals, as literals; a height in
+            // degrees has the nine of their coordinates.
             line += u'\'';
-            AppendFixedThree(line, column.name == QLatin1String("haut") ? text.GetHeight() : degrees);
+            if (column.name == QLatin1String("haut"))
+                AppendCoordinate(line, text.GetHeight(), Degrees);
+            else
+                AppendFixedThree(line, degrees);
             line += u'\'';
         }
     }

@@ -195,6 +195,26 @@ TEST_F(RunBatchDrawing, ChangeOfSystemAgreesWithCs2csWithinAMillimetre)
         EXPECT_TRUE(it->wkt.contains(QStringLiteral("ID[\"EPSG\",2154]"))) << it.key().toStdString();
 }
 
+// The data converted by an entry are in the destination system from then
+// on: a second change of system in the same entry finds them there and
+// converts nothing again.
+TEST_F(RunBatchDrawing, ASecondChangeOfSystemInTheEntryConvertsNothingAgain)
+{
+    Run({Model(QStringLiteral("L93.MDL"), {QStringLiteral("Lire=") + Edab01(), QStringLiteral("SYS=LT 93")})});
+    ASSERT_EQ(reader->DataSystem, QStringLiteral("LAMB93"));
+    const Points once = ParcelVertices(*reader);
+    ASSERT_GT(once.size(), 1000u);
+
+    reader->TargetSystem = QStringLiteral("LT 93");
+    ASSERT_TRUE(window->StartReport(ReportPath(QStringLiteral("Encore.TXT"))));
+    window->ChangeCoordSystem();
+    window->EndReport();
+    EXPECT_EQ(ReportLines(QStringLiteral("Encore.TXT")),
+              QStringList{QStringLiteral("Sys Coord Source =LT 93  Sys Coord Destination =LT 93")});
+    EXPECT_EQ(ParcelVertices(*reader), once);
+    EXPECT_EQ(reader->DataSystem, QStringLiteral("LAMB93"));
+}
+
 // A chain of two models, a loose exchange then an archive: each entry's
 // pairs hold exactly its exchange's objects, as OGR counts them.
 TEST_F(RunBatchDrawing, EachEntryWritesOnlyItsObjects)

@@ -12,6 +12,7 @@
 #include "export_gis/shape/ShapeNameTable.h"
 
 #include <QDirIterator>
+#include <QProcess>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -85,6 +86,24 @@ protected:
         return WriteModel(name, QStringList{kVer, QStringLiteral("Mode=") + mode, QStringLiteral("Lire=") + sheet,
                                             QStringLiteral("Export=MIF-MID"), QStringLiteral("Repertoire=") + out} +
                                     more);
+    }
+
+    // The Lambert II sheet run by two models of the mode, into two folders:
+    // one as read, one with the system line, whose report must name the
+    // change of system. Answers the folders.
+    struct TwoRuns {
+        QString asRead, converted;
+    };
+    TwoRuns RunAsReadAndConverted(const QString& mode, const QString& name, const QString& system)
+    {
+        const TwoRuns runs{Home(mode + QStringLiteral("-lu")), Home(mode + u'-' + name)};
+        Run({MifModel(mode + QStringLiteral("Lu.MDL"), mode, Edab01(), runs.asRead),
+             MifModel(mode + name + QStringLiteral(".MDL"), mode, Edab01(), runs.converted,
+                      {QStringLiteral("SYS=") + system})});
+        const QStringList report = ReportLines(QStringLiteral("Rapport-") + mode + name + QStringLiteral(".TXT"));
+        EXPECT_TRUE(report.contains(QStringLiteral("Changement de système de coordonnées de LT 2 vers ") + system))
+            << Joined(report).toStdString();
+        return runs;
     }
 };
 
@@ -208,13 +227,7 @@ TEST_F(BatchParity, ReducedModesConvertToTheModelsSystemAsCs2cs)
 {
     for (const QString& mode : {QStringLiteral("REDUIT"), QStringLiteral("EXPRESS")}) {
         SCOPED_TRACE(mode.toStdString());
-        const QString asRead = Home(mode + QStringLiteral("-lu"));
-        const QString converted = Home(mode + QStringLiteral("-l93"));
-        Run({MifModel(mode + QStringLiteral("Lu.MDL"), mode, Edab01(), asRead),
-             MifModel(mode + QStringLiteral("L93.MDL"), mode, Edab01(), converted, {QStringLiteral("SYS=LT 93")})});
-        const QStringList report = ReportLines(QStringLiteral("Rapport-") + mode + QStringLiteral("L93.TXT"));
-        EXPECT_TRUE(report.contains(QStringLiteral("Changement de système de coordonnées de LT 2 vers LT 93")))
-            << Joined(report).toStdString();
+        const auto [asRead, converted] = RunAsReadAndConverted(mode, QStringLiteral("L93"), QStringLiteral("LT 93"));
 
         // The coordinate lines of every class pair, in file order.
         const QRegularExpression pair(QStringLiteral("^(?:POINT )?(-?\\d+\\.\\d+) (-?\\d+\\.\\d+)$"));
@@ -244,6 +257,49 @@ TEST_F(BatchParity, ReducedModesConvertToTheModelsSystemAsCs2cs)
         ASSERT_TRUE(read.error.isEmpty()) << read.error.toStdString();
         for (auto it = read.files.begin(); it != read.files.end(); ++it)
             EXPECT_TRUE(it->wkt.contains(QStringLiteral("ID[\"EPSG\",2154]"))) << it.key().toStdString();
+    }
+}
+
+// A REDUIT and an EXPRESS model with "SYS=WGS84" over the Lambert II sheet:
+// GDAL reads every label of their pairs, brought back into Lambert II, on
+// the sheet's label of its text within that label's height, with the size
+// on the ground of the same label written without a destination.
+TEST_F(BatchParity, ReducedModesCarryTheTextsBoxesIntoDegrees)
+{
+    for (const QString& mode : {QStringLiteral("REDUIT"), QStringLiteral("EXPRESS")}) {
+        SCOPED_TRACE(mode.toStdString());
+        const auto [asRead, converted] = RunAsReadAndConverted(mode, QStringLiteral("Wgs"), QStringLiteral("WGS84"));
+
+        QProcess readers;
+        readers.start(QStringLiteral("/usr/bin/python3"),
+                      {QStringLiteral(VELQUEN_TESTS_DIR "/export_gis/converted_labels.py"), Edab01(),
+                       QStringLiteral("EPSG:27562"), QStringLiteral("lu=mif:") + asRead + QStringLiteral(":EPSG:27562"),
+                       QStringLiteral("wgs=mif:") + converted + QStringLiteral(":EPSG:4326")});
+        ASSERT_TRUE(readers.waitForFinished(300000));
+        ASSERT_EQ(readers.exitCode(), 0) << readers.readAllStandardError().toStdString();
+        const QJsonObject exports =
+            QJsonDocument::fromJson(readers.readAllStandardOutput()).object().value(QStringLiteral("exports")).toObject();
+        const QJsonObject lu = exports.value(QStringLiteral("lu")).toObject();
+        const QJsonObject wgs = exports.value(QStringLiteral("wgs")).toObject();
+        ASSERT_GT(lu.value(QStringLiteral("labels")).toInt(), 100);
+        EXPECT_EQ(wgs.value(QStringLiteral("labels")).toInt(), lu.value(QStringLiteral("labels")).toInt());
+        for (const QJsonObject& e : {lu, wgs}) {
+            EXPECT_TRUE(e.value(QStringLiteral("unmatched")).toArray().isEmpty());
+            const QJsonArray outside = e.value(QStringLiteral("outside")).toArray();
+            EXPECT_TRUE(outside.isEmpty()) << outside.size() << " labels farther than their height: "
+                                           << QJsonDocument(outside).toJson(QJsonDocument::Compact).toStdString();
+        }
+        // A box that keeps its length and area in degrees: within its slant
+        // of the first size.
+        const QJsonObject first = lu.value(QStringLiteral("sizes")).toObject();
+        const QJsonObject sizes = wgs.value(QStringLiteral("sizes")).toObject();
+        int compared = 0;
+        for (auto it = sizes.begin(); it != sizes.end(); ++it) {
+            const double ratio = it.value().toDouble() / first.value(it.key()).toDouble();
+            EXPECT_TRUE(ratio > 0.9 && ratio < 1.15) << it.key().toStdString() << " " << ratio;
+            ++compared;
+        }
+        EXPECT_EQ(compared, first.size());
     }
 }
 

@@ -6,8 +6,12 @@
 #include "tests/Cs2cs.h"
 #include "tests/edigeo/DrawingFixture.h"
 
+#include "drawing/binding/EntityIds.h"
 #include "edigeo/JaugeFeedback.h"
 #include "platform/ScriptedMessages.h"
+
+#include <cmath>
+#include <numbers>
 
 using namespace drawingfixture;
 
@@ -113,6 +117,132 @@ INSTANTIATE_TEST_SUITE_P(
         stPair{"Lambert93AfterLambertTwo", Edab01, Ab01, "EPSG:2154", "EPSG:27562", "LAMB2",
                " : coordonnées converties de LAMB93 (LT 93) vers LAMB2 (LT 2), le système des données déjà lues"}),
     [](const ::testing::TestParamInfo<stPair>& info) { return std::string(info.param.name); });
+
+// The lengths and directions that the entities of one exchange (its "LOT")
+// hold, in drawing order: a text's height, width factor and angle, a
+// symbol's two scales and angle, a point's size.
+std::vector<std::vector<double>> HeldLengths(const DrawnReading& reading, int exchange)
+{
+    std::vector<std::vector<double>> held;
+    const QString lot = QString::number(exchange);
+    for (LcHandle e : reading.ModelEntities()) {
+        if (EntGetXData(e, QStringLiteral("LOT")) != lot)
+            continue;
+        switch (EntType(e)) {
+        case LC_ENT_TEXT:
+            held.push_back({lcPropGetFloat(e, LC_PROP_TEXT_HEIGHT), lcPropGetFloat(e, LC_PROP_TEXT_WIDTH_FACTOR),
+                            lcPropGetFloat(e, LC_PROP_TEXT_ANGLE)});
+            break;
+        case LC_ENT_BLOCKREF:
+            held.push_back({lcPropGetFloat(e, LC_PROP_BLKREF_SIZE_3536), lcPropGetFloat(e, LC_PROP_BLKREF_SIZE_3537),
+                            lcPropGetFloat(e, LC_PROP_BLKREF_ANGLE)});
+            break;
+        case LC_ENT_POINT:
+            held.push_back({lcPropGetFloat(e, LC_PROP_POINT_SIZE)});
+            break;
+        default:
+            break;
+        }
+    }
+    return held;
+}
+
+// The same angle within a tolerance, whatever its turns.
+bool SameAngle(double a, double b, double tolerance)
+{
+    const double d = std::remainder(a - b, 2 * std::numbers::pi);
+    return std::fabs(d) <= tolerance;
+}
+
+struct stHeldCase {
+    const char* name;
+    RealExchange (*first)();
+    RealExchange (*second)();
+    const char* firstSystem;  // as the conversion names them
+    const char* secondSystem;
+    bool degrees;             // the first exchange converted to WGS84 before the second is read
+};
+
+void PrintTo(const stHeldCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+RealExchange Zd01()
+{
+    for (const RealExchange& e : RealExchanges())
+        if (e.folder == QLatin1String("qgiscadastre-25354-ZD01"))
+            return e;
+    return {};
+}
+
+class ExchangeSystemLengths : public ExchangeSystems, public ::testing::WithParamInterface<stHeldCase> {
+protected:
+    // The conversion of the whole drawing between two systems, as the main
+    // window's does.
+    static void ConvertWholeDrawing(const QString& source, const QString& destination)
+    {
+        V->Conversion.SetSourceSystem(source);
+        V->Conversion.SetDestSystem(destination);
+        ASSERT_GT(V->ConvertDrawing(), 0);
+        V->Conversion.SetSourceSystem(V->Conversion.GetDestSystem());
+    }
+};
+
+// The second exchange, converted on read into the data's system, holds the
+// lengths and directions the whole-drawing conversion gives the same
+// exchange read alone: its texts keep their size and their turn on the
+// ground, its symbols theirs.
+TEST_P(ExchangeSystemLengths, AreThoseTheWholeDrawingConversionGives)
+{
+    const stHeldCase& c = GetParam();
+    const QString second = QString::fromLatin1(c.secondSystem);
+    const QString held = c.degrees ? QStringLiteral("WGS84") : QString::fromLatin1(c.firstSystem);
+    std::vector<std::vector<double>> expected;
+    {
+        DrawnReading alone;
+        alone.Add(c.second().thf, c.second().archive);
+        alone.ReadAll();
+        ConvertWholeDrawing(second, held);
+        expected = HeldLengths(alone, 0);
+        alone.reader.reset();
+        V->NewDrawing(QString());
+    }
+    ASSERT_GT(expected.size(), 50u);
+
+    DrawnReading both;
+    both.Add(c.first().thf, c.first().archive);
+    both.ReadAll();
+    if (c.degrees) {
+        ConvertWholeDrawing(QString::fromLatin1(c.firstSystem), held);
+        both.reader->TakeConvertedSystem(V->Conversion);
+    }
+    both.Add(c.second().thf, c.second().archive);
+    both.ReadAll();
+    ASSERT_FALSE(both.reader->Headers.at(1)->SystemNote.isEmpty()) << "converted on read";
+    const std::vector<std::vector<double>> got = HeldLengths(both, 1);
+    ASSERT_EQ(got.size(), expected.size());
+    int turned = 0;
+    for (size_t i = 0; i < got.size(); ++i) {
+        ASSERT_EQ(got[i].size(), expected[i].size()) << i;
+        for (size_t k = 0; k < got[i].size(); ++k) {
+            const bool angle = k == 2;
+            if (angle) {
+                EXPECT_TRUE(SameAngle(got[i][k], expected[i][k], 1e-5)) << i << " " << got[i][k] << " " << expected[i][k];
+                turned += SameAngle(got[i][k], 0.0, 1e-3) ? 0 : 1;
+            } else {
+                EXPECT_NEAR(got[i][k], expected[i][k], 1e-5 * expected[i][k]) << i << " " << k;
+            }
+        }
+    }
+    EXPECT_GT(turned, 0) << "the conversion turns the texts and symbols";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sheets, ExchangeSystemLengths,
+    ::testing::Values(stHeldCase{"LambertTwoIntoLambert93", Ab01, Edab01, "LT 93", "LT 2", false},
+                      stHeldCase{"Lambert93IntoDegrees", Ab01, Zd01, "LT 93", "LT 93", true}),
+    [](const ::testing::TestParamInfo<stHeldCase>& info) { return std::string(info.param.name); });
 
 // Read as the main window reads (its progress window, its boxes): the
 // information box after the reading names the conversion.

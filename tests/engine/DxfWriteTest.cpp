@@ -582,4 +582,79 @@ TEST_F(DxfWrite, DrawingWithEveryEntityKindAuditsClean)
     }
 }
 
+// A text at the drawing's edge that reaches a quarter of its width beyond
+// it, its insertion point three quarters of its width inside, as far from
+// the edge as the text is long: the header's extents hold its whole box as
+// the engine measures it, whatever its length, turn, height and font.
+struct EdgeText {
+    const char* name;
+    const char* text;
+    double height;
+    double angle;   // radians; the text runs towards the edge it reaches
+    const char* font; // nullptr: the engine's default
+};
+
+const EdgeText kEdgeTexts[] = {
+    {"Long", "Chemin rural numéro 12 dit de la Combe aux Loups", 1.0, 0.0, nullptr},
+    {"Turned", "Ruisseau des Prés de la Fontaine", 1.0, 1.5707963267948966, nullptr},
+    {"TurnedBack", "Route départementale 24 de Chambéry", 1.0, 3.141592653589793, nullptr},
+    {"Tall", "LES GRANDES TERRES", 4.0, 0.0, nullptr},
+    {"AnotherFont", "Lieu-dit Les Champs de la Croix", 1.5, -1.5707963267948966, "DejaVu Sans Mono"},
+};
+
+void PrintTo(const EdgeText& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class DxfEdgeTexts : public DxfWrite, public ::testing::WithParamInterface<EdgeText> {};
+
+TEST_P(DxfEdgeTexts, TheHeaderExtentsHoldTheWholeText)
+{
+    const EdgeText& row = GetParam();
+    model = lcPropGetHandle(drw, 518);
+    PolylineOf(model, {{0, 0}, {100, 0}, {100, 100}, {0, 100}}, true);
+    const LcHandle text = lcBlockAddText2(model, QString::fromUtf8(row.text), 50, 50, 0, row.height, 1, row.angle, 0);
+    ASSERT_NE(text, 0u);
+    if (row.font)
+        lcPropPutHandle(text, 3401, lcDrwAddTextStyle(drw, QStringLiteral("AUTRE"), QString::fromLatin1(row.font)));
+    const double width = lcPropGetFloat(text, 3416);
+    ASSERT_GT(width, 10 * row.height) << "a text much longer than tall";
+    // From the drawing's centre to three quarters of the width inside its
+    // edge.
+    const double c = std::cos(row.angle), s = std::sin(row.angle);
+    const double reach = 50 - 0.75 * width;
+    ASSERT_GT(reach, 0.0);
+    lcPropPutFloat(text, 3406, 50 + std::round(c) * reach);
+    lcPropPutFloat(text, 3407, 50 + std::round(s) * reach);
+    const double lower[2][2] = {{lcPropGetFloat(text, 3417), lcPropGetFloat(text, 3418)},
+                                {lcPropGetFloat(text, 3419), lcPropGetFloat(text, 3420)}};
+    std::vector<std::pair<double, double>> corners;
+    for (const auto& p : lower) {
+        corners.emplace_back(p[0], p[1]);
+        corners.emplace_back(p[0] - s * row.height, p[1] + c * row.height);
+    }
+    bool beyond = false;
+    for (const auto& [x, y] : corners)
+        beyond |= x < 0 || x > 100 || y < 0 || y > 100;
+    ASSERT_TRUE(beyond) << "the text reaches beyond the drawing";
+
+    const QString file = path(QStringLiteral("edge.dxf"));
+    ASSERT_NE(lcDrwSave(drw, file, 0, 0), 0);
+    const QJsonObject r = EzdxfReport(file);
+    const QJsonArray min = r[QStringLiteral("extmin")].toArray();
+    const QJsonArray max = r[QStringLiteral("extmax")].toArray();
+    ASSERT_EQ(min.size(), 3);
+    ASSERT_EQ(max.size(), 3);
+    for (const auto& [x, y] : corners) {
+        EXPECT_LE(min[0].toDouble(), x + 1e-6) << x << " " << y;
+        EXPECT_LE(min[1].toDouble(), y + 1e-6) << x << " " << y;
+        EXPECT_GE(max[0].toDouble(), x - 1e-6) << x << " " << y;
+        EXPECT_GE(max[1].toDouble(), y - 1e-6) << x << " " << y;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Edge, DxfEdgeTexts, ::testing::ValuesIn(kEdgeTexts),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace

@@ -283,6 +283,7 @@ TEST_F(SysCoordMenu, ThePreselectedDestinationIsTheDisplayedOne)
 
 TEST_F(SysCoordMenu, TransformeLePlanConvertsOnlyTheSelectedEntitiesAsCs2cs)
 {
+    main->Reader->DataSystem = QStringLiteral("LAMB93");
     conversion().SetSourceSystem(QStringLiteral("LT 93"));
     conversion().SetDestSystem(QStringLiteral("CC46"));
     const LcHandle a = Polyline({{652000, 6862000}, {652100, 6862050}});
@@ -292,12 +293,19 @@ TEST_F(SysCoordMenu, TransformeLePlanConvertsOnlyTheSelectedEntitiesAsCs2cs)
     G->TransformePlanClick();
     EXPECT_EQ(Points(a)[0].first, 652000);
     EXPECT_EQ(conversion().ShowConverted, 0);
+    EXPECT_TRUE(messages.Texts().isEmpty()) << qPrintable(messages.Texts().join(u'|'));
 
     lcBlockSelectEnt(V->GetModelSpace(), a, 1);
     G->PopupSysCoord(QPoint(10, 10));
     QTest::mouseClick(G->bTransforme, Qt::LeftButton);
     EXPECT_EQ(conversion().ShowConverted, 0);
-    EXPECT_TRUE(messages.Texts().isEmpty()) << qPrintable(messages.Texts().join(u'|'));
+    // A part converted: the drawing keeps its system, and the box says the
+    // objects converted are no longer in it.
+    EXPECT_EQ(messages.Texts(),
+              QStringList{QStringLiteral("1 objet(s) converti(s) de LT 93 vers CC46 : ils ne sont plus dans le système du "
+                                         "dessin (LT 93), qui reste celui de ses autres objets")});
+    EXPECT_EQ(main->Reader->DataSystem, QStringLiteral("LAMB93"));
+    EXPECT_EQ(conversion().GetSourceSystem(), QStringLiteral("LT 93"));
 
     QProcess cs2cs;
     cs2cs.start(QStringLiteral("cs2cs"), {QStringLiteral("-f"), QStringLiteral("%.4f"), QStringLiteral("EPSG:2154"),
@@ -316,6 +324,22 @@ TEST_F(SysCoordMenu, TransformeLePlanConvertsOnlyTheSelectedEntitiesAsCs2cs)
         EXPECT_NEAR(got[size_t(i)].second, xy[1].toDouble(), 1e-3) << i;
     }
     EXPECT_EQ(Points(b)[0], (std::pair<double, double>(652000, 6862000))) << "not selected";
+}
+
+// Every entity of the drawing selected and converted: the drawing is in the
+// destination system, and everything that names its system says so.
+TEST_F(SysCoordMenu, TransformeLePlanOfTheWholeDrawingLabelsItInTheNewSystem)
+{
+    main->Reader->DataSystem = QStringLiteral("LAMB93");
+    conversion().SetSourceSystem(QStringLiteral("LT 93"));
+    conversion().SetDestSystem(QStringLiteral("CC46"));
+    for (const LcHandle e : {Polyline({{652000, 6862000}, {652100, 6862050}}), Polyline({{652200, 6862000}, {652300, 6862050}})})
+        lcBlockSelectEnt(V->GetModelSpace(), e, 1);
+    G->TransformePlanClick();
+    EXPECT_TRUE(messages.Texts().isEmpty()) << qPrintable(messages.Texts().join(u'|'));
+    EXPECT_EQ(main->Reader->DataSystem, QStringLiteral("LAMBCC46"));
+    EXPECT_EQ(main->Reader->DataSystemName(), QStringLiteral("CC46"));
+    EXPECT_EQ(conversion().GetSourceSystem(), QStringLiteral("CC46"));
 }
 
 TEST_F(SysCoordMenu, AnEntityTheLibraryRefusesGivesTheIncompleteConversionBox)

@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 using namespace doctest;
@@ -287,6 +288,57 @@ TEST_F(ConversionTest, SelectedHatchIsReplacedByItsConvertedHatch)
     ASSERT_NE(lcHatchGetPoint(live[0], 0, &x, &y), 0);
     EXPECT_LT(x, 10.0);
     EXPECT_GT(y, 40.0);
+}
+
+// A text, a symbol and a point of a size converted to degrees keep their
+// size on the ground: the text's baseline ends where the conversion takes
+// its end, its box has the area the conversion gives the box in metres; the
+// conversion back gives every first length and angle again.
+TEST_F(ConversionTest, LengthsGoWithThePointsToDegreesAndBack)
+{
+    const LcHandle text = lcBlockAddText2(Model(), QStringLiteral("Parcelle 17"), 652000, 6862000, 0, 2, 1, 0.3, 0);
+    const LcHandle shown = lcDrwAddBlock(Drawing(), QStringLiteral("SYMBOLE"), 0, 0);
+    lcBlockAddLine(shown, -1, 0, 1, 0);
+    const LcHandle symbol = lcBlockAddBlockRef(Model(), shown, 652050, 6862020, 1.5, 0.4);
+    const LcHandle point = lcBlockAddPoint(Model(), 652080, 6862040);
+    lcPropPutFloat(point, LC_PROP_POINT_SIZE, 2.0);
+    const auto held = [&] {
+        return std::vector<double>{lcPropGetFloat(text, LC_PROP_TEXT_HEIGHT),
+                                   lcPropGetFloat(text, LC_PROP_TEXT_WIDTH_FACTOR),
+                                   lcPropGetFloat(text, LC_PROP_TEXT_ANGLE),
+                                   lcPropGetFloat(symbol, LC_PROP_BLKREF_SIZE_3536),
+                                   lcPropGetFloat(symbol, LC_PROP_BLKREF_SIZE_3537),
+                                   lcPropGetFloat(symbol, LC_PROP_BLKREF_ANGLE),
+                                   lcPropGetFloat(point, LC_PROP_POINT_SIZE)};
+    };
+    const std::vector<double> first = held();
+    const double height = lcPropGetFloat(text, LC_PROP_TEXT_HEIGHT);
+    const double angle = lcPropGetFloat(text, LC_PROP_TEXT_ANGLE);
+    const Pt start{lcPropGetFloat(text, LC_PROP_TEXT_BOX_X), lcPropGetFloat(text, LC_PROP_TEXT_BOX_Y)};
+    const Pt end{lcPropGetFloat(text, LC_PROP_TEXT_X2), lcPropGetFloat(text, LC_PROP_TEXT_Y2)};
+    const Pt top{start.x - std::sin(angle) * height, start.y + std::cos(angle) * height};
+    const Pt a = Converted(start), b = Converted(end), c = Converted(top);
+    const double area = std::fabs((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x));
+
+    EXPECT_EQ(document->ConvertDrawing(), 3);
+    const double degrees = lcPropGetFloat(text, LC_PROP_TEXT_HEIGHT);
+    EXPECT_GT(degrees, 1e-5) << "2 m are about 1.8e-5 degree of latitude";
+    EXPECT_LT(degrees, 2e-5);
+    // The library gives degrees to the microsecond of arc: a fifth of a
+    // millimetre.
+    EXPECT_NEAR(lcPropGetFloat(text, LC_PROP_TEXT_X2), b.x, 2e-9);
+    EXPECT_NEAR(lcPropGetFloat(text, LC_PROP_TEXT_Y2), b.y, 2e-9);
+    EXPECT_NEAR(degrees * lcPropGetFloat(text, LC_PROP_TEXT_WIDTH), area, 1e-5 * area);
+    EXPECT_LT(lcPropGetFloat(symbol, LC_PROP_BLKREF_SIZE_3536), 1e-4);
+    EXPECT_LT(lcPropGetFloat(point, LC_PROP_POINT_SIZE), 1e-4);
+
+    Reverse();
+    EXPECT_EQ(document->ConvertDrawing(), 3);
+    const std::vector<double> back = held();
+    // Within the library's rounding: a ten-thousandth of a metre over a
+    // span of ten times the size.
+    for (size_t i = 0; i < first.size(); ++i)
+        EXPECT_NEAR(back[i], first[i], 1e-5 * std::max(1.0, std::fabs(first[i]))) << i;
 }
 
 // The document's point callback, as the batch hands it to the transforms.

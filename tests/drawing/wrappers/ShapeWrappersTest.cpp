@@ -238,7 +238,8 @@ TEST_P(ScaledTexts, MultiLineTextHeightFollowsTheScale)
     EXPECT_NE(text.TransformPoints(RotateScaleCallback::Map), 0);
     EXPECT_NEAR(text.GetHeight(), 1.5 * GetParam().scale, 1e-12);
     EXPECT_NEAR(text.GetAngle(), GetParam().angle, 1e-12);
-    EXPECT_NEAR(lcPropGetFloat(text.Handle(), LC_PROP_MTEXT_SCALE), GetParam().scale, 1e-12);
+    // The height carries a scale the same every way; the width factor stays.
+    EXPECT_NEAR(lcPropGetFloat(text.Handle(), LC_PROP_MTEXT_SCALE), 1.0, 1e-12);
     EXPECT_NEAR(text.GetX(), 2.0 * GetParam().scale * std::cos(GetParam().angle), 1e-12);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/TextCodec.h"
 
 #include <cmath>
+#include <iterator>
 #include <numbers>
 #include <random>
 
@@ -101,9 +102,43 @@ TEST_F(MifWriter, WritesRegionPlinePointAndTextAsThePartSays)
     EXPECT_EQ(texts[2], QStringLiteral("Justify Center"));
     EXPECT_EQ(texts[3], QStringLiteral("Angle 0.000"));
     const double w2 = cText(turned).GetWidth();
-    EXPECT_EQ(texts[5], MifNumber(99.0) + QStringLiteral("  200.000 ") + MifNumber(99.0 + w2) + QStringLiteral(" 203.400"));
+    // Turned by 30 degrees: moved back by the slant of the box's height,
+    // 1.7 times the text's.
+    EXPECT_EQ(texts[5], MifNumber(98.3) + QStringLiteral("  200.000 ") + MifNumber(98.3 + w2) + QStringLiteral(" 203.400"));
     EXPECT_EQ(texts[6], QStringLiteral("Justify Right"));
     EXPECT_EQ(texts[7], QStringLiteral("Angle 30.000"));
+}
+
+// Texts turned every way: GDAL reads each at its insertion point and with
+// the height of its box (1.7 times the text's) as its size, whichever
+// corner of the box the angle makes the point.
+TEST_F(MifWriter, GdalReadsEveryTurnedTextAtItsPoint)
+{
+    cDefinition* text = AddClass(QStringLiteral("T"), 5, QString(), QStringLiteral("Texte"));
+    const double degrees[] = {0, 30, 89.9999, 90, 135, 180, 200, 270, 300, -30, -90, 359.9};
+    for (int i = 0; i < int(std::size(degrees)); ++i)
+        AddRecord(text, {}, {TextAt(text, QStringLiteral("Rue des Écoles %1").arg(i), 1000.0 + 100 * i, 2000.0,
+                                    degrees[i] * std::numbers::pi / 180.0, 2.5)});
+    Export(stMifParameters());
+    const GdalRead read = ReadWithGdal(output.path());
+    ExpectNoMessages(read);
+    const GdalFile& texts = read.files.value(QStringLiteral("Texte (Texte).MIF"));
+    ASSERT_EQ(texts.features.size(), qsizetype(std::size(degrees)));
+    QList<double> sizes;
+    for (int i = 0; i < int(std::size(degrees)); ++i) {
+        const QJsonObject& f = texts.features[i];
+        SCOPED_TRACE(degrees[i]);
+        EXPECT_EQ(StyleText(f), QStringLiteral("Rue des Écoles %1").arg(i));
+        EXPECT_NEAR(f.value(QStringLiteral("x")).toDouble(), 1000.0 + 100 * i, 2e-3);
+        EXPECT_NEAR(f.value(QStringLiteral("y")).toDouble(), 2000.0, 2e-3);
+        const QRegularExpressionMatch size =
+            QRegularExpression(QStringLiteral("s:([0-9.]+)g")).match(f.value(QStringLiteral("style")).toString());
+        ASSERT_TRUE(size.hasMatch());
+        sizes.append(size.captured(1).toDouble());
+    }
+    // GDAL's label size is 69 % of the box's height, whatever the turn.
+    for (double size : sizes)
+        EXPECT_NEAR(size, 0.69 * 1.7 * 2.5, 1e-6);
 }
 
 TEST_F(MifWriter, JustificationFollowsTheAlignmentCode)
