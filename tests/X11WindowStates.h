@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <QWindow>
 
 namespace x11states {
 
@@ -51,6 +52,15 @@ inline bool Maximised(WId id)
            state.contains(QStringLiteral("_NET_WM_STATE_MAXIMIZED_HORZ"));
 }
 
+// The window's frame as the window system gives it (a widget's own may
+// stay without the frame when the window manager frames it and moves it
+// nowhere).
+inline QRect Frame(const QWidget* window)
+{
+    const QWindow* handle = window->windowHandle();
+    return handle ? handle->frameGeometry() : window->frameGeometry();
+}
+
 // Waits until the widget's window is shown, framed by the window manager
 // (its frame larger than its client area) and its frame has stood at the
 // same place and size for stillMs; answers whether that came within ms.
@@ -61,7 +71,7 @@ inline bool WaitFramedAndStill(const QWidget* window, int ms = 10000, int stillM
     still.start();
     return x11test::WaitUntil(
         [&] {
-            const QRect frame = window->frameGeometry();
+            const QRect frame = Frame(window);
             if (!window->isVisible() || frame.size() == window->geometry().size() || !Shown(window->winId())) {
                 last = QRect();
                 still.restart();
@@ -80,7 +90,7 @@ inline bool WaitFramedAndStill(const QWidget* window, int ms = 10000, int stillM
 // The window's frame, shown state and maximised state, for a failure message.
 inline QString Describe(const QWidget* window)
 {
-    const QRect frame = window->frameGeometry();
+    const QRect frame = Frame(window);
     return QStringLiteral("frame %1,%2 %3x%4, %5, %6 (%7)")
         .arg(frame.x())
         .arg(frame.y())
