@@ -132,6 +132,10 @@ public:
 
     // ---- Handlers
     void FormShow();
+    // The window's least width: that of the wider of its two rows of bottom
+    // buttons (the chain page's and the others'); the row of the page shown
+    // is shown.
+    void FitBothButtonRows();
     void PageControl1Change();
     void FormCloseQuery();
     void FormClose();
@@ -285,6 +289,8 @@ public:
     QRadioButton* ExportRadio(const QString& kind) const;
 
 protected:
+    // FormShow, then the window at least as large as its pages, filled so,
+    // its tabs and either row of bottom buttons need.
     void showEvent(QShowEvent* event) override;
     // Hidden while it held the keyboard (closed, "Fermer", Escape): the
     // keyboard goes back to the main window, whichever window the window
