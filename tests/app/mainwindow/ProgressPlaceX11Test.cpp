@@ -6,6 +6,7 @@
 // main window.
 #include "tests/X11WindowStates.h"
 #include "tests/app/CadViewX11Fixture.h"
+#include "tests/app/ElevenExchanges.h"
 
 #include "app/mainwindow/NavBar.h"
 
@@ -25,18 +26,7 @@ QString Text(const QRect& r)
 
 TEST_F(ProgressPlace, EveryExchangeShowsItWhereTheFirstDid)
 {
-    // Eleven readings: the counts from "10/11" on widen the caption.
-    const char* const exchanges[] = {
-        "geotools-EDAB01/E000AB01.THF",           "edigeotogeojson-38004-0B01/E0000B01.THF",
-        "edigeotogeojson-38091-0C01/E0000C01.THF", "edigeotogeojson-38003-0A04/E0000A04.THF",
-        "edigeotogeojson-38004-0B02/E0000B02.THF",
-    };
-    for (int i = 0; i < 11; ++i) {
-        main->Reader->ExchangePaths << QStringLiteral(VELQUEN_TESTDATA_DIR "/edigeo/") +
-                                           QLatin1String(exchanges[i % std::size(exchanges)]);
-        main->Reader->ExchangeArchives << QString();
-        main->Reader->ExchangeStates += u'0';
-    }
+    ListElevenExchanges(*main);
     main->Reader->SetMode(1);
     TJauge* progress = main->Reader->Progress.get();
     // The showings of the first exchanges and of those whose count widens
