@@ -95,13 +95,18 @@ protected:
     // minimises the window only then.
     void Run(const QStringList& paths, Ending ending)
     {
-        const QString title = QGuiApplication::applicationDisplayName();
+        // Set back to the application's name, the title may read empty.
+        const auto shownTitle = [] {
+            const QString name = QGuiApplication::applicationDisplayName();
+            return name.isEmpty() ? QCoreApplication::applicationName() : name;
+        };
+        const QString title = shownTitle();
         bool clicked = false;
         x11hold::WindowManagerHold hold;
         QTimer timer;
         timer.setInterval(0);
         QObject::connect(&timer, &QTimer::timeout, [&] {
-            if (clicked && QGuiApplication::applicationDisplayName() == title)
+            if (clicked && shownTitle() == title)
                 hold.Release();
             if (clicked || !reader->Progress->isVisible())
                 return;
