@@ -20,6 +20,7 @@
 #include "export_gis/mif/FMIFMID.h"
 #include "export_gis/shape/FSHP.h"
 #include "export_other/dxf/FormDXF.h"
+#include "platform/DialogParent.h"
 #include "platform/Folders.h"
 #include "platform/Messages.h"
 #include "platform/Shell.h"
@@ -43,6 +44,7 @@
 #include <QSignalBlocker>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -230,16 +232,25 @@ void TFRecord::RestoreRunSettings(const stRunSettings& s)
 void TFRecord::MinimiseApplication(bool minimised)
 {
     if (minimised) {
-        for (const QPointer<QWidget>& w : RunShownWindows)
+        for (const platform::WindowGivenBack& shown : RunShownWindows) {
+            QWidget* w = shown.window;
             if (w && w->isVisible() && !w->isMinimized() && !MinimisedWindows.contains(w)) {
                 w->setWindowState(w->windowState() | Qt::WindowMinimized);
                 MinimisedWindows.append(w);
             }
+        }
         return;
     }
-    for (const QPointer<QWidget>& w : MinimisedWindows)
-        if (w && w->isVisible() && (w->windowState() & Qt::WindowMinimized))
-            w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+    if (MinimisedWindows.isEmpty())
+        return;
+    GiveBackRunWindows();
+}
+
+void TFRecord::GiveBackRunWindows()
+{
+    // Every window in the state it had when the run started: the window
+    // system may have lost a minimised window's maximised state meanwhile.
+    platform::GiveBackWindows(RunShownWindows, MinimisedWindows, RunKeyboardWindow);
     MinimisedWindows.clear();
 }
 
@@ -338,7 +349,18 @@ void TFRecord::RunBatch(const QStringList& paths)
     MinimisedWindows.clear();
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible() && !w->isMinimized() && w != Reader.Progress.get())
-            RunShownWindows.append(w);
+            RunShownWindows.append({w, w->windowState()});
+    // The window the user started the run from comes back on top with the
+    // keyboard: the one that has it now, else the main window.
+    RunKeyboardWindow = nullptr;
+    for (QWidget* candidate : {QApplication::activeWindow(), platform::MainWindow()})
+        if (candidate && !RunKeyboardWindow &&
+            std::any_of(RunShownWindows.begin(), RunShownWindows.end(),
+                        [candidate](const platform::WindowGivenBack& shown) { return shown.window == candidate; }))
+            RunKeyboardWindow = candidate;
+    // However the run ends (an error, a refusal of the platform included),
+    // the windows come back.
+    const auto giveBack = qScopeGuard([this] { MinimiseApplication(false); });
     QMetaObject::Connection cancelClick;
     if (Reader.Progress && Reader.Progress->Button1)
         cancelClick = connect(Reader.Progress->Button1, &QPushButton::clicked, this, [this] { RunCancelled = true; });
@@ -352,6 +374,7 @@ void TFRecord::RunBatch(const QStringList& paths)
     const stRunSettings start = TakeRunSettings();
     QSet<QString> usedReports;
     bool failed = false;
+    QString failure;
 
     // 3.
     for (qsizetype i = 0; i < RunList.size(); ++i) {
@@ -380,8 +403,8 @@ void TFRecord::RunBatch(const QStringList& paths)
                                                                                   QFileInfo(entry).completeBaseName() +
                                                                                   QStringLiteral(".TXT"))
                                                        : reportPath;
-            runMessages.Restore();
-            platform::ShowError(QStringLiteral("Impossible de créer le fichier ") + shown);
+            // Told once the windows are back.
+            failure = QStringLiteral("Impossible de créer le fichier ") + shown;
             failed = true;
             break;
         }
@@ -448,16 +471,19 @@ void TFRecord::RunBatch(const QStringList& paths)
         EndReport();
     }
 
-    // 4. The application as it was: shown, its title back.
+    // 4. The application as it was: its windows shown as they were, the
+    // one the run was started from on top, its title back.
     title.Restore();
-    MinimiseApplication(false);
+    GiveBackRunWindows();
     HideProgress();
     SetEntryRunning(0);
     AddReportLine(QStringLiteral("Terminé ") + NowText());
 
     // 5.
     runMessages.Restore();
-    if (!failed) {
+    if (failed) {
+        platform::ShowError(failure);
+    } else {
         const QString runReportPath = QDir(TempFolder).filePath(QStringLiteral("Rapport.txt"));
         QFile::remove(runReportPath);
         for (const QString& empty : EmptyEntries)

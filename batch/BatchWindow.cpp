@@ -87,6 +87,10 @@ TFRecord::TFRecord(cEDIGEO& reader, QWidget* owner) : QDialog(owner), Reader(rea
     platform::KeepWindowPlace(*this);
     auto* layout = new QVBoxLayout(this);
     PageControl1 = Named(new QTabWidget(this), "PageControl1");
+    // The tabs all whole, the chain's pushed to the right by its blanks: the
+    // window is as wide as they are, never scrolling them out of sight.
+    PageControl1->setUsesScrollButtons(false);
+    PageControl1->setElideMode(Qt::ElideNone);
     layout->addWidget(PageControl1);
 
     // ---- Page "Mode"
@@ -199,6 +203,9 @@ TFRecord::TFRecord(cEDIGEO& reader, QWidget* owner) : QDialog(owner), Reader(rea
     Label4 = Named(new QLabel(QStringLiteral("Systeme coordonnées "), TabExport), "Label4");
     cbSysDest = Named(new QComboBox(TabExport), "cbSysDest");
     cbSysDest->setPlaceholderText(QStringLiteral("Non défini"));
+    // As wide as its systems' names from their filling on, not only once
+    // its page is first shown: the window opens wide enough for them.
+    cbSysDest->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     Button4 = Named(new QPushButton(QStringLiteral("MIF MID"), TabExport), "Button4");
     Button4->hide();
     exportPage->addWidget(GroupBox1, 0, 0, 1, 3);
@@ -256,19 +263,7 @@ TFRecord::TFRecord(cEDIGEO& reader, QWidget* owner) : QDialog(owner), Reader(rea
     for (QPushButton* button : {Button1, Button8, Button10, Button2, bSupprime, Button6, Button9, Button7, Button3,
                                 bSauve, EncOuvre, EncEnr, Button5, Repert, Button4})
         button->setAutoDefault(false);
-    // The bottom row shows the chain's two buttons on the chain page and the
-    // model's two on the others: the window takes the width of the wider row
-    // from the start, or it would widen when the chain page is chosen.
-    const auto rowWidth = [layout](std::initializer_list<QPushButton*> shown, std::initializer_list<QPushButton*> hidden) {
-        for (QPushButton* button : shown)
-            button->setHidden(false);
-        for (QPushButton* button : hidden)
-            button->setHidden(true);
-        layout->invalidate();
-        return layout->totalMinimumSize().width();
-    };
-    const int chainWidth = rowWidth({EncOuvre, EncEnr}, {Button3, bSauve});
-    setMinimumWidth(std::max(chainWidth, rowWidth({Button3, bSauve}, {EncOuvre, EncEnr})));
+    FitBothButtonRows();
 
     // ---- Dialogs
     using platform::FileDialogKind;
@@ -464,11 +459,38 @@ void TFRecord::AskAndDelete(QListWidget* list)
 
 // ---- Window events
 
+void TFRecord::FitBothButtonRows()
+{
+    // The bottom row shows the chain's two buttons on the chain page and the
+    // model's two on the others: the window takes the width of the wider row
+    // from the start, or it would widen when the chain page is chosen.
+    const auto rowWidth = [this](std::initializer_list<QPushButton*> shown,
+                                 std::initializer_list<QPushButton*> hidden) {
+        for (QPushButton* button : shown)
+            button->setHidden(false);
+        for (QPushButton* button : hidden)
+            button->setHidden(true);
+        layout()->invalidate();
+        return layout()->totalMinimumSize().width();
+    };
+    const int chainWidth = rowWidth({EncOuvre, EncEnr}, {Button3, bSauve});
+    setMinimumWidth(std::max(chainWidth, rowWidth({Button3, bSauve}, {EncOuvre, EncEnr})));
+    PageControl1Change();
+}
+
 void TFRecord::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
+    if (event->spontaneous())
+        return;
+    FormShow();
+    // The sizes were worked out before the window's style was applied and
+    // before FormShow filled its lists (the destination systems widen the
+    // export page): the window grows to what they need now, before it is
+    // mapped, rather than at its next showing.
+    FitBothButtonRows();
+    layout()->activate();
+    resize(size().expandedTo(sizeHint()).expandedTo(minimumSize()));
 }
 
 void TFRecord::hideEvent(QHideEvent* event)

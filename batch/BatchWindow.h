@@ -9,6 +9,7 @@
 // Closing only hides it.
 #include "edigeo/BatchWindowService.h"
 #include "platform/FileDialogs.h"
+#include "platform/WindowPlace.h"
 
 #include <QDialog>
 #include <QList>
@@ -133,6 +134,10 @@ public:
 
     // ---- Handlers
     void FormShow();
+    // The window's least width: that of the wider of its two rows of bottom
+    // buttons (the chain page's and the others'); the row of the page shown
+    // is shown.
+    void FitBothButtonRows();
     void PageControl1Change();
     void FormCloseQuery();
     void FormClose();
@@ -294,6 +299,8 @@ public:
     QRadioButton* ExportRadio(const QString& kind) const;
 
 protected:
+    // FormShow, then the window at least as large as its pages, filled so,
+    // its tabs and either row of bottom buttons need.
     void showEvent(QShowEvent* event) override;
     // Hidden while it held the keyboard (closed, "Fermer", Escape): the
     // keyboard goes back to the main window, whichever window the window
@@ -343,11 +350,15 @@ private:
     // "c:\" (any case) is the documents folder.
     QString OutputFolderPath(const QString& folder) const;
     // The windows shown when the run started (RunShownWindows) minimised,
-    // or those this minimised restored; a window hidden then, or shown
-    // since (the progress window), is left alone: minimising a hidden
-    // window would map it.
+    // or, when it minimised some, given back (GiveBackRunWindows); a window
+    // hidden then, or shown since (the progress window), is left alone:
+    // minimising a hidden window would map it.
     void MinimiseApplication(bool minimised);
-    QList<QPointer<QWidget>> RunShownWindows;
+    // Every window of RunShownWindows given back as it was when the run
+    // started, the one that had the keyboard on top with it.
+    void GiveBackRunWindows();
+    QList<platform::WindowGivenBack> RunShownWindows;
+    QPointer<QWidget> RunKeyboardWindow;
     QList<QPointer<QWidget>> MinimisedWindows;
     void NewRunDrawing();
     // Reader reset that keeps its seven options, département and destination.

@@ -1,7 +1,10 @@
 #pragma once
 // WindowPlace.h: a window shown again where the user left it, its first
-// showing whole on the screen; the width its title bar needs.
-class QWidget;
+// showing whole on the screen; the width its title bar needs; windows
+// minimised for a while given back as they were.
+#include <QList>
+#include <QPointer>
+#include <QWidget>
 
 namespace platform {
 
@@ -17,5 +20,24 @@ void KeepWindowPlace(QWidget& window);
 // The width a window needs for its title bar to show its title whole: the
 // title as window managers write it (bold), with their icon and buttons.
 int TitleBarWidth(const QWidget& window);
+
+// A top-level window and the state it is to be given back in (maximised or
+// not; never minimised).
+struct WindowGivenBack {
+    QPointer<QWidget> window;
+    Qt::WindowStates state;
+};
+
+// Gives the windows that are still shown (not hidden) back on the screen in
+// their states: un-minimised, maximised when their state says so, and puts
+// onTop (when given and shown) above the others with the keyboard. A window
+// manager acts on a minimise some time after it was asked, and a window
+// given back before it has done so would be minimised after all: the
+// windows of minimised (those minimised since they were shown) are first
+// waited for. Then it waits until every window is on the screen again in
+// its state. Each wait has a deadline (a window manager may not answer);
+// pending events are processed meanwhile, the user's input kept for later.
+void GiveBackWindows(const QList<WindowGivenBack>& windows, const QList<QPointer<QWidget>>& minimised,
+                     QWidget* onTop);
 
 } // namespace platform

@@ -20,6 +20,7 @@
 #include "drawing/document/EventHandlers.h"
 #include "drawing/document/WorkspaceServices.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <cstdint>
@@ -39,6 +40,7 @@ class QMenu;
 class QMenuBar;
 class QProgressBar;
 class QPushButton;
+class QScrollArea;
 class QSpinBox;
 class QTabWidget;
 class QToolBar;
@@ -302,6 +304,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Closed: the page set-up panel goes back on its tab.
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void BuildLayout();
@@ -318,6 +322,16 @@ private:
     void BuildLayoutOfDrawingRow();
     // The paper sizes, orientations and scales of the page set-up panel.
     void FillPageSetup();
+    // "Mise en Page" puts the page set-up panel into the owner window, over
+    // the top-right corner of its drawing (PageSetUpArea): on no menu,
+    // toolbar, panel or command line of it, clear of this window, kept
+    // there when the drawing moves or changes size. ReturnPageSetUp puts it
+    // back on its tab, whose page (PageSetUpPage) waits for it meanwhile.
+    void PlacePageSetUp();
+    void ReturnPageSetUp();
+    QWidget* PageSetUpArea() const;
+    QPointer<QScrollArea> PageSetUpPage;
+    QPointer<QWidget> PageSetUpWatched;
     // The open dialog of the reference files with that filter preselected:
     // the chosen file, or an empty text when cancelled or refused (a DWG
     // file, with its box).

@@ -27,15 +27,18 @@
 #include <QDoubleSpinBox>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QHideEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QWindow>
 #include <QVBoxLayout>
 
 namespace {
@@ -300,10 +303,87 @@ void TFormG::dImageExecute()
 
 void TFormG::dMiseEnPageExecute()
 {
-    if (QWidget* owner = parentWidget()) {
+    QWidget* owner = parentWidget();
+    if (!owner)
+        return;
+    if (panMEP->window() != owner) {
+        // Its tab's page lets it go and takes it back on the way home.
+        QWidget* viewport = panMEP->parentWidget();
+        PageSetUpPage = qobject_cast<QScrollArea*>(viewport ? viewport->parentWidget() : nullptr);
+        if (PageSetUpPage && PageSetUpPage->widget() == panMEP)
+            PageSetUpPage->takeWidget();
         panMEP->setParent(owner);
-        panMEP->show();
     }
+    PlacePageSetUp();
+    panMEP->show();
+    panMEP->raise();
+}
+
+QWidget* TFormG::PageSetUpArea() const
+{
+    // The main window's drawing: its engine window's canvas, above the
+    // command line.
+    auto* main = qobject_cast<TMainForm*>(parentWidget());
+    if (!main || !main->Panel1)
+        return parentWidget();
+    for (QWidget* canvas : main->Panel1->findChildren<QWidget*>(QStringLiteral("velcadCanvas")))
+        if (canvas->isVisible())
+            return canvas;
+    return main->Panel1;
+}
+
+void TFormG::PlacePageSetUp()
+{
+    QWidget* owner = parentWidget();
+    QWidget* area = PageSetUpArea();
+    if (!owner || !area || panMEP->parentWidget() != owner)
+        return;
+    if (PageSetUpWatched != area) {
+        if (PageSetUpWatched)
+            PageSetUpWatched->removeEventFilter(this);
+        PageSetUpWatched = area;
+        area->installEventFilter(this);
+    }
+    constexpr int kMargin = 6;
+    const QRect drawing(area->mapTo(owner, QPoint(0, 0)), area->size());
+    const QSize size = panMEP->sizeHint().expandedTo(panMEP->minimumSizeHint()).boundedTo(drawing.size());
+    QRect place(QPoint(drawing.right() + 1 - kMargin - size.width(), drawing.top() + kMargin), size);
+    // Clear of this window, when it covers that corner of the drawing: the
+    // drawing's bottom-right corner, or the top-left one.
+    if (isVisible()) {
+        const QRect global = windowHandle() ? windowHandle()->frameGeometry() : frameGeometry();
+        const QRect frame(owner->mapFromGlobal(global.topLeft()), global.size());
+        const QPoint bottomRight(place.left(), drawing.bottom() + 1 - kMargin - size.height());
+        const QPoint topLeft(drawing.left() + kMargin, place.top());
+        for (const QPoint corner : {bottomRight, topLeft}) {
+            if (!place.intersects(frame))
+                break;
+            place.moveTopLeft(corner);
+        }
+    }
+    panMEP->setGeometry(place);
+}
+
+void TFormG::ReturnPageSetUp()
+{
+    if (panMEP->window() == this)
+        return;
+    if (PageSetUpWatched)
+        PageSetUpWatched->removeEventFilter(this);
+    PageSetUpWatched = nullptr;
+    panMEP->hide();
+    if (PageSetUpPage)
+        PageSetUpPage->setWidget(panMEP);
+    else
+        panMEP->setParent(this);
+    PageSetUpPage = nullptr;
+}
+
+void TFormG::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (!event->spontaneous())
+        ReturnPageSetUp();
 }
 
 void TFormG::divCaptureVideoExecute()

@@ -120,6 +120,8 @@ bool TFormG::eventFilter(QObject* watched, QEvent* event)
         PanDessinResize();
     else if (watched == DossierNumero && event->type() == QEvent::MouseButtonRelease)
         DossierNumeroClick();
+    else if (watched == PageSetUpWatched && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        PlacePageSetUp();
     return QWidget::eventFilter(watched, event);
 }
 

@@ -38,6 +38,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QWindow>
 
 #include <memory>
 
@@ -239,6 +240,12 @@ void TMainForm::tRepresentationExecute()
 {
     if (!Aspect)
         return;
+    // It stays on top: clear of the CAD view window's title bar.
+    if (G && G->isVisible()) {
+        const QWindow* cad = G->windowHandle();
+        const QRect frame = cad ? cad->frameGeometry() : G->frameGeometry();
+        KeepClearOfCadTitleBar(*Aspect, frame, G->geometry().top() - frame.top());
+    }
     Aspect->show();
     Aspect->raise();
     Aspect->activateWindow();

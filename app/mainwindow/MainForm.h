@@ -352,6 +352,13 @@ private:
     // Shows the window above this one (placed at its right, that many pixels
     // below its top, when it was hidden), raised and active.
     void ShowToolWindow(QWidget* window, int top);
+    // A window that stays on top, about to be shown or shown, moved (and
+    // made lower when it must) so that it leaves the title bar of the CAD
+    // view window clear, by which the user moves that window: above it when
+    // it fits there, else below it. cadFrame is that window's frame, of
+    // which titleHeight pixels at the top are its title bar. A window first
+    // shown opens centred over this window, as a dialog does.
+    void KeepClearOfCadTitleBar(QWidget& window, const QRect& cadFrame, int titleHeight);
     // The handlers of the information and coordinate panels.
     void ConnectInfoPanel();
     void ConnectCoordinatePanel();

@@ -13,6 +13,7 @@
 
 #include "drawing/document/Document.h"
 #include "drawing/document/WorkspaceServices.h"
+#include "edigeo/representation/Aspect.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -20,6 +21,7 @@
 #include <QMenuBar>
 #include <QToolButton>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -147,6 +149,49 @@ void TMainForm::ShowToolWindow(QWidget* window, int top)
     window->activateWindow();
 }
 
+void TMainForm::KeepClearOfCadTitleBar(QWidget& window, const QRect& cadFrame, int titleHeight)
+{
+    if (titleHeight <= 0)
+        return;
+    const QRect titleBar(cadFrame.left(), cadFrame.top(), cadFrame.width(), titleHeight);
+    const QRect area = screen() ? screen()->availableGeometry() : frameGeometry();
+    // The window's frame: where it stands when it was shown before, else
+    // centred over this window with the size it opens with and a frame like
+    // the CAD view window's.
+    const auto marginsOf = [](const QWidget* shown) {
+        const QWindow* handle = shown && shown->testAttribute(Qt::WA_WState_Created) ? shown->windowHandle() : nullptr;
+        return handle ? handle->frameMargins() : QMargins();
+    };
+    const bool placed = !marginsOf(&window).isNull();
+    QMargins margins = marginsOf(&window);
+    if (!placed)
+        margins = G && !marginsOf(G).isNull() ? marginsOf(G) : FrameOf(this);
+    const QSize client = window.testAttribute(Qt::WA_Resized) ? window.size()
+                                                             : window.sizeHint().expandedTo(window.minimumSizeHint());
+    QRect frame(QPoint(), client.grownBy(margins));
+    if (placed)
+        frame.moveTopLeft(window.geometry().topLeft() - QPoint(margins.left(), margins.top()));
+    else
+        frame.moveCenter(frameGeometry().center());
+    frame.moveLeft(std::clamp(frame.left(), area.left(), std::max(area.left(), area.right() + 1 - frame.width())));
+    frame.moveTop(std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() + 1 - frame.height())));
+    if (frame.intersects(titleBar)) {
+        const int lowest = window.minimumSizeHint().height() + margins.top() + margins.bottom();
+        const int above = titleBar.top() - area.top();
+        const int below = area.bottom() - titleBar.bottom();
+        if (above >= lowest) {
+            frame.setHeight(std::min(frame.height(), above));
+            frame.moveBottom(titleBar.top() - 1);
+        } else if (below >= lowest) {
+            frame.setHeight(std::min(frame.height(), below));
+            frame.moveTop(titleBar.bottom() + 1);
+        }
+    }
+    // The client area's place: a window manager puts it there whether it
+    // has framed the window before or not.
+    window.setGeometry(frame.marginsRemoved(margins));
+}
+
 void TMainForm::FenetreCAOExecute()
 {
     if (!G)
@@ -185,6 +230,11 @@ void TMainForm::FenetreCAOExecute()
     G->show();
     G->raise();
     G->activateWindow();
+    // The representation window stays on top: off the title bar shown now.
+    if (Aspect && Aspect->isVisible()) {
+        const QRect cad = G->windowHandle() ? G->windowHandle()->frameGeometry() : G->frameGeometry();
+        KeepClearOfCadTitleBar(*Aspect, cad.size() == G->size() ? cadPlace_ : cad, FrameOf(this).top());
+    }
 }
 
 void TMainForm::GestionLayersExecute()

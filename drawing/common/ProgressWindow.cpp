@@ -104,8 +104,32 @@ TJauge::TJauge(QWidget* owner)
 
     resize(kClientWidth, kClientHeight);
     LayOutMemo();
-    if (const QScreen* screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+    PlaceAtHome(width());
+}
+
+QPoint TJauge::HomePlace(int width) const
+{
+    const QScreen* screen = this->screen();
+    if (!screen)
+        return geometry().topLeft();
+    const QRect available = screen->availableGeometry();
+    // Its top where a window of the design's size centred on the screen
+    // has it, its middle on the screen's middle, its frame (once known) on
+    // the screen. The client area's place, not the frame's: the frame is
+    // known only once the window manager has framed the window, and the
+    // place asked at the first showing would otherwise differ from the
+    // others by the title bar's height.
+    const QPoint centre = available.center();
+    const int left = geometry().left() - frameGeometry().left();
+    const int right = frameGeometry().right() - geometry().right();
+    int x = centre.x() - (width - 1) / 2;
+    x = std::max(available.left() + left, std::min(x, available.right() - right - width + 1));
+    return QPoint(x, centre.y() - (kClientHeight - 1) / 2);
+}
+
+void TJauge::PlaceAtHome(int width)
+{
+    setGeometry(QRect(HomePlace(width), QSize(width, height())));
 }
 
 TJauge::~TJauge()
@@ -235,22 +259,10 @@ void TJauge::WidenForCaption(int captionWidth)
         wanted = std::min(wanted, available.width() - kFrameAllowance);
     if (wanted == width())
         return;
-    // Wider or narrower about its middle, and never past the screen's edges.
-    // A window shown but not framed yet has no place known: the window
-    // manager places it.
-    const QRect frame = frameGeometry();
-    if (isVisible() && frame.size() == size()) {
-        resize(wanted, height());
-        return;
-    }
-    QRect place(QPoint(frame.center().x() - (wanted + frame.width() - width()) / 2, frame.top()),
-                QSize(wanted + frame.width() - width(), frame.height()));
-    if (screen) {
-        place.moveRight(std::min(place.right(), available.right()));
-        place.moveLeft(std::max(place.left(), available.left()));
-    }
-    resize(wanted, height());
-    move(place.topLeft());
+    // Wider or narrower about its middle, which stays where it is at every
+    // showing: the window manager's idea of its place, read back, comes late
+    // while it frames the window again, and moves it a little each time.
+    PlaceAtHome(wanted);
 }
 
 void TJauge::SetLabel1(const QString& text)
@@ -327,6 +339,10 @@ void TJauge::ToggleDetail()
 
 void TJauge::showEvent(QShowEvent* event)
 {
+    // Every showing where the first was: a window manager places a window
+    // mapped again by its own rules (over the top-left corner, for one).
+    if (!event->spontaneous())
+        PlaceAtHome(width());
     Label1->clear();
     Label2->clear();
     SetFormHeight(kFoldedHeight);

@@ -115,6 +115,11 @@ private:
     // layout's and never past the screen; the window keeps its middle and
     // stays on the screen.
     void WidenForCaption(int captionWidth);
+    // The place of the client area of the window that wide: the same top
+    // at every showing, its middle on its screen's middle, its frame inside
+    // the screen; PlaceAtHome gives it that place and width.
+    QPoint HomePlace(int width) const;
+    void PlaceAtHome(int width);
     void LayOutMemo();
     void MoveBar(QProgressBar* bar, int position, int step);
     // The bar's value; painted now, or with the first paint due (BarPaint).

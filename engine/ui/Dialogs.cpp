@@ -20,6 +20,7 @@
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -48,6 +49,17 @@ QDialogButtonBox* OkCancel(QDialog& dialog)
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     return buttons;
+}
+
+// A box made at least as wide as its title bar needs to write its title
+// whole: in bold, as window managers write it, beside their icon and three
+// buttons with their margins.
+void FitTitle(QDialog& dialog)
+{
+    constexpr int kTitleButtonsWidth = 110;
+    QFont bold = dialog.font();
+    bold.setBold(true);
+    dialog.setMinimumWidth(QFontMetrics(bold).horizontalAdvance(dialog.windowTitle()) + kTitleButtonsWidth);
 }
 
 void PaintSwatch(QLabel* label, const QColor& c)
@@ -587,6 +599,7 @@ void RunSettingsDialog(EngineWindow& window, const QString& title, const QVector
     QDialog dialog(window.dialogParent());
     dialog.setObjectName(QStringLiteral("velcadSettingsDialog"));
     dialog.setWindowTitle(title);
+    FitTitle(dialog);
     auto* form = new QFormLayout(&dialog);
     auto read = [](const SettingField& f) -> Value {
         Value v;
