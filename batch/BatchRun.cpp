@@ -1011,7 +1011,7 @@ void TFRecord::ExportDxf(const QString& baseTitle, const QString& folder, const 
         return;
     }
     // 7.
-    if (copy && lcDrwSave(copy, file, 0, 0)) {
+    if (copy && lcDrwSave(copy, file, 0, LC_SAVE_COPY)) {
         const QString done = QStringLiteral("Fichier :") + file + QStringLiteral(" créé avec succes");
         AddMemoLine(done);
         AddReportLine(done);

@@ -4,6 +4,7 @@
 // reading, the shapefile and DXF exports, and what an unattended run shows.
 #include "BatchDrawingFixture.h"
 
+#include "tests/RecentFiles.h"
 #include "tests/edigeo/ExchangeFixture.h"
 
 #include "drawing/binding/EngineBinding.h"
@@ -260,8 +261,9 @@ TEST_F(RunBatchDrawing, ThreeExportsOfOneModel)
     EXPECT_EQ(FeaturesPerLabel(shpRead, QStringLiteral(".shp")), expected);
 
     // The DXF is the cleaning window's copy: the main drawing is neither
-    // replaced nor saved.
+    // replaced nor saved, and the copy is no recent drawing.
     EXPECT_EQ(V->GetDrawing(), mainBefore);
+    EXPECT_FALSE(testfiles::RecentDrawings().contains(dxfFile)) << qPrintable(testfiles::RecentDrawings().join(u' '));
     const OutputRead dxfRead = ReadOutput(dxf);
     ASSERT_TRUE(dxfRead.files.contains(QStringLiteral("plan.DXF"))) << QStringList(dxfRead.files.keys()).join(u' ').toStdString();
     const QJsonObject d = dxfRead.files.value(QStringLiteral("plan.DXF")).raw;

@@ -4,8 +4,10 @@
 // drawing's references and layer window), what an export leaves of the main
 // drawing, the DWG refusals, the parameter files and the batch entry points.
 #include "tests/export_other/dxf/DxfFixture.h"
+#include "tests/RecentFiles.h"
 
 #include "drawing/document/XRefs.h"
+#include "drawing/wrappers/DrawingWrappers.h"
 #include "export_gis/ExportFeedback.h"
 #include "export_gis/mif/MifExport.h"
 #include "export_other/dxf/DxfParameters.h"
@@ -146,6 +148,38 @@ TEST_F(DxfWindow, ShownModallyItExportsAndCloses)
     EXPECT_EQ(V, document.get());
     EXPECT_EQ(Texts(), QStringList{QStringLiteral("Fichier : ") + file + QStringLiteral(" Sauvegardé\n")});
     EXPECT_EQ(ShowDxfWindow(nullptr, nullptr, true), 0);
+}
+
+// An export writes a copy of what is drawn: the drawing the user works on
+// keeps its file, which stays the first recent drawing, whether the export
+// writes one file or one per exchange.
+TEST_F(DxfWindow, AnExportIsACopyNeitherTheDrawingsFileNorARecentOne)
+{
+    const QString mine = Out(QStringLiteral("travail.lcd"));
+    ASSERT_NE(lcDrwSave(Drawing(), mine, 0, 0), 0);
+    ASSERT_EQ(testfiles::RecentDrawings().value(0), mine);
+    {
+        TFormDXF& form = MakeWindow();
+        dialogs.Choose(Out(QStringLiteral("UN.DXF")), 1);
+        form.Button1Click();
+        window.reset();
+    }
+    {
+        TFormDXF& form = MakeWindow();
+        form.ckUnParLot->setChecked(true);
+        messages.Answer(mrNo);  // prefix names
+        dialogs.Choose(Out(QStringLiteral("LOT.DXF")), 1);
+        messages.Answer(mrYes); // confirmation
+        form.Button1Click();
+        window.reset();
+    }
+    ASSERT_TRUE(QFileInfo::exists(Out(QStringLiteral("UN.DXF"))));
+    ASSERT_TRUE(QFileInfo::exists(QFileInfo(exchange.thf).dir().filePath(QStringLiteral("LOT-0-E000AB01.DXF"))));
+    const QStringList recent = testfiles::RecentDrawings();
+    EXPECT_EQ(recent.value(0), mine) << qPrintable(recent.join(u' '));
+    for (const QString& file : recent)
+        EXPECT_FALSE(file.endsWith(QStringLiteral(".DXF"), Qt::CaseInsensitive)) << qPrintable(file);
+    EXPECT_EQ(cDrw(Drawing()).GetFileName(), mine);
 }
 
 TEST_F(DxfWindow, TheCommandOfOneFilePerExchangeTicksItsBox)
