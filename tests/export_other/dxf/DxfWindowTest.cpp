@@ -8,6 +8,7 @@
 
 #include "drawing/document/XRefs.h"
 #include "drawing/wrappers/DrawingWrappers.h"
+#include "edigeo/NothingExported.h"
 #include "export_gis/ExportFeedback.h"
 #include "export_gis/mif/MifExport.h"
 #include "export_other/dxf/DxfParameters.h"
@@ -540,6 +541,34 @@ TEST_F(DxfWindow, PatchDxfExtentsActsOnlyWithCorelAndOnDxf)
     ASSERT_TRUE(read.hasExtents && read.hasSpan);
     EXPECT_LE(read.extmin[0], read.span[0] + 1e-3);
     EXPECT_GT(read.extmin[0], 12.5);
+}
+
+// "Tous/Aucun" cleared, no class layer is drawn: whether one file or one
+// per exchange, the export asks nothing, writes nothing and says so, and
+// the window stays for the ticks; the batch's entry point answers it.
+TEST_F(DxfWindow, WithNoClassTickedNothingIsAskedOrWrittenAndTheExportSaysSo)
+{
+    for (const bool perExchange : {false, true}) {
+        SCOPED_TRACE(perExchange ? "per exchange" : "one file");
+        messages.Clear();
+        TFormDXF& form = MakeWindow();
+        form.ckUnParLot->setChecked(perExchange);
+        form.CheckBox1->setCheckState(Qt::Checked);
+        form.CheckBox1->setCheckState(Qt::Unchecked);
+        ASSERT_EQ(form.CheckBox1->checkState(), Qt::Unchecked);
+        form.Button1->click();
+        EXPECT_EQ(Texts(), QStringList{kNoClassSelected});
+        EXPECT_EQ(messages.Messages().front().kind, platform::MessageKind::Information);
+        EXPECT_TRUE(dialogs.Requests().empty());
+        EXPECT_EQ(form.result(), 0) << "the window stays";
+        window.reset();
+    }
+    QString result;
+    TFormDXF batch(*reader);
+    batch.SetBatchParameters(output.path(), QStringLiteral("B"), result, 0, QStringLiteral(".DXF"));
+    EXPECT_EQ(result, kNoClassSelected);
+    EXPECT_TRUE(FilesIn(output.path()).isEmpty()) << qPrintable(FilesIn(output.path()).join(u' '));
+    EXPECT_TRUE(FilesIn(QFileInfo(exchange.thf).path()).filter(QStringLiteral(".DXF"), Qt::CaseInsensitive).isEmpty());
 }
 
 TEST_F(DxfWindow, SetBatchParametersWritesOneFilePerExchange)
