@@ -12,6 +12,7 @@
 #include "drawing/document/WorkspaceServices.h"
 #include "edigeo/Archive.h"
 #include "edigeo/ExchangeHeader.h"
+#include "edigeo/NothingExported.h"
 #include "edigeo/Reader.h"
 #include "edigeo/RecordLine.h"
 #include "edigeo/RefSystems.h"
@@ -1070,6 +1071,12 @@ void TFRecord::ExportDxf(const QString& baseTitle, const QString& folder, const 
                   folder);
     // 5.
     SetApplicationTitle(baseTitle + QStringLiteral("   DXF  (") + files);
+    // No class to export: no file, and the report says so.
+    if (cleaning.NoClassSelected()) {
+        AddMemoLine(kNoClassSelected);
+        AddReportLine(kNoClassSelected);
+        return;
+    }
     // 6.
     if (OnePerExchange != 0) {
         auto perExchange = std::make_unique<TFormDXF>(Reader, this);
@@ -1084,7 +1091,7 @@ void TFRecord::ExportDxf(const QString& baseTitle, const QString& folder, const 
         return;
     }
     // 7.
-    if (copy && lcDrwSave(copy, file, 0, 0)) {
+    if (copy && lcDrwSave(copy, file, 0, LC_SAVE_COPY)) {
         const QString done = QStringLiteral("Fichier :") + file + QStringLiteral(" créé avec succes");
         AddMemoLine(done);
         AddReportLine(done);

@@ -158,8 +158,11 @@ LCAPI int32_t lcDrwNew(LcHandle hDrw, LcText name, LcHandle hWnd);
  * was, and on a new drawing. */
 LCAPI int32_t lcDrwLoad(LcHandle hDrw, LcText fileName, LcSysWindow owner, LcHandle hWnd);
 LCAPI int32_t lcDrwInsert(LcHandle hDrw, LcText fileName, int32_t mode, LcSysWindow owner);
-/* The format follows the extension of the name. Success. */
+/* The format follows the extension of the name. Success. The saved file
+ * becomes the drawing's file and the first of the recent files, unless word
+ * holds LC_SAVE_COPY: a copy (an export) leaves both as they were. */
 LCAPI LcBool lcDrwSave(LcHandle hDrw, LcText fileName, int32_t flag, int32_t word);
+#define LC_SAVE_COPY 1
 LCAPI int32_t lcDrwPurge(LcHandle hDrw);
 /* Holds the drawing for a run of the program. level 0: free; 1 (a run is
  * under way): every change asked through the engine's windows is refused

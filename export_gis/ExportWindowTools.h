@@ -3,6 +3,7 @@
 // with their object names, folder and file-name texts, and the translation
 // of the whole drawing by a fixed offset, and the guard of a run.
 #include "drawing/common/RunState.h"
+#include "platform/AllNoneBox.h"
 
 #include <QCheckBox>
 #include <QObject>
@@ -12,6 +13,7 @@
 #include <QTabWidget>
 
 #include <functional>
+#include <vector>
 
 class QAction;
 class QBoxLayout;
@@ -177,6 +179,28 @@ bool RefuseTranslationTab(QTabWidget* tabs, int index, const stTranslationTab& t
 // Every class of the reader exported or not, its layer shown or hidden as
 // well ("Tous/Aucun"), the drawing redrawn.
 void ShowEveryClass(cEDIGEO& reader, bool on);
+// True when a row of the class grid is to be exported, its class's export
+// flag set (the rows of the MIF/MID, shapefile and SQL windows): without one
+// the run has nothing to write.
+template <class Row>
+bool AnyClassToExport(const std::vector<Row>& rows)
+{
+    for (const Row& row : rows)
+        if (row.Definition && row.Definition->VIS != 0)
+            return true;
+    return false;
+}
+// "Tous/Aucun" shows the state of the rows' ticks: ticked, unticked or, when
+// they differ, its third state (nothing shown without a row).
+template <class Row>
+void ShowAllNoneOfRows(QCheckBox* box, const std::vector<Row>& rows)
+{
+    bool anyOn = false, anyOff = false;
+    for (const Row& row : rows)
+        (row.Ticked ? anyOn : anyOff) = true;
+    if (anyOn || anyOff)
+        platform::ShowRowsState(box, anyOn, anyOff);
+}
 // The model file of a batch run, asked for in the models folder; empty,
 // after "Pour enregistrer un modèle vous devez sélectionner le répertoire de
 // sortie", without output folder.

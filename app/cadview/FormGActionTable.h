@@ -9,6 +9,7 @@
 //   SnapOk  SnapOkExecute (self-ticking)
 //   SnapSet _SnapExecExecute
 //   Own     the window's own handler, named after the action (<name>Execute)
+//   Grey    a command that does nothing here: in its menu, greyed
 //   None    no handler: the action is shown disabled
 //
 // TFormG declares one member per line (FormG.h); BuildActions makes them.
@@ -29,7 +30,7 @@
     X(fRecent, 0, "Fichiers récents", "Fichier", Own) \
     X(fAddDrw, 0, "Ajoute dessin", "Fichier", Own) \
     X(fFileBlocAdd, 0, "Ajouter fichier en Référence", "Fichier", Own) \
-    X(FFermer, 0, "Fermer", "Fichier", Own) \
+    X(FFermer, 0, "Fermer", "Fichier", Grey) \
     X(fImprime, 0, "&Imprimer", "Fichier", Own) \
     X(dImage, 0, "Image", "Fichier", Own) \
     X(dMiseEnPage, 0, "Mise en Page", "Fichier", Own) \
@@ -169,26 +170,26 @@
     X(AccrGrille, 1012, "Accrochage sur la grille", "Snap", Snap) \
     X(_SnapExec, 0, "Accrochages", "Snap", SnapSet) \
     X(_snap, 0, "Accrochages", "", SnapSet) \
-    /* Topo and Profil: placeholders that answer 0 */ \
-    X(TopoGestion, 1, "Gestion", "Topo", Own) \
-    X(TopoImporte, 2, "Importe", "Topo", Own) \
-    X(TopoExporte, 3, "Exporte", "Topo", Own) \
-    X(TopoCode1, 11, "Code 1", "Topo", Own) \
-    X(TopoCode2, 12, "Code 2", "Topo", Own) \
-    X(TopoCode3, 13, "Code 3", "Topo", Own) \
-    X(TopoPhotos, 15, "Photos", "Topo", Own) \
-    X(TopoExecute, 0, "Execute", "Topo", Own) \
-    X(ProfSaisieAxe, 1, "Saisie de l'axe", "Profil", Own) \
-    X(ProfOuvrir, 2, "Ouvrir", "Profil", Own) \
-    X(ProfCalcul, 3, "Calcul", "Profil", Own) \
-    X(ProfGestion, 4, "Gestion", "Profil", Own) \
-    X(ProfilPraram, 10, "Paramètres", "Profil", Own) \
-    X(ProfExec, 0, "Execute", "Profil", Own) \
-    /* Points: the point page's actions do nothing */ \
-    X(PointPoint, 0, "Point", "Points", Own) \
-    X(PointMatricules, 0, "Matricules", "Points", Own) \
-    X(PointAltitudes, 0, "Altitudes", "Points", Own) \
-    X(PointCode1, 0, "Code 1", "Points", Own) \
+    /* Topo and Profil: placeholders that answer 0, greyed */ \
+    X(TopoGestion, 1, "Gestion", "Topo", Grey) \
+    X(TopoImporte, 2, "Importe", "Topo", Grey) \
+    X(TopoExporte, 3, "Exporte", "Topo", Grey) \
+    X(TopoCode1, 11, "Code 1", "Topo", Grey) \
+    X(TopoCode2, 12, "Code 2", "Topo", Grey) \
+    X(TopoCode3, 13, "Code 3", "Topo", Grey) \
+    X(TopoPhotos, 15, "Photos", "Topo", Grey) \
+    X(TopoExecute, 0, "Execute", "Topo", Grey) \
+    X(ProfSaisieAxe, 1, "Saisie de l'axe", "Profil", Grey) \
+    X(ProfOuvrir, 2, "Ouvrir", "Profil", Grey) \
+    X(ProfCalcul, 3, "Calcul", "Profil", Grey) \
+    X(ProfGestion, 4, "Gestion", "Profil", Grey) \
+    X(ProfilPraram, 10, "Paramètres", "Profil", Grey) \
+    X(ProfExec, 0, "Execute", "Profil", Grey) \
+    /* Points: the point page's actions do nothing, greyed */ \
+    X(PointPoint, 0, "Point", "Points", Grey) \
+    X(PointMatricules, 0, "Matricules", "Points", Grey) \
+    X(PointAltitudes, 0, "Altitudes", "Points", Grey) \
+    X(PointCode1, 0, "Code 1", "Points", Grey) \
     /* Without handler */ \
     X(TinDelTri, 0, "TinDelTri", "MNT", None) \
     X(TinDelPtn, 0, "TinDelPtn", "MNT", None) \

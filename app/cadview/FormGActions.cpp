@@ -20,7 +20,13 @@
 
 namespace {
 
-enum class Handler { Exec, Custom, Snap, SnapOk, SnapSet, Own, None };
+enum class Handler { Exec, Custom, Snap, SnapOk, SnapSet, Own, Grey, None };
+
+// The window's own commands, those that do something and those greyed.
+bool OwnCommand(Handler handler)
+{
+    return handler == Handler::Own || handler == Handler::Grey;
+}
 
 // The view switches' keys typed in a drawing of another window (the main
 // window's): the drawing takes Ctrl+X, C and V itself, not these.
@@ -89,6 +95,10 @@ void TFormG::BuildActions()
             break;
         case Handler::Own:
             break;
+        case Handler::Grey:
+            // Nothing happens here: the item says so by its grey.
+            action->setEnabled(false);
+            break;
         case Handler::None:
             action->setEnabled(false);
             break;
@@ -145,7 +155,8 @@ void TFormG::BuildActions()
 void TFormG::BuildMenus()
 {
     // One menu per category, in the order of the action table, each holding
-    // the category's actions that do something, in the same order; a line
+    // the category's actions that do something and, greyed, those that do
+    // nothing here, in the same order; a line
     // between the engine's commands and the window's own. The snap settings
     // without a command of their own (_SnapExec) would repeat "Accrochages".
     mmMain = new QMenuBar(this);
@@ -166,7 +177,7 @@ void TFormG::BuildMenus()
                 menu->addSeparator();
             }
             category = of;
-        } else if ((handler == Handler::Own) != (last == Handler::Own)) {
+        } else if (OwnCommand(handler) != OwnCommand(last)) {
             menu->addSeparator();
         }
         menu->addAction(action);

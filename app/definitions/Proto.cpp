@@ -475,7 +475,8 @@ void TFProto::AdvToolBarButton2Click()
         return;
     if (lcDrwLoad(V->GetDrawing(), QStringLiteral("<Dialog>"), this, V->GetWindow()) != 0 && G)
         G->DrawingReplaced();
-    setWindowTitle(V->GetFileName());
+    // The window keeps its title "Définitions": the file loaded is the
+    // document's, which the main window's caption names.
     FillGrid();
 }
 

@@ -201,14 +201,22 @@ void TTFLayer::TVLayerExpanding(QTreeWidgetItem* node)
         auto* child = new QTreeWidgetItem(node);
         child->setText(0, QString::number(lcPropGetInt(e, LC_PROP_ENT_INT_3001)));
         child->setData(0, kNodeRole, uint(e));
-        switch (cEnt(e).GetGeomClass()) {
-        case kGeomClosed: SetNodeImage(child, imClosed); break;
-        case kGeomLinear: SetNodeImage(child, imLinear); break;
-        case kGeomPointLike:
-            SetNodeImage(child, lcPropGetInt(e, LC_PROP_ENT_TYPE) == LC_ENT_BLOCKREF ? imBlockRef : imPointLike);
-            break;
-        case kGeomText: SetNodeImage(child, imText); break;
-        default: break;
-        }
+        SetEntityNodeImage(child, e);
+    }
+}
+
+void TTFLayer::SetEntityNodeImage(QTreeWidgetItem* node, LcHandle entity) const
+{
+    switch (cEnt(entity).GetGeomClass()) {
+    case kGeomClosed: SetNodeImage(node, imClosed); break;
+    case kGeomLinear: SetNodeImage(node, imLinear); break;
+    case kGeomPointLike:
+        SetNodeImage(node, lcPropGetInt(entity, LC_PROP_ENT_TYPE) == LC_ENT_BLOCKREF ? imBlockRef : imPointLike);
+        break;
+    case kGeomText: SetNodeImage(node, imText); break;
+    default:
+        node->setData(0, kNodeImageRole, QVariant());
+        node->setIcon(0, QIcon());
+        break;
     }
 }

@@ -82,7 +82,12 @@ void TTFLayer::IconZoneClick(QTreeWidgetItem* node)
     for (int i = 0; i < node->childCount(); ++i) {
         QTreeWidgetItem* child = node->child(i);
         cLayer layer(childrenAreLayers ? NodeHandle(child) : 0);
-        SetNodeImage(child, IsCurrent(layer) ? imCurrentLayer : (state ? imVisible : imHidden));
+        // An entity shown again shows its kind, as when the node was
+        // expanded; hidden, the closed eye.
+        if (childrenAreEntities && state && NodeHandle(child))
+            SetEntityNodeImage(child, NodeHandle(child));
+        else
+            SetNodeImage(child, IsCurrent(layer) ? imCurrentLayer : (state ? imVisible : imHidden));
         if (!childrenFollow)
             continue;
         if (layer.GetHandle())

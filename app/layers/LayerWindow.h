@@ -196,6 +196,9 @@ private:
     void RefreshRow(int row);
     void MarkCurrent(int row);
     void SetNodeImage(QTreeWidgetItem* node, int image) const;
+    // The image of an entity's node: the kind of its geometry (none for
+    // the kinds without one).
+    void SetEntityNodeImage(QTreeWidgetItem* node, LcHandle entity) const;
     QTreeWidgetItem* AddLayerNode(QTreeWidgetItem* parent, const cLayer& layer, const QString& text) const;
 
     bool rebuildQueued_ = false;

@@ -318,6 +318,8 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
         FormResize();
     else if (clbInfo && watched == clbInfo->viewport() && event->type() == QEvent::MouseButtonPress)
         infoRowAtPress_ = clbInfo->currentRow();
+    else if (G && watched == G && event->type() == QEvent::Move)
+        CadWindowFramed();
     return QMainWindow::eventFilter(watched, event);
 }
 

@@ -406,10 +406,17 @@ private:
     bool selectionRunning_ = false;
     bool activationHeld_ = false;
     bool awaitingDeactivation_ = false;
+    // The CAD view window's size and place (FenetreCAOExecute); placed
+    // again once the window manager has framed it.
+    void PlaceCadWindow();
+    void CadWindowFramed();
     // The CAD view window's place (frame included), and the rectangles kept
     // clear, screen and frame margins it was found for.
     QRect cadPlace_;
     QList<QRect> cadPlaceFor_;
+    // The frame the window manager puts around the CAD view window (none
+    // until it has shown it once).
+    QMargins cadFrame_;
     // The close query has begun: no activation opens the dialog any more.
     bool closeQueried_ = false;
     // The information list's current row when the mouse was pressed on it:

@@ -201,31 +201,9 @@ void TMainForm::FenetreCAOExecute()
     // it is worked out again from this window's place at every showing.
     if (!G->isVisible()) {
         G->setWindowTitle(FenetreCAO->text());
-        const QRect area = screen() ? screen()->availableGeometry() : frameGeometry();
-        // The drawing area; never what the user reaches for beside it: the
-        // menu, the toolbar, the navigation panel, whose information list
-        // tells what the drawing holds, and the drawing's command line.
-        const auto rectOf = [](const QWidget* control) {
-            return QRect(control->mapToGlobal(QPoint(0, 0)), control->size());
-        };
-        QList<QRect> keptClear{rectOf(Panel1)};
-        QList<QRect> neverCovered{rectOf(menuBar()), rectOf(dTop), rectOf(navBar)};
-        if (const auto* strip = Panel1->findChild<QWidget*>(QStringLiteral("velcadCommandStrip")))
-            neverCovered << rectOf(strip);
-        const QMargins frame = FrameOf(this);
-        // The toolbars' own minimum widths change once they have been laid
-        // out: the place found for this screen and this window's layout
-        // stays.
-        const qsizetype kept = keptClear.size();
-        keptClear << area << QRect(frame.left(), frame.top(), frame.right(), frame.bottom()) << neverCovered;
-        if (keptClear != cadPlaceFor_) {
-            cadPlaceFor_ = keptClear;
-            keptClear.resize(kept);
-            cadPlace_ = LeastCoveringFrame(*G, keptClear, area, frame, neverCovered);
-        }
-        const QRect place = cadPlace_;
-        G->resize(place.size().shrunkBy(frame));
-        G->move(place.topLeft());
+        PlaceCadWindow();
+        // Its frame is known once the window manager has put it on.
+        G->installEventFilter(this);
     }
     G->show();
     G->raise();
@@ -235,6 +213,49 @@ void TMainForm::FenetreCAOExecute()
         const QRect cad = G->windowHandle() ? G->windowHandle()->frameGeometry() : G->frameGeometry();
         KeepClearOfCadTitleBar(*Aspect, cad.size() == G->size() ? cadPlace_ : cad, FrameOf(this).top());
     }
+}
+
+void TMainForm::PlaceCadWindow()
+{
+    const QRect area = screen() ? screen()->availableGeometry() : frameGeometry();
+    // The drawing area; never what the user reaches for beside it: the
+    // menu, the toolbar, the navigation panel, whose information list
+    // tells what the drawing holds, and the drawing's command line.
+    const auto rectOf = [](const QWidget* control) {
+        return QRect(control->mapToGlobal(QPoint(0, 0)), control->size());
+    };
+    QList<QRect> keptClear{rectOf(Panel1)};
+    QList<QRect> neverCovered{rectOf(menuBar()), rectOf(dTop), rectOf(navBar)};
+    if (const auto* strip = Panel1->findChild<QWidget*>(QStringLiteral("velcadCommandStrip")))
+        neverCovered << rectOf(strip);
+    // The frame the window manager put around the window when it last
+    // showed it; until then the one around this window (a maximised window
+    // may have none at the sides and the bottom).
+    const QMargins frame = cadFrame_.isNull() ? FrameOf(this) : cadFrame_;
+    // The toolbars' own minimum widths change once they have been laid
+    // out: the place found for this screen and this window's layout
+    // stays.
+    const qsizetype kept = keptClear.size();
+    keptClear << area << QRect(frame.left(), frame.top(), frame.right(), frame.bottom()) << neverCovered;
+    if (keptClear != cadPlaceFor_) {
+        cadPlaceFor_ = keptClear;
+        keptClear.resize(kept);
+        cadPlace_ = LeastCoveringFrame(*G, keptClear, area, frame, neverCovered);
+    }
+    const QRect place = cadPlace_;
+    G->resize(place.size().shrunkBy(frame));
+    G->move(place.topLeft());
+}
+
+void TMainForm::CadWindowFramed()
+{
+    // The window manager has put its frame around the window, the first
+    // time or a different one: placed again with that frame.
+    const QMargins frame = FrameOf(G);
+    if (frame.isNull() || frame == cadFrame_)
+        return;
+    cadFrame_ = frame;
+    PlaceCadWindow();
 }
 
 void TMainForm::GestionLayersExecute()

@@ -234,7 +234,7 @@ LCAPI int32_t lcDrwInsert(LcHandle hDrw, LcText fileName, int32_t, LcSysWindow o
     });
 }
 
-LCAPI LcBool lcDrwSave(LcHandle hDrw, LcText fileName, int32_t flag, int32_t)
+LCAPI LcBool lcDrwSave(LcHandle hDrw, LcText fileName, int32_t flag, int32_t word)
 {
     return Guard<LcBool>(0, [&] {
         Drawing* d = DrawingOf(hDrw);
@@ -256,7 +256,8 @@ LCAPI LcBool lcDrwSave(LcHandle hDrw, LcText fileName, int32_t flag, int32_t)
         const bool ok = io::WriteDrawingFile(*d, name, flag != 0);
         if (!ok && TheEngine().errorCode == kErrorNone)
             TheEngine().setError(kErrorWrite);
-        if (ok) {
+        // A copy is no file the user works on.
+        if (ok && (word & LC_SAVE_COPY) == 0) {
             d->fileName = name;
             io::NoteRecentFile(name);
         }

@@ -213,6 +213,14 @@ void RunLayerDialog(EngineWindow& window, bool filtered)
         if (visible != l->visible) {
             edit.write(l->handle(), 1135, Value::ofBool(visible));
             changes.push_back({1135, l->handle()});
+            // A layer shown again shows the entities of the model space
+            // hidden with it (by the program's layer tree), as the program's
+            // own layer commands do: a visible layer draws all it holds.
+            if (visible)
+                if (Block* model = d->modelSpace())
+                    for (Entity* e = model->first(); e; e = e->next)
+                        if (e->layer == l->handle() && !e->visible)
+                            edit.write(e->handle(), 3030, Value::ofBool(true));
         }
         if (locked != l->locked) {
             edit.write(l->handle(), 1133, Value::ofBool(locked));

@@ -10,6 +10,7 @@
 #include "drawing/document/WorkspaceServices.h"
 #include "drawing/wrappers/Selection.h"
 #include "drawing/wrappers/TableObjects.h"
+#include "edigeo/NothingExported.h"
 #include "edigeo/ObjectClasses.h"
 #include "edigeo/Reader.h"
 #include "export_gis/ExportSystem.h"
@@ -515,6 +516,7 @@ void TFMIFMID::ShowClassRows()
         }
     }
     Filling = false;
+    exportwindow::ShowAllNoneOfRows(CheckBox1, Rows);
 }
 
 bool TFMIFMID::TableCanEditCell(int /*row*/, int column) const
@@ -556,6 +558,7 @@ void TFMIFMID::TableCheckBoxClick(int row, bool checked)
     }
     if (V)
         V->Regen(0);
+    exportwindow::ShowAllNoneOfRows(CheckBox1, Rows);
 }
 
 void TFMIFMID::CheckBox1Click()
@@ -620,9 +623,6 @@ void TFMIFMID::TransMIFMIDClick(QObject* sender)
     OutputFolder = WithoutTrailingSeparator(OutputFolder);
     if (ckRep->isChecked())
         OutputFolder += QStringLiteral("/MIF_MID");
-    // One level; a folder that cannot be made shows in the pairs that fail.
-    if (!QFileInfo(OutputFolder).isDir())
-        QDir().mkdir(OutputFolder);
 
     if (Reader.ValidateOnly) {
         ShowInfo(QStringLiteral("Paramètres de transfert mis à jour"));
@@ -632,6 +632,14 @@ void TFMIFMID::TransMIFMIDClick(QObject* sender)
         ShowInfo(QStringLiteral("Aucun Fichier à transférer"));
         return;
     }
+    // No class to export: nothing is written, not even the folder.
+    if (!exportwindow::AnyClassToExport(Rows)) {
+        SayNoClassSelected(Reader);
+        return;
+    }
+    // One level; a folder that cannot be made shows in the pairs that fail.
+    if (!QFileInfo(OutputFolder).isDir())
+        QDir().mkdir(OutputFolder);
     Reader.SetMissingValueText(ckNonSign->isChecked() ? aeNonRens->text() : QStringLiteral(" "));
     // A file declares the system its coordinates are in.
     const QVariant line = CbFormat->currentData();

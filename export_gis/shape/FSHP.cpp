@@ -8,11 +8,11 @@
 #include "drawing/document/Document.h"
 #include "drawing/document/WorkspaceServices.h"
 #include "drawing/wrappers/TableObjects.h"
+#include "edigeo/NothingExported.h"
 #include "edigeo/ObjectClasses.h"
 #include "edigeo/Reader.h"
 #include "export_gis/ExportWindowTools.h"
 #include "export_gis/JaugeExportFeedback.h"
-#include "platform/AllNoneBox.h"
 #include "platform/FileDialogs.h"
 #include "platform/Messages.h"
 #include "platform/WindowPlace.h"
@@ -356,11 +356,7 @@ void TFSHP::ShowClassRows()
 
 void TFSHP::ShowAllNoneState()
 {
-    bool anyOn = false, anyOff = false;
-    for (const stShpRow& row : Rows)
-        (row.Ticked ? anyOn : anyOff) = true;
-    if (anyOn || anyOff)
-        platform::ShowRowsState(CheckBox1, anyOn, anyOff);
+    exportwindow::ShowAllNoneOfRows(CheckBox1, Rows);
 }
 
 bool TFSHP::TableCanEditCell(int /*row*/, int column) const
@@ -382,8 +378,18 @@ void TFSHP::ReadTicks()
 
 void TFSHP::TableCheckBoxClick(int row, bool checked)
 {
-    if (row >= 0 && row < int(Rows.size()))
-        Rows[size_t(row)].Ticked = checked;
+    if (row < 0 || row >= int(Rows.size()))
+        return;
+    stShpRow& chosen = Rows[size_t(row)];
+    chosen.Ticked = checked;
+    // The row's classes are exported or not, and drawn or not, as it says.
+    for (cDefinition* definition : ShpRowClasses(chosen, Reader, Parameters().ByAttribute)) {
+        definition->VIS = checked ? 1 : 0;
+        if (definition->Layer)
+            cLayer(definition->Layer).SetVisible(checked);
+    }
+    if (V)
+        V->Redraw();
     ShowAllNoneState();
 }
 
@@ -555,13 +561,15 @@ void TFSHP::TransSHPClick(QObject* sender)
     }
     OutputFolder = WithoutTrailingSeparator(OutputFolder);
     jauge = std::make_unique<TJauge>(this);
-    // A grid without class row: nothing to write.
-    if (Rows.empty()) {
+    ApplyShpTicks(Rows, Reader, Parameters().ByAttribute);
+    // No class row, or none ticked: nothing is written, not even the texts'
+    // set, and the run says so.
+    if (!exportwindow::AnyClassToExport(Rows)) {
         OutputFolder.clear();
+        SayNoClassSelected(Reader);
         finish();
         return;
     }
-    ApplyShpTicks(Rows, Reader, Parameters().ByAttribute);
     hide();
     if (!Reader.BatchRunning && ConfirmFiles() != 1) {
         OutputFolder.clear();

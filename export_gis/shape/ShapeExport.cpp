@@ -146,20 +146,24 @@ std::vector<stShpRow> ShpClassRows(cEDIGEO& reader, bool byAttribute)
     return rows;
 }
 
+std::vector<cDefinition*> ShpRowClasses(const stShpRow& row, cEDIGEO& reader, bool byAttribute)
+{
+    if (!row.Definition)
+        return {};
+    if (byAttribute)
+        return {row.Definition};
+    std::vector<cDefinition*> classes;
+    for (cDefinition* definition : reader.Classes.InKeyOrder())
+        if (definition->LAB == row.Code)
+            classes.push_back(definition);
+    return classes;
+}
+
 void ApplyShpTicks(const std::vector<stShpRow>& rows, cEDIGEO& reader, bool byAttribute)
 {
-    for (const stShpRow& row : rows) {
-        if (!row.Definition)
-            continue;
-        const int flag = row.Ticked ? 1 : 0;
-        if (byAttribute) {
-            row.Definition->VIS = flag;
-            continue;
-        }
-        for (cDefinition* definition : reader.Classes.InKeyOrder())
-            if (definition->LAB == row.Code)
-                definition->VIS = flag;
-    }
+    for (const stShpRow& row : rows)
+        for (cDefinition* definition : ShpRowClasses(row, reader, byAttribute))
+            definition->VIS = row.Ticked ? 1 : 0;
 }
 
 QString ShpConfirmationText(const std::vector<stShpRow>& rows, const QString& outputFolder, bool nameTable,

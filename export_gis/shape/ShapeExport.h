@@ -53,9 +53,11 @@ struct stShpRow {
 // layer, in the other modes the flag is 1 and the count its objects.
 std::vector<stShpRow> ShpClassRows(cEDIGEO& reader, bool byAttribute);
 
+// The classes a row stands for: every class of its label, or with
+// byAttribute the row's own class.
+std::vector<cDefinition*> ShpRowClasses(const stShpRow& row, cEDIGEO& reader, bool byAttribute);
 // The ticks of the grid decide what the run exports: each row's classes
-// (every class of its label, or with byAttribute the row's own class) get
-// the export flag 1 when the row is ticked and 0 when it is not.
+// get the export flag 1 when the row is ticked and 0 when it is not.
 void ApplyShpTicks(const std::vector<stShpRow>& rows, cEDIGEO& reader, bool byAttribute);
 // The question of the confirmation for the rows whose class has its export
 // flag set.

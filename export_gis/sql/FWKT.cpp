@@ -9,6 +9,7 @@
 #include "drawing/document/WorkspaceServices.h"
 #include "drawing/wrappers/Selection.h"
 #include "drawing/wrappers/TableObjects.h"
+#include "edigeo/NothingExported.h"
 #include "edigeo/ObjectClasses.h"
 #include "edigeo/Reader.h"
 #include "export_gis/DrawingIndex.h"
@@ -245,6 +246,7 @@ void TFWKT::ShowClassRows()
         SetCell(Table, r, 6, QString::number(row.Done));
     }
     Filling = false;
+    ShowAllNoneOfRows(CheckBox1, Rows);
 }
 
 QString TFWKT::NameTablePath() const
@@ -395,6 +397,7 @@ void TFWKT::TableCheckBoxClick(int row, bool checked)
     }
     if (V)
         V->Redraw();
+    ShowAllNoneOfRows(CheckBox1, Rows);
 }
 
 void TFWKT::CheckBox1Click()
@@ -411,21 +414,10 @@ void TFWKT::CheckBox1Click()
 void TFWKT::Inverserlaslection1Click()
 {
     ReadTicks();
-    int ticked = 0;
-    for (stSqlRow& row : Rows) {
+    for (stSqlRow& row : Rows)
         row.Ticked = !row.Ticked;
-        ticked += row.Ticked ? 1 : 0;
-    }
+    // The rows shown, and "Tous/Aucun" with their common state.
     ShowClassRows();
-    Filling = true;
-    CheckBox1->setTristate(true);
-    if (ticked == int(Rows.size()))
-        CheckBox1->setCheckState(Qt::Checked);
-    else if (ticked == 0)
-        CheckBox1->setCheckState(Qt::Unchecked);
-    else
-        CheckBox1->setCheckState(Qt::PartiallyChecked);
-    Filling = false;
     if (V)
         V->Redraw();
 }
@@ -655,9 +647,6 @@ void TFWKT::TransWKTClick()
         return;
     }
     folder = WithoutTrailingSeparator(folder);
-    QDir().mkpath(folder);
-    if (ckRep->isChecked())
-        QDir().mkpath(folder + QStringLiteral("/WKT"));
     const QString writeFolder = ckRep->isChecked() ? folder + QStringLiteral("/WKT") : folder;
     for (const stSqlRow& row : Rows)
         if (row.Ticked && row.Definition)
@@ -675,6 +664,14 @@ void TFWKT::TransWKTClick()
         ShowInfo(QStringLiteral("Aucun Fichier à transférer"));
         return;
     }
+    // No class to export: no script, no folder; the run says so.
+    if (!AnyClassToExport(Rows)) {
+        SayNoClassSelected(Reader);
+        return;
+    }
+    QDir().mkpath(folder);
+    if (ckRep->isChecked())
+        QDir().mkpath(folder + QStringLiteral("/WKT"));
     Reader.SetMissingValueText(ckNonSign->isChecked() ? aeNonRens->text() : QStringLiteral(" "));
     // A script declares the system its coordinates are in.
     const int format = CbFormat->currentIndex();

@@ -198,8 +198,9 @@ int cDxfExport::CopyIntoOwnDrawing(const std::vector<LcHandle>& entities)
 bool cDxfExport::SaveOwnDrawing(const QString& path, int32_t flag)
 {
     // The engine saves into a link's target: a link at the name goes first,
-    // so that the file replaces it.
-    return ReplaceLinkAt(path) && lcDrwSave(Own.GetDrawing(), path, flag, 0) != 0;
+    // so that the file replaces it. The file is a copy of what is drawn: no
+    // recent drawing of the user's.
+    return ReplaceLinkAt(path) && lcDrwSave(Own.GetDrawing(), path, flag, LC_SAVE_COPY) != 0;
 }
 
 LcHandle cDxfExport::OwnDrawing() const

@@ -9,6 +9,7 @@
 #include "drawing/document/Document.h"
 #include "drawing/document/WorkspaceServices.h"
 #include "drawing/wrappers/TableObjects.h"
+#include "edigeo/NothingExported.h"
 #include "edigeo/ObjectClasses.h"
 #include "edigeo/Reader.h"
 #include "platform/AllNoneBox.h"
@@ -471,6 +472,12 @@ void TFormDXF::Button1Click()
 {
     if (!Main || !Own || RefusedDuringRun())
         return;
+    // Nothing ticked: said before any dialog; the window stays open for
+    // the ticks.
+    if (NoClassSelected()) {
+        SayNoClassSelected(Reader);
+        return;
+    }
     const cRunUnderWay run(QStringLiteral("Transfert DXF"));
     const cSetting429 setting;
     Main->Regen(0);
@@ -603,6 +610,14 @@ LcHandle TFormDXF::PrepareExport()
     return run.OwnDrawing();
 }
 
+bool TFormDXF::NoClassSelected() const
+{
+    for (const stDxfRow& row : Rows)
+        if (row.Ticked && row.Count > 0)
+            return false;
+    return true;
+}
+
 void TFormDXF::PatchDxfExtents(const QString& fileName)
 {
     if (!Own || !ckCOREL->isChecked() || QFileInfo(fileName).suffix().toUpper() != QLatin1String("DXF"))
@@ -619,6 +634,10 @@ void TFormDXF::SetBatchParameters(const QString& outputFolder, const QString& pr
     }
     if (!Main || !Own)
         return;
+    if (NoClassSelected()) {
+        result = kNoClassSelected;
+        return;
+    }
     const cSetting429 setting;
     cDxfExport run = Export();
     cDxfExport::NameUnnamedLinetypes(Main->GetDrawing());

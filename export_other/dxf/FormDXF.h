@@ -58,6 +58,9 @@ public:
     // regenerated): the drawing to save in place of the main one, whose
     // handle is answered (0 without a main document).
     LcHandle PrepareExport();
+    // True when no row of a class with objects is ticked: an export would
+    // write nothing of the classes, and writes nothing.
+    bool NoClassSelected() const;
     // The extents correction of a written file: only with ckCOREL ticked
     // and a ".DXF" extension (any case).
     void PatchDxfExtents(const QString& fileName);
@@ -65,7 +68,8 @@ public:
     // output folder, named with the prefix when it is not empty and by the
     // automatic names otherwise, ".DXF" only (any other extension gives the
     // DWG refusal as result), the extents corrected when corel is not 0.
-    // result: the summary the interactive export shows.
+    // result: the summary the interactive export shows, or kNoClassSelected
+    // when nothing is to be written (nothing is then).
     void SetBatchParameters(const QString& outputFolder, const QString& prefix, QString& result, int corel,
                             const QString& extension);
 

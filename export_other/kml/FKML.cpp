@@ -514,6 +514,10 @@ void TFKML::FillLayerTable()
             values.Name = layer.GetName();
             for (const QString& key : ReadKmlRow(*Settings, values.Name, values))
                 refused << u'[' + values.Name + u']' + u' ' + key;
+            // The eye tells the truth: a layer hidden in the drawing shows
+            // none, whatever the table file says.
+            if (!cLayer(handle).GetVisible())
+                values.Visible = 0;
             const int row = Table->rowCount() - 1;
             SetRow(row, values, definition);
             Table->setRowCount(row + 2);

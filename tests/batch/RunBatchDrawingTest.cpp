@@ -4,6 +4,7 @@
 // reading, the shapefile and DXF exports, and what an unattended run shows.
 #include "BatchDrawingFixture.h"
 
+#include "tests/RecentFiles.h"
 #include "tests/edigeo/ExchangeFixture.h"
 
 #include "drawing/binding/EngineBinding.h"
@@ -11,11 +12,14 @@
 #include "drawing/document/Document.h"
 #include "drawing/wrappers/DataString.h"
 #include "drawing/wrappers/Polylines.h"
+#include "drawing/wrappers/TableObjects.h"
 #include "edigeo/Attributes.h"
 #include "edigeo/JaugeFeedback.h"
+#include "edigeo/NothingExported.h"
 #include "edigeo/ObjectClasses.h"
 #include "export_gis/shape/FSHP.h"
 
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTimer>
 
@@ -280,8 +284,9 @@ TEST_F(RunBatchDrawing, ThreeExportsOfOneModel)
     EXPECT_EQ(FeaturesPerLabel(shpRead, QStringLiteral(".shp")), expected);
 
     // The DXF is the cleaning window's copy: the main drawing is neither
-    // replaced nor saved.
+    // replaced nor saved, and the copy is no recent drawing.
     EXPECT_EQ(V->GetDrawing(), mainBefore);
+    EXPECT_FALSE(testfiles::RecentDrawings().contains(dxfFile)) << qPrintable(testfiles::RecentDrawings().join(u' '));
     const OutputRead dxfRead = ReadOutput(dxf);
     ASSERT_TRUE(dxfRead.files.contains(QStringLiteral("plan.DXF"))) << QStringList(dxfRead.files.keys()).join(u' ').toStdString();
     const QJsonObject d = dxfRead.files.value(QStringLiteral("plan.DXF")).raw;
@@ -289,6 +294,44 @@ TEST_F(RunBatchDrawing, ThreeExportsOfOneModel)
     EXPECT_GT(d.value(QStringLiteral("entities")).toInt(), 500);
     EXPECT_FALSE(BatchShapeInstance->isVisible());
     EXPECT_EQ(BatchShapeInstance->parent(), window);
+}
+
+// The exports of a batch entry over a drawing whose class layers are all
+// hidden (no class ticked): each writes nothing, and the entry's report
+// says so; no box.
+TEST_F(RunBatchDrawing, WithNoClassShownEachExportWritesNothingAndTheReportSaysSo)
+{
+    reader->ExchangePaths << Edab01();
+    reader->ExchangeArchives << QString();
+    reader->ExchangeStates += u'0';
+    reader->SetMode(1);
+    reader->ReadLots(0);
+    int hidden = 0;
+    for (cDefinition* definition : reader->Classes.InKeyOrder())
+        if (definition->Layer) {
+            cLayer(definition->Layer).SetVisible(false);
+            ++hidden;
+        }
+    ASSERT_GT(hidden, 10);
+    const std::pair<const char*, QRadioButton*> exports[] = {
+        {"mif", window->rbMIFMID}, {"shp", window->rbShape}, {"dxf", window->rbDXF2000}};
+    for (const auto& [name, radio] : exports) {
+        SCOPED_TRACE(name);
+        const QString folder = Home(QString::fromLatin1(name));
+        const QString report = Home(QString::fromLatin1(name) + QStringLiteral(".TXT"));
+        radio->setChecked(true);
+        window->Label2->setText(folder);
+        window->aeFichier->setText(QStringLiteral("plan.dxf"));
+        ASSERT_TRUE(window->StartReport(report));
+        reader->BatchRunning = 1;
+        window->ExportLots(QStringLiteral("Velquen"));
+        reader->BatchRunning = 0;
+        window->EndReport();
+        const QStringList lines = platform::FromAnsi(ReadBytes(report)).split(QLatin1Char('\n'));
+        EXPECT_EQ(lines.count(kNoClassSelected), 1) << Joined(lines).toStdString();
+        EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty()) << qPrintable(QDir(folder).entryList(QDir::Files).join(u' '));
+    }
+    EXPECT_TRUE(messages.Messages().empty()) << qPrintable(messages.Texts().join(u'|'));
 }
 
 // COREL: the extents of the written file are rewritten to those of its

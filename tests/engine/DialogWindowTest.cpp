@@ -141,6 +141,42 @@ TEST_F(Dialogs, LayerDialogChangesVisibilityAndColourAndRaisesPropChanged)
     EXPECT_TRUE(D().changes.empty());
 }
 
+// The program's layer tree hides a layer with its entities (3030). Shown
+// again by the dialog, the layer shows them too: they are drawn and can be
+// picked; undo hides the layer and them again, in the one step.
+TEST_F(Dialogs, LayerShownByTheDialogShowsTheEntitiesHiddenWithIt)
+{
+    const LcHandle zero = lcPropGetHandle(drawing, 511);
+    const LcHandle line = lcBlockAddLine(modelSpace(), 0, 0, 10, 10);
+    const LcHandle point = lcBlockAddPoint(modelSpace(), 5, 5);
+    const LcHandle elsewhere = lcBlockAddPoint(modelSpace(), 6, 6);
+    const LcHandle other = lcDrwAddLayer(drawing, QStringLiteral("AUTRE"), QStringLiteral("7"), 0, 0);
+    ASSERT_TRUE(line && point && elsewhere && other);
+    lcPropPutHandle(elsewhere, 3013, other);
+    for (LcHandle e : {line, point, elsewhere})
+        lcPropPutBool(e, 3030, false);
+    lcPropPutBool(zero, 1135, false);
+    ASSERT_EQ(lcPropGetHandle(line, 3013), zero);
+    OnNextDialog([](QDialog& d) {
+        auto* table = Child<QTableWidget>(d, "velcadLayerTable");
+        ASSERT_NE(table, nullptr);
+        for (int r = 0; r < table->rowCount(); ++r)
+            if (table->item(r, 0)->text() == QLatin1String("0"))
+                table->item(r, 2)->setCheckState(Qt::Checked);
+        Accept(d);
+    });
+    lcWndExeCommand(window, 501, 0);
+    ASSERT_EQ(D().seen, 1);
+    EXPECT_TRUE(lcPropGetBool(zero, 1135));
+    EXPECT_TRUE(lcPropGetBool(line, 3030));
+    EXPECT_TRUE(lcPropGetBool(point, 3030));
+    EXPECT_FALSE(lcPropGetBool(elsewhere, 3030)) << "an entity of another layer stays as it was";
+    lcWndExeCommand(window, 304, 0);
+    EXPECT_FALSE(lcPropGetBool(zero, 1135));
+    EXPECT_FALSE(lcPropGetBool(line, 3030));
+    EXPECT_FALSE(lcPropGetBool(point, 3030));
+}
+
 TEST_F(Dialogs, ColourDialogStoresAnIndexAsItsRgbText)
 {
     OnNextDialog([](QDialog& d) {

@@ -11,6 +11,8 @@
 #include "tests/export_gis/mif/MifFixture.h"
 
 #include "drawing/common/ProgressWindow.h"
+#include "drawing/wrappers/TableObjects.h"
+#include "edigeo/NothingExported.h"
 #include "export_gis/mif/FMIFMID.h"
 #include "export_gis/shape/FSHP.h"
 #include "export_gis/sql/FWKT.h"
@@ -371,7 +373,7 @@ TEST_P(ExportRunDetails, WithoutDetailLinesNoWindowStaysAfterTheFinalBox)
     if (auto* texts = window->findChild<QCheckBox*>(QStringLiteral("CkEnvoi")); texts && texts->isChecked())
         texts->click();
     Transfer(c)->click();
-    ASSERT_EQ(LastText(), c.done);
+    ASSERT_EQ(LastText(), kNoClassSelected);
     EXPECT_EQ(ShownProgressWindows(), 0);
     EXPECT_EQ(ShownDetails(), nullptr);
 }
@@ -403,9 +405,70 @@ TEST_P(ExportRunDetails, StandOffTheCentreOfTheMainWindowsDrawing)
 INSTANTIATE_TEST_SUITE_P(Windows, ExportRunDetails, ::testing::ValuesIn(Windows()),
                          [](const ::testing::TestParamInfo<stWindowCase>& info) { return std::string(info.param.name); });
 
+// ---- Nothing to export
+
+class ExportNothingTicked : public ExportRun, public ::testing::WithParamInterface<stWindowCase> {};
+
+// With no class ticked ("Tous/Aucun" cleared, every layer hidden) the run
+// writes nothing, not even its sub-folder or a script of its transaction
+// alone, asks nothing, and says so; the window stays for the ticks.
+TEST_P(ExportNothingTicked, WritesNothingAsksNothingAndSaysSo)
+{
+    const stWindowCase& c = GetParam();
+    Open(c);
+    const QString folder = Out(QStringLiteral("run"));
+    Prepare(c, folder);
+    window->findChild<QCheckBox*>(QStringLiteral("ckRep"))->setChecked(true);
+    auto* all = window->findChild<QCheckBox*>(QStringLiteral("CheckBox1"));
+    ASSERT_NE(all, nullptr);
+    all->setCheckState(Qt::Unchecked);
+    for (const cDefinition* definition : {parcels, parcelTexts, marks}) {
+        ASSERT_EQ(definition->VIS, 0);
+        ASSERT_FALSE(cLayer(definition->Layer).GetVisible());
+    }
+    const size_t asked = dialogs.Requests().size();
+    Transfer(c)->click();
+    ASSERT_EQ(messages.Messages().size(), 1u) << qPrintable(messages.Texts().join(u'|'));
+    EXPECT_EQ(messages.Messages()[0].text, kNoClassSelected);
+    EXPECT_EQ(messages.Messages()[0].kind, platform::MessageKind::Information);
+    EXPECT_EQ(dialogs.Requests().size(), asked) << "no file is asked for";
+    EXPECT_TRUE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty())
+        << qPrintable(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(u' '));
+    // The MIF/MID window, modal, closes after its "Transfert" whatever it did.
+    if (std::string(c.name) != "MifMid")
+        EXPECT_TRUE(window->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ExportNothingTicked, ::testing::ValuesIn(Windows()),
+                         [](const ::testing::TestParamInfo<stWindowCase>& info) { return std::string(info.param.name); });
+
 // ---- The grids and the translation tab
 
 class ExportWindowGrids : public ExportRun, public ::testing::WithParamInterface<stWindowCase> {};
+
+// "Tous/Aucun" shows, when the window opens, the state of the rows it fills
+// from the layers' visibility: ticked, partly ticked, or not.
+TEST_P(ExportWindowGrids, TousAucunShowsTheTicksOfTheRowsItOpensWith)
+{
+    const stWindowCase& c = GetParam();
+    const auto stateWith = [&](std::initializer_list<cDefinition*> hidden) {
+        for (cDefinition* definition : {parcels, parcelTexts, marks})
+            cLayer(definition->Layer).SetVisible(true);
+        for (cDefinition* definition : hidden)
+            cLayer(definition->Layer).SetVisible(false);
+        Open(c);
+        Prepare(c, Out(QStringLiteral("run")));
+        return window->findChild<QCheckBox*>(QStringLiteral("CheckBox1"))->checkState();
+    };
+    EXPECT_EQ(stateWith({}), Qt::Checked);
+    EXPECT_EQ(stateWith({parcels, parcelTexts}), Qt::PartiallyChecked);
+    EXPECT_EQ(stateWith({parcels, parcelTexts, marks}), Qt::Unchecked);
+    // A row ticked then: the box follows.
+    auto* table = window->findChild<QTableWidget*>(QStringLiteral("Table"));
+    ASSERT_NE(table, nullptr);
+    table->item(0, 0)->setCheckState(Qt::Checked);
+    EXPECT_EQ(window->findChild<QCheckBox*>(QStringLiteral("CheckBox1"))->checkState(), Qt::PartiallyChecked);
+}
 
 TEST_P(ExportWindowGrids, TheCodesOfTheNameGridHaveTheirNomenclatureBalloon)
 {

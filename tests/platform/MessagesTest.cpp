@@ -100,8 +100,8 @@ TEST(Shell, OpenPassesPathsAndAddressesAsUrls)
 }
 
 // A desktop opener put first on PATH that records what it was given, waits
-// as xdg-open waits for the viewer it started, until the test lets it go,
-// and exits with the row's status: 3 is xdg-open's "no program takes the
+// as xdg-open waits for the viewer it started, until it is let go, and
+// exits with the row's status: 3 is xdg-open's "no program takes the
 // file".
 struct OpenerRow {
     const char* name;
@@ -136,13 +136,19 @@ protected:
         QFile given(folder.filePath(QStringLiteral("given")));
         return given.open(QIODevice::ReadOnly) ? QString::fromUtf8(given.readAll()) : QString();
     }
-    // Lets the waiting opener end and handles events until its end is known.
-    bool LetTheOpenerEnd()
+    // Lets the opener go: it ends as soon as it has started, by itself,
+    // whatever the interface thread does meanwhile.
+    bool LetTheOpenerGo()
     {
         QFile go(folder.filePath(QStringLiteral("go")));
         if (!go.open(QIODevice::WriteOnly))
             return false;
         go.close();
+        return true;
+    }
+    // Handles events until the end of every opener is known.
+    static bool WaitForTheOpenersEnd()
+    {
         QDeadlineTimer deadline(60000);
         while (platform::RunningOpeners() > 0 && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
@@ -153,17 +159,20 @@ protected:
     QByteArray oldPath;
 };
 
-// The opener is left to run: the call returns while it waits, and a
-// refusal is told when its exit status comes.
+// The opener is left to run: the call returns at once, and a refusal is told
+// when its exit status comes. The opener is let go before the call, so it
+// ends soon by itself: a call that waited for it, however briefly, would
+// return after its end, known then (no opener running, the refusal told).
 TEST_P(ShellOpener, StartsWithoutWaitingAndTellsTheExitStatusWhenItComes)
 {
     const OpenerRow& row = GetParam();
     platform::ScriptedMessages boxes;
     const QString report = folder.filePath(QStringLiteral("rapport.txt"));
+    ASSERT_TRUE(LetTheOpenerGo());
     EXPECT_TRUE(platform::ShellOpenOrSay(report));
-    EXPECT_TRUE(boxes.Messages().empty()) << "nothing is known while the opener runs";
-    EXPECT_EQ(platform::RunningOpeners(), 1);
-    ASSERT_TRUE(LetTheOpenerEnd());
+    EXPECT_EQ(platform::RunningOpeners(), 1) << "the call returned before the opener's end";
+    EXPECT_TRUE(boxes.Messages().empty()) << "nothing is known before the opener ends";
+    ASSERT_TRUE(WaitForTheOpenersEnd());
     EXPECT_EQ(Given(), report);
     if (row.opened) {
         EXPECT_TRUE(boxes.Messages().empty());
@@ -172,8 +181,10 @@ TEST_P(ShellOpener, StartsWithoutWaitingAndTellsTheExitStatusWhenItComes)
         EXPECT_EQ(boxes.Messages()[0].kind, platform::MessageKind::Error);
         EXPECT_EQ(boxes.Texts().last(), QStringLiteral("Aucun programme n'a pu ouvrir le fichier :\n") + report);
     }
+    ASSERT_TRUE(LetTheOpenerGo());
     EXPECT_TRUE(platform::ShellOpen(QStringLiteral("https://example.org/icones")));
-    ASSERT_TRUE(LetTheOpenerEnd());
+    EXPECT_EQ(platform::RunningOpeners(), 1) << "the call returned before the opener's end";
+    ASSERT_TRUE(WaitForTheOpenersEnd());
     EXPECT_EQ(Given(), QStringLiteral("https://example.org/icones"));
     EXPECT_EQ(boxes.Messages().size(), row.opened ? 0u : 1u) << "ShellOpen tells nothing";
 }

@@ -223,6 +223,45 @@ TEST_F(CadView, ActionsWithoutHandlerAreDisabled)
     }
 }
 
+// The commands that do nothing in this program are greyed where the user
+// meets them: "Fermer" of "Fichier" and every item of "Topo", "Profil" and
+// "Points".
+TEST_F(CadView, CommandsThatDoNothingHereAreGreyedInTheirMenus)
+{
+    auto* bar = G->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    const auto menuOf = [bar](const QString& title) -> QMenu* {
+        for (QAction* entry : bar->actions())
+            if (entry->text() == title)
+                return entry->menu();
+        return nullptr;
+    };
+    const std::pair<const char*, QStringList> menus[] = {
+        {"Topo", {"Gestion", "Importe", "Exporte", "Code 1", "Code 2", "Code 3", "Photos", "Execute"}},
+        {"Profil", {"Saisie de l'axe", "Ouvrir", "Calcul", "Gestion", "Paramètres", "Execute"}},
+        {"Points", {"Point", "Matricules", "Altitudes", "Code 1"}},
+    };
+    for (const auto& [title, items] : menus) {
+        QMenu* menu = menuOf(QString::fromLatin1(title));
+        ASSERT_NE(menu, nullptr) << title;
+        QStringList shown;
+        for (QAction* item : menu->actions()) {
+            if (item->isSeparator())
+                continue;
+            shown << item->text();
+            EXPECT_FALSE(item->isEnabled()) << title << " / " << qPrintable(item->text());
+        }
+        EXPECT_EQ(shown, items) << title;
+    }
+    QMenu* fichier = menuOf(QStringLiteral("Fichier"));
+    ASSERT_NE(fichier, nullptr);
+    EXPECT_TRUE(fichier->actions().contains(G->FFermer));
+    EXPECT_FALSE(G->FFermer->isEnabled());
+    // The file commands around it still act.
+    EXPECT_TRUE(G->fOuvrir->isEnabled());
+    EXPECT_TRUE(G->fImprime->isEnabled());
+}
+
 TEST_F(CadView, CustomSendsItsTagPlus30000AndShortcutsAreSet)
 {
     {
@@ -273,7 +312,7 @@ TEST_F(CadView, EveryActionWithAHandlerIsOnAMenuOrAButton)
         ++walked;
         EXPECT_TRUE(reachable(action)) << qPrintable(action->objectName() + u' ' + action->text());
     }
-    EXPECT_EQ(walked, 157);
+    EXPECT_EQ(walked, 138);
 
     // "Purger" with the mouse: the menu "Fichier", then its item.
     const LcHandle drawing = V->GetDrawing();

@@ -135,6 +135,12 @@ TEST_F(CadViewWindowX11, LeavesTheNavigationPanelClearHoldsNoEmptyFieldAndCutsNo
                               .arg(frame.height());
     const QRect navigation(main->navBar->mapToGlobal(QPoint(0, 0)), main->navBar->size());
     EXPECT_FALSE(frame.intersects(navigation)) << qPrintable(place);
+    // The drawing's command line, shown below it, stays clear too.
+    const QWidget* strip = main->Panel1->findChild<QWidget*>(QStringLiteral("velcadCommandStrip"));
+    ASSERT_TRUE(strip && strip->isVisible() && !strip->rect().isEmpty());
+    const QRect commandLine(strip->mapToGlobal(QPoint(0, 0)), strip->size());
+    EXPECT_FALSE(frame.intersects(commandLine)) << "command line " << commandLine.y() << '-' << commandLine.bottom()
+                                                << ", " << qPrintable(place);
     const QRect drawing = Drawing();
     const QRect covered = frame.intersected(drawing);
     const double share =

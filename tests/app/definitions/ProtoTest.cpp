@@ -556,7 +556,7 @@ TEST_F(ProtoTest, ASurfaceDrawnEndToEndTakesTheDefinitionsLayer)
 
 // ---- "Charger" and the listing
 
-TEST_F(ProtoTest, ChargerListsTheLoadedDrawingByType)
+TEST_F(ProtoTest, ChargerListsTheLoadedDrawingByTypeAndKeepsTheTitle)
 {
     // A drawing of two polylines, a text with a definition code and a line.
     const QString file = folders.Documents() + QStringLiteral("/listing.lcd");
@@ -599,7 +599,7 @@ TEST_F(ProtoTest, ChargerListsTheLoadedDrawingByType)
     editor->AdvToolBarButton2->click();
     QApplication::processEvents();
     EXPECT_EQ(asked, QStringLiteral("<Dialog>"));
-    EXPECT_EQ(editor->windowTitle(), V->GetFileName());
+    EXPECT_EQ(editor->windowTitle(), QStringLiteral("Définitions")) << "the window says what it is, not the file";
     EXPECT_EQ(V->GetFileName(), file);
 
     // Heading rows by type, then the type's entities in drawing order.

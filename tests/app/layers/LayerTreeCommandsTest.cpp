@@ -102,6 +102,11 @@ TEST_F(LayerTreeCommands, ALayersIconZoneSwitchesTheLayerAndItsListedEntities)
     ASSERT_EQ(node->childCount(), 2);
     for (const cEnt& entity : onA)
         ASSERT_TRUE(entity.GetVisible());
+    // Each entity's node shows its kind (a line here).
+    QList<int> kinds;
+    for (int i = 0; i < node->childCount(); ++i)
+        kinds << TTFLayer::NodeImage(node->child(i));
+    ASSERT_EQ(kinds, (QList<int>{28, 28}));
 
     const auto clickIcon = [&] {
         // The tree lays out the expanded node's children first.
@@ -126,14 +131,32 @@ TEST_F(LayerTreeCommands, ALayersIconZoneSwitchesTheLayerAndItsListedEntities)
         EXPECT_TRUE(entity.GetVisible());
         EXPECT_TRUE(entity.GetBool3023());
     }
+    // Shown again, each shows its kind again, not an eye.
     for (int i = 0; i < node->childCount(); ++i)
-        EXPECT_EQ(TTFLayer::NodeImage(node->child(i)), 1) << i;
+        EXPECT_EQ(TTFLayer::NodeImage(node->child(i)), kinds.value(i)) << i;
     EXPECT_TRUE(messages.Texts().isEmpty());
 
     // Hidden with their layer by the icon, the entities are shown with it
-    // whatever shows the layer again: the grid's "V" column, or an export
-    // window's tick of the class row (which sets the layer's visibility).
+    // whatever shows the layer again: the grid's "V" column, an export
+    // window's tick of the class row (which sets the layer's visibility), or
+    // the engine's layer dialog of the CAD view window ("Layer").
+    const auto engineDialog = [&] {
+        ModalWatcher watcher([](QWidget* modal) {
+            auto* table = modal->findChild<QTableWidget*>(QStringLiteral("velcadLayerTable"));
+            if (!table) {
+                ModalWatcher::Close(modal);
+                return;
+            }
+            for (int row = 0; row < table->rowCount(); ++row)
+                if (table->item(row, 0)->text() == QLatin1String("A"))
+                    table->item(row, 2)->setCheckState(Qt::Checked);
+            static_cast<QDialog*>(modal)->accept();
+        });
+        G->fLayer->trigger();
+        EXPECT_EQ(watcher.seen, 1);
+    };
     const std::pair<const char*, std::function<void()>> ways[] = {
+        {"engine dialog", engineDialog},
         {"grid", [&] {
              window->FillTable();
              const int row = window->LayerRow(a.GetHandle());

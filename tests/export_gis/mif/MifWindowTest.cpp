@@ -4,10 +4,13 @@
 // coordinate-system list, the name grid and its file, the translation tab,
 // and the outcomes of the run, interactive, modal and unattended.
 #include "tests/export_gis/mif/MifFixture.h"
+#include "tests/BatchReport.h"
 
 #include "batch/BatchWindow.h"
 #include "drawing/common/ProgressWindow.h"
 #include "drawing/wrappers/Polylines.h"
+#include "drawing/wrappers/TableObjects.h"
+#include "edigeo/NothingExported.h"
 #include "edigeo/RefSystems.h"
 #include "export_gis/mif/FMIFMID.h"
 #include "platform/IniFile.h"
@@ -683,6 +686,25 @@ TEST_F(MifWindow, AnUnattendedRunShowsNoBoxAndReportsItsFiles)
     const QStringList lines = QString::fromLatin1(ReadBytes(report)).split(u'\n', Qt::SkipEmptyParts);
     EXPECT_EQ(lines.filter(QStringLiteral(" OK")).size(), 4);
     EXPECT_TRUE(lines.contains(QStringLiteral("Création ") + window->OutputFolder + QStringLiteral("/Parcelle (Surf).MIF OK")));
+}
+
+// Unattended with no class to export: no box, no file; the batch report
+// says it.
+TEST_F(MifWindow, AnUnattendedRunWithNoClassToExportTellsTheReport)
+{
+    const QString report = output.filePath(QStringLiteral("Rapport-rien.TXT"));
+    TFRecord* batch = testfiles::BeginBatchReport(*reader, report);
+    ASSERT_NE(batch, nullptr);
+    for (const cDefinition* definition : {parcels, parcelTexts, marks})
+        cLayer(definition->Layer).SetVisible(false);
+    window->InitForm();
+    window->OutputFolder = output.filePath(QStringLiteral("lot"));
+    window->TransMIFMIDClick(nullptr);
+    batch->EndReport();
+    reader->BatchRunning = 0;
+    EXPECT_TRUE(messages.Messages().empty()) << qPrintable(messages.Texts().join(u'|'));
+    EXPECT_FALSE(QFileInfo::exists(output.filePath(QStringLiteral("lot"))));
+    EXPECT_TRUE(QString::fromLatin1(ReadBytes(report)).contains(kNoClassSelected)) << ReadBytes(report).toStdString();
 }
 
 // Runs one after the other (a batch chain exports once per entry) share the

@@ -4,8 +4,10 @@
 // per class, ticks and layers, the name table, the translation tab, and the
 // outcomes of the run, interactive and unattended.
 #include "tests/export_gis/shape/ShapeFixture.h"
+#include "tests/BatchReport.h"
 
 #include "batch/BatchWindow.h"
+#include "edigeo/NothingExported.h"
 #include "export_gis/shape/FSHP.h"
 #include "platform/CsvGridFile.h"
 #include "platform/IniFile.h"
@@ -160,6 +162,43 @@ TEST_F(ShapeWindow, HiddenLayersShowUntickedAndTousAucunHidesEveryLayer)
     EXPECT_EQ(Ticks(), (QStringList{QStringLiteral("BORNE_id-"), QStringLiteral("PARCELLE_id-")}));
 }
 
+// A row's tick draws its classes or not: unticked, their layers are hidden;
+// ticked again, even after "Tous/Aucun" hid every layer, they are drawn.
+TEST_F(ShapeWindow, ARowsTickShowsOrHidesItsClassesLayers)
+{
+    SetType(QStringLiteral("SUPF"), u'R');
+    cDefinition* split = AddClass(QStringLiteral("PARCELLE_id"), 4, QStringLiteral("SUPF\\10\\2|"), QStringLiteral("PARCELLE"),
+                                  QStringLiteral("2"));
+    AddRecord(split, {}, {Ring(split, {{0, 0}, {1, 0}, {1, 1}})});
+    window->show();
+    ASSERT_EQ(Ticks(), (QStringList{QStringLiteral("BORNE_id+"), QStringLiteral("PARCELLE_id+")}));
+    window->Table->item(1, 0)->setCheckState(Qt::Unchecked);
+    for (cDefinition* definition : {parcels, split}) {
+        EXPECT_FALSE(cLayer(definition->Layer).GetVisible()) << "every class of the row";
+        EXPECT_EQ(definition->VIS, 0);
+    }
+    EXPECT_TRUE(cLayer(marks->Layer).GetVisible());
+
+    window->CheckBox1->setChecked(false);
+    ASSERT_FALSE(cLayer(marks->Layer).GetVisible());
+    window->Table->item(1, 0)->setCheckState(Qt::Checked);
+    for (cDefinition* definition : {parcels, split}) {
+        EXPECT_TRUE(cLayer(definition->Layer).GetVisible());
+        EXPECT_EQ(definition->VIS, 1);
+    }
+    EXPECT_FALSE(cLayer(marks->Layer).GetVisible());
+    EXPECT_EQ(window->CheckBox1->checkState(), Qt::PartiallyChecked);
+
+    // Per class, the tick of a row is its own class's only.
+    window->ckDonnees->setChecked(true);
+    ASSERT_EQ(window->Table->rowCount(), 3);
+    for (int r = 0; r < window->Table->rowCount(); ++r)
+        if (window->Rows[size_t(r)].Definition == split)
+            window->Table->item(r, 0)->setCheckState(Qt::Unchecked);
+    EXPECT_FALSE(cLayer(split->Layer).GetVisible());
+    EXPECT_TRUE(cLayer(parcels->Layer).GetVisible());
+}
+
 TEST_F(ShapeWindow, TousAucunFollowsTheRowsTicks)
 {
     cLayer(marks->Layer).SetVisible(false);
@@ -294,8 +333,8 @@ TEST_F(ShapeWindow, AConfirmedRunWritesEverySetAndSaysSo)
     EXPECT_FALSE(window->isVisible());
 }
 
-// An unticked row is not exported, per label as per class; its layer stays
-// visible, so only the tick can leave it out.
+// An unticked row is not exported, per label as per class; its layer is
+// hidden with it, as in the other export windows.
 class ShapeWindowTicks : public ShapeWindow, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(ShapeWindowTicks, AnUntickedRowIsNeitherListedNorWritten)
@@ -313,7 +352,8 @@ TEST_P(ShapeWindowTicks, AnUntickedRowIsNeitherListedNorWritten)
     EXPECT_FALSE(messages.Texts()[0].contains(QStringLiteral("BORNE"))) << messages.Texts()[0].toStdString();
     EXPECT_TRUE(QFile::exists(output.filePath(QStringLiteral("PARCELLE.shp"))));
     EXPECT_FALSE(QFile::exists(output.filePath(QStringLiteral("BORNE.shp"))));
-    EXPECT_TRUE(cLayer(marks->Layer).GetVisible());
+    EXPECT_FALSE(cLayer(marks->Layer).GetVisible());
+    EXPECT_TRUE(cLayer(parcels->Layer).GetVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(Grids, ShapeWindowTicks, ::testing::Bool(),
@@ -358,6 +398,27 @@ TEST_F(ShapeWindow, AnUnattendedRunShowsNoBoxNoWindowAndReportsItsSets)
                                   + QStringLiteral(".shp /DBF /SHX")))
             << name << "\n" << text.toStdString();
     EXPECT_TRUE(window->OutputFolder.isEmpty());
+}
+
+// Unattended with no class to export: no box, not even the toponyms' set;
+// the batch report says it.
+TEST_F(ShapeWindow, AnUnattendedRunWithNoClassToExportTellsTheReport)
+{
+    const QString report = output.filePath(QStringLiteral("rapport.txt"));
+    TFRecord* batch = testfiles::BeginBatchReport(*reader, report);
+    ASSERT_NE(batch, nullptr);
+    for (const cDefinition* definition : {parcels, marks})
+        cLayer(definition->Layer).SetVisible(false);
+    window->LoadDefaults();
+    ASSERT_TRUE(window->CkEnvoi->isChecked()) << "texts sent";
+    window->OutputFolder = output.filePath(QStringLiteral("lot"));
+    window->TransSHPClick(nullptr);
+    batch->EndReport();
+    reader->BatchRunning = 0;
+    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'\n').toStdString();
+    EXPECT_TRUE(miffixture::FilesUnder(output.filePath(QStringLiteral("lot"))).isEmpty());
+    EXPECT_TRUE(QString::fromLatin1(miffixture::ReadBytes(report)).contains(kNoClassSelected))
+        << miffixture::ReadBytes(report).toStdString();
 }
 
 TEST_F(ShapeWindow, AnUnattendedRunWithoutFolderAsksForOne)

@@ -8,6 +8,8 @@
 // the locale.
 #include "tests/export_other/dxf/DxfFixture.h"
 
+#include "edigeo/NothingExported.h"
+
 #include <QCheckBox>
 #include <QProgressBar>
 #include <QLocale>
@@ -288,16 +290,14 @@ TEST_F(DxfPerExchange, TheOneFileNameOfAnArchiveExchangeLiesBesideItsArchive)
 
 TEST_F(DxfPerExchange, NothingToWriteGivesNoFile)
 {
-    // Every layer hidden.
+    // Every layer hidden: no class ticked, and the entry point says so.
     Read(Copies({drawingfixture::ExchangeNamed(QStringLiteral("qgiscadastre-25354-ZD01"))}));
     TFormDXF& form = MakeWindow();
     form.CheckBox1->setChecked(true);
     form.CheckBox1->setChecked(false);
     QString result;
     form.SetBatchParameters(output.path(), QStringLiteral("P"), result, 0, QStringLiteral(".DXF"));
-    const QString file = output.filePath(QStringLiteral("P-0-E000ZD01.DXF"));
-    EXPECT_EQ(result, QStringLiteral("Fichiers exportés\nFichier : ") + file +
-                          QStringLiteral(" non créé : aucune entité à exporter\n"));
+    EXPECT_EQ(result, kNoClassSelected);
     EXPECT_TRUE(FilesIn(output.path()).isEmpty());
 }
 

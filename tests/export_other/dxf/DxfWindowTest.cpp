@@ -4,8 +4,11 @@
 // drawing's references and layer window), what an export leaves of the main
 // drawing, the DWG refusals, the parameter files and the batch entry points.
 #include "tests/export_other/dxf/DxfFixture.h"
+#include "tests/RecentFiles.h"
 
 #include "drawing/document/XRefs.h"
+#include "drawing/wrappers/DrawingWrappers.h"
+#include "edigeo/NothingExported.h"
 #include "export_gis/ExportFeedback.h"
 #include "export_gis/mif/MifExport.h"
 #include "export_other/dxf/DxfParameters.h"
@@ -146,6 +149,38 @@ TEST_F(DxfWindow, ShownModallyItExportsAndCloses)
     EXPECT_EQ(V, document.get());
     EXPECT_EQ(Texts(), QStringList{QStringLiteral("Fichier : ") + file + QStringLiteral(" Sauvegardé\n")});
     EXPECT_EQ(ShowDxfWindow(nullptr, nullptr, true), 0);
+}
+
+// An export writes a copy of what is drawn: the drawing the user works on
+// keeps its file, which stays the first recent drawing, whether the export
+// writes one file or one per exchange.
+TEST_F(DxfWindow, AnExportIsACopyNeitherTheDrawingsFileNorARecentOne)
+{
+    const QString mine = Out(QStringLiteral("travail.lcd"));
+    ASSERT_NE(lcDrwSave(Drawing(), mine, 0, 0), 0);
+    ASSERT_EQ(testfiles::RecentDrawings().value(0), mine);
+    {
+        TFormDXF& form = MakeWindow();
+        dialogs.Choose(Out(QStringLiteral("UN.DXF")), 1);
+        form.Button1Click();
+        window.reset();
+    }
+    {
+        TFormDXF& form = MakeWindow();
+        form.ckUnParLot->setChecked(true);
+        messages.Answer(mrNo);  // prefix names
+        dialogs.Choose(Out(QStringLiteral("LOT.DXF")), 1);
+        messages.Answer(mrYes); // confirmation
+        form.Button1Click();
+        window.reset();
+    }
+    ASSERT_TRUE(QFileInfo::exists(Out(QStringLiteral("UN.DXF"))));
+    ASSERT_TRUE(QFileInfo::exists(QFileInfo(exchange.thf).dir().filePath(QStringLiteral("LOT-0-E000AB01.DXF"))));
+    const QStringList recent = testfiles::RecentDrawings();
+    EXPECT_EQ(recent.value(0), mine) << qPrintable(recent.join(u' '));
+    for (const QString& file : recent)
+        EXPECT_FALSE(file.endsWith(QStringLiteral(".DXF"), Qt::CaseInsensitive)) << qPrintable(file);
+    EXPECT_EQ(cDrw(Drawing()).GetFileName(), mine);
 }
 
 TEST_F(DxfWindow, TheCommandOfOneFilePerExchangeTicksItsBox)
@@ -506,6 +541,34 @@ TEST_F(DxfWindow, PatchDxfExtentsActsOnlyWithCorelAndOnDxf)
     ASSERT_TRUE(read.hasExtents && read.hasSpan);
     EXPECT_LE(read.extmin[0], read.span[0] + 1e-3);
     EXPECT_GT(read.extmin[0], 12.5);
+}
+
+// "Tous/Aucun" cleared, no class layer is drawn: whether one file or one
+// per exchange, the export asks nothing, writes nothing and says so, and
+// the window stays for the ticks; the batch's entry point answers it.
+TEST_F(DxfWindow, WithNoClassTickedNothingIsAskedOrWrittenAndTheExportSaysSo)
+{
+    for (const bool perExchange : {false, true}) {
+        SCOPED_TRACE(perExchange ? "per exchange" : "one file");
+        messages.Clear();
+        TFormDXF& form = MakeWindow();
+        form.ckUnParLot->setChecked(perExchange);
+        form.CheckBox1->setCheckState(Qt::Checked);
+        form.CheckBox1->setCheckState(Qt::Unchecked);
+        ASSERT_EQ(form.CheckBox1->checkState(), Qt::Unchecked);
+        form.Button1->click();
+        EXPECT_EQ(Texts(), QStringList{kNoClassSelected});
+        EXPECT_EQ(messages.Messages().front().kind, platform::MessageKind::Information);
+        EXPECT_TRUE(dialogs.Requests().empty());
+        EXPECT_EQ(form.result(), 0) << "the window stays";
+        window.reset();
+    }
+    QString result;
+    TFormDXF batch(*reader);
+    batch.SetBatchParameters(output.path(), QStringLiteral("B"), result, 0, QStringLiteral(".DXF"));
+    EXPECT_EQ(result, kNoClassSelected);
+    EXPECT_TRUE(FilesIn(output.path()).isEmpty()) << qPrintable(FilesIn(output.path()).join(u' '));
+    EXPECT_TRUE(FilesIn(QFileInfo(exchange.thf).path()).filter(QStringLiteral(".DXF"), Qt::CaseInsensitive).isEmpty());
 }
 
 TEST_F(DxfWindow, SetBatchParametersWritesOneFilePerExchange)

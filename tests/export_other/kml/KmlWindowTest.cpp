@@ -16,6 +16,7 @@
 #include "platform/Shell.h"
 
 #include <QCheckBox>
+#include <QImage>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -319,6 +320,28 @@ TEST_F(KmlWindow, TheColourSelectorsAutomaticGivesTheLayersColour)
     form.aeColorSelect(0);
     EXPECT_EQ(form.Rows()[0].Coul, ColorTextToInt(cLayer(layer).GetColor()));
     EXPECT_EQ(form.Rows()[0].BCoul, 0) << "the fill colour is another cell";
+}
+
+// The "Vis" column shows each layer as it is: a layer hidden in the drawing
+// has its empty eye, whatever the table file says; a shown one the file's
+// value (an eye by default).
+TEST_F(KmlWindow, TheVisColumnShowsTheLayersHiddenInTheDrawing)
+{
+    const std::vector<stKmlRow> before = MakeKmlWindow().Rows();
+    ASSERT_GE(before.size(), 3u);
+    const LcHandle hidden = before[0].Layer;
+    cLayer(hidden).SetVisible(false);
+    TFKML& form = MakeKmlWindow();
+    const std::vector<stKmlRow> rows = form.Rows();
+    ASSERT_EQ(rows.size(), before.size());
+    const auto image = [&form](int row) { return form.Table->item(row, kcVis)->icon().pixmap(16, 16).toImage(); };
+    const QImage eye = image(1);
+    for (size_t r = 0; r + 1 < rows.size(); ++r) {
+        SCOPED_TRACE(rows[r].Name.toStdString());
+        const bool shown = rows[r].Layer != hidden;
+        EXPECT_EQ(rows[r].Visible, shown ? 1 : 0);
+        EXPECT_EQ(image(int(r)) == eye, shown) << "the image follows";
+    }
 }
 
 TEST_F(KmlWindow, VisibilityTogglesAndAnIconPickThatAnswersNothingKeepsTheCell)
