@@ -14,8 +14,9 @@ PACKAGES=(
   clang libclang-rt-14-dev
   postgresql-15 postgresql-15-postgis-3
   # A real X server and window manager for the tests of stacking and focus
-  # (*X11Test.cpp), and Qt's own French texts for the standard dialogs.
-  xvfb xauth openbox x11-utils xdotool imagemagick qt6-translations-l10n
+  # (*X11Test.cpp; their helpers speak XCB too), and Qt's own French texts
+  # for the standard dialogs.
+  xvfb xauth openbox x11-utils xdotool imagemagick libxcb1-dev qt6-translations-l10n
 )
 
 install_missing() {

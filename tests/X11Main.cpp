@@ -54,12 +54,17 @@ pid_t StartServer(std::string& display)
 
 // Waits until the window manager has run its start-up command, which it
 // does once it manages windows (the root window's WM check property comes
-// earlier, before windows mapped then are managed).
-bool WaitForWindowManager(const QString& readyFile)
+// earlier, before windows mapped then are managed); a loaded machine may
+// take long to start it, one that has quit answers at once.
+bool WaitForWindowManager(pid_t& manager, const QString& readyFile)
 {
-    for (int i = 0; i < 400; ++i) {
+    for (int i = 0; i < 2400; ++i) {
         if (QFile::exists(readyFile))
             return true;
+        if (waitpid(manager, nullptr, WNOHANG) == manager) {
+            manager = -1;
+            return false;
+        }
         usleep(25000);
     }
     return false;
@@ -98,13 +103,13 @@ int main(int argc, char** argv)
 
     const QString readyFile = home.path() + QStringLiteral("/wm-ready");
     const std::string startup = "touch '" + readyFile.toStdString() + "'";
-    const pid_t manager = fork();
+    pid_t manager = fork();
     if (manager == 0) {
         execlp("openbox", "openbox", "--sm-disable", "--startup", startup.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     int result = 1;
-    if (manager > 0 && WaitForWindowManager(readyFile)) {
+    if (manager > 0 && WaitForWindowManager(manager, readyFile)) {
         platform::cApplication app(argc, argv);
         result = RUN_ALL_TESTS();
     } else {

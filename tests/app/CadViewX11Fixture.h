@@ -17,17 +17,21 @@ protected:
             << qPrintable(x11test::Describe(main.get()));
         // The window manager has given the maximised window the screen.
         const QSize screen = main->screen()->availableGeometry().size();
-        x11test::WaitUntil([&] { return main->frameGeometry().size() == screen; }, 2000);
+        ASSERT_TRUE(x11test::WaitUntil([&] { return x11test::FrameOnScreen(main.get()).size() == screen; }))
+            << x11test::FrameOnScreen(main.get()).width() << "x" << x11test::FrameOnScreen(main.get()).height()
+            << " on " << screen.width() << "x" << screen.height();
+        ASSERT_TRUE(x11test::WaitUntilFramed(main.get()));
     }
-    // "Fenêtre CAO", and the window mapped where it was placed.
+    // "Fenêtre CAO", and the window mapped where it was placed, framed, as
+    // the window manager leaves it.
     void ShowCadWindow()
     {
         main->FenetreCAO->trigger();
-        ASSERT_TRUE(x11test::WaitUntil([] { return G->isVisible() && x11test::StackingOrder().contains(G->winId()); }));
-        Settle();
+        ASSERT_TRUE(x11test::WaitUntilFramed(G)) << qPrintable(x11test::Describe(G));
     }
-    // The window manager and the windows' painting catch up.
-    static void Settle() { x11test::WaitUntil([] { return false; }, 300); }
+    // The window manager has dealt with what was asked of it (a real click,
+    // a toolbar docked), and the windows have taken in what it did.
+    static void Settle() { ASSERT_TRUE(x11test::SyncWithWindowManager()) << "the window manager did not answer"; }
 };
 
 } // namespace apptest

@@ -30,7 +30,7 @@ QSet<WId> MappedTopLevels()
             continue;
         QProcess xwininfo;
         xwininfo.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(w->winId())});
-        if (xwininfo.waitForFinished(5000) &&
+        if (xwininfo.waitForFinished(x11test::kPatience) &&
             QString::fromLatin1(xwininfo.readAllStandardOutput()).contains(QStringLiteral("Map State: IsViewable")))
             mapped.insert(w->winId());
     }

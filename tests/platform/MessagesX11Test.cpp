@@ -21,6 +21,7 @@ namespace {
 struct BoxSeen {
     bool shown = false;
     bool onTopWithKeyboard = false;
+    bool framed = false;          // as the window manager leaves it
     bool keySent = false;
     bool centredOnWindow = false; // its centre within its parent window's frame
     QString how;                  // the stacking, when it was not on top
@@ -41,8 +42,11 @@ void WatchNextBox(BoxSeen& seen, const QString& key)
         seen.onTopWithKeyboard = x11test::WaitUntil([box] { return x11test::IsOnTopWithKeyboard(box); });
         if (!seen.onTopWithKeyboard)
             seen.how = x11test::Describe(box);
+        // Where the window manager leaves it, not where it was mapped.
+        seen.framed = x11test::WaitUntilFramed(box);
         const QWidget* owner = box->parentWidget();
-        seen.centredOnWindow = owner && owner->window()->frameGeometry().contains(box->frameGeometry().center());
+        seen.centredOnWindow =
+            owner && x11test::FrameOnScreen(owner).contains(x11test::FrameOnScreen(box).center());
         seen.keySent = x11test::PressKey(key);
         timer->deleteLater();
     });
@@ -81,6 +85,7 @@ TEST_P(MessagesX11, OverItsWindowTakesTheKeyboardAndAKeyClosesIt)
 
     EXPECT_TRUE(seen.shown);
     EXPECT_TRUE(seen.onTopWithKeyboard) << qPrintable(seen.how);
+    EXPECT_TRUE(seen.framed);
     EXPECT_TRUE(seen.keySent);
     EXPECT_TRUE(seen.centredOnWindow);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
@@ -105,16 +110,19 @@ TEST(MessagesX11Title, AShortBoxKeepsItsTitleWhole)
     window.activateWindow();
     ASSERT_TRUE(x11test::WaitUntil([&] { return x11test::IsOnTopWithKeyboard(&window); }));
     int width = 0, needed = 0;
+    bool framed = false;
     auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, &width, &needed] {
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, &width, &needed, &framed] {
         QWidget* box = QApplication::activeModalWidget();
         if (!box || !box->isVisible())
             return;
         timer->stop();
         timer->deleteLater();
-        // As the user meets it: mapped, framed and given the keyboard (a
-        // loaded machine may still be sizing it when it turns visible).
+        // As the user meets it: given the keyboard, framed, and sized as the
+        // window manager leaves it (a loaded machine may still be sizing it
+        // when it turns visible).
         x11test::WaitUntil([box] { return x11test::IsOnTopWithKeyboard(box); });
+        framed = x11test::WaitUntilFramed(box);
         QFont bold = box->font();
         bold.setBold(true);
         width = box->width();
@@ -124,6 +132,7 @@ TEST(MessagesX11Title, AShortBoxKeepsItsTitleWhole)
     timer->start(20);
     platform::ShowInfo(QStringLiteral("Transfert WKT"));
     ASSERT_GT(width, 0) << "no box came";
+    EXPECT_TRUE(framed);
     EXPECT_GE(width, needed);
 }
 

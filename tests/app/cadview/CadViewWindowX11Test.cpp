@@ -46,7 +46,7 @@ TEST_F(CadViewWindowX11, FitsItsControlsCoversLeastOfTheDrawingAndComesBackThere
 {
     ShowCadWindow();
     const QRect area = main->screen()->availableGeometry();
-    const QRect frame = G->frameGeometry();
+    const QRect frame = x11test::FrameOnScreen(G);
     EXPECT_TRUE(area.contains(frame)) << "frame " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
                                       << frame.height();
     EXPECT_TRUE(G->PanDessin->isHidden()) << "no empty drawing panel";
@@ -82,7 +82,7 @@ TEST_F(CadViewWindowX11, FitsItsControlsCoversLeastOfTheDrawingAndComesBackThere
     G->hide();
     ASSERT_TRUE(x11test::WaitUntil([] { return !x11test::StackingOrder().contains(G->winId()); }));
     ShowCadWindow();
-    EXPECT_EQ(G->frameGeometry(), frame);
+    EXPECT_EQ(x11test::FrameOnScreen(G), frame);
     if (HasFailure())
         x11test::SaveScreen(QStringLiteral("CadViewWindowX11-place.png"));
 }
@@ -127,7 +127,7 @@ QString CutText(const QWidget* widget)
 TEST_F(CadViewWindowX11, LeavesTheNavigationPanelClearHoldsNoEmptyFieldAndCutsNoText)
 {
     ShowCadWindow();
-    const QRect frame = G->frameGeometry();
+    const QRect frame = x11test::FrameOnScreen(G);
     const QString place = QStringLiteral("frame %1,%2 %3x%4")
                               .arg(frame.x())
                               .arg(frame.y())

@@ -20,7 +20,6 @@
 #include "platform/ScriptedFileDialogs.h"
 
 #include <QAction>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QLineEdit>
@@ -45,6 +44,7 @@ const QString kEdab01 = QStringLiteral(VELQUEN_TESTDATA_DIR "/edigeo/geotools-ED
 struct Seen {
     QString text;      // a box's text, a dialog's title
     bool onTop = false; // topmost managed window with the keyboard
+    bool framed = false; // as the window manager leaves it
     bool keySent = false;
     QString how;       // the stacking, when it was not on top
     int titleRoom = 0; // its width less what its title bar needs for the whole title
@@ -94,6 +94,8 @@ private:
         one.onTop = x11test::WaitUntil([modal] { return x11test::IsOnTopWithKeyboard(modal); });
         if (!one.onTop)
             one.how = x11test::Describe(modal);
+        // Its width as the window manager leaves it, not as it was mapped.
+        one.framed = x11test::WaitUntilFramed(modal);
         one.titleRoom = TitleRoom(modal);
         one.keySent = x11test::PressKey(box ? QStringLiteral("Return") : QStringLiteral("Escape"));
         seen.push_back(one);
@@ -140,6 +142,8 @@ public:
         main->activateWindow();
         ASSERT_TRUE(x11test::WaitUntil([this] { return x11test::IsOnTopWithKeyboard(main.get()); }))
             << qPrintable(x11test::Describe(main.get()));
+        // As the user meets it: framed, and the window manager done with it.
+        ASSERT_TRUE(x11test::WaitUntilFramed(main.get()));
     }
     void Stop()
     {
@@ -203,6 +207,7 @@ TEST_P(BoxesOnTop, TheBoxIsOnTopWithTheKeyboardAndAKeyClosesIt)
     for (const Seen& one : keys.seen) {
         SCOPED_TRACE(one.text.toStdString());
         EXPECT_TRUE(one.onTop) << qPrintable(one.how);
+        EXPECT_TRUE(one.framed);
         EXPECT_TRUE(one.keySent);
         EXPECT_GE(one.titleRoom, 0) << "the title is cut";
         found = found || one.text.startsWith(QString::fromUtf8(box.boxStart));
@@ -393,14 +398,17 @@ TEST_F(RepresentationWindow, OpensAboveTheWindowsThatStayOnTop)
     main->tRepresentationExecute();
     EXPECT_TRUE(x11test::WaitUntil([representation] { return x11test::IsOnTopWithKeyboard(representation); }))
         << qPrintable(x11test::Describe(representation));
-    main->activateWindow();
-    ASSERT_TRUE(x11test::WaitUntil([this] { return main->isActiveWindow(); }));
+    // The user comes back to the main window.
+    ASSERT_TRUE(x11test::ActivateAsTheUser(main.get()));
+    ASSERT_TRUE(x11test::WaitUntil([this] { return main->isActiveWindow(); }))
+        << qPrintable(x11test::Describe(main.get()));
     const QList<WId> stacking = x11test::StackingOrder();
     EXPECT_GT(stacking.indexOf(representation->winId()), stacking.indexOf(main->winId()))
         << qPrintable(x11test::Describe(representation));
     // Shown again by its command while it is open, it comes back on top.
-    definitions->activateWindow();
-    ASSERT_TRUE(x11test::WaitUntil([definitions] { return x11test::IsOnTopWithKeyboard(definitions); }));
+    ASSERT_TRUE(x11test::ActivateAsTheUser(definitions));
+    ASSERT_TRUE(x11test::WaitUntil([definitions] { return x11test::IsOnTopWithKeyboard(definitions); }))
+        << qPrintable(x11test::Describe(definitions));
     main->tRepresentationExecute();
     EXPECT_TRUE(x11test::WaitUntil([representation] { return x11test::IsOnTopWithKeyboard(representation); }))
         << qPrintable(x11test::Describe(representation));
@@ -457,11 +465,12 @@ TEST_P(OwnDialogsOnTop, TheSelectionDialogOpensAboveTheBatchWindow)
 }
 
 const OpenCase kOpens[] = {
-    // The main window activated again, nothing loaded: it opens the dialog.
+    // The main window activated again by the user, nothing loaded: it
+    // opens the dialog.
     {"ByTheMainWindowsActivation",
      [](MainOnX11& t, const bool& came) {
          BatchEntryRunning = 0;
-         t.main->activateWindow();
+         EXPECT_TRUE(x11test::ActivateAsTheUser(t.main.get()));
          x11test::WaitUntil([&came] { return came && QApplication::activeModalWidget() == nullptr; });
      }},
     // "Ajoute" from the main window's menu while the batch window is active.
@@ -489,16 +498,12 @@ protected:
     void SetUp() override { Start(true); }
     void TearDown() override { Stop(); }
 
-    // Waits until the window manager has placed the window there. The
-    // manager's moves come with no signal: the place is also read again
-    // a moment later, once a late move would have come.
+    // Whether the window's frame stands there once the window manager has
+    // framed it and dealt with every request about it: a move it makes late
+    // comes before that.
     static bool StandsAt(const QWidget* window, const QPoint& place)
     {
-        const auto there = [window, place] { return window->isVisible() && window->frameGeometry().topLeft() == place; };
-        if (!x11test::WaitUntil(there, 3000))
-            return false;
-        x11test::WaitUntil([] { return false; }, 400);
-        return there();
+        return x11test::WaitUntilFramed(window) && x11test::FrameOnScreen(window).topLeft() == place;
     }
 };
 
@@ -507,34 +512,35 @@ TEST_P(WindowPlaces, AWindowShownAgainStandsWhereItWasLeft)
     const PlaceCase& place = GetParam();
     const QRect screen = main->screen()->availableGeometry();
     main->move(screen.right() - 400, screen.bottom() - 250);
-    ASSERT_TRUE(x11test::WaitUntil([this, screen] { return main->frameGeometry().left() > screen.center().x(); }));
+    ASSERT_TRUE(x11test::WaitUntil(
+        [this, screen] { return x11test::FrameOnScreen(main.get()).left() > screen.center().x(); }));
     QWidget* window = place.show(*this);
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(x11test::WaitUntil([window] { return window->isActiveWindow(); }));
-    x11test::WaitUntil([] { return false; }, 400);
-    EXPECT_TRUE(screen.contains(window->frameGeometry()))
-        << "first showing at " << window->frameGeometry().x() << "," << window->frameGeometry().y() << " "
-        << window->frameGeometry().width() << "x" << window->frameGeometry().height() << " on "
-        << screen.width() << "x" << screen.height();
+    ASSERT_TRUE(x11test::WaitUntilFramed(window));
+    const QRect first = x11test::FrameOnScreen(window);
+    EXPECT_TRUE(screen.contains(first)) << "first showing at " << first.x() << "," << first.y() << " "
+                                        << first.width() << "x" << first.height() << " on " << screen.width() << "x"
+                                        << screen.height();
 
     // Where the user leaves it: away from where it opened.
-    const QPoint opened = window->frameGeometry().topLeft();
+    const QPoint opened = first.topLeft();
     // Moved by the window manager as a drag does (xdotool asks the server,
     // the manager moves the frame).
     ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"),
                                 {QStringLiteral("windowmove"), QString::number(window->winId()), QStringLiteral("60"),
                                  QStringLiteral("50")}),
               0);
-    ASSERT_TRUE(x11test::WaitUntil([window, opened] { return window->frameGeometry().topLeft() != opened; }));
-    x11test::WaitUntil([] { return false; }, 400);
-    const QPoint left = window->frameGeometry().topLeft();
+    ASSERT_TRUE(x11test::WaitUntil([window, opened] { return x11test::FrameOnScreen(window).topLeft() != opened; }));
+    ASSERT_TRUE(x11test::SyncWithWindowManager());
+    const QPoint left = x11test::FrameOnScreen(window).topLeft();
     for (int again = 1; again <= 3; ++again) {
         SCOPED_TRACE(again);
         place.close(window);
         ASSERT_TRUE(x11test::WaitUntil([window] { return !window->isVisible(); }));
         ASSERT_EQ(place.show(*this), window);
-        EXPECT_TRUE(StandsAt(window, left))
-            << "shown again at " << window->frameGeometry().x() << "," << window->frameGeometry().y();
+        EXPECT_TRUE(StandsAt(window, left)) << "shown again at " << x11test::FrameOnScreen(window).x() << ","
+                                            << x11test::FrameOnScreen(window).y();
     }
 }
 
@@ -561,30 +567,16 @@ INSTANTIATE_TEST_SUITE_P(ShownAgain, WindowPlaces, ::testing::ValuesIn(kPlaces),
 // Windows that keep their place and size: the batch window on each of its
 // pages, the layer window shown again, the SQL window's folder dialog
 // opened again. The window manager's moves come with no signal: a place is
-// read once the moves it may still make have had time to come.
+// read once the manager has framed the window and dealt with every request
+// about it (a loaded machine may frame it late).
 class StillWindows : public ::testing::Test, public MainOnX11 {
 protected:
     void SetUp() override { Start(true); }
     void TearDown() override { Stop(); }
-    // The place once the window manager has framed the window and left it
-    // unmoved for 400 ms: a loaded machine may frame it late.
+    // The frame then, as the server has it; an empty one when that never came.
     static QRect Settled(const QWidget* window)
     {
-        QRect last;
-        QElapsedTimer still;
-        still.start();
-        x11test::WaitUntil(
-            [window, &last, &still] {
-                const QRect now = window->frameGeometry();
-                if (now.width() <= window->width() || now.height() <= window->height() || now != last) {
-                    last = now;
-                    still.restart();
-                    return false;
-                }
-                return still.elapsed() >= 400;
-            },
-            10000);
-        return window->frameGeometry();
+        return x11test::WaitUntilFramed(window) ? x11test::FrameOnScreen(window) : QRect();
     }
     static std::string Text(const QRect& r)
     {
@@ -598,11 +590,13 @@ TEST_F(StillWindows, TheBatchWindowKeepsItsSizeOnEveryPage)
     TFRecord* batch = ShowBatch();
     ASSERT_NE(batch, nullptr);
     const QRect first = Settled(batch);
+    ASSERT_FALSE(first.isNull()) << "never framed";
     for (int page = 0; page < batch->PageControl1->count(); ++page) {
         SCOPED_TRACE(batch->PageControl1->tabText(page).trimmed().toStdString());
         batch->PageControl1->setCurrentIndex(page);
-        x11test::WaitUntil([batch, first] { return batch->frameGeometry() != first; }, 1000);
-        EXPECT_EQ(Text(batch->frameGeometry()), Text(first));
+        // A new size the page asked for has been dealt with.
+        ASSERT_TRUE(x11test::SyncWithWindowManager());
+        EXPECT_EQ(Text(x11test::FrameOnScreen(batch)), Text(first));
     }
 }
 
@@ -613,6 +607,7 @@ TEST_F(StillWindows, TheLayerWindowComesBackToItsPlace)
     ASSERT_NE(layers, nullptr);
     ASSERT_TRUE(x11test::WaitUntil([layers] { return layers->isActiveWindow(); }));
     const QRect first = Settled(layers);
+    ASSERT_FALSE(first.isNull()) << "never framed";
     for (int again = 1; again <= 2; ++again) {
         SCOPED_TRACE(again);
         layers->close();
@@ -659,7 +654,8 @@ TEST_F(StillWindows, TheAboutBoxIsCentredOnTheScreen)
     const QRect screen = main->screen()->availableGeometry();
     main->resize(500, 400);
     main->move(screen.topLeft());
-    ASSERT_TRUE(x11test::WaitUntil([this, screen] { return main->frameGeometry().topLeft() == screen.topLeft(); }));
+    ASSERT_TRUE(x11test::WaitUntil(
+        [this, screen] { return x11test::FrameOnScreen(main.get()).topLeft() == screen.topLeft(); }));
     QRect place;
     WhenModal("AboutBox1", [&place](QWidget* box) {
         x11test::WaitUntil([box] { return x11test::IsOnTopWithKeyboard(box); });

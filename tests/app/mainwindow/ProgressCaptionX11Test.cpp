@@ -37,14 +37,12 @@ TEST_P(ProgressCaption, TheNameAndCountStayWholeOnTheScreen)
     const CaptionCase& row = GetParam();
     TJauge jauge;
     jauge.show();
-    // Framed by the window manager (under load it may take longer: the
-    // checks below then see the window without its frame).
-    x11test::WaitUntil([&jauge] { return jauge.frameGeometry().size() != jauge.size(); });
+    // Framed by the window manager (under load it may take long).
+    ASSERT_TRUE(x11test::WaitUntilFramed(&jauge));
     jauge.SetCaptionKeepingCount(row.caption);
     // The manager's answer to the new size and place comes with no signal:
-    // under load it may come late, so wait for the frame to reach its place.
-    const QRect available = jauge.screen()->availableGeometry();
-    x11test::WaitUntil([&] { return available.contains(jauge.frameGeometry()); }, 3000);
+    // the frame is read once it has dealt with them.
+    ASSERT_TRUE(x11test::SyncWithWindowManager());
     const QString shown = jauge.windowTitle();
     EXPECT_TRUE(shown.startsWith(QStringLiteral("Lecture de : "))) << shown.toStdString();
     EXPECT_TRUE(shown.endsWith(row.kept)) << shown.toStdString();
@@ -53,7 +51,7 @@ TEST_P(ProgressCaption, TheNameAndCountStayWholeOnTheScreen)
     bold.setBold(true);
     EXPECT_LE(QFontMetrics(bold).horizontalAdvance(shown), jauge.CaptionRoom()) << shown.toStdString();
     const QRect screen = jauge.screen()->availableGeometry();
-    const QRect frame = jauge.frameGeometry();
+    const QRect frame = x11test::FrameOnScreen(&jauge);
     EXPECT_TRUE(screen.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
                                         << frame.height() << " on " << screen.width() << "x" << screen.height();
     EXPECT_GE(jauge.width(), 262);

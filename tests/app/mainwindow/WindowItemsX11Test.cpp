@@ -25,12 +25,14 @@ TEST_P(WindowItemsX11, OpenTheirWindowAboveTheMainWindow)
     ASSERT_NE(item, nullptr);
 
     // The menu opened by its real keys, the item chosen and taken with Return.
-    // Qt may take the focus a moment after the window manager gave it.
+    // Qt may take the focus a moment after the window manager gave it. A
+    // key is sent again only once the first one has had all the time to
+    // open the menu (a second one while it opens would close it).
     ASSERT_TRUE(x11test::WaitUntil([&] { return main->isActiveWindow(); }));
     bool opened = false;
     for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
         ASSERT_TRUE(x11test::PressKey(QString::fromLatin1(row.keys)));
-        opened = x11test::WaitUntil([&] { return menu->isVisible(); }, 1500);
+        opened = x11test::WaitUntil([&] { return menu->isVisible(); });
     }
     ASSERT_TRUE(opened) << row.keys;
     menu->setActiveAction(item);

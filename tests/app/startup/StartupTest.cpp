@@ -10,15 +10,33 @@
 #include "platform/RefusedNetwork.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QPointer>
 #include <QProcess>
 #include <QProcessEnvironment>
 
 #include <stdexcept>
+#include <sys/syscall.h>
 
 namespace {
 
 using namespace apptest;
+
+// Whether the process's main thread sits waiting for events (in poll or
+// ppoll, Linux's /proc/<pid>/syscall), as a program in its event loop does.
+bool WaitsForEvents(qint64 pid)
+{
+    QFile call(QStringLiteral("/proc/%1/syscall").arg(pid));
+    if (!call.open(QIODevice::ReadOnly))
+        return false;
+    bool number = false;
+    const long called = call.readAll().split(' ').value(0).toLong(&number);
+#ifdef SYS_poll
+    if (number && called == SYS_poll)
+        return true;
+#endif
+    return number && called == SYS_ppoll;
+}
 
 // The start-up over a documents folder and makers of the test's own.
 class Startup : public ::testing::Test {
@@ -202,8 +220,14 @@ TEST(RealProgram, StartsOffscreenMakesThePerUserTreeAndRunsUntilEnded)
     waited.start();
     while (!QFileInfo(product + QStringLiteral("/Temp")).isDir() && waited.elapsed() < 30000)
         program.waitForFinished(100);
-    // Let it reach its event loop and activate its window.
-    program.waitForFinished(1500);
+    // It reaches its event loop, its window shown (and the selection
+    // dialog's loop, nothing being loaded): it waits for events.
+    waited.restart();
+    bool waits = false;
+    while (program.state() == QProcess::Running && !(waits = WaitsForEvents(program.processId()))
+           && waited.elapsed() < 60000)
+        program.waitForFinished(50);
+    EXPECT_TRUE(waits) << "the program never waited for events";
     EXPECT_EQ(program.state(), QProcess::Running) << "the program ended by itself";
     for (const char* folder : {"/general", "/general/definitions", "/Modeles", "/Temp"})
         EXPECT_TRUE(QFileInfo(product + QLatin1String(folder)).isDir()) << folder;

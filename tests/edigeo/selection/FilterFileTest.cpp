@@ -224,7 +224,7 @@ TEST_F(FilterFile, FileNameEdit)
     // Typed, then taken when the edit loses the focus: the folder is
     // dropped, the extension added.
     window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 30000));
     window.OpenCSV->setFocus();
     window.OpenCSV->selectAll();
     QTest::keyClicks(window.OpenCSV, QStringLiteral("/ailleurs/Rues"));

@@ -28,6 +28,10 @@ inline QString SqlTextLiteral(QString text)
 }
 
 inline constexpr const char* kBin = "/usr/lib/postgresql/15/bin";
+// How long pg_ctl waits for the server to answer on its socket (or to be
+// gone), in seconds: a loaded machine may start it slowly, and the wait
+// ends as soon as it answers (pg_ctl's own default is 60).
+inline const QString kServerPatience = QStringLiteral("600");
 
 struct PsqlResult {
     int exitCode = -1;
@@ -135,7 +139,7 @@ public:
             return;
         started = false;
         Server({QStringLiteral("pg_ctl"), QStringLiteral("-D"), data, QStringLiteral("-m"), QStringLiteral("immediate"),
-                QStringLiteral("-w"), QStringLiteral("stop")});
+                QStringLiteral("-w"), QStringLiteral("-t"), kServerPatience, QStringLiteral("stop")});
     }
 
     ~PostgisCluster() { Stop(); }
@@ -158,7 +162,7 @@ private:
         process.setProcessChannelMode(QProcess::MergedChannels);
         process.setWorkingDirectory(QStringLiteral("/"));
         process.start(program, arguments);
-        const bool ok = process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit
+        const bool ok = process.waitForFinished(900000) && process.exitStatus() == QProcess::NormalExit
                         && process.exitCode() == 0;
         if (output)
             *output = QString::fromLocal8Bit(process.readAll());
@@ -219,7 +223,7 @@ private:
         // cache and renamed into place (another process may do the same).
         started = false;
         if (!Server({QStringLiteral("pg_ctl"), QStringLiteral("-D"), data, QStringLiteral("-m"), QStringLiteral("fast"),
-                     QStringLiteral("-w"), QStringLiteral("stop")})) {
+                     QStringLiteral("-w"), QStringLiteral("-t"), kServerPatience, QStringLiteral("stop")})) {
             error = QStringLiteral("pg_ctl stop failed");
             return;
         }
@@ -238,7 +242,8 @@ private:
     {
         started = Server({QStringLiteral("pg_ctl"), QStringLiteral("-D"), data, QStringLiteral("-o"),
                           QStringLiteral("-k %1 -c listen_addresses='' -p %2 -c fsync=off").arg(folder).arg(port),
-                          QStringLiteral("-l"), data + QStringLiteral("/server.log"), QStringLiteral("-w"), QStringLiteral("start")},
+                          QStringLiteral("-l"), data + QStringLiteral("/server.log"), QStringLiteral("-w"),
+                          QStringLiteral("-t"), kServerPatience, QStringLiteral("start")},
                          &output);
         return started;
     }

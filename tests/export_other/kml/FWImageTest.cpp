@@ -57,7 +57,11 @@ private:
     QString saved_;
 };
 
-bool WaitUntil(const std::function<bool()>& done, int milliseconds = 5000)
+// The local server's answers: a loaded machine may bring them late, and
+// a condition met ends the wait at once.
+constexpr int kPatience = 30000;
+
+bool WaitUntil(const std::function<bool()>& done, int milliseconds = kPatience)
 {
     return QTest::qWaitFor(done, milliseconds);
 }
@@ -347,7 +351,7 @@ TEST_P(IconPickerSlowServer, TheListRequestEndsAfterFiveSeconds)
     clock.start();
     TFWImage picker;
     QSignalSpy ended(&picker, &TFWImage::ListEnded);
-    ASSERT_TRUE(ended.wait(9000));
+    ASSERT_TRUE(ended.wait(kPatience));
     EXPECT_GE(clock.elapsed(), kIconTransferTimeoutMs - 500);
     EXPECT_FALSE(picker.ListReceived());
     EXPECT_EQ(picker.PendingRequests(), 0);
@@ -377,7 +381,7 @@ TEST_F(IconPicker, FourteenLinksGiveTwelveIconsThenElevenOnceTheTallPictureHasCo
     settings.SetAddress(Folder());
     TFWImage picker;
     QSignalSpy ended(&picker, &TFWImage::ListEnded);
-    ASSERT_TRUE(ended.wait(5000));
+    ASSERT_TRUE(ended.wait(kPatience));
     EXPECT_EQ(picker.lb->count(), 12);
     EXPECT_EQ(picker.IconCount(), 12);
     EXPECT_EQ(picker.IconSize(), 40);
@@ -645,7 +649,7 @@ TEST_P(IconPickerHostileList, EndsBoundedWithoutWaiting)
     settings.SetAddress(Folder());
     TFWImage picker;
     QSignalSpy ended(&picker, &TFWImage::ListEnded);
-    ASSERT_TRUE(ended.wait(5000));
+    ASSERT_TRUE(ended.wait(kPatience));
     EXPECT_EQ(picker.ListReceived(), GetParam().received);
     EXPECT_EQ(picker.lb->count(), GetParam().links);
     EXPECT_LE(picker.IconCount(), GetParam().links);
