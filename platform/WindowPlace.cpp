@@ -72,7 +72,15 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched != window_ || event->spontaneous())
+        if (watched != window_)
+            return false;
+        // A place known while shown: the window system's word on where the
+        // window is, or a move the program made then. The place the window
+        // was created at is none: a busy machine's manager may tell the
+        // frame before the place, and the frame then sits off the corner.
+        if (event->type() == QEvent::Move && window_->isVisible())
+            placeKnown_ = true;
+        if (event->spontaneous())
             return false;
         if (event->type() == QEvent::Hide && shownBefore_) {
             kept_ = window_->frameGeometry().topLeft();
@@ -80,6 +88,8 @@ protected:
             if (shownBefore_)
                 window_->move(kept_);
             waitedMs_ = 0;
+            if (!shownBefore_)
+                placeKnown_ = false;
             QTimer::singleShot(0, this, [this] { Settle(); });
         }
         return false;
@@ -94,7 +104,9 @@ private:
     {
         if (!window_ || !window_->isVisible())
             return;
-        const bool framed = window_->frameGeometry().size() != window_->geometry().size();
+        // A first showing waits for a known place as well as the frame.
+        const bool framed = window_->frameGeometry().size() != window_->geometry().size()
+                            && (shownBefore_ || placeKnown_);
         if (!framed && waitedMs_ < kPlacingMs) {
             waitedMs_ += kCheckMs;
             QTimer::singleShot(kCheckMs, this, [this] { Settle(); });
@@ -103,7 +115,7 @@ private:
         const QRect frame = window_->frameGeometry();
         if (!shownBefore_) {
             const QScreen* screen = window_->screen() ? window_->screen() : QGuiApplication::primaryScreen();
-            if (screen) {
+            if (screen && placeKnown_) {
                 const QPoint inside = InsideArea(frame, screen->availableGeometry());
                 if (inside != frame.topLeft())
                     window_->move(inside);
@@ -116,6 +128,7 @@ private:
 
     QPointer<QWidget> window_;
     bool shownBefore_ = false;
+    bool placeKnown_ = false;
     QPoint kept_;
     int waitedMs_ = 0;
 };
