@@ -2,6 +2,7 @@
 #include "platform/FileDialogs.h"
 #include "platform/DialogParent.h"
 #include "platform/EventLoop.h"
+#include "platform/WindowPlace.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -46,7 +47,7 @@ void PlaceOverItsWindow(QDialog& dialog)
         place.moveLeft(std::max(place.left(), area.left()));
         place.moveTop(std::max(place.top(), area.top()));
     }
-    dialog.move(place.topLeft());
+    PutFrameAt(dialog, place.topLeft());
 }
 
 class QtDialogSink : public FileDialogSink {

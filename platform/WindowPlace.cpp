@@ -21,6 +21,8 @@ namespace {
 // How long the window manager may take to frame a window it maps.
 constexpr int kPlacingMs = 1500;
 constexpr int kCheckMs = 50;
+// How long a window stays still before its place counts as the manager's.
+constexpr int kStillMs = 100;
 // A title bar's icon and three buttons with their margins.
 constexpr int kTitleButtonsWidth = 110;
 // How long a window manager may take to minimise or map a window.
@@ -67,6 +69,7 @@ public:
     explicit cPlaceKeeper(QWidget& window) : QObject(&window), window_(&window)
     {
         window.installEventFilter(this);
+        lastMove_.start();
     }
 
 protected:
@@ -74,48 +77,65 @@ protected:
     {
         if (watched != window_)
             return false;
-        // A place known while shown: the window system's word on where the
-        // window is, or a move the program made then. The place the window
-        // was created at is none: a busy machine's manager may tell the
-        // frame before the place, and the frame then sits off the corner.
-        if (event->type() == QEvent::Move && window_->isVisible())
-            placeKnown_ = true;
+        if (event->type() == QEvent::Move && window_->isVisible()) {
+            lastMove_.restart();
+            // Shown again and placed elsewhere by the manager: put back at
+            // once, so that the manager deals with it right after its placing.
+            if (event->spontaneous() && placing_ && shownBefore_ && Framed() && CornerOnScreen()
+                && window_->frameGeometry().topLeft() != kept_)
+                window_->move(kept_);
+        }
         if (event->spontaneous())
             return false;
-        if (event->type() == QEvent::Hide && shownBefore_) {
+        if (event->type() == QEvent::Hide && (shownBefore_ || Framed())) {
+            // Framed, it was shown where the user saw it, settled or not.
             kept_ = window_->frameGeometry().topLeft();
+            shownBefore_ = true;
         } else if (event->type() == QEvent::Show) {
             if (shownBefore_)
                 window_->move(kept_);
             waitedMs_ = 0;
-            if (!shownBefore_)
-                placeKnown_ = false;
+            placing_ = true;
+            lastMove_.restart();
             QTimer::singleShot(0, this, [this] { Settle(); });
         }
         return false;
     }
 
 private:
-    // Once the window manager has framed the window (or the wait is over):
-    // the first showing brought whole on its screen, a later one put back
-    // where it was left should the manager have moved it. Once, so that
-    // the user's own moves stand.
+    bool Framed() const { return window_->frameGeometry().size() != window_->geometry().size(); }
+    // While the manager takes the window into its frame, the window system
+    // may tell a place at the screen's origin for a moment: no manager puts
+    // a frame's corner off the screen's.
+    bool CornerOnScreen() const
+    {
+        const QScreen* screen = window_->screen() ? window_->screen() : QGuiApplication::primaryScreen();
+        return !screen || screen->geometry().contains(window_->frameGeometry().topLeft());
+    }
+
+    // Once the window manager has framed the window and left it still a
+    // moment (or the wait is over): the first showing brought whole on its
+    // screen, a later one put back where it was left should the manager
+    // have moved it. Once, so that the user's own moves stand.
     void Settle()
     {
-        if (!window_ || !window_->isVisible())
+        if (!window_ || !window_->isVisible()) {
+            placing_ = false;
             return;
-        // A first showing waits for a known place as well as the frame.
-        const bool framed = window_->frameGeometry().size() != window_->geometry().size()
-                            && (shownBefore_ || placeKnown_);
-        if (!framed && waitedMs_ < kPlacingMs) {
+        }
+        const QRect frame = window_->frameGeometry();
+        const QScreen* screen = window_->screen() ? window_->screen() : QGuiApplication::primaryScreen();
+        // A first showing waits for a place with the frame's corner on the
+        // screen.
+        const bool cornerOnScreen = shownBefore_ || CornerOnScreen();
+        const bool settled = Framed() && cornerOnScreen && lastMove_.elapsed() >= kStillMs;
+        if (!settled && waitedMs_ < kPlacingMs) {
             waitedMs_ += kCheckMs;
             QTimer::singleShot(kCheckMs, this, [this] { Settle(); });
             return;
         }
-        const QRect frame = window_->frameGeometry();
         if (!shownBefore_) {
-            const QScreen* screen = window_->screen() ? window_->screen() : QGuiApplication::primaryScreen();
-            if (screen && placeKnown_) {
+            if (screen && cornerOnScreen) {
                 const QPoint inside = InsideArea(frame, screen->availableGeometry());
                 if (inside != frame.topLeft())
                     window_->move(inside);
@@ -124,13 +144,56 @@ private:
         } else if (frame.topLeft() != kept_) {
             window_->move(kept_);
         }
+        placing_ = false;
     }
 
     QPointer<QWidget> window_;
     bool shownBefore_ = false;
-    bool placeKnown_ = false;
+    bool placing_ = false; // from a showing until it is settled
     QPoint kept_;
     int waitedMs_ = 0;
+    QElapsedTimer lastMove_; // since the window last moved while shown
+};
+
+// One showing of a window put where it was asked, once it is framed: the
+// window system's word on where the manager put it (a move the window did
+// not make itself) is answered at once, so that the manager deals with the
+// answer right after its own placing.
+class cFramePutter : public QObject {
+public:
+    cFramePutter(QWidget& window, const QPoint& place) : QObject(&window), window_(&window), place_(place)
+    {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != window_)
+            return false;
+        if (event->type() == QEvent::Show && !event->spontaneous() && !shown_) {
+            shown_ = true;
+            // The manager says nothing when it put the window where asked.
+            QTimer::singleShot(kPlacingMs, this, [this] { deleteLater(); });
+        } else if (event->type() == QEvent::Hide && shown_) {
+            deleteLater();
+        } else if (event->type() == QEvent::Move && event->spontaneous() && shown_ && window_->isVisible()) {
+            const QRect frame = window_->frameGeometry();
+            const QScreen* screen = window_->screen();
+            // Framed, and not the moment's place at the screen's origin
+            // some managers give while they take the window in.
+            const bool placed = frame.size() != window_->geometry().size()
+                                && (!screen || screen->geometry().contains(frame.topLeft()));
+            if (placed && frame.topLeft() != place_)
+                window_->move(place_);
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> window_;
+    QPoint place_;
+    bool shown_ = false;
 };
 
 } // namespace
@@ -138,6 +201,12 @@ private:
 void KeepWindowPlace(QWidget& window)
 {
     new cPlaceKeeper(window);
+}
+
+void PutFrameAt(QWidget& window, const QPoint& frameTopLeft)
+{
+    window.move(frameTopLeft);
+    new cFramePutter(window, frameTopLeft);
 }
 
 int TitleBarWidth(const QWidget& window)

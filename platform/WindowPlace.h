@@ -17,6 +17,14 @@ namespace platform {
 // what watches it.
 void KeepWindowPlace(QWidget& window);
 
+// Moves the top-level window's frame to the place, and at its next showing,
+// once the window manager has framed it and left it still, puts it there
+// again should the manager have placed it elsewhere (the frame of a window
+// never shown is only guessed, and a busy machine's manager may take the
+// place asked for the window inside its frame). Once; the window owns what
+// watches it.
+void PutFrameAt(QWidget& window, const QPoint& frameTopLeft);
+
 // The width a window needs for its title bar to show its title whole: the
 // title as window managers write it (bold), with their icon and buttons.
 int TitleBarWidth(const QWidget& window);

@@ -1,5 +1,5 @@
-// WindowPlaceTest.cpp: a kept window is moved only on what the window
-// system said of its place, never on the place it was created at.
+// WindowPlaceTest.cpp: a kept window is moved only from a place the window
+// manager gave it, and comes back where it was left.
 #include "platform/WindowPlace.h"
 
 #include <QApplication>
@@ -17,12 +17,12 @@ void Spin(int milliseconds)
         QApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
-// No window manager here: the window system never tells a place of its
-// own, as a busy machine's manager may tell the frame before the place.
-// The keeper must not take the place the window was created at for the
-// manager's: a window asked half off the screen's corner stays as asked,
-// not pulled onto the screen on a place nobody confirmed.
-TEST(WindowPlace, AFirstShowingIsMovedOnlyOnThePlaceTheWindowSystemGave)
+// While the manager takes a window into its frame, the window system may
+// tell a place at the screen's origin for a moment, the frame's corner off
+// the screen's: the keeper must not take it for the manager's place and
+// pull the window into the screen's corner. No manager here, so such a
+// place is all it is ever told: the window stays as it is.
+TEST(WindowPlace, AFrameCornerOffTheScreenIsNoPlaceToBringTheWindowFrom)
 {
     QWidget window;
     window.resize(300, 200);

@@ -573,10 +573,13 @@ class StillWindows : public ::testing::Test, public MainOnX11 {
 protected:
     void SetUp() override { Start(true); }
     void TearDown() override { Stop(); }
-    // The frame then, as the server has it; an empty one when that never came.
+    // The frame then, as the server has it, once the manager has also dealt
+    // with what the program asked in answer to its placing; an empty one
+    // when that never came.
     static QRect Settled(const QWidget* window)
     {
-        return x11test::WaitUntilFramed(window) ? x11test::FrameOnScreen(window) : QRect();
+        return x11test::WaitUntilFramed(window) && x11test::SyncWithWindowManager() ? x11test::FrameOnScreen(window)
+                                                                                   : QRect();
     }
     static std::string Text(const QRect& r)
     {
@@ -614,7 +617,10 @@ TEST_F(StillWindows, TheLayerWindowComesBackToItsPlace)
         ASSERT_TRUE(x11test::WaitUntil([layers] { return !layers->isVisible(); }));
         main->GestionLayersExecute();
         ASSERT_TRUE(x11test::WaitUntil([layers] { return layers->isActiveWindow(); }));
-        EXPECT_EQ(Text(Settled(layers)), Text(first));
+        // The manager may place it elsewhere first; the program puts it back.
+        ASSERT_FALSE(Settled(layers).isNull()) << "never framed";
+        x11test::WaitUntil([layers, first] { return x11test::FrameOnScreen(layers) == first; });
+        EXPECT_EQ(Text(x11test::FrameOnScreen(layers)), Text(first));
     }
 }
 
@@ -636,7 +642,12 @@ TEST_F(StillWindows, TheSqlFolderDialogOpensAtTheSamePlaceEachTime)
             timer->stop();
             timer->deleteLater();
             x11test::WaitUntil([dialog] { return x11test::IsOnTopWithKeyboard(dialog); });
-            places.push_back(Settled(dialog));
+            // The manager may place it elsewhere first; the program then puts
+            // it at the place it works out, the same at every showing.
+            Settled(dialog);
+            if (!places.empty())
+                x11test::WaitUntil([dialog, &places] { return x11test::FrameOnScreen(dialog) == places[0]; });
+            places.push_back(x11test::FrameOnScreen(dialog));
             dialog->reject();
         });
         timer->start(20);
