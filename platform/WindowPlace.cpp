@@ -64,6 +64,17 @@ QPoint InsideArea(const QRect& frame, const QRect& area)
     return at;
 }
 
+// Whether the frame the program knows of the window is one: around the
+// window, its corner outside the window's. Until the window manager's frame
+// is known, and while it is being learnt again after a showing, Qt's frame
+// may be none, one of 1 x 1, or one of the right size at the window's corner.
+bool FrameKnown(const QWidget& window)
+{
+    const QRect frame = window.frameGeometry();
+    const QRect inside = window.geometry();
+    return frame.contains(inside) && frame.topLeft() != inside.topLeft();
+}
+
 class cPlaceKeeper : public QObject {
 public:
     explicit cPlaceKeeper(QWidget& window) : QObject(&window), window_(&window)
@@ -87,8 +98,9 @@ protected:
         }
         if (event->spontaneous())
             return false;
-        if (event->type() == QEvent::Hide && (shownBefore_ || Framed())) {
+        if (event->type() == QEvent::Hide && Framed()) {
             // Framed, it was shown where the user saw it, settled or not.
+            // (Without a frame known, the place kept before stands.)
             kept_ = window_->frameGeometry().topLeft();
             shownBefore_ = true;
         } else if (event->type() == QEvent::Show) {
@@ -103,7 +115,7 @@ protected:
     }
 
 private:
-    bool Framed() const { return window_->frameGeometry().size() != window_->geometry().size(); }
+    bool Framed() const { return FrameKnown(*window_); }
     // While the manager takes the window into its frame, the window system
     // may tell a place at the screen's origin for a moment: no manager puts
     // a frame's corner off the screen's.
@@ -135,13 +147,13 @@ private:
             return;
         }
         if (!shownBefore_) {
-            if (screen && cornerOnScreen) {
+            if (screen && cornerOnScreen && Framed()) {
                 const QPoint inside = InsideArea(frame, screen->availableGeometry());
                 if (inside != frame.topLeft())
                     window_->move(inside);
             }
             shownBefore_ = true;
-        } else if (frame.topLeft() != kept_) {
+        } else if (Framed() && frame.topLeft() != kept_) {
             window_->move(kept_);
         }
         placing_ = false;
@@ -182,8 +194,7 @@ protected:
             const QScreen* screen = window_->screen();
             // Framed, and not the moment's place at the screen's origin
             // some managers give while they take the window in.
-            const bool placed = frame.size() != window_->geometry().size()
-                                && (!screen || screen->geometry().contains(frame.topLeft()));
+            const bool placed = FrameKnown(*window_) && (!screen || screen->geometry().contains(frame.topLeft()));
             if (placed && frame.topLeft() != place_)
                 window_->move(place_);
         }
