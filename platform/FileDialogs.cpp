@@ -36,7 +36,9 @@ void PlaceOverItsWindow(QDialog& dialog)
     const QWidget* owner = dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr;
     if (!owner || !owner->isVisible())
         return;
-    const QRect ownerFrame = owner->frameGeometry();
+    // The frame the user sees, when the window system tells it.
+    const QRect onScreen = FrameOnScreen(*owner);
+    const QRect ownerFrame = onScreen.isEmpty() ? owner->frameGeometry() : onScreen;
     const QSize margins = ownerFrame.size() - owner->geometry().size();
     const QSize frame = dialog.sizeHint().expandedTo(dialog.minimumSizeHint()) + margins;
     QRect place(ownerFrame.center() - QPoint(frame.width() / 2, frame.height() / 2), frame);

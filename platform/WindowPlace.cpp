@@ -12,7 +12,10 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <xcb/xcb.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 
 namespace platform {
@@ -75,6 +78,24 @@ bool FrameKnown(const QWidget& window)
     return frame.contains(inside) && frame.topLeft() != inside.topLeft();
 }
 
+// The frame as the user sees it: the window system's word when it gives
+// one, else Qt's when it knows one; an empty rectangle when neither does.
+QRect SeenFrame(const QWidget& window)
+{
+    const QRect onScreen = FrameOnScreen(window);
+    if (!onScreen.isEmpty())
+        return onScreen;
+    return FrameKnown(window) ? window.frameGeometry() : QRect();
+}
+
+// Moves the frame seen at seen so that its corner stands at the point. Qt's
+// own idea of the place may be off by what it has not learnt yet of the
+// frame; the move is made by the difference the user sees.
+void PutFrame(QWidget& window, const QRect& seen, const QPoint& at)
+{
+    window.move(window.frameGeometry().topLeft() + (at - seen.topLeft()));
+}
+
 class cPlaceKeeper : public QObject {
 public:
     explicit cPlaceKeeper(QWidget& window) : QObject(&window), window_(&window)
@@ -92,17 +113,22 @@ protected:
             lastMove_.restart();
             // Shown again and placed elsewhere by the manager: put back at
             // once, so that the manager deals with it right after its placing.
-            if (event->spontaneous() && placing_ && shownBefore_ && Framed() && CornerOnScreen()
-                && window_->frameGeometry().topLeft() != kept_)
-                window_->move(kept_);
+            if (event->spontaneous() && placing_ && shownBefore_) {
+                const QRect seen = SeenFrame(*window_);
+                if (!seen.isEmpty() && CornerOnScreen(seen) && seen.topLeft() != kept_)
+                    PutFrame(*window_, seen, kept_);
+            }
         }
         if (event->spontaneous())
             return false;
-        if (event->type() == QEvent::Hide && Framed()) {
+        if (event->type() == QEvent::Hide) {
             // Framed, it was shown where the user saw it, settled or not.
             // (Without a frame known, the place kept before stands.)
-            kept_ = window_->frameGeometry().topLeft();
-            shownBefore_ = true;
+            const QRect seen = SeenFrame(*window_);
+            if (!seen.isEmpty()) {
+                kept_ = seen.topLeft();
+                shownBefore_ = true;
+            }
         } else if (event->type() == QEvent::Show) {
             if (shownBefore_)
                 window_->move(kept_);
@@ -115,14 +141,13 @@ protected:
     }
 
 private:
-    bool Framed() const { return FrameKnown(*window_); }
     // While the manager takes the window into its frame, the window system
     // may tell a place at the screen's origin for a moment: no manager puts
     // a frame's corner off the screen's.
-    bool CornerOnScreen() const
+    bool CornerOnScreen(const QRect& seen) const
     {
         const QScreen* screen = window_->screen() ? window_->screen() : QGuiApplication::primaryScreen();
-        return !screen || screen->geometry().contains(window_->frameGeometry().topLeft());
+        return !screen || screen->geometry().contains(seen.topLeft());
     }
 
     // Once the window manager has framed the window and left it still a
@@ -135,26 +160,25 @@ private:
             placing_ = false;
             return;
         }
-        const QRect frame = window_->frameGeometry();
+        const QRect seen = SeenFrame(*window_);
         const QScreen* screen = window_->screen() ? window_->screen() : QGuiApplication::primaryScreen();
         // A first showing waits for a place with the frame's corner on the
         // screen.
-        const bool cornerOnScreen = shownBefore_ || CornerOnScreen();
-        const bool settled = Framed() && cornerOnScreen && lastMove_.elapsed() >= kStillMs;
-        if (!settled && waitedMs_ < kPlacingMs) {
+        const bool placed = !seen.isEmpty() && (shownBefore_ || CornerOnScreen(seen));
+        if (!(placed && lastMove_.elapsed() >= kStillMs) && waitedMs_ < kPlacingMs) {
             waitedMs_ += kCheckMs;
             QTimer::singleShot(kCheckMs, this, [this] { Settle(); });
             return;
         }
         if (!shownBefore_) {
-            if (screen && cornerOnScreen && Framed()) {
-                const QPoint inside = InsideArea(frame, screen->availableGeometry());
-                if (inside != frame.topLeft())
-                    window_->move(inside);
+            if (screen && placed) {
+                const QPoint inside = InsideArea(seen, screen->availableGeometry());
+                if (inside != seen.topLeft())
+                    PutFrame(*window_, seen, inside);
             }
             shownBefore_ = true;
-        } else if (Framed() && frame.topLeft() != kept_) {
-            window_->move(kept_);
+        } else if (placed && seen.topLeft() != kept_) {
+            PutFrame(*window_, seen, kept_);
         }
         placing_ = false;
     }
@@ -190,13 +214,13 @@ protected:
         } else if (event->type() == QEvent::Hide && shown_) {
             deleteLater();
         } else if (event->type() == QEvent::Move && event->spontaneous() && shown_ && window_->isVisible()) {
-            const QRect frame = window_->frameGeometry();
+            const QRect seen = SeenFrame(*window_);
             const QScreen* screen = window_->screen();
             // Framed, and not the moment's place at the screen's origin
             // some managers give while they take the window in.
-            const bool placed = FrameKnown(*window_) && (!screen || screen->geometry().contains(frame.topLeft()));
-            if (placed && frame.topLeft() != place_)
-                window_->move(place_);
+            const bool placed = !seen.isEmpty() && (!screen || screen->geometry().contains(seen.topLeft()));
+            if (placed && seen.topLeft() != place_)
+                PutFrame(*window_, seen, place_);
         }
         return false;
     }
@@ -212,6 +236,41 @@ private:
 void KeepWindowPlace(QWidget& window)
 {
     new cPlaceKeeper(window);
+}
+
+QRect FrameOnScreen(const QWidget& widget)
+{
+    const QWidget* window = widget.window();
+    if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb")
+        || !window->testAttribute(Qt::WA_WState_Created))
+        return QRect();
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return QRect();
+    const auto own = xcb_window_t(window->winId());
+    // Up to the window just below the root: the manager's frame.
+    xcb_window_t top = own;
+    for (;;) {
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, top), nullptr);
+        if (!tree)
+            return QRect();
+        const xcb_window_t parent = tree->parent;
+        const xcb_window_t root = tree->root;
+        std::free(tree);
+        if (parent == root || parent == XCB_WINDOW_NONE)
+            break;
+        top = parent;
+    }
+    if (top == own)
+        return QRect();
+    xcb_get_geometry_reply_t* frame = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, top), nullptr);
+    if (!frame)
+        return QRect();
+    const QRect seen(frame->x, frame->y, frame->width + 2 * frame->border_width,
+                     frame->height + 2 * frame->border_width);
+    std::free(frame);
+    return seen;
 }
 
 void PutFrameAt(QWidget& window, const QPoint& frameTopLeft)

@@ -25,6 +25,13 @@ void KeepWindowPlace(QWidget& window);
 // watches it.
 void PutFrameAt(QWidget& window, const QPoint& frameTopLeft);
 
+// The frame of the window's top-level window as the window system has it
+// now: the window manager's frame on the screen. Qt's frameGeometry() may
+// lag behind it on a busy machine (the place, or the margins, learnt late).
+// An empty rectangle where the window system tells none (no X server, the
+// window not shown or not framed yet).
+QRect FrameOnScreen(const QWidget& window);
+
 // The width a window needs for its title bar to show its title whole: the
 // title as window managers write it (bold), with their icon and buttons.
 int TitleBarWidth(const QWidget& window);
