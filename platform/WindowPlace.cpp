@@ -88,6 +88,15 @@ QRect SeenFrame(const QWidget& window)
     return FrameKnown(window) ? window.frameGeometry() : QRect();
 }
 
+// While the manager takes the window into its frame, the window system may
+// tell a place at the screen's origin for a moment: no manager puts a
+// frame's corner off the screen's.
+bool CornerOnScreen(const QWidget& window, const QRect& seen)
+{
+    const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    return !screen || screen->geometry().contains(seen.topLeft());
+}
+
 // Moves the frame seen at seen so that its corner stands at the point. Qt's
 // own idea of the place may be off by what it has not learnt yet of the
 // frame; the move is made by the difference the user sees.
@@ -115,7 +124,7 @@ protected:
             // once, so that the manager deals with it right after its placing.
             if (event->spontaneous() && placing_ && shownBefore_) {
                 const QRect seen = SeenFrame(*window_);
-                if (!seen.isEmpty() && CornerOnScreen(seen) && seen.topLeft() != kept_)
+                if (!seen.isEmpty() && CornerOnScreen(*window_, seen) && seen.topLeft() != kept_)
                     PutFrame(*window_, seen, kept_);
             }
         }
@@ -141,15 +150,6 @@ protected:
     }
 
 private:
-    // While the manager takes the window into its frame, the window system
-    // may tell a place at the screen's origin for a moment: no manager puts
-    // a frame's corner off the screen's.
-    bool CornerOnScreen(const QRect& seen) const
-    {
-        const QScreen* screen = window_->screen() ? window_->screen() : QGuiApplication::primaryScreen();
-        return !screen || screen->geometry().contains(seen.topLeft());
-    }
-
     // Once the window manager has framed the window and left it still a
     // moment (or the wait is over): the first showing brought whole on its
     // screen, a later one put back where it was left should the manager
@@ -164,7 +164,7 @@ private:
         const QScreen* screen = window_->screen() ? window_->screen() : QGuiApplication::primaryScreen();
         // A first showing waits for a place with the frame's corner on the
         // screen.
-        const bool placed = !seen.isEmpty() && (shownBefore_ || CornerOnScreen(seen));
+        const bool placed = !seen.isEmpty() && (shownBefore_ || CornerOnScreen(*window_, seen));
         if (!(placed && lastMove_.elapsed() >= kStillMs) && waitedMs_ < kPlacingMs) {
             waitedMs_ += kCheckMs;
             QTimer::singleShot(kCheckMs, this, [this] { Settle(); });
@@ -215,11 +215,7 @@ protected:
             deleteLater();
         } else if (event->type() == QEvent::Move && event->spontaneous() && shown_ && window_->isVisible()) {
             const QRect seen = SeenFrame(*window_);
-            const QScreen* screen = window_->screen();
-            // Framed, and not the moment's place at the screen's origin
-            // some managers give while they take the window in.
-            const bool placed = !seen.isEmpty() && (!screen || screen->geometry().contains(seen.topLeft()));
-            if (placed && seen.topLeft() != place_)
+            if (!seen.isEmpty() && CornerOnScreen(*window_, seen) && seen.topLeft() != place_)
                 PutFrame(*window_, seen, place_);
         }
         return false;

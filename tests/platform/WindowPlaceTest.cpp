@@ -3,19 +3,14 @@
 #include "platform/WindowPlace.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 
 namespace {
 
-void Spin(int milliseconds)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < milliseconds)
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-}
+// The keeper's longest wait for the window manager, and some.
+constexpr int kPastTheKeepersWaitMs = 1800;
 
 // While the manager takes a window into its frame, the window system may
 // tell a place at the screen's origin for a moment, the frame's corner off
@@ -29,8 +24,9 @@ TEST(WindowPlace, AFrameCornerOffTheScreenIsNoPlaceToBringTheWindowFrom)
     platform::KeepWindowPlace(window);
     window.move(-50, -30);
     window.show();
-    Spin(1800); // past the keeper's wait for the manager
-    EXPECT_EQ(window.pos(), QPoint(-50, -30));
+    // A move would come at the latest when the keeper's wait is over.
+    EXPECT_FALSE(QTest::qWaitFor([&window] { return window.pos() != QPoint(-50, -30); }, kPastTheKeepersWaitMs))
+        << window.pos().x() << "," << window.pos().y();
 }
 
 // Shown again, it is put back where it was left.
@@ -40,14 +36,14 @@ TEST(WindowPlace, AWindowShownAgainComesBackWhereItWasLeft)
     window.resize(300, 200);
     platform::KeepWindowPlace(window);
     window.show();
-    Spin(100);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     window.move(240, 160);
-    Spin(50);
+    ASSERT_TRUE(QTest::qWaitFor([&window] { return window.pos() == QPoint(240, 160); }));
     const QPoint left = window.frameGeometry().topLeft();
     window.hide();
     window.move(0, 0);
     window.show();
-    Spin(200);
+    QTest::qWaitFor([&window, left] { return window.frameGeometry().topLeft() == left; });
     EXPECT_EQ(window.frameGeometry().topLeft(), left);
 }
 

@@ -14,6 +14,7 @@
 // with its layer, geometry and visibility) as it was, says at most the run
 // box, and once the run has ended is refused no more and shows as it did.
 #include "tests/app/AppFixture.h"
+#include "tests/app/ExportRunStarts.h"
 #include "tests/app/ReadEdab01.h"
 #include "tests/app/RunProbe.h"
 #include "tests/NoticeRecorder.h"
@@ -728,25 +729,10 @@ const std::vector<stRunCase>& Runs()
              return true;
          }},
         {"Shape",
-         [](RunGate& t) {
-             t.main->tShape->trigger();
-             auto* window = qobject_cast<TFSHP*>(ShapeInstance.data());
-             ASSERT_NE(window, nullptr);
-             window->aeDir->setText(t.Out());
-             t.messages.Answer(mrYes);
-             window->TransSHP->click();
-         },
+         [](RunGate& t) { StartShapeRun(t); },
          {}},
         {"Sql",
-         [](RunGate& t) {
-             t.main->tWKT->trigger();
-             auto* window = qobject_cast<TFWKT*>(SqlInstance.data());
-             ASSERT_NE(window, nullptr);
-             window->aeDir->setText(t.Out());
-             t.dialogs.Choose(t.Out() + QStringLiteral("/run.sql"));
-             t.messages.Answer(mrYes);
-             window->TransWKT->click();
-         },
+         [](RunGate& t) { StartSqlRun(t); },
          {}},
         {"MifMid", [](RunGate& t) { t.main->tMIFMID->trigger(); },
          [](RunGate& t, QWidget* window) {

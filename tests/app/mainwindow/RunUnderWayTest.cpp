@@ -11,6 +11,7 @@
 // "Vider", "Supprime" and "Supprimer un Layer", "Transforme le plan", the
 // definitions editor's "Charger"); a reading is a run as well.
 #include "tests/app/AppFixture.h"
+#include "tests/app/ExportRunStarts.h"
 #include "tests/app/RunProbe.h"
 
 #include "app/definitions/Proto.h"
@@ -267,25 +268,10 @@ const std::vector<stRunCase>& Runs()
 {
     static const std::vector<stRunCase> cases{
         {"Shape",
-         [](CommandsDuringARun& t) {
-             t.main->tShape->trigger();
-             auto* window = qobject_cast<TFSHP*>(ShapeInstance.data());
-             ASSERT_NE(window, nullptr);
-             window->aeDir->setText(t.Out());
-             t.messages.Answer(mrYes);
-             window->TransSHP->click();
-         },
+         [](CommandsDuringARun& t) { StartShapeRun(t); },
          QStringLiteral("Transfert SHP terminé")},
         {"Sql",
-         [](CommandsDuringARun& t) {
-             t.main->tWKT->trigger();
-             auto* window = qobject_cast<TFWKT*>(SqlInstance.data());
-             ASSERT_NE(window, nullptr);
-             window->aeDir->setText(t.Out());
-             t.dialogs.Choose(t.Out() + QStringLiteral("/run.sql"));
-             t.messages.Answer(mrYes);
-             window->TransWKT->click();
-         },
+         [](CommandsDuringARun& t) { StartSqlRun(t); },
          QStringLiteral("Transfert WKT")},
         {"MifMid", [](CommandsDuringARun& t) { t.main->tMIFMID->trigger(); }, QStringLiteral("Transfert MIF-MID terminé")},
         {"Batch",
